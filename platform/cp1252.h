@@ -1,0 +1,14 @@
+// Windows-1252 text: the one-byte encoding of every text the program shows, prints or writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scriptal {
+
+// UTF-8 to Windows-1252; a character that has no Windows-1252 byte becomes '?'.
+std::string toCp1252(std::string_view utf8);
+// Windows-1252 to UTF-8; the five unassigned bytes map to U+FFFD.
+std::string fromCp1252(std::string_view cp1252);
+
+}  // namespace scriptal

@@ -1,0 +1,262 @@
+// The operations the program requires of the windowed desktop, grouped by kind.
+//
+// Every text crossing these interfaces is Windows-1252. Window numbers are those of the
+// program's window table (0 to 31: 1 the frame, 2k-2 and 2k-1 the image and report windows
+// of manuscript slot k). The shell, the analysis and the outputs are written against these
+// interfaces only; the Qt desktop and the scripted headless desktop implement them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog_spec.h"
+#include "platform/raster.h"
+
+namespace scriptal {
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// ---- Windows and events -------------------------------------------------------------------
+
+enum class EventKind {
+    None,
+    CloseRequest,
+    Minimized,
+    Maximized,
+    Resized,
+    Moved,
+    MenuCommand,
+    Repaint,
+    KeyDown
+};
+
+struct Event {
+    EventKind kind = EventKind::None;
+    int window = 0;    // window number the event concerns
+    int command = 0;   // menu item number, for MenuCommand
+    int scanCode = 0;  // keyboard scan code, for KeyDown (F1 is 0x3B)
+};
+
+enum class WindowKind { Frame, Image, Report };
+
+class Windows {
+  public:
+    virtual ~Windows() = default;
+    // Opens window `number` at `outer` (desk coordinates for document windows) with `title`.
+    virtual void open(int number, WindowKind kind, const Rect& outer, const std::string& title) = 0;
+    virtual void close(int number) = 0;
+    virtual bool exists(int number) const = 0;
+    virtual bool iconized(int number) const = 0;
+    virtual void move(int number, int x, int y) = 0;
+    virtual void resize(int number, int width, int height) = 0;
+    virtual void minimize(int number) = 0;
+    virtual void restore(int number) = 0;
+    virtual void bringToTop(int number) = 0;
+    virtual void retitle(int number, const std::string& title) = 0;
+    // Asks for a repaint of the window; the program's repaint handler then draws it.
+    virtual void repaint(int number) = 0;
+    virtual Rect outerRect(int number) const = 0;
+    virtual Rect clientSize(int number) const = 0;  // width and height only
+    virtual int borderWidth() const = 0;            // fx
+    virtual int borderHeight() const = 0;           // fy
+    virtual int captionHeight() const = 0;          // cy
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    virtual Rect deskRect() const = 0;  // the frame's client area in screen coordinates
+    virtual void tile() = 0;
+    virtual void cascade() = 0;
+    // The report window's list box: shows `lines` (Windows-1252) filling its client area.
+    virtual void setListLines(int number, const std::vector<std::string>& lines) = 0;
+    // Takes the next pending event, if any.
+    virtual std::optional<Event> nextEvent() = 0;
+    // Processes one pending event through the installed modal-wait handler.
+    virtual void processOneEvent() = 0;
+};
+
+// ---- Menus --------------------------------------------------------------------------------
+
+class Menus {
+  public:
+    virtual ~Menus() = default;
+    // Builds the frame's menu bar from the menu array: a title, its items ("-" a separator,
+    // "&" before a mnemonic), an empty string closing the menu, an empty title ending the bar.
+    // An item's command number is its index in the array.
+    virtual void setMenuBar(const std::vector<std::string>& menuArray) = 0;
+    virtual void setItemEnabled(int command, bool enabled) = 0;
+    virtual bool itemEnabled(int command) const = 0;
+    // Shows a floating menu at a screen position; returns the chosen entry (1-based), 0 for none.
+    // Entries flagged as headings are shown greyed and cannot be chosen.
+    virtual int popupMenu(int x, int y, const std::vector<std::string>& entries,
+                          const std::vector<bool>& headings) = 0;
+};
+
+// ---- Message boxes and dialog boxes -------------------------------------------------------
+
+enum class MessageKind {
+    Notice,        // OK, stop icon
+    Confirmation,  // Yes and No, stop icon, No as default
+    Question,      // Yes and No, question icon, No as default
+    Information,   // OK, information icon
+};
+
+enum class MessageAnswer { Ok, Yes, No };
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // A message box titled "Scriptal".
+    virtual MessageAnswer messageBox(const std::string& text, MessageKind kind) = 0;
+    // Shows the box and waits until a push button closes it; document windows keep
+    // repainting and menu commands given meanwhile are discarded.
+    virtual DialogResult runModal(const DialogSpec& spec) = 0;
+    // Shows the box and returns at once (the progress notice); replaces an open box of the
+    // same number.
+    virtual void showModeless(const DialogSpec& spec) = 0;
+    virtual void closeBox(int box) = 0;
+    // The progress notice: a modeless box 0 near the bottom of the desk, with the busy cursor.
+    virtual void progressOn(const std::string& text) = 0;
+    virtual void progressOff() = 0;
+    virtual void setThreeDimensional(bool on) = 0;
+};
+
+// ---- File dialog --------------------------------------------------------------------------
+
+struct FileFilter {
+    std::string description;  // Windows-1252
+    std::string pattern;      // "*.PCX"; matched in either letter case
+};
+
+struct FileDialogSpec {
+    std::string title;
+    std::string directory;
+    std::string fileName;
+    std::string defaultExtension;
+    std::vector<FileFilter> filters;
+    bool save = false;  // a save dialog: the named file need not exist
+};
+
+class FileDialogs {
+  public:
+    virtual ~FileDialogs() = default;
+    // Returns the chosen full path, or "" when cancelled.
+    virtual std::string choose(const FileDialogSpec& spec) = 0;
+};
+
+// ---- Files ------------------------------------------------------------------------------
+
+class Files {
+  public:
+    virtual ~Files() = default;
+    virtual bool exists(const std::string& path) const = 0;
+    virtual std::optional<int64_t> length(const std::string& path) const = 0;
+    virtual std::optional<std::string> readAll(const std::string& path) const = 0;
+    // Appends `bytes` whole, or nothing; creates the file (and its directory) when missing.
+    virtual bool append(const std::string& path, const std::string& bytes) = 0;
+    // Replaces the file's contents by writing a temporary file beside it and renaming it over
+    // the file, so the file is never left half-written.
+    virtual bool replace(const std::string& path, const std::string& bytes) = 0;
+};
+
+// The files of the local file system.
+class LocalFiles : public Files {
+  public:
+    bool exists(const std::string& path) const override;
+    std::optional<int64_t> length(const std::string& path) const override;
+    std::optional<std::string> readAll(const std::string& path) const override;
+    bool append(const std::string& path, const std::string& bytes) override;
+    bool replace(const std::string& path, const std::string& bytes) override;
+};
+
+// ---- Pictures and drawing -----------------------------------------------------------------
+
+// The 16 colours of the feedback drawing.
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+class Drawing {
+  public:
+    virtual ~Drawing() = default;
+    // Makes window `number` the target of the following drawing operations.
+    virtual void target(int number) = 0;
+    virtual void setColor(Rgb colour) = 0;
+    // Picture coordinates, 0-based from the top-left corner of the image window's client area.
+    virtual void point(int x, int y) = 0;
+    virtual void line(int x1, int y1, int x2, int y2) = 0;
+    virtual void rectangle(int x1, int y1, int x2, int y2) = 0;  // outline
+    // Writes a changed raster back into the picture shown in window `number`.
+    virtual void writeBits(int number, const Raster& raster) = 0;
+};
+
+// ---- Printing -----------------------------------------------------------------------------
+
+class PrintJob {
+  public:
+    virtual ~PrintJob() = default;
+    virtual int dotsPerInchY() const = 0;
+    virtual int printableHeight() const = 0;  // dots
+    // Creates the print font: fixed pitch, `height` dots high.
+    virtual void setFont(int height) = 0;
+    // Draws one line with its top-left corner at (x, y) dots; returns the line's height.
+    virtual int text(int x, int y, const std::string& line) = 0;
+    virtual void endPage() = 0;
+    virtual void endDocument() = 0;
+};
+
+class Printing {
+  public:
+    virtual ~Printing() = default;
+    // Shows the print dialog (copies; page range and selection off). Returns the job, started
+    // with `documentName`, and the number of copies; no job when cancelled.
+    virtual std::unique_ptr<PrintJob> start(const std::string& documentName, int& copies) = 0;
+};
+
+// ---- Clipboard ----------------------------------------------------------------------------
+
+class Clipboard {
+  public:
+    virtual ~Clipboard() = default;
+    virtual void setText(const std::string& text) = 0;  // Windows-1252
+};
+
+// ---- System services ----------------------------------------------------------------------
+
+enum class StartResult { Started, ProgramMissing, Failed };
+
+class System {
+  public:
+    virtual ~System() = default;
+    virtual int64_t largestFreeBlock() const = 0;  // bytes
+    virtual int64_t freeDiskSpace() const = 0;     // bytes, file system of the current directory
+    virtual bool mouseButtonDown() = 0;
+    virtual void busyCursor(bool on) = 0;
+    virtual void waitTicks(int ticks) = 0;  // 55 ms ticks
+    // Starts `program` with `argument` as its only argument, without a shell.
+    virtual StartResult startProgram(const std::string& program, const std::string& argument) = 0;
+    virtual std::string programPath() const = 0;  // full path of the program's own file
+};
+
+// ---- The whole desktop --------------------------------------------------------------------
+
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+    virtual Windows& windows() = 0;
+    virtual Menus& menus() = 0;
+    virtual Dialogs& dialogs() = 0;
+    virtual FileDialogs& fileDialogs() = 0;
+    virtual Files& files() = 0;
+    virtual Drawing& drawing() = 0;
+    virtual Printing& printing() = 0;
+    virtual Clipboard& clipboard() = 0;
+    virtual System& system() = 0;
+};
+
+}  // namespace scriptal

@@ -1,0 +1,48 @@
+#include "platform/dialog_spec.h"
+
+namespace scriptal {
+
+const DialogControl* DialogSpec::control(int id) const {
+    for (const auto& c : controls)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+bool DialogResult::checked(int id) const {
+    auto it = checks.find(id);
+    return it != checks.end() && it->second;
+}
+
+std::string DialogResult::edit(int id) const {
+    auto it = edits.find(id);
+    return it == edits.end() ? std::string() : it->second;
+}
+
+int DialogResult::selection(int id) const {
+    auto it = selections.find(id);
+    return it == selections.end() ? -1 : it->second;
+}
+
+DialogResult DialogResult::untouched(const DialogSpec& spec, int button) {
+    DialogResult r;
+    r.button = button;
+    for (const auto& c : spec.controls) {
+        switch (c.kind) {
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton:
+                r.checks[c.id] = (c.flags & kChecked) != 0;
+                break;
+            case ControlKind::Edit:
+                r.edits[c.id] = c.text;
+                break;
+            case ControlKind::List:
+                r.selections[c.id] = c.selected;
+                break;
+            default:
+                break;
+        }
+    }
+    return r;
+}
+
+}  // namespace scriptal

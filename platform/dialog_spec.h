@@ -1,0 +1,56 @@
+// A declarative dialog box: what the platform shows, and what the user left in it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scriptal {
+
+enum class ControlKind { StaticText, Edit, CheckBox, RadioButton, PushButton, List, Icon };
+
+// Control flags.
+enum ControlFlag : unsigned {
+    kBorder = 1u << 0,
+    kTabStop = 1u << 1,
+    kCentred = 1u << 2,
+    kDefaultButton = 1u << 3,
+    kChecked = 1u << 4,  // initial state of a check box or radio button
+};
+
+struct DialogControl {
+    int id = 0;
+    ControlKind kind = ControlKind::StaticText;
+    std::string text;                         // Windows-1252
+    int x = 0, y = 0, width = 0, height = 0;  // px, relative to the box's client area
+    unsigned flags = 0;
+    std::vector<std::string> items;  // list entries, Windows-1252
+    int selected = -1;               // list selection, 0-based; -1 none
+};
+
+struct DialogSpec {
+    int box = 0;        // dialog box number: 1 the about box, 0 every other box
+    std::string title;  // Windows-1252
+    int x = 0, y = 0, width = 0, height = 0;  // px, screen coordinates
+    std::vector<DialogControl> controls;
+
+    const DialogControl* control(int id) const;
+};
+
+// What a modal dialog returned: the push button that closed it (0 when closed otherwise)
+// and the final state of its controls.
+struct DialogResult {
+    int button = 0;
+    std::map<int, bool> checks;        // check boxes and radio buttons by id
+    std::map<int, std::string> edits;  // edit fields by id, Windows-1252
+    std::map<int, int> selections;     // lists by id, 0-based, -1 none
+
+    bool checked(int id) const;
+    std::string edit(int id) const;
+    int selection(int id) const;
+
+    // The result of pressing `button` without touching any control.
+    static DialogResult untouched(const DialogSpec& spec, int button);
+};
+
+}  // namespace scriptal

@@ -1,0 +1,175 @@
+// A desktop without a screen, for the tests and the batch tool: it records what the program
+// shows and answers from a script (message box answers, dialog results, file choices, mouse).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "platform/desktop.h"
+
+namespace scriptal {
+
+class HeadlessDesktop : public Desktop,
+                        Windows,
+                        Menus,
+                        Dialogs,
+                        FileDialogs,
+                        Drawing,
+                        Printing,
+                        Clipboard,
+                        System {
+  public:
+    HeadlessDesktop();
+
+    Windows& windows() override { return *this; }
+    Menus& menus() override { return *this; }
+    Dialogs& dialogs() override { return *this; }
+    FileDialogs& fileDialogs() override { return *this; }
+    Files& files() override { return *files_; }
+    Drawing& drawing() override { return *this; }
+    Printing& printing() override { return *this; }
+    Clipboard& clipboard() override { return *this; }
+    System& system() override { return *this; }
+
+    // ---- script and record ----
+    struct Window {
+        WindowKind kind = WindowKind::Image;
+        Rect outer;
+        std::string title;
+        bool iconized = false;
+        std::vector<std::string> lines;
+        int repaints = 0;
+    };
+    struct Message {
+        std::string text;
+        MessageKind kind;
+    };
+    struct DrawOp {
+        enum Kind { Point, Line, Rectangle } kind;
+        int window;
+        Rgb colour;
+        int x1, y1, x2, y2;
+    };
+    struct PrintedPage {
+        std::vector<std::pair<int, std::string>> lines;  // y in dots, text
+    };
+    using DialogResponder = std::function<DialogResult(const DialogSpec&)>;
+
+    std::deque<MessageAnswer> messageAnswers;  // empty: No to questions, Ok to notices
+    std::vector<Message> messages;
+    std::deque<DialogResponder> dialogResponders;  // empty: closed with no button
+    DialogResponder defaultResponder;              // used when the queue is empty, if set
+    std::vector<DialogSpec> dialogsShown;          // modal boxes, in order
+    std::vector<std::string> notices;              // progress notice texts, in order
+    bool noticeUp = false;
+    std::vector<std::string> log;         // window, menu and box operations
+    std::deque<std::string> fileChoices;  // empty: cancelled
+    std::vector<FileDialogSpec> fileDialogsShown;
+    std::deque<int> popupChoices;  // empty: 0
+    std::deque<Event> events;
+    std::map<int, Window> windowTable;
+    std::vector<std::string> menuBar;
+    std::map<int, bool> enabled;
+
+    bool recordDrawing = false;  // keep every drawing operation in `drawOps`
+    std::vector<DrawOp> drawOps;
+    int64_t drawCount = 0;  // drawing operations, recorded or not
+    int bitsWritten = 0;
+
+    // Mouse: the call numbers (1-based) of mouseButtonDown() that find a button pressed.
+    std::vector<int64_t> mousePressAt;
+    int64_t mouseCalls = 0;
+
+    std::string clipboardText;
+    bool printCancelled = false;
+    int printCopies = 1;
+    int printDpi = 300;
+    int printableHeightDots = 3300;
+    std::string printDocumentName;
+    std::vector<PrintedPage> printedPages;
+
+    int64_t freeBlock = int64_t{1} << 30;
+    int64_t freeDisk = int64_t{1} << 34;
+    std::map<std::string, StartResult> programs;  // startProgram answers by program
+    std::vector<std::pair<std::string, std::string>> started;
+    std::string ownPath = "/opt/scriptal/scriptal";
+    Rect desk{0, 20, 1024, 748};
+
+    // ---- Windows ----
+    void open(int number, WindowKind kind, const Rect& outer, const std::string& title) override;
+    void close(int number) override;
+    bool exists(int number) const override;
+    bool iconized(int number) const override;
+    void move(int number, int x, int y) override;
+    void resize(int number, int width, int height) override;
+    void minimize(int number) override;
+    void restore(int number) override;
+    void bringToTop(int number) override;
+    void retitle(int number, const std::string& title) override;
+    void repaint(int number) override;
+    Rect outerRect(int number) const override;
+    Rect clientSize(int number) const override;
+    int borderWidth() const override { return 4; }
+    int borderHeight() const override { return 4; }
+    int captionHeight() const override { return 20; }
+    int screenWidth() const override { return 1024; }
+    int screenHeight() const override { return 768; }
+    Rect deskRect() const override { return desk; }
+    void tile() override { log.push_back("tile"); }
+    void cascade() override { log.push_back("cascade"); }
+    void setListLines(int number, const std::vector<std::string>& lines) override;
+    std::optional<Event> nextEvent() override;
+    void processOneEvent() override;
+
+    // ---- Menus ----
+    void setMenuBar(const std::vector<std::string>& menuArray) override;
+    void setItemEnabled(int command, bool on) override { enabled[command] = on; }
+    bool itemEnabled(int command) const override;
+    int popupMenu(int x, int y, const std::vector<std::string>& entries,
+                  const std::vector<bool>& headings) override;
+
+    // ---- Dialogs ----
+    MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
+    DialogResult runModal(const DialogSpec& spec) override;
+    void showModeless(const DialogSpec& spec) override;
+    void closeBox(int box) override;
+    void progressOn(const std::string& text) override;
+    void progressOff() override;
+    void setThreeDimensional(bool on) override;
+
+    // ---- File dialog ----
+    std::string choose(const FileDialogSpec& spec) override;
+
+    // ---- Drawing ----
+    void target(int number) override { target_ = number; }
+    void setColor(Rgb colour) override { colour_ = colour; }
+    void point(int x, int y) override;
+    void line(int x1, int y1, int x2, int y2) override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
+    void writeBits(int number, const Raster& raster) override;
+
+    // ---- Printing ----
+    std::unique_ptr<PrintJob> start(const std::string& documentName, int& copies) override;
+
+    // ---- Clipboard ----
+    void setText(const std::string& text) override { clipboardText = text; }
+
+    // ---- System ----
+    int64_t largestFreeBlock() const override { return freeBlock; }
+    int64_t freeDiskSpace() const override { return freeDisk; }
+    bool mouseButtonDown() override;
+    void busyCursor(bool on) override { log.push_back(on ? "cursor busy" : "cursor normal"); }
+    void waitTicks(int) override {}
+    StartResult startProgram(const std::string& program, const std::string& argument) override;
+    std::string programPath() const override { return ownPath; }
+
+  private:
+    void draw(DrawOp::Kind kind, int x1, int y1, int x2, int y2);
+
+    std::unique_ptr<Files> files_;
+    int target_ = 0;
+    Rgb colour_;
+};
+
+}  // namespace scriptal

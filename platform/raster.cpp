@@ -1,0 +1,45 @@
+#include "platform/raster.h"
+
+namespace scriptal {
+
+std::array<uint8_t, 10> BitmapRecord::bytes() const {
+    auto u16 = [](int16_t v) { return static_cast<uint16_t>(v); };
+    const uint16_t f[4] = {u16(type), u16(width), u16(height), u16(bytesPerRow)};
+    std::array<uint8_t, 10> b{};
+    for (int i = 0; i < 4; ++i) {
+        b[2 * i] = static_cast<uint8_t>(f[i] & 0xFF);
+        b[2 * i + 1] = static_cast<uint8_t>(f[i] >> 8);
+    }
+    b[8] = planes;
+    b[9] = bitsPerPixel;
+    return b;
+}
+
+BitmapRecord BitmapRecord::fromBytes(const std::array<uint8_t, 10>& b) {
+    auto s16 = [&](int i) { return static_cast<int16_t>(b[i] | (b[i + 1] << 8)); };
+    BitmapRecord r;
+    r.type = s16(0);
+    r.width = s16(2);
+    r.height = s16(4);
+    r.bytesPerRow = s16(6);
+    r.planes = b[8];
+    r.bitsPerPixel = b[9];
+    return r;
+}
+
+void Raster::setInk(int x, int y, bool ink) {
+    uint8_t& byte = bits[static_cast<size_t>(y) * stride() + (x >> 3)];
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
+    byte = ink ? static_cast<uint8_t>(byte & ~mask) : static_cast<uint8_t>(byte | mask);
+}
+
+Raster Raster::blank(int width, int height) {
+    Raster r;
+    r.record.width = static_cast<int16_t>(width);
+    r.record.height = static_cast<int16_t>(height);
+    r.record.bytesPerRow = static_cast<int16_t>(((width + 15) / 16) * 2);
+    r.bits.assign(static_cast<size_t>(r.record.bytesPerRow) * height, 0xFF);
+    return r;
+}
+
+}  // namespace scriptal

@@ -1,0 +1,61 @@
+#include "variables/variable_table.h"
+
+#include <cmath>
+
+namespace scriptal {
+
+void VariableTable::toPercentages() {
+    for (int v = 1; v <= kVariables; ++v) {
+        if (W_NM[v] == 0) continue;
+        for (int c = 1; c <= kClasses; ++c) {
+            const int32_t product = W_VAR[v][c] * 100;
+            W_VAR[v][c] = static_cast<int32_t>(std::floor(static_cast<double>(product) / W_NM[v]));
+        }
+    }
+}
+
+void VariableState::resetForRun() {
+    table.clear();
+    W_MG = {};
+    W_MD = {};
+    C_MG = 0;
+    B_MD = true;
+}
+
+int descendingBands14(int64_t a, int64_t b) {
+    const double q = static_cast<double>(100 * a) / static_cast<double>(14 * b);
+    return clampClass(static_cast<int64_t>(7 - std::floor(q)));
+}
+
+int ascendingBands14(int64_t a, int64_t b) {
+    const double q = static_cast<double>(100 * a) / static_cast<double>(14 * b);
+    return clampClass(static_cast<int64_t>(std::floor(q) + 1));
+}
+
+int angleBands12(int angle) {
+    return clampClass(static_cast<int64_t>(7 - std::floor(angle / 12.0)));
+}
+
+int risingThresholds(int64_t v, const std::array<int, 6>& upTo) {
+    for (int k = 0; k < 6; ++k)
+        if (v <= upTo[k]) return k + 1;
+    return 7;
+}
+
+int fallingThresholds(int64_t v, const std::array<int, 6>& from) {
+    for (int k = 0; k < 6; ++k)
+        if (v >= from[k]) return k + 1;
+    return 7;
+}
+
+int classOfLengthRatio(int64_t v) {
+    return risingThresholds(v, {10, 49, 74, 100, 125, 150});
+}
+int classOfVariable16(int64_t v) {
+    return risingThresholds(v, {25, 50, 75, 100, 125, 150});
+}
+int classOfVariable20(int64_t v) {
+    return fallingThresholds(v, {500, 400, 300, 200, 150, 130});
+}
+
+}  // namespace scriptal

@@ -1,0 +1,78 @@
+// The variable table: for each of the 20 graphological variables, the measurements counted
+// in each of its 7 classes (percentages after the run), and the results that only the
+// classifiers write (median zone, widest inner gap, margins).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace scriptal {
+
+constexpr int kVariables = 20;
+constexpr int kClasses = 7;
+
+struct VariableTable {
+    // W_VAR(var, class), var 1..20, class 1..7; index 0 unused in both.
+    std::array<std::array<int32_t, kClasses + 1>, kVariables + 1> W_VAR{};
+    // W_NM(var): measurements taken of each variable in the run.
+    std::array<int32_t, kVariables + 1> W_NM{};
+
+    void clear() { *this = VariableTable{}; }
+    // Counts one measurement of variable v in class c: W_NM(v) + 1 and W_VAR(v, c) + 1.
+    void count(int v, int c) {
+        ++W_NM[v];
+        ++W_VAR[v][c];
+    }
+    // Adds to the class only (the run has already counted the measurement).
+    void addClass(int v, int c) { ++W_VAR[v][c]; }
+    // The closing conversion: each class count becomes floor(100 * count / W_NM(v)).
+    void toPercentages();
+};
+
+// Subsystem 3's share of the analysis state.
+struct VariableState {
+    VariableTable table;
+    int W_HZM = 0;                // rows: median-zone height of the current text line
+    int W_DZM = 0;                // rows: median-zone centre offset below the upper front
+    int W_PGTB = 0;               // columns: widest white gap along the median-zone centre line
+    int W_I = 0;                  // column counter of the median-zone scan
+    std::array<double, 3> D_M{};  // run lengths of the current pair, 1/100 mm
+    std::array<int, 21> W_MG{}, W_MD{};  // left and right margin column of lines 1..20
+    uint8_t C_MG = 0;                    // left margin: 0 regular .. 3 narrowing
+    bool B_MD = true;                    // right margin regular
+
+    // Start of a run: table and margins cleared.
+    void resetForRun();
+};
+
+// ---- Class rules ----
+
+// Raises a class below 1 to 1 and lowers one above 7 to 7.
+constexpr int clampClass(int64_t c) {
+    return c < 1 ? 1 : c > 7 ? 7 : static_cast<int>(c);
+}
+
+// Descending bands of 14 %: truncate(7 - floor(100 a / (14 b))), clamped (variables 4, 9).
+int descendingBands14(int64_t a, int64_t b);
+// Ascending bands of 14 %: truncate(floor(100 a / (14 b)) + 1), clamped (variables 3, 12).
+int ascendingBands14(int64_t a, int64_t b);
+// Angle bands of 12 degrees: truncate(7 - floor(angle / 12)), clamped (variable 5).
+int angleBands12(int angle);
+// A count: 8 - min(count, 7) (variable 6).
+constexpr int countClass(int count) {
+    return 8 - (count < 7 ? count : 7);
+}
+
+// A threshold table: class k for values up to bounds[k-1] (k = 1..6), class 7 above,
+// for tables that rise with the class.
+int risingThresholds(int64_t v, const std::array<int, 6>& upTo);
+// Class 1 for values from bounds[0] up, class 2 from bounds[1] ... class 7 below bounds[5],
+// for tables that fall with the class.
+int fallingThresholds(int64_t v, const std::array<int, 6>& from);
+
+// The class tables of the variables that share them.
+int classOfLengthRatio(int64_t v);  // 10 / 49 / 74 / 100 / 125 / 150 (variables 8, 17)
+int classOfVariable16(int64_t v);   // 25 / 50 / 75 / 100 / 125 / 150
+int classOfVariable20(int64_t v);   // 500 / 400 / 300 / 200 / 150 / 130, falling
+
+}  // namespace scriptal
