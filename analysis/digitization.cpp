@@ -1,1 +1,188 @@
-// (to be written)
+#include "analysis/digitization.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "analysis/colours.h"
+#include "platform/cp1252.h"
+
+namespace scriptal {
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kRed = 9;
+constexpr int kWhite = 15;
+
+std::string stopQuestion(bool french) {
+    return french ? toCp1252("Souhaitez-vous interrompre la numérisation ?")
+                  : std::string("Do you want to stop scanning ?");
+}
+
+// The progress notice shown again when the user goes on scanning.
+std::string scanNotice(bool french, bool cleaning) {
+    if (cleaning)
+        return french ? toCp1252("Digitalisation et dépixelisation (abandon=clic)...")
+                      : std::string("Scanning and cleaning (cancel=click)...");
+    return french ? std::string("Digitalisation en cours (abandon=clic)...")
+                  : std::string("Scanning (cancel=click)...");
+}
+
+// One scan of a raster. Columns c and rows r count from 1; picture pixel (c - 1, r - 1).
+class Scan {
+  public:
+    Scan(AnalysisState& s, Manuscript& m, Desktop& d, bool french)
+        : s_(s),
+          d_(d),
+          drawing_(d.drawing()),
+          system_(d.system()),
+          french_(french),
+          cleaning_(s.options.W_DEPIXEL == 1),
+          width_(m.raster.width()),
+          height_(m.raster.height()),
+          stride_(static_cast<size_t>(m.raster.stride())),
+          bits_(m.raster.bits.data()) {}
+
+    // Scans every row; false when the user stopped it.
+    bool run() {
+        for (int r = 1; r <= height_; ++r)
+            if (!scanRow(r)) return false;
+        return true;
+    }
+
+    int64_t inkPixels = 0;
+    bool removed = false;
+
+  private:
+    uint8_t* row(int r) const { return bits_ + static_cast<size_t>(r - 1) * stride_; }
+
+    bool inkAt(int c, int r) const {
+        const int x = c - 1;
+        return (row(r)[x >> 3] & (0x80 >> (x & 7))) == 0;
+    }
+
+    // No ink among the eight neighbours that lie inside the picture.
+    bool isolated(int c, int r) const {
+        for (int rr = r - 1; rr <= r + 1; ++rr) {
+            if (rr < 1 || rr > height_) continue;
+            for (int cc = c - 1; cc <= c + 1; ++cc) {
+                if (cc < 1 || cc > width_ || (cc == c && rr == r)) continue;
+                if (inkAt(cc, rr)) return false;
+            }
+        }
+        return true;
+    }
+
+    void paint(int colour, int x, int y) {
+        if (colour_ != colour) {
+            P_COLOR(drawing_, colour);
+            colour_ = colour;
+        }
+        drawing_.point(x, y);
+    }
+
+    // The stop check made before every pixel: true when a mouse button is down and the user
+    // confirms the stop.
+    bool stopRequested() { return system_.mouseButtonDown() && confirmStop(); }
+
+    [[gnu::cold, gnu::noinline]] bool confirmStop() {
+        Dialogs& dialogs = d_.dialogs();
+        dialogs.progressOff();
+        if (dialogs.messageBox(stopQuestion(french_), MessageKind::Confirmation) ==
+            MessageAnswer::Yes) {
+            s_.B_EXIT = true;
+            return true;
+        }
+        s_.B_EXIT = false;
+        dialogs.progressOn(scanNotice(french_, cleaning_));
+        return false;
+    }
+
+    bool scanRow(int r) {
+        uint8_t* bytes = row(r);
+        bool rowInk = false;
+        int runs = 0;
+        int c = 1;
+        while (c <= width_) {
+            const int x = c - 1;
+            // A byte of eight white pixels: the stop check for each, then all white.
+            if ((x & 7) == 0 && c + 7 <= width_ && bytes[x >> 3] == 0xFF) {
+                for (int k = 0; k < 8; ++k)
+                    if (stopRequested()) return false;
+                previousInk_ = false;
+                c += 8;
+                continue;
+            }
+            if (stopRequested()) return false;
+            const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
+            if (bytes[x >> 3] & mask) {
+                previousInk_ = false;
+                ++c;
+                continue;
+            }
+            if (cleaning_ && isolated(c, r)) {
+                // A speck: erased from the picture; the previous-pixel state stays as it was.
+                removed = true;
+                paint(kWhite, x, r - 1);
+                bytes[x >> 3] |= mask;
+                ++c;
+                continue;
+            }
+            ++inkPixels;
+            rowInk = true;
+            s_.W_DER_LIG = r;
+            if (c > s_.W_DER_COL) s_.W_DER_COL = c;
+            if (!firstRowFound_) {
+                s_.W_PREM_LIG = r;
+                firstRowFound_ = true;
+            }
+            // The first kept ink pixel of a row is its leftmost one.
+            if (c < s_.W_PREM_COL) s_.W_PREM_COL = c;
+            if (!previousInk_) ++runs;
+            previousInk_ = true;
+            if (c <= BitMatrix::kColumns && r <= BitMatrix::kLines) {
+                paint(kRed, x, r - 1);
+                s_.B_MAT.set(c, r);
+            }
+            ++c;
+        }
+        if (rowInk && runs > s_.W_NB_TRANS_MAX) s_.W_NB_TRANS_MAX = runs;
+        return true;
+    }
+
+    AnalysisState& s_;
+    Desktop& d_;
+    Drawing& drawing_;
+    System& system_;
+    const bool french_;
+    const bool cleaning_;
+    const int width_;
+    const int height_;
+    const size_t stride_;
+    uint8_t* const bits_;
+    int colour_ = -1;
+    bool previousInk_ = false;  // carried from the last pixel of one row into the next
+    bool firstRowFound_ = false;
+};
+
+}  // namespace
+
+void P_DIGITALISE(AnalysisState& s, Manuscript& m, Desktop& d, bool french) {
+    s.resetForDigitization();
+    Drawing& drawing = d.drawing();
+    drawing.target(m.imageWindow);
+
+    Scan scan(s, m, d, french);
+    const bool complete = scan.run();
+    P_COLOR(drawing, kBlack);
+
+    if (complete && scan.removed) drawing.writeBits(m.imageWindow, m.raster);
+
+    // Ink pixels per cell of the ink's bounding box; also after a stop.
+    s.D_DENSITE = static_cast<double>(scan.inkPixels);
+    const int lines = s.W_DER_LIG - s.W_PREM_LIG + 1;
+    const int columns = s.W_DER_COL - s.W_PREM_COL + 1;
+    if (lines != 0 && columns != 0) s.D_DENSITE = s.D_DENSITE / (lines * columns);
+}
+
+}  // namespace scriptal

@@ -1,1 +1,128 @@
-// (to be written)
+#include "analysis/line_detection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace scriptal {
+namespace {
+
+// Lines: how far an upward search may go, 1.6 mean white runs.
+double searchLimit(const AnalysisState& s) {
+    return 1.6 * s.W_BLANC_MOY;
+}
+
+// Ink runs crossed by the line (a, p) over the ink area's columns. Columns where the line lies
+// outside the ink area's lines are skipped and leave the previous cell as it was.
+int inkRunsCrossed(const AnalysisState& s, double a, double p) {
+    int runs = 0;
+    bool previousInk = false;
+    for (int c = s.W_PREM_COL; c <= s.W_DER_COL; ++c) {
+        const double v = c * a + p;
+        if (!(s.W_PREM_LIG <= v && v <= s.W_DER_LIG)) continue;
+        const bool ink = s.B_MAT(c, static_cast<int>(v));
+        if (ink && !previousInk) ++runs;
+        previousInk = ink;
+    }
+    return runs;
+}
+
+}  // namespace
+
+void P_ANGLE(AnalysisState& s, double a, double d, double& slope, double& icpt) {
+    const double limit = searchLimit(s);
+
+    int k = 0;
+    int64_t sum = 0;
+    int lowestY = 0;
+    int lowestColumn = 0;
+    for (int c = s.W_PREM_COL; c <= s.W_DER_COL; c += 5) {
+        const double start = std::trunc(c * a + d);
+        if (start < s.W_PREM_LIG || start > s.W_DER_LIG) continue;
+        const int y0 = static_cast<int>(start);
+        // Up from the line above the reference to the first ink cell, W_PREM_LIG or the limit.
+        int y = y0 - 1;
+        while (!s.B_MAT(c, y) && y > s.W_PREM_LIG && !(y0 - y > limit)) --y;
+        ++k;
+        if (static_cast<int>(s.W_SCANV.size()) <= k) s.W_SCANV.resize(k + 1, 0);
+        s.W_SCANV[k] = y;
+        sum += y;
+        if (y > lowestY) {  // the lowest point; on a tie the first column keeps it
+            lowestY = y;
+            lowestColumn = c;
+        }
+    }
+    if (k == 0) {
+        s.B_IMPOSSIBLE = true;
+        return;
+    }
+    const int64_t mean = sum / k;
+
+    // Least squares of y on c through the points below the mean; the walks that ran up through
+    // a gap between letters lie above it and are left out.
+    int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int i = 0;
+    for (int c = s.W_PREM_COL; c <= s.W_DER_COL; c += 5) {
+        const double start = std::trunc(c * a + d);
+        if (start < s.W_PREM_LIG || start > s.W_DER_LIG) continue;
+        const int64_t y = s.W_SCANV[++i];
+        if (y <= mean) continue;
+        ++n;
+        sx += c;
+        sy += y;
+        sxx += int64_t{c} * c;
+        sxy += c * y;
+    }
+    const int64_t den = n * sxx - sx * sx;
+    const int64_t num = n * sxy - sy * sx;
+    if (den == 0) {
+        s.B_IMPOSSIBLE = true;
+        return;
+    }
+    slope = static_cast<double>(num) / static_cast<double>(den);
+    icpt = lowestY - lowestColumn * slope;
+}
+
+void P_FRONT_SUP(AnalysisState& s, double a, double b, double& front, bool& end) {
+    const double limit = searchLimit(s);
+    const int top = s.W_PREM_LIG;
+
+    // Phase 1: up from the base line while the two probes of a step cross about as many
+    // strokes; ends where the upper probe crosses over 35 % fewer (the top of the median zone).
+    double p = b;
+    double start = b;
+    int c1 = 0;
+    int c2 = 0;
+    s.W_NB_TRANS_MAX = 0;
+    for (;;) {
+        c1 = inkRunsCrossed(s, a, p);
+        p -= 3;
+        c2 = inkRunsCrossed(s, a, p);
+        p -= 3;
+        s.W_NB_TRANS_MAX = std::max({s.W_NB_TRANS_MAX, c1, c2});
+        if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
+        if (c1 > 0 && static_cast<double>(c1 - c2) / c1 > 0.35) break;
+    }
+    const double p1 = p;
+
+    // Phase 2: on through the ascenders until the strokes stop, or the upper probe crosses
+    // over 30 % more (the text line above).
+    double p2 = p1;
+    if (c1 != 0 && c2 != 0 && p > top) {
+        start = p1;
+        for (;;) {
+            c1 = inkRunsCrossed(s, a, p);
+            p -= 3;
+            c2 = inkRunsCrossed(s, a, p);
+            p -= 3;
+            if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
+            if (c2 > 0 && static_cast<double>(c2 - c1) / c2 > 0.3) break;
+        }
+        p2 = p;
+    }
+
+    front = (p1 + p2) * 0.5;
+    if (p1 <= top || p2 <= top) end = true;
+}
+
+}  // namespace scriptal

@@ -13,9 +13,6 @@ struct Manuscript {
     double D_H_R = 0;     // real height of the picture, cm; 0 until known
     bool B_LU = false;    // the heights file was consulted for this manuscript
     int imageWindow = 0;  // window number of its image window (2k - 2)
-
-    // cm per px: the real height divided by the picture's height in px.
-    double cmPerPixel() const { return D_H_R / raster.height(); }
 };
 
 }  // namespace scriptal

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/dialog_spec.h"
+#include "platform/dialog_box.h"
 #include "platform/raster.h"
 
 namespace scriptal {
@@ -77,6 +79,9 @@ class Windows {
     virtual std::optional<Event> nextEvent() = 0;
     // Processes one pending event through the installed modal-wait handler.
     virtual void processOneEvent() = 0;
+    // Installs the modal-wait handler: processOneEvent() and the waits of modal boxes pass it
+    // every event they take, and repaint() has it draw the window at once.
+    virtual void setModalHandler(std::function<void(const Event&)> handler) { (void)handler; }
 };
 
 // ---- Menus --------------------------------------------------------------------------------
@@ -114,10 +119,10 @@ class Dialogs {
     virtual MessageAnswer messageBox(const std::string& text, MessageKind kind) = 0;
     // Shows the box and waits until a push button closes it; document windows keep
     // repainting and menu commands given meanwhile are discarded.
-    virtual DialogResult runModal(const DialogSpec& spec) = 0;
+    virtual DialogResult runModal(const DialogSpec& form) = 0;
     // Shows the box and returns at once (the progress notice); replaces an open box of the
     // same number.
-    virtual void showModeless(const DialogSpec& spec) = 0;
+    virtual void showModeless(const DialogSpec& form) = 0;
     virtual void closeBox(int box) = 0;
     // The progress notice: a modeless box 0 near the bottom of the desk, with the busy cursor.
     virtual void progressOn(const std::string& text) = 0;
@@ -145,7 +150,7 @@ class FileDialogs {
   public:
     virtual ~FileDialogs() = default;
     // Returns the chosen full path, or "" when cancelled.
-    virtual std::string choose(const FileDialogSpec& spec) = 0;
+    virtual std::string choose(const FileDialogSpec& form) = 0;
 };
 
 // ---- Files ------------------------------------------------------------------------------
@@ -156,6 +161,11 @@ class Files {
     virtual bool exists(const std::string& path) const = 0;
     virtual std::optional<int64_t> length(const std::string& path) const = 0;
     virtual std::optional<std::string> readAll(const std::string& path) const = 0;
+    // True when `path` names an entry of any kind (file or directory).
+    virtual bool entryExists(const std::string& path) const {
+        std::error_code ec;
+        return !path.empty() && std::filesystem::exists(path, ec);
+    }
     // Appends `bytes` whole, or nothing; creates the file (and its directory) when missing.
     virtual bool append(const std::string& path, const std::string& bytes) = 0;
     // Replaces the file's contents by writing a temporary file beside it and renaming it over
@@ -193,6 +203,17 @@ class Drawing {
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;  // outline
     // Writes a changed raster back into the picture shown in window `number`.
     virtual void writeBits(int number, const Raster& raster) = 0;
+    // Makes `raster` the picture (bitmap) of window `number`, replacing any; it is shown at the
+    // window's next drawPicture().
+    virtual void setPicture(int number, const Raster& raster) {
+        (void)number;
+        (void)raster;
+    }
+    // Releases the picture of window `number`.
+    virtual void releasePicture(int number) { (void)number; }
+    // Draws the picture of window `number` unscaled at its client origin, wiping the drawing
+    // done over it since.
+    virtual void drawPicture(int number) { (void)number; }
 };
 
 // ---- Printing -----------------------------------------------------------------------------

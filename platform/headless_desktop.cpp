@@ -96,7 +96,16 @@ std::optional<Event> HeadlessDesktop::nextEvent() {
     return e;
 }
 
-void HeadlessDesktop::processOneEvent() {}
+void HeadlessDesktop::processOneEvent() {
+    if (!modalHandler || events.empty()) return;
+    const Event e = events.front();
+    events.pop_front();
+    modalHandler(e);
+}
+
+void HeadlessDesktop::setModalHandler(std::function<void(const Event&)> handler) {
+    modalHandler = std::move(handler);
+}
 
 // ---- Menus ----
 
@@ -133,19 +142,20 @@ MessageAnswer HeadlessDesktop::messageBox(const std::string& text, MessageKind k
     return asks ? MessageAnswer::No : MessageAnswer::Ok;
 }
 
-DialogResult HeadlessDesktop::runModal(const DialogSpec& spec) {
-    dialogsShown.push_back(spec);
+DialogResult HeadlessDesktop::runModal(const DialogSpec& form) {
+    dialogsShown.push_back(form);
     if (!dialogResponders.empty()) {
         DialogResponder r = std::move(dialogResponders.front());
         dialogResponders.pop_front();
-        return r(spec);
+        return r(form);
     }
-    if (defaultResponder) return defaultResponder(spec);
-    return DialogResult::untouched(spec, 0);
+    if (defaultResponder) return defaultResponder(form);
+    return DialogResult::untouched(form, 0);
 }
 
-void HeadlessDesktop::showModeless(const DialogSpec& spec) {
-    log.push_back("modeless " + std::to_string(spec.box) + " " + spec.title);
+void HeadlessDesktop::showModeless(const DialogSpec& form) {
+    modelessShown.push_back(form);
+    log.push_back("modeless " + std::to_string(form.box) + " " + form.title);
 }
 
 void HeadlessDesktop::closeBox(int box) {
@@ -167,8 +177,8 @@ void HeadlessDesktop::setThreeDimensional(bool on) {
 
 // ---- File dialog ----
 
-std::string HeadlessDesktop::choose(const FileDialogSpec& spec) {
-    fileDialogsShown.push_back(spec);
+std::string HeadlessDesktop::choose(const FileDialogSpec& form) {
+    fileDialogsShown.push_back(form);
     if (fileChoices.empty()) return {};
     std::string c = fileChoices.front();
     fileChoices.pop_front();
@@ -195,6 +205,20 @@ void HeadlessDesktop::rectangle(int x1, int y1, int x2, int y2) {
 void HeadlessDesktop::writeBits(int number, const Raster&) {
     ++bitsWritten;
     log.push_back("bits " + std::to_string(number));
+}
+
+void HeadlessDesktop::setPicture(int number, const Raster& raster) {
+    pictures[number] = raster;
+    log.push_back("picture " + std::to_string(number));
+}
+
+void HeadlessDesktop::releasePicture(int number) {
+    pictures.erase(number);
+    log.push_back("release picture " + std::to_string(number));
+}
+
+void HeadlessDesktop::drawPicture(int number) {
+    log.push_back("draw picture " + std::to_string(number));
 }
 
 // ---- Printing ----

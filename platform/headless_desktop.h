@@ -61,6 +61,7 @@ class HeadlessDesktop : public Desktop,
     std::deque<DialogResponder> dialogResponders;  // empty: closed with no button
     DialogResponder defaultResponder;              // used when the queue is empty, if set
     std::vector<DialogSpec> dialogsShown;          // modal boxes, in order
+    std::vector<DialogSpec> modelessShown;         // modeless boxes, in order
     std::vector<std::string> notices;              // progress notice texts, in order
     bool noticeUp = false;
     std::vector<std::string> log;         // window, menu and box operations
@@ -71,6 +72,8 @@ class HeadlessDesktop : public Desktop,
     std::map<int, Window> windowTable;
     std::vector<std::string> menuBar;
     std::map<int, bool> enabled;
+    std::map<int, Raster> pictures;  // window pictures by window number
+    std::function<void(const Event&)> modalHandler;
 
     bool recordDrawing = false;  // keep every drawing operation in `drawOps`
     std::vector<DrawOp> drawOps;
@@ -121,6 +124,7 @@ class HeadlessDesktop : public Desktop,
     void setListLines(int number, const std::vector<std::string>& lines) override;
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;
+    void setModalHandler(std::function<void(const Event&)> handler) override;
 
     // ---- Menus ----
     void setMenuBar(const std::vector<std::string>& menuArray) override;
@@ -131,15 +135,15 @@ class HeadlessDesktop : public Desktop,
 
     // ---- Dialogs ----
     MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
-    DialogResult runModal(const DialogSpec& spec) override;
-    void showModeless(const DialogSpec& spec) override;
+    DialogResult runModal(const DialogSpec& form) override;
+    void showModeless(const DialogSpec& form) override;
     void closeBox(int box) override;
     void progressOn(const std::string& text) override;
     void progressOff() override;
     void setThreeDimensional(bool on) override;
 
     // ---- File dialog ----
-    std::string choose(const FileDialogSpec& spec) override;
+    std::string choose(const FileDialogSpec& form) override;
 
     // ---- Drawing ----
     void target(int number) override { target_ = number; }
@@ -148,6 +152,9 @@ class HeadlessDesktop : public Desktop,
     void line(int x1, int y1, int x2, int y2) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
     void writeBits(int number, const Raster& raster) override;
+    void setPicture(int number, const Raster& raster) override;
+    void releasePicture(int number) override;
+    void drawPicture(int number) override;
 
     // ---- Printing ----
     std::unique_ptr<PrintJob> start(const std::string& documentName, int& copies) override;

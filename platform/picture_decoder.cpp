@@ -1,1 +1,129 @@
-// (to be written)
+// Telling the picture format, making the 1-bit raster and reducing large pictures.
+#include "platform/picture_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace scriptal {
+
+std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes, DecodeError* error) {
+    DecodeError e = DecodeError::None;
+    const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+    std::optional<GreyPicture> pic = bmp ? decodeBmp(bytes, e) : decodePcx(bytes, e);
+    if (!pic && e == DecodeError::None) e = DecodeError::BadHeader;
+    if (error) *error = pic ? DecodeError::None : e;
+    return pic;
+}
+
+int otsuThreshold(const GreyPicture& picture) {
+    std::array<int64_t, 256> histogram{};
+    for (uint8_t v : picture.luminance) ++histogram[v];
+    if (std::count_if(histogram.begin(), histogram.end(), [](int64_t n) { return n > 0; }) < 2)
+        return 127;
+
+    const int64_t total = static_cast<int64_t>(picture.luminance.size());
+    int64_t sumAll = 0;
+    for (int i = 0; i < 256; ++i) sumAll += i * histogram[i];
+    // Between-class variance up to a constant factor: (sumAll*w0 - sum0*total)^2 / (w0*w1);
+    // the difference is exact in 64 bits (at most 255 * 10^16).
+    int64_t w0 = 0, sum0 = 0;
+    double best = -1;
+    int threshold = 127;
+    for (int t = 0; t < 255; ++t) {
+        w0 += histogram[t];
+        sum0 += t * histogram[t];
+        const int64_t w1 = total - w0;
+        if (w0 == 0) continue;
+        if (w1 == 0) break;
+        const double d = static_cast<double>(sumAll * w0 - sum0 * total);
+        const double between = d * d / (static_cast<double>(w0) * static_cast<double>(w1));
+        if (between > best) {
+            best = between;
+            threshold = t;
+        }
+    }
+    return threshold;
+}
+
+Raster toRaster(const GreyPicture& picture) {
+    // Ink at or below `limit`.
+    const int limit = picture.twoColour ? 127 : otsuThreshold(picture);
+    Raster raster = Raster::blank(picture.width, picture.height);
+    const size_t stride = static_cast<size_t>(raster.stride());
+    for (int y = 0; y < picture.height; ++y) {
+        const uint8_t* in =
+            picture.luminance.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width);
+        uint8_t* row = raster.bits.data() + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < picture.width; ++x)
+            if (in[x] <= limit)
+                row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80 >> (x & 7)));
+    }
+    return raster;
+}
+
+GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight) {
+    const int64_t w = picture.width, h = picture.height;
+    maxWidth = std::max(maxWidth, 1);
+    maxHeight = std::max(maxHeight, 1);
+    if (w <= maxWidth && h <= maxHeight) return picture;
+
+    // The tighter side fits exactly; the other keeps the proportion, truncated, at least 1 px.
+    int64_t nw = maxWidth, nh = maxHeight;
+    if (w * maxHeight >= h * maxWidth)
+        nh = std::max<int64_t>(1, h * maxWidth / w);
+    else
+        nw = std::max<int64_t>(1, w * maxHeight / h);
+
+    // Source pixel i spans [i*nw, (i+1)*nw) and output pixel x spans [x*w, (x+1)*w) on a common
+    // axis (likewise rows); each source pixel weighs by the length of the overlap.
+    struct Share {
+        int64_t first = 0;
+        std::vector<int64_t> weights;
+    };
+    auto shares = [](int64_t src, int64_t dst) {
+        std::vector<Share> out(static_cast<size_t>(dst));
+        for (int64_t o = 0; o < dst; ++o) {
+            const int64_t lo = o * src, hi = (o + 1) * src;
+            Share& s = out[static_cast<size_t>(o)];
+            s.first = lo / dst;
+            for (int64_t i = s.first; i * dst < hi; ++i)
+                s.weights.push_back(std::min(hi, (i + 1) * dst) - std::max(lo, i * dst));
+        }
+        return out;
+    };
+    const std::vector<Share> columns = shares(w, nw), rows = shares(h, nh);
+
+    GreyPicture out;
+    out.width = static_cast<int>(nw);
+    out.height = static_cast<int>(nh);
+    out.luminance.resize(static_cast<size_t>(nw * nh));
+    const int64_t area = w * h;
+    std::vector<int64_t> acc(static_cast<size_t>(nw));
+    for (int64_t y = 0; y < nh; ++y) {
+        std::fill(acc.begin(), acc.end(), 0);
+        const Share& rs = rows[static_cast<size_t>(y)];
+        for (size_t j = 0; j < rs.weights.size(); ++j) {
+            const uint8_t* in = picture.luminance.data() +
+                                static_cast<size_t>((rs.first + static_cast<int64_t>(j)) * w);
+            for (int64_t x = 0; x < nw; ++x) {
+                const Share& cs = columns[static_cast<size_t>(x)];
+                int64_t sum = 0;
+                for (size_t i = 0; i < cs.weights.size(); ++i)
+                    sum += cs.weights[i] * in[cs.first + static_cast<int64_t>(i)];
+                acc[static_cast<size_t>(x)] += sum * rs.weights[j];
+            }
+        }
+        uint8_t* o = out.luminance.data() + static_cast<size_t>(y * nw);
+        for (int64_t x = 0; x < nw; ++x)
+            o[x] = static_cast<uint8_t>((acc[static_cast<size_t>(x)] + area / 2) / area);
+    }
+    return out;
+}
+
+std::optional<Raster> loadRaster(std::span<const uint8_t> bytes, DecodeError* error) {
+    std::optional<GreyPicture> pic = decodePicture(bytes, error);
+    if (!pic) return std::nullopt;
+    return toRaster(*pic);
+}
+
+}  // namespace scriptal

@@ -1,1 +1,108 @@
-// (to be written)
+#include "variables/sinuosity.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace scriptal {
+namespace {
+
+// Rows of amplitudes 26..30, 31..40, ..., 231..240 and 241 um or more: the largest
+// half-period (1/10 mm) of class 7, 6, 5, 4, 3 and 2; class 1 above the last.
+constexpr std::array<std::array<int, 6>, 23> kHalfPeriodBounds{{
+    {16, 19, 22, 25, 27, 30},       {21, 25, 29, 33, 36, 40},       {27, 32, 36, 41, 45, 50},
+    {32, 38, 43, 50, 54, 60},       {38, 45, 51, 58, 63, 70},       {43, 51, 58, 66, 72, 80},
+    {49, 58, 65, 75, 81, 90},       {54, 64, 72, 83, 90, 100},      {60, 70, 80, 91, 100, 110},
+    {65, 77, 87, 100, 109, 120},    {71, 83, 95, 108, 118, 130},    {76, 90, 102, 116, 127, 140},
+    {81, 96, 109, 125, 136, 150},   {87, 103, 116, 133, 145, 160},  {93, 109, 124, 141, 154, 170},
+    {98, 116, 131, 150, 163, 180},  {104, 122, 138, 158, 172, 190}, {109, 128, 146, 167, 182, 200},
+    {114, 135, 153, 175, 191, 210}, {120, 141, 160, 183, 200, 220}, {125, 148, 168, 191, 209, 230},
+    {131, 154, 175, 200, 218, 240}, {136, 161, 182, 208, 227, 250},
+}};
+
+// A length truncated toward zero and brought into the 16-bit range.
+int truncateTo16(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 32767) return 32767;
+    if (v <= -32768) return -32768;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void P_VAR14(VariableState& v, int amplitude, int halfPeriod) {
+    int cls;
+    if (amplitude <= 25) {
+        cls = halfPeriod <= 20 ? 4 : halfPeriod <= 22 ? 3 : halfPeriod <= 25 ? 2 : 1;
+    } else {
+        const int row = amplitude <= 30 ? 0 : std::min((amplitude - 31) / 10 + 1, 22);
+        cls = 8 - risingThresholds(halfPeriod, kHalfPeriodBounds[row]);
+    }
+    v.table.count(14, cls);
+}
+
+void P_SINUOSITE(AnalysisState& s, VariableState& v, const Manuscript& m) {
+    std::fill(s.W_SCANV.begin(), s.W_SCANV.end(), 0);
+    const int step = v.W_HZM;  // columns
+    if (step <= 0) return;
+
+    const double a = s.D_AA;
+    const double height = m.raster.height();  // px
+    const double cosine = std::cos(std::atan(a));
+    const int stepLength = v.W_HZM * 100;  // px x 100
+
+    int k = 0;      // samples taken
+    int steps = 0;  // sampling steps since the last turning point
+    int lo = 0;     // rows: last minimum
+    int hi = 0;     // rows: last maximum
+    bool seekingMaximum = false;
+    int previous = 0;  // rows: d(k - 1)
+
+    const auto report = [&]() {
+        const int64_t swing = static_cast<int64_t>(hi - lo) * 10000;
+        const int amplitude = truncateTo16(static_cast<double>(swing) * m.D_H_R / height);
+        if (cosine != 0) {
+            const int halfPeriod = truncateTo16(stepLength * (steps / cosine) * m.D_H_R / height);
+            P_VAR14(v, amplitude, halfPeriod);
+        }
+        steps = 0;
+    };
+
+    for (int x = s.W_PREM_COL; x <= s.W_DER_COL; x += step) {
+        ++steps;
+        const double base = x * a + s.D_BB;  // base line's row value at x
+        int y = static_cast<int>(base);
+        const int xs = x + static_cast<int>((base - y) * a);
+        if (y < s.W_PREM_LIG || y > s.W_DER_LIG || xs < s.W_PREM_COL || xs > s.W_DER_COL) continue;
+
+        // Rows from the base line up to the first ink, the top line of the ink or the lower
+        // edge of the median zone.
+        const double zoneBottom = x * a + s.D_DD + v.W_DZM + 0.5 * v.W_HZM;
+        int d = 0;
+        do {
+            ++d;
+            --y;
+        } while (!(s.B_MAT(xs, y) || y <= s.W_PREM_LIG || y <= zoneBottom));
+
+        ++k;
+        if (k < static_cast<int>(s.W_SCANV.size())) s.W_SCANV[k] = d;
+        if (k == 1) {
+            lo = d;
+            hi = d;
+        } else {
+            if (previous <= d && !seekingMaximum) {
+                lo = previous;
+                report();
+                seekingMaximum = true;
+            }
+            if (previous >= d && seekingMaximum) {
+                hi = previous;
+                report();
+                seekingMaximum = false;
+            }
+        }
+        previous = d;
+    }
+}
+
+}  // namespace scriptal

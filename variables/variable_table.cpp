@@ -32,6 +32,11 @@ int ascendingBands14(int64_t a, int64_t b) {
     return clampClass(static_cast<int64_t>(std::floor(q) + 1));
 }
 
+int ascendingBands14Real(int64_t a, double b) {
+    const double q = static_cast<double>(100 * a) / (b * 14);
+    return clampClass(truncateReal(std::floor(q) + 1));
+}
+
 int angleBands12(int angle) {
     return clampClass(static_cast<int64_t>(7 - std::floor(angle / 12.0)));
 }

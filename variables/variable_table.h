@@ -56,6 +56,19 @@ constexpr int clampClass(int64_t c) {
 int descendingBands14(int64_t a, int64_t b);
 // Ascending bands of 14 %: truncate(floor(100 a / (14 b)) + 1), clamped (variables 3, 12).
 int ascendingBands14(int64_t a, int64_t b);
+// The same with a real denominator b: floor(100 a / (b * 14)) + 1, clamped (variable 12, whose
+// b is the height of the text line in lines, D_BB - D_DD + 1).
+int ascendingBands14Real(int64_t a, double b);
+
+// A real made an integer by truncation toward zero. Values beyond +-2^62 saturate and NaN
+// gives 0, so that a measurement from a degenerate line is still a defined integer.
+inline int64_t truncateReal(double x) {
+    constexpr double kLimit = 4611686018427387904.0;  // 2^62
+    if (x != x) return 0;
+    if (x >= kLimit) return int64_t{1} << 62;
+    if (x <= -kLimit) return -(int64_t{1} << 62);
+    return static_cast<int64_t>(x);
+}
 // Angle bands of 12 degrees: truncate(7 - floor(angle / 12)), clamped (variable 5).
 int angleBands12(int angle);
 // A count: 8 - min(count, 7) (variable 6).

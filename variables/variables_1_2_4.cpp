@@ -1,1 +1,143 @@
-// (to be written)
+#include "variables/variables_1_2_4.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/colours.h"
+
+namespace scriptal {
+namespace {
+
+// The ink runs of one phase, taken two by two for variables 1 and 2.
+class RunPairs {
+  public:
+    RunPairs(VariableState& v, const Manuscript& m) : v_(v), cm_(m.D_H_R), px_(m.raster.height()) {}
+
+    // Start k of an ink run: from k = 2 on, records the length of run k - 1 (odd k into
+    // D_M(1), even k into D_M(2)); from k = 4 on, each even start classifies runs k - 2, k - 1.
+    void start(int runLength) {
+        ++starts_;
+        if (starts_ < 2) return;
+        // Hundredths of a mm: (px * 1000) as an integer, then cm, then px.
+        const int32_t length1000 = runLength * 1000;
+        const double length = length1000 * cm_ / px_;
+        if (starts_ % 2 != 0) {
+            v_.D_M[1] = length;
+            return;
+        }
+        v_.D_M[2] = length;
+        if (starts_ >= 4) classifyPair();
+    }
+
+  private:
+    void classifyPair() {
+        const double a = v_.D_M[1];
+        const double b = v_.D_M[2];
+        const int64_t mean = truncateReal((a + b) * 0.5);
+        if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
+        v_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
+        const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
+        v_.table.addClass(2, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
+    }
+
+    VariableState& v_;
+    const double cm_;
+    const int px_;
+    int starts_ = 0;
+};
+
+bool inRange(int64_t value, int low, int high) {
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+void P_VARIABLE1_2_4(const AnalysisState& s, VariableState& v, const Manuscript& m, Drawing& d) {
+    v.W_HZM = 0;
+    v.W_DZM = 0;
+    const int64_t top = truncateReal(s.D_DD);
+    const int64_t bottom = truncateReal(s.D_BB);
+    const double denseRuns = 0.6 * s.W_NB_TRANS_MAX;
+
+    // Row phase: every slanted row of the band, left to right.
+    int runLength = 0;
+    int denseRows = 0;
+    int64_t offsetSum = 0;  // 1-based offsets of the dense rows below the top row
+    int column = s.W_PREM_COL;
+    RunPairs rowPairs(v, m);
+    for (int64_t r = top; r <= bottom; ++r) {
+        bool rowHasInk = false;
+        bool previousInk = false;
+        int whiteCount = 0;  // a gap of g white samples leaves g - 1
+        int runs = 0;        // T
+        int shortGaps = 0;   // S: runs after a gap of 2 or 3 white samples
+        for (column = s.W_PREM_COL; column <= s.W_DER_COL; ++column) {
+            const int64_t y = truncateReal(column * s.D_AA + static_cast<double>(r));
+            if (!inRange(y, s.W_PREM_LIG, s.W_DER_LIG)) continue;
+            if (s.B_MAT(column, static_cast<int>(y))) {
+                rowHasInk = true;
+                if (!previousInk) {
+                    if (whiteCount == 1 || whiteCount == 2) ++shortGaps;
+                    whiteCount = 0;
+                    ++runs;
+                    rowPairs.start(runLength);
+                    runLength = 0;
+                }
+                previousInk = true;
+                ++runLength;
+            } else {
+                if (!previousInk && rowHasInk) ++whiteCount;
+                previousInk = false;
+            }
+        }
+        // A dense row crosses at least 0.6 of the most runs one probe of the line met.
+        if (runs > 0 && runs >= denseRuns) {
+            offsetSum += r - top + 1;
+            ++denseRows;
+        }
+        if (runs != 0) v.table.count(4, descendingBands14(runs - shortGaps, runs));
+    }
+    v.W_HZM = denseRows;
+    if (denseRows != 0) v.W_DZM = static_cast<int>(offsetSum / denseRows);
+
+    // The median-zone centre line, in light grey.
+    P_COLOR(d, 7);
+    const auto centreRow = [&](int c) {
+        return static_cast<int>(truncateReal(c * s.D_AA + s.D_DD + v.W_DZM)) - 1;
+    };
+    d.line(s.W_PREM_COL - 1, centreRow(s.W_PREM_COL), s.W_DER_COL - 1, centreRow(s.W_DER_COL));
+    P_COLOR(d, 0);
+
+    // Column phase: down every second column, shifted across the slope; pairing afresh.
+    runLength = 0;
+    RunPairs columnPairs(v, m);
+    const double across = s.D_AA * s.D_AA + 1;
+    for (column = s.W_PREM_COL; column <= s.W_DER_COL; column += 2) {
+        bool previousInk = false;
+        // Rows outside W_PREM_LIG .. W_DER_LIG change nothing: the loop skips them.
+        const int64_t yFirst =
+            std::max<int64_t>(truncateReal(column * s.D_AA + s.D_DD), s.W_PREM_LIG);
+        const int64_t yLast =
+            std::min<int64_t>(truncateReal(column * s.D_AA + s.D_BB) - 1, s.W_DER_LIG);
+        for (int64_t y = yFirst; y <= yLast; ++y) {
+            const int64_t x =
+                column + truncateReal((s.D_DD - static_cast<double>(y)) * s.D_AA / across);
+            if (!inRange(x, s.W_PREM_COL, s.W_DER_COL)) continue;
+            if (s.B_MAT(static_cast<int>(x), static_cast<int>(y))) {
+                if (!previousInk) {
+                    columnPairs.start(runLength);
+                    runLength = 0;
+                }
+                previousInk = true;
+                ++runLength;
+            } else {
+                previousInk = false;
+            }
+        }
+    }
+    v.W_I = column;
+
+    v.table.W_NM[2] = v.table.W_NM[1];
+}
+
+}  // namespace scriptal

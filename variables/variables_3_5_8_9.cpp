@@ -1,1 +1,149 @@
-// (to be written)
+#include "variables/variables_3_5_8_9.h"
+
+#include <cmath>
+
+#include "analysis/colours.h"
+
+namespace scriptal {
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// The walker of P_VAR3_5: its cell, the steps of the current stretch and trace, and the
+// direction of its last vertical step. Rows grow downward; up is row - 1.
+class UndersideWalk {
+  public:
+    UndersideWalk(const AnalysisState& s, VariableState& v, Drawing& d) : s_(s), v_(v), d_(d) {}
+
+    void run() {
+        P_COLOR(d_, 9);
+        firstStart();
+        do {
+            step();
+        } while (x_ < s_.W_DER_COL);
+        P_COLOR(d_, 0);
+    }
+
+  private:
+    bool ink(int64_t x, int64_t y) const {
+        return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kLines &&
+               s_.B_MAT(static_cast<int>(x), static_cast<int>(y));
+    }
+    // The median-zone centre row at column x (a real).
+    double centre(int64_t x) const { return x * s_.D_AA + s_.D_DD + v_.W_DZM; }
+
+    // Looks right of W_PREM_COL for ink on the centre row y0 = trunc(D_DD) + W_DZM.
+    void firstStart() {
+        const int64_t y0 = truncateReal(s_.D_DD) + v_.W_DZM;
+        x_ = s_.W_PREM_COL;
+        bool found = false;
+        do {
+            ++x_;
+            if (x_ >= s_.W_DER_COL) break;
+            const double row = x_ * s_.D_AA + static_cast<double>(y0);
+            found = row >= s_.W_PREM_LIG && row <= s_.W_DER_LIG && ink(x_, truncateReal(row));
+        } while (!found);
+        y_ = truncateReal(x_ * s_.D_AA + static_cast<double>(y0));
+        goingUp_ = false;
+    }
+
+    void step() {
+        const int64_t below = y_ + 1;
+        const double front = x_ * s_.D_AA + s_.D_DD;
+        const double base = x_ * s_.D_AA + s_.D_BB;
+        const bool belowInBand = x_ <= s_.W_DER_COL && below >= s_.W_PREM_LIG &&
+                                 below <= s_.W_DER_LIG && front <= static_cast<double>(below) &&
+                                 static_cast<double>(below) <= base;
+        if (!belowInBand) {
+            // Climb out of the band's bottom: the stretch is dropped unevaluated.
+            ++x_;
+            ++traceRight_;
+            --y_;
+            ++traceUp_;
+            vertical_ = 0;
+            horizontal_ = 0;
+            goingUp_ = true;
+            return;
+        }
+        if (ink(x_, below)) {
+            ++y_;
+            ++vertical_;
+            if (horizontal_ > 2 && goingUp_) evaluateStretch();
+            goingUp_ = false;
+        } else if (x_ + 1 <= s_.W_DER_COL) {
+            const bool inkRight = ink(x_ + 1, y_);
+            ++x_;
+            ++traceRight_;
+            ++horizontal_;
+            if (!inkRight && y_ > s_.W_PREM_LIG && static_cast<double>(y_) > centre(x_)) {
+                --y_;
+                ++vertical_;
+                ++traceUp_;
+                if (!goingUp_ && horizontal_ > 2) evaluateStretch();
+                goingUp_ = true;
+                if (!ink(x_, y_)) endTrace();
+            }
+        }
+        d_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
+    }
+
+    void evaluateStretch() {
+        P_VAR5(v_, static_cast<double>(vertical_) / horizontal_);
+        vertical_ = 0;
+        horizontal_ = 0;
+    }
+
+    // The stroke left the walker: classify the trace, then look for the next stroke on the
+    // centre row.
+    void endTrace() {
+        if (horizontal_ > 2) evaluateStretch();
+        if (traceRight_ > 2 && traceUp_ > 1)
+            v_.table.count(3, ascendingBands14(traceUp_, traceRight_));
+        traceRight_ = 0;
+        traceUp_ = 0;
+        goingUp_ = false;
+        bool found = false;
+        do {
+            if (x_ >= s_.W_DER_COL) break;
+            ++x_;
+            found = ink(x_, truncateReal(centre(x_)));
+        } while (!found && x_ < s_.W_DER_COL);
+        y_ = truncateReal(centre(x_));
+    }
+
+    const AnalysisState& s_;
+    VariableState& v_;
+    Drawing& d_;
+    int64_t x_ = 0;
+    int64_t y_ = 0;
+    int vertical_ = 0;    // v: vertical steps of the stretch
+    int horizontal_ = 0;  // h: horizontal steps of the stretch
+    int traceRight_ = 0;  // L: horizontal steps of the trace
+    int traceUp_ = 0;     // U: upward steps of the trace
+    bool goingUp_ = false;
+};
+
+}  // namespace
+
+void P_VAR3_5(const AnalysisState& s, VariableState& v, Drawing& d) {
+    UndersideWalk(s, v, d).run();
+}
+
+void P_VAR5(VariableState& v, double ratio) {
+    const int64_t angle = truncateReal(std::atan(ratio) * kDegreesPerRadian);
+    v.table.count(5, angleBands12(static_cast<int>(angle)));
+}
+
+void P_VAR_8(const AnalysisState& s, VariableState& v) {
+    const double along = std::cos(std::atan(s.D_AA));
+    if (along == 0) return;
+    const int32_t width100 = 100 * (s.W_DROITE - s.W_GAUCHE + 1);
+    const int64_t w = truncateReal(width100 / (v.W_HZM * along));
+    v.table.count(8, classOfLengthRatio(w));
+}
+
+void P_VAR9(const AnalysisState& s, VariableState& v) {
+    v.table.count(9, descendingBands14(s.W_BPM, s.W_NLM));
+}
+
+}  // namespace scriptal

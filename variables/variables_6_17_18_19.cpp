@@ -1,1 +1,125 @@
-// (to be written)
+#include "variables/variables_6_17_18_19.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace scriptal {
+namespace {
+
+// One probe: counts the ink runs it crosses and the white samples between its first and
+// second run (or after its only run, up to the end of the probe).
+struct Probe {
+    bool inInk = false;
+    bool seenInk = false;
+    bool gapOpen = false;
+    bool gapClosed = false;
+    int crossings = 0;
+    int gap = 0;
+
+    void sample(bool ink) {
+        if (ink) {
+            if (gapOpen) gapClosed = true;
+            seenInk = true;
+            if (!inInk) ++crossings;
+            inInk = true;
+        } else {
+            inInk = false;
+            if (!gapClosed && seenInk) {
+                gapOpen = true;
+                ++gap;
+            }
+        }
+    }
+};
+
+int classOfSlant(int degrees) {
+    return fallingThresholds(degrees, {121, 106, 96, 85, 60, 30});
+}
+
+int classOfSlantCluster(int percent) {
+    return fallingThresholds(percent, {76, 66, 56, 44, 30, 16});
+}
+
+}  // namespace
+
+void P_VAR6_17(const AnalysisState& s, VariableState& v) {
+    const double a = s.D_AA;
+    const int xm = (s.W_GAUCHE + s.W_DROITE) / 2;
+    const int c = static_cast<int>(s.D_DD) + v.W_DZM;  // median-zone centre row at column 0
+    const int half = v.W_HZM / 2;
+    const int top = c - half;
+    const int bottom = c + half;
+
+    // Along the line, on the median-zone centre line.
+    Probe along;
+    for (int x = s.W_GAUCHE; x <= s.W_DROITE; ++x) {
+        const double r = x * a + c;
+        if (r < s.W_PREM_LIG || r > s.W_DER_LIG) continue;
+        along.sample(s.B_MAT(x, static_cast<int>(r)));
+    }
+
+    // Across the line at the middle column, from the top of the median zone down to the row
+    // above its bottom, leaning with the line's slope.
+    Probe across;
+    const int yFirst = static_cast<int>(xm * a + top);
+    const int yLast = static_cast<int>(xm * a + bottom) - 1;
+    const double lean = a * a + 1;
+    for (int y = yFirst; y <= yLast; ++y) {
+        const int x = xm + static_cast<int>((s.D_DD - y) * a / lean);
+        if (x < s.W_PREM_COL || x > s.W_DER_COL || y < s.W_PREM_LIG || y > s.W_DER_LIG) continue;
+        across.sample(s.B_MAT(x, y));
+    }
+
+    const int runs = along.crossings + across.crossings;
+    if (runs != 0) v.table.count(6, countClass(runs));
+
+    if (across.crossings == 2 && across.gap != 0) {
+        const int q = (100 * along.gap) / across.gap;
+        v.table.count(17, classOfLengthRatio(q));
+    }
+}
+
+void P_VAR18_19(AnalysisState& s, VariableState& v) {
+    int* const angle = s.W_ANGLE.data();  // entries 1..n
+    const int n = std::clamp(s.W_NANG, 0, static_cast<int>(s.W_ANGLE.size()) - 1);
+
+    // Mean and standard deviation of the samples, degrees.
+    double sum = 0;
+    double sumSquares = 0;
+    for (int i = 1; i <= n; ++i) {
+        sum += angle[i];
+        sumSquares += static_cast<double>(angle[i]) * angle[i];
+    }
+    const double mean = sum / n;
+    const double sd = std::sqrt(sumSquares / n - mean * mean);
+
+    // Keep the samples within one deviation of the mean, in their order.
+    int m = 0;
+    for (int i = 1; i <= n; ++i)
+        if (!(angle[i] < mean - sd || angle[i] > mean + sd)) angle[++m] = angle[i];
+    s.W_NANG = m;
+
+    if (m >= 2) {
+        std::sort(angle + 1, angle + m + 1);
+
+        // Largest cluster: from each angle, the angles up to and including the first one more
+        // than 7 degrees above it, or up to the last.
+        int best = 0;
+        for (int i = 1; i <= m - 1; ++i) {
+            int k = 1;
+            int j = i;
+            do {
+                ++j;
+                ++k;
+            } while (!(angle[j] - angle[i] > 7 || j == m));
+            best = std::max(best, k);
+        }
+        v.table.count(19, classOfSlantCluster((100 * best) / m));
+
+        for (int i = 1; i <= m; ++i) v.table.count(18, classOfSlant(angle[i]));
+    }
+
+    s.W_ANGLE.fill(0);
+}
+
+}  // namespace scriptal

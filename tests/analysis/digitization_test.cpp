@@ -1,1 +1,307 @@
-// (to be written)
+#include "analysis/digitization.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless_desktop.h"
+
+namespace scriptal {
+namespace {
+
+using Cell = std::pair<int, int>;  // (column, line), 1-based
+
+constexpr int kWindow = 4;
+
+Manuscript page(int width, int height, const std::vector<Cell>& ink) {
+    Manuscript m;
+    m.raster = Raster::blank(width, height);
+    for (const auto& [c, r] : ink) m.raster.setInk(c - 1, r - 1, true);
+    m.imageWindow = kWindow;
+    return m;
+}
+
+std::vector<Cell> matrixCells(const AnalysisState& s) {
+    std::vector<Cell> cells;
+    for (int r = 0; r <= BitMatrix::kLines; ++r)
+        for (int c = 0; c <= BitMatrix::kColumns; ++c)
+            if (s.B_MAT(c, r)) cells.emplace_back(c, r);
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+struct Bounds {
+    int premCol, derCol, premLig, derLig;
+};
+
+Bounds boundsOf(const AnalysisState& s) {
+    return {s.W_PREM_COL, s.W_DER_COL, s.W_PREM_LIG, s.W_DER_LIG};
+}
+
+void expectBounds(const AnalysisState& s, Bounds b) {
+    EXPECT_EQ(s.W_PREM_COL, b.premCol);
+    EXPECT_EQ(s.W_DER_COL, b.derCol);
+    EXPECT_EQ(s.W_PREM_LIG, b.premLig);
+    EXPECT_EQ(s.W_DER_LIG, b.derLig);
+}
+
+struct PageCase {
+    const char* name;
+    int width, height;
+    std::vector<Cell> ink;
+    bool cleaning;
+    Bounds bounds;
+    double density;
+    int runsMax;
+    std::vector<Cell> kept;  // sorted
+};
+
+TEST(Digitalise, BoundsDensityRunsAndMatrixOfSmallPages) {
+    const std::vector<PageCase> cases = {
+        {"all white", 30, 20, {}, false, {640, 0, 0, 0}, 0.0, 0, {}},
+        {"single pixel kept", 30, 20, {{5, 7}}, false, {5, 5, 7, 7}, 1.0, 1, {{5, 7}}},
+        {"single pixel removed", 30, 20, {{5, 7}}, true, {640, 0, 0, 0}, 0.0, 0, {}},
+        {"diagonal pair kept",
+         30,
+         20,
+         {{5, 7}, {6, 8}},
+         true,
+         {5, 6, 7, 8},
+         0.5,
+         1,
+         {{5, 7}, {6, 8}}},
+        {"corner pixel alone", 30, 20, {{1, 1}, {30, 20}}, true, {640, 0, 0, 0}, 0.0, 0, {}},
+        {"corner pixels with a diagonal neighbour",
+         30,
+         20,
+         {{1, 1}, {2, 2}, {29, 19}, {30, 20}},
+         true,
+         {1, 30, 1, 20},
+         4.0 / 600,
+         1,
+         {{1, 1}, {2, 2}, {29, 19}, {30, 20}}},
+        // Row 3: runs at 2..3, 5, 8 and, after a white byte, 17.
+        {"runs of one row",
+         30,
+         20,
+         {{2, 3}, {3, 3}, {5, 3}, {8, 3}, {17, 3}, {4, 5}},
+         false,
+         {2, 17, 3, 5},
+         6.0 / 48,
+         4,
+         {{2, 3}, {3, 3}, {4, 5}, {5, 3}, {8, 3}, {17, 3}}},
+        // Row 1 ends in ink and row 2 starts in ink: row 2's first run is not counted.
+        {"run state carried into the next row",
+         10,
+         3,
+         {{10, 1}, {1, 2}, {5, 2}},
+         false,
+         {1, 10, 1, 2},
+         3.0 / 20,
+         1,
+         {{1, 2}, {5, 2}, {10, 1}}},
+    };
+    for (const PageCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        AnalysisState s;
+        s.options.W_DEPIXEL = k.cleaning ? 1 : 0;
+        Manuscript m = page(k.width, k.height, k.ink);
+        HeadlessDesktop d;
+        P_DIGITALISE(s, m, d, false);
+        expectBounds(s, k.bounds);
+        EXPECT_DOUBLE_EQ(s.D_DENSITE, k.density);
+        EXPECT_EQ(s.W_NB_TRANS_MAX, k.runsMax);
+        EXPECT_EQ(matrixCells(s), k.kept);
+        EXPECT_FALSE(s.B_EXIT);
+        EXPECT_EQ(d.mouseCalls, int64_t{k.width} * k.height);
+        EXPECT_EQ(d.bitsWritten, k.kept.size() < k.ink.size() ? 1 : 0);
+        EXPECT_TRUE(d.messages.empty());
+    }
+}
+
+TEST(Digitalise, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
+    // 20 px wide: 3 bytes of pixels in a row of 4 bytes, and a second plane. The padding bits
+    // and the second plane are all 0 (ink) and must never be read.
+    Manuscript m;
+    m.imageWindow = kWindow;
+    m.raster.record.width = 20;
+    m.raster.record.height = 4;
+    m.raster.record.bytesPerRow = 4;
+    m.raster.record.planes = 2;
+    for (int r = 0; r < 4; ++r)
+        m.raster.bits.insert(m.raster.bits.end(), {0xFF, 0xFF, 0xF0, 0x00, 0, 0, 0, 0});
+    m.raster.setInk(19, 1, true);  // (20, 2): isolated inside the picture
+    m.raster.setInk(16, 2, true);  // (17, 3) and (18, 3)
+    m.raster.setInk(17, 2, true);
+
+    for (const bool cleaning : {false, true}) {
+        SCOPED_TRACE(cleaning ? "cleaning" : "no cleaning");
+        AnalysisState s;
+        s.options.W_DEPIXEL = cleaning ? 1 : 0;
+        Manuscript copy = m;
+        HeadlessDesktop d;
+        P_DIGITALISE(s, copy, d, true);
+        if (cleaning) {
+            expectBounds(s, {17, 18, 3, 3});
+            EXPECT_EQ(matrixCells(s), (std::vector<Cell>{{17, 3}, {18, 3}}));
+            EXPECT_FALSE(copy.raster.ink(19, 1));
+        } else {
+            expectBounds(s, {17, 20, 2, 3});
+            EXPECT_EQ(matrixCells(s), (std::vector<Cell>{{17, 3}, {18, 3}, {20, 2}}));
+        }
+        EXPECT_EQ(s.W_NB_TRANS_MAX, 1);
+        EXPECT_EQ(d.mouseCalls, 80);
+    }
+}
+
+TEST(Digitalise, InkBeyondTheMatrixCountsInBoundsDensityAndRunsOnly) {
+    Manuscript m =
+        page(800, 600, {{600, 10}, {700, 10}, {100, 100}, {10, 550}, {12, 550}, {14, 550}});
+    AnalysisState s;
+    HeadlessDesktop d;
+    d.recordDrawing = true;
+    P_DIGITALISE(s, m, d, false);
+
+    expectBounds(s, {10, 700, 10, 550});
+    EXPECT_DOUBLE_EQ(s.D_DENSITE, 6.0 / (541 * 691));
+    EXPECT_EQ(s.W_NB_TRANS_MAX, 3);
+    EXPECT_EQ(matrixCells(s), (std::vector<Cell>{{100, 100}, {600, 10}}));
+
+    std::vector<Cell> painted;
+    for (const auto& op : d.drawOps) {
+        EXPECT_EQ(op.kind, HeadlessDesktop::DrawOp::Point);
+        EXPECT_EQ(op.window, kWindow);
+        EXPECT_EQ(op.colour, (Rgb{255, 0, 0}));
+        painted.emplace_back(op.x1, op.y1);
+    }
+    EXPECT_EQ(painted, (std::vector<Cell>{{599, 9}, {99, 99}}));
+}
+
+TEST(Digitalise, CleaningPaintsSpecksWhiteAndTheCleanedPictureStays) {
+    Manuscript m = page(16, 8, {{3, 3}, {10, 5}, {11, 5}});
+    AnalysisState s;
+    s.options.W_DEPIXEL = 1;
+    HeadlessDesktop d;
+    d.recordDrawing = true;
+    P_DIGITALISE(s, m, d, false);
+
+    ASSERT_EQ(d.drawOps.size(), 3u);
+    EXPECT_EQ(d.drawOps[0].colour, (Rgb{255, 255, 255}));
+    EXPECT_EQ(std::make_pair(d.drawOps[0].x1, d.drawOps[0].y1), std::make_pair(2, 2));
+    EXPECT_EQ(d.drawOps[1].colour, (Rgb{255, 0, 0}));
+    EXPECT_EQ(std::make_pair(d.drawOps[1].x1, d.drawOps[1].y1), std::make_pair(9, 4));
+    EXPECT_EQ(d.drawOps[2].colour, (Rgb{255, 0, 0}));
+    EXPECT_EQ(d.bitsWritten, 1);
+    EXPECT_EQ(d.log.back(), "bits 4");
+    EXPECT_FALSE(m.raster.ink(2, 2));
+    EXPECT_TRUE(m.raster.ink(9, 4));
+
+    // A later run without cleaning reads the cleaned picture and writes nothing back.
+    AnalysisState again;
+    P_DIGITALISE(again, m, d, false);
+    expectBounds(again, {10, 11, 5, 5});
+    EXPECT_DOUBLE_EQ(again.D_DENSITE, 1.0);
+    EXPECT_EQ(d.bitsWritten, 1);
+}
+
+// 16 x 4 px: a run and a speck at (16, 1) in row 1, four runs in row 2, rows 3 and 4 white.
+Manuscript stopPage() {
+    return page(
+        16, 4, {{2, 1}, {3, 1}, {16, 1}, {2, 2}, {5, 2}, {6, 2}, {8, 2}, {9, 2}, {12, 2}, {13, 2}});
+}
+
+TEST(Digitalise, StopConfirmedEndsTheScanBeforeThePixel) {
+    struct StopCase {
+        const char* name;
+        int64_t pressAt;  // call number of the stop check, 16 per row
+        Bounds bounds;
+        double density;
+        int runsMax;
+    };
+    const std::vector<StopCase> cases = {
+        // At (8, 2), an ink pixel: not read; the unfinished row 2 gives no run count.
+        {"inside an ink row", 16 + 8, {2, 6, 1, 2}, 5.0 / 10, 1},
+        // At (4, 3), inside a white byte.
+        {"inside a white byte", 32 + 4, {2, 13, 1, 2}, 9.0 / 24, 4},
+    };
+    for (const StopCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        Manuscript m = stopPage();
+        AnalysisState s;
+        s.options.W_DEPIXEL = 1;
+        HeadlessDesktop d;
+        d.mousePressAt = {k.pressAt};
+        d.messageAnswers = {MessageAnswer::Yes};
+        d.noticeUp = true;
+        P_DIGITALISE(s, m, d, false);
+
+        EXPECT_TRUE(s.B_EXIT);
+        EXPECT_EQ(d.mouseCalls, k.pressAt);
+        expectBounds(s, k.bounds);
+        EXPECT_DOUBLE_EQ(s.D_DENSITE, k.density);
+        EXPECT_EQ(s.W_NB_TRANS_MAX, k.runsMax);
+        ASSERT_EQ(d.messages.size(), 1u);
+        EXPECT_EQ(d.messages[0].text, "Do you want to stop scanning ?");
+        EXPECT_EQ(d.messages[0].kind, MessageKind::Confirmation);
+        EXPECT_FALSE(d.noticeUp);
+        EXPECT_TRUE(d.notices.empty());
+        // The speck is gone from the raster in memory, but the picture is not written back.
+        EXPECT_FALSE(m.raster.ink(15, 0));
+        EXPECT_EQ(d.bitsWritten, 0);
+    }
+}
+
+TEST(Digitalise, StopRefusedResumesWithTheSameResultAndShowsTheNoticeAgain) {
+    struct NoticeCase {
+        bool french;
+        bool cleaning;
+        std::string question;
+        std::string notice;
+    };
+    const std::vector<NoticeCase> cases = {
+        {true, true, "Souhaitez-vous interrompre la num\xE9risation ?",
+         "Digitalisation et d\xE9pixelisation (abandon=clic)..."},
+        {false, true, "Do you want to stop scanning ?", "Scanning and cleaning (cancel=click)..."},
+        {true, false, "Souhaitez-vous interrompre la num\xE9risation ?",
+         "Digitalisation en cours (abandon=clic)..."},
+        {false, false, "Do you want to stop scanning ?", "Scanning (cancel=click)..."},
+    };
+    for (const NoticeCase& k : cases) {
+        SCOPED_TRACE(k.notice);
+        AnalysisState plain;
+        plain.options.W_DEPIXEL = k.cleaning ? 1 : 0;
+        Manuscript m1 = stopPage();
+        HeadlessDesktop d1;
+        P_DIGITALISE(plain, m1, d1, k.french);
+
+        AnalysisState s;
+        s.options.W_DEPIXEL = k.cleaning ? 1 : 0;
+        Manuscript m2 = stopPage();
+        HeadlessDesktop d;
+        d.mousePressAt = {5, 16 + 8, 32 + 4};  // ink row, on an ink pixel, white byte
+        d.messageAnswers = {MessageAnswer::No, MessageAnswer::No, MessageAnswer::No};
+        P_DIGITALISE(s, m2, d, k.french);
+
+        EXPECT_FALSE(s.B_EXIT);
+        EXPECT_EQ(d.mouseCalls, 64);
+        const Bounds b = boundsOf(plain);
+        expectBounds(s, b);
+        EXPECT_EQ(s.D_DENSITE, plain.D_DENSITE);
+        EXPECT_EQ(s.W_NB_TRANS_MAX, plain.W_NB_TRANS_MAX);
+        EXPECT_EQ(matrixCells(s), matrixCells(plain));
+        EXPECT_EQ(d.bitsWritten, d1.bitsWritten);
+        EXPECT_EQ(m2.raster.bits, m1.raster.bits);
+
+        ASSERT_EQ(d.messages.size(), 3u);
+        EXPECT_EQ(d.messages[1].text, k.question);
+        EXPECT_EQ(d.messages[1].kind, MessageKind::Confirmation);
+        EXPECT_EQ(d.notices, (std::vector<std::string>(3, k.notice)));
+        EXPECT_TRUE(d.noticeUp);
+    }
+}
+
+}  // namespace
+}  // namespace scriptal

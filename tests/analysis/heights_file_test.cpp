@@ -1,1 +1,158 @@
-// (to be written)
+#include "analysis/heights_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace scriptal {
+namespace {
+
+// Files held in memory.
+class MemoryFiles : public Files {
+  public:
+    std::map<std::string, std::string> content;
+    int appends = 0;
+
+    bool exists(const std::string& path) const override { return content.count(path) != 0; }
+    std::optional<int64_t> length(const std::string& path) const override {
+        if (!exists(path)) return std::nullopt;
+        return static_cast<int64_t>(content.at(path).size());
+    }
+    std::optional<std::string> readAll(const std::string& path) const override {
+        if (!exists(path)) return std::nullopt;
+        return content.at(path);
+    }
+    bool append(const std::string& path, const std::string& bytes) override {
+        ++appends;
+        content[path] += bytes;
+        return true;
+    }
+    bool replace(const std::string& path, const std::string& bytes) override {
+        content[path] = bytes;
+        return true;
+    }
+};
+
+const std::string kPath = "/data/SCRIPTAL.HAU";
+
+Manuscript named(const std::string& name, double height = 0) {
+    Manuscript m;
+    m.name = name;
+    m.D_H_R = height;
+    return m;
+}
+
+TEST(FormatHeight, WritesPlainDecimalText) {
+    struct Case {
+        double height;
+        const char* text;
+    } cases[] = {
+        {5, "5"},
+        {5.5, "5.5"},
+        {0.5, "0.5"},
+        {12.5, "12.5"},
+        {-3, "-3"},
+        {-0.25, "-0.25"},
+        {0.1, "0.1"},
+        {29.7, "29.7"},
+        {100, "100"},
+        {1e-7, "0.0000001"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1e21, "1000000000000000000000"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(formatHeight(k.height), k.text) << k.height;
+}
+
+TEST(ParseHeight, ReadsTheLongestNumberAtTheStart) {
+    struct Case {
+        const char* text;
+        double height;
+    } cases[] = {
+        {"  12.5cm", 12.5}, {"abc", 0},    {"-3", -3},       {"", 0},    {".5", 0.5}, {"5.", 5},
+        {"+2", 2},          {"-.5", -0.5}, {".", 0},         {"-", 0},   {"1e5", 1},  {"1,5", 1},
+        {"- 3", 0},         {"0012", 12},  {"7.25.3", 7.25}, {"   ", 0},
+    };
+    for (const Case& k : cases) EXPECT_EQ(parseHeight(k.text), k.height) << '"' << k.text << '"';
+}
+
+TEST(ParseHeight, ReadsBackWhatFormatWrites) {
+    for (double h : {5.0, 0.1, 29.7, 1e-7, 123.456, 1.0 / 3, 1e21, -2.5})
+        EXPECT_EQ(parseHeight(formatHeight(h)), h) << formatHeight(h);
+}
+
+TEST(HeightsFile, AppendsWholeRecords) {
+    MemoryFiles files;
+    HeightsFile file(files, kPath);
+    EXPECT_FALSE(file.lookup("LETTRE.BMP").has_value());  // no file yet
+
+    EXPECT_TRUE(file.record("LETTRE.BMP", 12.5));
+    EXPECT_TRUE(file.record("A,B.PCX", 5));
+    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",12.5\r\n\"A,B.PCX\",5\r\n");
+    EXPECT_EQ(file.lookup("LETTRE.BMP"), 12.5);
+    EXPECT_EQ(file.lookup("A,B.PCX"), 5);
+}
+
+TEST(HeightsFile, RefusesWhatARecordCannotHold) {
+    MemoryFiles files;
+    HeightsFile file(files, kPath);
+    for (const char* name : {"A\"B.BMP", "A\rB.BMP", "A\nB.BMP"})
+        EXPECT_FALSE(file.record(name, 5)) << name;
+    EXPECT_FALSE(file.record("A.BMP", INFINITY));
+    EXPECT_FALSE(file.record("A.BMP", NAN));
+    EXPECT_EQ(files.appends, 0);
+    EXPECT_FALSE(files.exists(kPath));
+}
+
+TEST(HeightsFile, LastExactRecordWinsAndOtherLinesAreSkipped) {
+    MemoryFiles files;
+    files.content[kPath] =
+        "\"LETTRE.BMP\",12.5\r\n"
+        "garbage\r\n"
+        "\"lettre.bmp\",7\r\n"
+        "\"LETTRE.BMP\",abc\r\n"
+        "\"OTHER.BMP\",3\n"  // a bare LF ends a line too
+        "\"LETTRE.BMP\"12\r\n"
+        "\r\n"
+        "\"LETTRE.BMP\",20\r\n"
+        "\"LETTRE.BMP\",21x\r\n"
+        "\"LETTRE.BMP\r\n"
+        "\"LAST.BMP\",4.5";  // no line end
+    HeightsFile file(files, kPath);
+    EXPECT_EQ(file.lookup("LETTRE.BMP"), 20);
+    EXPECT_EQ(file.lookup("lettre.bmp"), 7);
+    EXPECT_EQ(file.lookup("OTHER.BMP"), 3);
+    EXPECT_EQ(file.lookup("LAST.BMP"), 4.5);
+    EXPECT_FALSE(file.lookup("LETTRE").has_value());
+    EXPECT_FALSE(file.lookup("NONE.BMP").has_value());
+}
+
+TEST(HeightsFile, LookUpAndRecordAManuscript) {
+    MemoryFiles files;
+    files.content[kPath] = "\"LETTRE.BMP\",12.5\r\n";
+    HeightsFile file(files, kPath);
+
+    Manuscript found = named("LETTRE.BMP");
+    P_FICHIER_HAUTEURS(found, &file);
+    EXPECT_EQ(found.D_H_R, 12.5);
+    EXPECT_TRUE(found.B_LU);
+
+    Manuscript missing = named("AUTRE.BMP", 3);
+    P_FICHIER_HAUTEURS(missing, &file);
+    EXPECT_EQ(missing.D_H_R, 3);
+    EXPECT_TRUE(missing.B_LU);
+
+    Manuscript noFile = named("LETTRE.BMP");
+    P_FICHIER_HAUTEURS(noFile, nullptr);
+    EXPECT_EQ(noFile.D_H_R, 0);
+    EXPECT_TRUE(noFile.B_LU);
+
+    missing.D_H_R = 29.7;
+    P_ENREGISTRE_HAUTEUR(missing, &file);
+    P_ENREGISTRE_HAUTEUR(missing, nullptr);
+    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",12.5\r\n\"AUTRE.BMP\",29.7\r\n");
+}
+
+}  // namespace
+}  // namespace scriptal

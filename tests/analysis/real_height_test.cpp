@@ -1,1 +1,251 @@
-// (to be written)
+#include "analysis/real_height.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/box_centring.h"
+#include "platform/cp1252.h"
+#include "platform/headless_desktop.h"
+
+namespace scriptal {
+namespace {
+
+// Files held in memory.
+class MemoryFiles : public Files {
+  public:
+    std::map<std::string, std::string> content;
+
+    bool exists(const std::string& path) const override { return content.count(path) != 0; }
+    std::optional<int64_t> length(const std::string& path) const override {
+        if (!exists(path)) return std::nullopt;
+        return static_cast<int64_t>(content.at(path).size());
+    }
+    std::optional<std::string> readAll(const std::string& path) const override {
+        if (!exists(path)) return std::nullopt;
+        return content.at(path);
+    }
+    bool append(const std::string& path, const std::string& bytes) override {
+        content[path] += bytes;
+        return true;
+    }
+    bool replace(const std::string& path, const std::string& bytes) override {
+        content[path] = bytes;
+        return true;
+    }
+};
+
+const std::string kPath = "/data/SCRIPTAL.HAU";
+
+Manuscript named(const std::string& name, double height = 0) {
+    Manuscript m;
+    m.name = name;
+    m.D_H_R = height;
+    return m;
+}
+
+TEST(BoxCentring, CentresOnTheDeskWithinTheScreen) {
+    struct Case {
+        int origin, deskSize, screen, size;
+        int expected;
+    } cases[] = {
+        {0, 1024, 1024, 323, 350},  // (1024 - 323) div 2
+        {20, 748, 768, 190, 299},   // 279 + 20
+        {100, 400, 1024, 101, 249},
+        {300, 700, 800, 600, 200},  // would end at 950: pushed back to end at 800
+        {0, 200, 300, 301, 0},      // wider than the screen: at 0
+        {-50, 100, 1024, 200, 0},   // would start at -100
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(F_XB(Rect{k.origin, 7, k.deskSize, 9}, k.screen, k.size), k.expected);
+        EXPECT_EQ(F_YB(Rect{7, k.origin, 9, k.deskSize}, k.screen, k.size), k.expected);
+    }
+}
+
+class RealHeightTest : public ::testing::Test {
+  protected:
+    HeadlessDesktop desk;
+    MemoryFiles files;
+    HeightsFile heights{files, kPath};
+    AnalysisState s;
+    Manuscript m = named("LETTRE.BMP");
+
+    // Queues the user's answer: `button`, the height typed (unchanged when null), the three
+    // boxes (unchanged when -1).
+    void answer(int button, const char* height = nullptr, int margins = -1, int direction = -1,
+                int depixel = -1) {
+        desk.dialogResponders.push_back([=](const DialogSpec& form) {
+            DialogResult r = DialogResult::untouched(form, button);
+            if (height) r.edits[101] = height;
+            if (margins >= 0) r.checks[102] = margins;
+            if (direction >= 0) r.checks[103] = direction;
+            if (depixel >= 0) r.checks[104] = depixel;
+            return r;
+        });
+    }
+    void run(bool french = false, int popup = 1) {
+        P_HAUTEUR_REELLE(s, m, desk, &heights, french, popup);
+    }
+    const DialogSpec& shown() const { return desk.dialogsShown.back(); }
+};
+
+TEST_F(RealHeightTest, DialogLayoutInBothLanguages) {
+    struct Expected {
+        int id;
+        ControlKind kind;
+        const char* french;
+        const char* english;
+        int x, y, width, height;
+        unsigned flags;
+    } controls[] = {
+        {100, ControlKind::StaticText, "Hauteur réelle de l'image en cm :",
+         "True height of the picture in cm :", 5, 10, 225, 20, 0},
+        {101, ControlKind::Edit, "5", "5", 240, 5, 64, 24, kBorder | kTabStop},
+        {102, ControlKind::CheckBox, "Interpréter les marges", "Interpret margins", 5, 35, 215, 25,
+         kTabStop | kChecked},
+        {103, ControlKind::CheckBox, "Interpréter la direction des lignes",
+         "Interpret lines inclination", 5, 65, 245, 25, kTabStop | kChecked},
+        {104, ControlKind::CheckBox, "Eliminer les pixels isolés de l'image",
+         "Clean isolated pixels", 5, 95, 265, 25, kTabStop},
+        {105, ControlKind::PushButton, "Confirmer", "Ok", 235, 135, 75, 25,
+         kTabStop | kDefaultButton},
+        {106, ControlKind::PushButton, "Annuler", "Cancel", 5, 135, 75, 25, kTabStop},
+    };
+    for (bool french : {true, false}) {
+        SCOPED_TRACE(french ? "French" : "English");
+        run(french);
+        const DialogSpec& form = shown();
+        EXPECT_EQ(form.box, 0);
+        EXPECT_EQ(form.x, 350);  // centred on the headless desk (0, 20) 1024 x 748
+        EXPECT_EQ(form.y, 299);
+        EXPECT_EQ(form.width, 323);
+        EXPECT_EQ(form.height, 190);
+        ASSERT_EQ(form.controls.size(), std::size(controls));
+        for (size_t i = 0; i < form.controls.size(); ++i) {
+            const DialogControl& c = form.controls[i];
+            const Expected& e = controls[i];
+            SCOPED_TRACE(e.id);
+            EXPECT_EQ(c.id, e.id);
+            EXPECT_EQ(c.kind, e.kind);
+            EXPECT_EQ(c.text, toCp1252(french ? e.french : e.english));
+            EXPECT_EQ((Rect{c.x, c.y, c.width, c.height}), (Rect{e.x, e.y, e.width, e.height}));
+            EXPECT_EQ(c.flags, e.flags);
+        }
+    }
+}
+
+TEST_F(RealHeightTest, TitleNamesTheFileAndTheOutput) {
+    struct Case {
+        const char* name;
+        bool french;
+        int popup;
+        const char* title;
+    } cases[] = {
+        {"LETTRE.BMP", true, 1, "Analyse de LETTRE sur l'écran"},
+        {"LETTRE.BMP", true, 2, "Analyse de LETTRE sur l'imprimante"},
+        {"LETTRE.BMP", true, 3, "Analyse de LETTRE sur disque"},
+        {"LETTRE.BMP", true, 4, "Analyse de LETTRE dans le Presse-papiers"},
+        {"LETTRE.BMP", false, 1, "Analysis of LETTRE on screen"},
+        {"LETTRE.BMP", false, 2, "Analysis of LETTRE on printer"},
+        {"LETTRE.BMP", false, 3, "Analysis of LETTRE on disk"},
+        {"LETTRE.BMP", false, 4, "Analysis of LETTRE on clipboard"},
+        {"A.B.PCX", false, 1, "Analysis of A on screen"},
+        {"NOTE", true, 3, "Analyse de NOTE sur disque"},
+    };
+    for (const Case& k : cases) {
+        m.name = k.name;
+        run(k.french, k.popup);
+        EXPECT_EQ(shown().title, toCp1252(k.title));
+    }
+}
+
+TEST_F(RealHeightTest, ConfirmingSetsHeightAndOptions) {
+    struct Case {
+        const char* typed;
+        double height;
+        int margins, direction, depixel;
+    } cases[] = {
+        {"  12.5cm", 12.5, 0, 1, 1}, {"0", 5, 1, 0, 0}, {"-3", 5, 0, 0, 1},
+        {"x", 5, 1, 1, 0},           {"", 5, 0, 0, 0},  {"0.5", 0.5, 1, 1, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        s.B_CONFIRM = false;
+        answer(105, k.typed, k.margins, k.direction, k.depixel);
+        run();
+        EXPECT_TRUE(s.B_CONFIRM);
+        EXPECT_EQ(m.D_H_R, k.height);
+        EXPECT_EQ(s.options, (AnalysisOptions{k.margins, k.direction, k.depixel}));
+    }
+}
+
+TEST_F(RealHeightTest, BoxesShowTheCurrentOptions) {
+    s.options = {0, 1, 1};
+    run();
+    EXPECT_EQ(shown().control(102)->flags & kChecked, 0u);
+    EXPECT_NE(shown().control(103)->flags & kChecked, 0u);
+    EXPECT_NE(shown().control(104)->flags & kChecked, 0u);
+}
+
+TEST_F(RealHeightTest, CancelKeepsOptionsAndTheDefaultHeight) {
+    for (int button : {106, 0}) {
+        SCOPED_TRACE(button);
+        m = named("LETTRE.BMP");
+        s.options = {1, 0, 1};
+        answer(button, "9", 0, 1, 0);
+        run();
+        EXPECT_FALSE(s.B_CONFIRM);
+        EXPECT_EQ(m.D_H_R, 5);  // the default stays even though cancelled
+        EXPECT_EQ(s.options, (AnalysisOptions{1, 0, 1}));
+        EXPECT_FALSE(files.exists(kPath));
+    }
+}
+
+TEST_F(RealHeightTest, RecordsAHeightOnlyWhenAConfirmChangesIt) {
+    // First analysis of a picture not in the file: the default is proposed and recorded.
+    answer(105);
+    run();
+    EXPECT_EQ(shown().control(101)->text, "5");
+    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n");
+
+    // The same height again: nothing appended.
+    answer(105);
+    run();
+    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n");
+
+    // A new height: appended; cancelling afterwards appends nothing.
+    answer(105, "21");
+    run();
+    answer(106, "30");
+    run();
+    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n\"LETTRE.BMP\",21\r\n");
+    EXPECT_EQ(m.D_H_R, 21);
+}
+
+TEST_F(RealHeightTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) {
+    files.content[kPath] = "\"LETTRE.BMP\",12.5\r\n\"LETTRE.BMP\",29.7\r\n";
+    answer(105);
+    run();
+    EXPECT_EQ(desk.dialogsShown[0].control(101)->text, "29.7");
+    EXPECT_TRUE(m.B_LU);
+    // The old height was 0 before the file was read.
+    EXPECT_EQ(files.content[kPath],
+              "\"LETTRE.BMP\",12.5\r\n\"LETTRE.BMP\",29.7\r\n\"LETTRE.BMP\",29.7\r\n");
+
+    // The file is read once per loaded manuscript: later records are not seen.
+    files.content[kPath] += "\"LETTRE.BMP\",8\r\n";
+    answer(106);
+    run();
+    EXPECT_EQ(desk.dialogsShown[1].control(101)->text, "29.7");
+}
+
+TEST_F(RealHeightTest, WithoutAHeightsFile) {
+    answer(105, "14");
+    P_HAUTEUR_REELLE(s, m, desk, nullptr, true, 1);
+    EXPECT_TRUE(s.B_CONFIRM);
+    EXPECT_EQ(m.D_H_R, 14);
+    EXPECT_TRUE(m.B_LU);
+}
+
+}  // namespace
+}  // namespace scriptal

@@ -1,1 +1,493 @@
-// (to be written)
+#include "analysis/segmentation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace scriptal {
+namespace {
+
+// One call of the segment loop as the run sees it.
+struct Segment {
+    int r;
+    bool word;
+    int bpm;  // white gaps of the word, at a word end
+    int nlm;  // letter segments of the word, at a word end
+    bool operator==(const Segment&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Segment& g) {
+    return os << "{r " << g.r << ", word " << g.word << ", bpm " << g.bpm << ", nlm " << g.nlm
+              << "}";
+}
+
+class SegmentationTest : public ::testing::Test {
+  protected:
+    AnalysisState s;
+    VariableState v;
+
+    void SetUp() override { reset(); }
+
+    // A horizontal text line: upper front line 10, base line 20, so every cross-section is
+    // the column's lines 10..19; no ink yet, empty table.
+    void reset() {
+        s = AnalysisState{};
+        v = VariableState{};
+        s.W_PREM_COL = 3;
+        s.W_DER_COL = 40;
+        s.W_PREM_LIG = 10;
+        s.W_DER_LIG = 19;
+        s.D_AA = 0;
+        s.D_DD = 10;
+        s.D_BB = 20;
+        v.W_HZM = 10;
+        v.W_PGTB = 9;  // a gap of 3 columns ends a word
+    }
+
+    void line(double aa, double dd, double bb) {
+        s.D_AA = aa;
+        s.D_DD = dd;
+        s.D_BB = bb;
+        s.W_PREM_COL = 1;
+        s.W_DER_COL = 60;
+        s.W_PREM_LIG = 1;
+        s.W_DER_LIG = 100;
+    }
+
+    void ink(int c0, int c1, int l0, int l1) {
+        for (int c = c0; c <= c1; ++c)
+            for (int l = l0; l <= l1; ++l) s.B_MAT.set(c, l);
+    }
+    // Columns from c0 on, each with ink on its `heights[i]` lines from line 10 down.
+    void columns(int c0, const std::vector<int>& heights) {
+        for (size_t i = 0; i < heights.size(); ++i)
+            if (heights[i] > 0)
+                ink(c0 + static_cast<int>(i), c0 + static_cast<int>(i), 10, 10 + heights[i] - 1);
+    }
+
+    // The run's segment loop over the line, clearing the word counts after each word end.
+    std::vector<Segment> segmentLine() {
+        s.resetForLine();
+        s.W_NANG = 0;
+        std::vector<Segment> out;
+        do {
+            s.W_GAUCHE = s.W_DROITE + 2;
+            P_SEGMENTATION(s, v, s.W_GAUCHE, s.W_DROITE, s.B_FIN_SEG);
+            out.push_back({s.W_DROITE, s.B_MOT, s.B_MOT ? s.W_BPM : 0, s.B_MOT ? s.W_NLM : 0});
+            if (s.B_MOT) {
+                s.W_BPM = 0;
+                s.W_NLM = 0;
+                s.B_MOT = false;
+            }
+        } while (!(s.W_GAUCHE >= s.W_DER_COL || s.B_FIN_SEG));
+        return out;
+    }
+
+    // One call from column g at the start of a segment; returns r.
+    int segmentFrom(int g) {
+        int r = -1;
+        bool e = false;
+        P_SEGMENTATION(s, v, g, r, e);
+        return r;
+    }
+
+    std::array<int, 8> classes(int var) const {
+        std::array<int, 8> c{};
+        for (int k = 1; k <= 7; ++k) c[k] = v.table.W_VAR[var][k];
+        return c;
+    }
+};
+
+// Letters at 5..9 and 12..16 (a 2-column gap, too narrow for a word), a 10-column gap, a
+// letter at 27..31, an 8-column gap and a last stroke at column 40 = W_DER_COL.
+TEST_F(SegmentationTest, CutsALineIntoLettersGapsAndWords) {
+    ink(5, 9, 12, 17);
+    ink(12, 16, 12, 16);
+    ink(27, 31, 12, 17);
+    ink(40, 40, 12, 17);
+
+    const std::vector<Segment> expected = {
+        {9, false, 0, 0},   // letter 5..9 (5 columns: variable 16 v = 50)
+        {11, false, 0, 0},  // the narrow gap: a letter segment of 1 column (v = 10)
+        {16, false, 0, 0},  // letter 13..16 (v = 40)
+        {26, true, 2, 3},   // the wide gap ends the word: 2 gaps opened, 3 letter segments
+        {31, false, 0, 0},  // letter 28..31 (v = 40)
+        {40, true, 1, 1},   // gap ends a word at 39, then the right end of the ink area
+    };
+    EXPECT_EQ(segmentLine(), expected);
+
+    EXPECT_EQ(v.table.W_NM[16], 4);
+    EXPECT_EQ(classes(16), (std::array<int, 8>{0, 1, 3, 0, 0, 0, 0, 0}));
+    // Word gaps: 8 columns / mean letter 10 div 3 = 266 (class 4); 6 columns / 4 = 150 (5).
+    EXPECT_EQ(v.table.W_NM[20], 2);
+    EXPECT_EQ(classes(20), (std::array<int, 8>{0, 0, 0, 0, 1, 1, 0, 0}));
+    EXPECT_EQ(s.L_SALL, 7);
+    EXPECT_EQ(s.W_NALL, 2);
+    EXPECT_EQ(s.W_ALL, 3);
+    // The gap segments see ink in one column only: no slant sample from them.
+    EXPECT_EQ(s.W_NANG, 3);
+    EXPECT_EQ(s.W_ANGLE[1], 90);
+    EXPECT_EQ(s.W_ANGLE[3], 90);
+    EXPECT_EQ(v.table.W_NM[10], 0);
+}
+
+TEST_F(SegmentationTest, LineWithoutMedianZoneMeasuresNoLetters) {
+    ink(5, 9, 12, 17);
+    ink(12, 16, 12, 16);
+    ink(27, 31, 12, 17);
+    ink(40, 40, 12, 17);
+    v.W_HZM = 0;
+
+    const std::vector<Segment> segments = segmentLine();
+    ASSERT_EQ(segments.size(), 6u);
+    EXPECT_EQ(segments[3], (Segment{26, true, 2, 0}));
+    EXPECT_EQ(v.table.W_NM[16], 0);
+    EXPECT_EQ(v.table.W_NM[20], 0);
+    EXPECT_EQ(s.W_NALL, 0);
+    EXPECT_EQ(s.W_ALL, 0);
+    EXPECT_EQ(s.W_NANG, 3);
+}
+
+// The cross-section walks square to a line descending 1 line in 4 columns (upper front
+// 20.5 and base line 30 at column 40): column 40 holds lines 20..24, 39 lines 25..28, 38
+// line 29. The ink area clips it.
+TEST_F(SegmentationTest, CrossSectionWalksSquareToTheLine) {
+    struct Case {
+        int inkColumn, premLig, derLig;
+        int w1, w2;
+    } cases[] = {
+        {40, 1, 100, 5, 4}, {40, 22, 100, 3, 4}, {40, 1, 26, 5, 2},
+        {39, 1, 100, 4, 1}, {38, 1, 100, 1, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "ink column " << k.inkColumn << ", lines " << k.premLig
+                                        << ".." << k.derLig);
+        reset();
+        s.D_AA = 0.25;
+        s.D_DD = 10.5;
+        s.D_BB = 20;
+        s.W_PREM_COL = 1;
+        s.W_DER_COL = 41;  // one step: columns 40 and 41
+        s.W_PREM_LIG = k.premLig;
+        s.W_DER_LIG = k.derLig;
+        ink(k.inkColumn, k.inkColumn, 1, 200);
+        int r = 0;
+        bool e = false;
+        P_SEGMENTATION(s, v, 40, r, e);
+        EXPECT_EQ(s.W_V[1], k.w1);
+        EXPECT_EQ(s.W_V[2], k.w2);
+        EXPECT_TRUE(e);
+        EXPECT_TRUE(s.B_MOT);
+        EXPECT_EQ(r, 41);
+    }
+}
+
+// Rule A: a forced break inside ink.
+TEST_F(SegmentationTest, ForcedBreaks) {
+    struct Case {
+        const char* what;
+        std::vector<int> heights;  // ink lines of the columns from 5 on
+        int wAll;
+        int r;
+        int breaks;
+    } cases[] = {
+        {"cross-section grows by more than 1.25 times", {4, 10, 10, 10}, 0, 5, 1},
+        {"grows by exactly 1.25 times", {4, 9, 9, 9}, 0, 8, 0},
+        {"a fall is measured against the first column", {10, 4, 4, 4}, 0, 8, 0},
+        {"no page mean yet: a long stretch is not broken", std::vector<int>(30, 6), 0, 34, 0},
+        {"longer than twice the page mean", std::vector<int>(30, 6), 3, 11, 1},
+        {"no break within a quarter of the page mean", {4, 4, 10, 10, 10}, 8, 9, 0},
+        {"break past a quarter of the page mean", {4, 4, 10, 10, 10}, 7, 6, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        reset();
+        s.W_DER_COL = 60;
+        s.W_ALL = k.wAll;
+        s.W_NLR = 0;
+        s.B_BLANC = false;
+        columns(5, k.heights);
+        EXPECT_EQ(segmentFrom(5), k.r);
+        EXPECT_EQ(s.W_NLR, k.breaks);
+    }
+}
+
+// A long ink stretch that ends at a gap: the break is counted before the gap stores the
+// group's breaks.
+TEST_F(SegmentationTest, BreakAtTheEndOfAStretchIsStoredWithItsGroup) {
+    s.W_ALL = 2;
+    ink(5, 9, 12, 17);
+    EXPECT_EQ(segmentFrom(5), 9);
+    EXPECT_EQ(s.C_GROUPE[1], 1);
+    EXPECT_EQ(s.W_NLR, 0);
+    EXPECT_EQ(s.W_GROUPE, 1);
+    EXPECT_EQ(s.W_BPM, 1);
+    EXPECT_TRUE(s.B_BLANC);
+}
+
+// After a gap one column wide the next segment starts on ink with the scan still inside the
+// gap: no length counted, so no forced break, and no new gap opened at the next white.
+TEST_F(SegmentationTest, OneColumnGapLeavesTheScanInsideTheGap) {
+    s.W_ALL = 2;  // a stretch longer than 4 steps would be broken
+    ink(5, 9, 12, 17);
+    ink(11, 20, 12, 17);
+    EXPECT_EQ(segmentFrom(5), 9);
+    EXPECT_EQ(segmentFrom(11), 20);
+    EXPECT_TRUE(s.B_BLANC);
+    EXPECT_EQ(s.W_NLR, 0);
+    EXPECT_EQ(s.W_BPM, 1);
+    EXPECT_EQ(s.W_GROUPE, 1);
+}
+
+// Rule D: the start of a gap stores the breaks of the group it closes, as a byte, for the
+// first 20 groups only.
+TEST_F(SegmentationTest, GapStartStoresTheGroupsBreaks) {
+    struct Case {
+        int groupsBefore, breaks;
+        int index, stored;  // index 0: nothing stored
+    } cases[] = {{0, 3, 1, 3}, {19, 2, 20, 2}, {20, 5, 0, 0}, {0, 300, 1, 44}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.groupsBefore << " groups, " << k.breaks);
+        reset();
+        ink(5, 5, 12, 17);
+        s.C_GROUPE = {};
+        s.W_GROUPE = k.groupsBefore;
+        s.W_NLR = k.breaks;
+        s.B_BLANC = false;
+        EXPECT_EQ(segmentFrom(5), 5);
+        EXPECT_EQ(s.W_GROUPE, k.groupsBefore + 1);
+        EXPECT_EQ(s.W_NLR, 0);
+        std::array<uint8_t, 21> expected{};
+        if (k.index) expected[k.index] = static_cast<uint8_t>(k.stored);
+        EXPECT_EQ(s.C_GROUPE, expected);
+    }
+}
+
+// A word end with the given groups (their forced breaks) and letter count.
+TEST_F(SegmentationTest, Variable10ClassifiesTheGroupsOfLongWords) {
+    struct Case {
+        const char* what;
+        std::vector<int> breaks;  // C_GROUPE(1..)
+        int groups;
+        int letters;
+        int nm;
+        std::array<int, 8> classes;
+    } cases[] = {
+        {"single break in the first group", {1, 0, 2}, 3, 7, 3, {0, 0, 1, 1, 0, 0, 0, 0}},
+        {"single break in the last group", {0, 1}, 2, 7, 2, {0, 0, 0, 1, 0, 0, 0, 0}},
+        {"single break in both end groups", {1, 1}, 2, 7, 4, {0, 0, 0, 2, 0, 0, 0, 0}},
+        {"single break inside the word", {0, 1, 0}, 3, 7, 1, {0, 1, 0, 0, 0, 0, 0, 0}},
+        {"one group with one break", {1}, 1, 7, 1, {}},
+        {"3 to 9 breaks", {3, 4, 5, 6, 7, 8, 9}, 7, 9, 7, {0, 0, 0, 0, 2, 1, 2, 2}},
+        {"20 groups, the last with one break",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+         20,
+         20,
+         2,
+         {0, 0, 0, 1, 0, 0, 0, 0}},
+        {"21 groups: the 20th is inside the word and the 21st is not kept",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+         21,
+         21,
+         1,
+         {0, 1, 0, 0, 0, 0, 0, 0}},
+        {"fewer than 7 letter segments", {2, 2}, 2, 6, 0, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        reset();
+        ink(6, 6, 12, 17);  // column 5 white, column 6 ink: the gap ends at 5
+        s.B_BLANC = true;
+        s.W_BLANC = 10;
+        v.W_PGTB = 0;
+        s.W_NLM = k.letters;
+        s.W_MOY_L = 5 * k.letters;
+        s.C_GROUPE = {};
+        for (size_t i = 0; i < k.breaks.size(); ++i)
+            s.C_GROUPE[i + 1] = static_cast<uint8_t>(k.breaks[i]);
+        s.W_GROUPE = k.groups;
+        EXPECT_EQ(segmentFrom(5), 5);
+        EXPECT_TRUE(s.B_MOT);
+        EXPECT_EQ(v.table.W_NM[10], k.nm);
+        EXPECT_EQ(classes(10), k.classes);
+        EXPECT_EQ(s.C_GROUPE, (std::array<uint8_t, 21>{}));
+        EXPECT_EQ(s.W_GROUPE, 0);
+    }
+}
+
+// A gap ends a word from a third of the widest inner gap of the line on (a real division).
+TEST_F(SegmentationTest, WordEndsAtAThirdOfTheWidestGap) {
+    struct Case {
+        int pgtb, blanc;
+        bool word;
+    } cases[] = {{10, 3, false}, {10, 4, true}, {9, 3, true}, {0, 0, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "widest " << k.pgtb << ", gap " << k.blanc);
+        reset();
+        ink(6, 6, 12, 17);
+        s.B_BLANC = true;
+        s.W_BLANC = k.blanc;
+        v.W_PGTB = k.pgtb;
+        s.W_NLM = 2;
+        s.W_MOY_L = 8;
+        EXPECT_EQ(segmentFrom(5), 5);
+        EXPECT_EQ(s.B_MOT, k.word);
+        EXPECT_FALSE(s.B_BLANC);
+        EXPECT_EQ(s.W_BLANC, 0);
+        EXPECT_EQ(v.table.W_NM[20], k.word ? 1 : 0);
+        // A gap that ends no word was a letter segment.
+        EXPECT_EQ(s.W_NLM, k.word ? 2 : 3);
+    }
+}
+
+TEST_F(SegmentationTest, Variable20AndThePageMeanAtAWordEnd) {
+    struct Case {
+        int blanc, letters, sum;
+        int cls;  // 0: not classified
+    } cases[] = {
+        {5, 1, 1, 1},
+        {499, 1, 100, 2},
+        {4, 1, 1, 2},
+        {399, 1, 100, 3},
+        {3, 1, 1, 3},
+        {299, 1, 100, 4},
+        {2, 1, 1, 4},
+        {3, 1, 2, 5},
+        {199, 1, 100, 5},
+        {149, 1, 100, 6},
+        {13, 1, 10, 6},
+        {129, 1, 100, 7},
+        {0, 1, 1, 7},
+        {15, 3, 10, 1},  // mean letter 10 div 3 =
+                         // 3: 1500 div 3 = 500
+        {15, 3, 2, 0},   // mean letter 0
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << k.blanc << " / (" << k.sum << " div " << k.letters << ")");
+        reset();
+        ink(6, 6, 12, 17);
+        s.B_BLANC = true;
+        s.W_BLANC = k.blanc;
+        v.W_PGTB = 0;
+        s.W_NLM = k.letters;
+        s.W_MOY_L = k.sum;
+        s.L_SALL = 10;
+        s.W_NALL = 2;
+        s.W_ALL = 5;
+        EXPECT_EQ(segmentFrom(5), 5);
+        EXPECT_EQ(v.table.W_NM[20], k.cls ? 1 : 0);
+        if (k.cls) {
+            EXPECT_EQ(v.table.W_VAR[20][k.cls], 1);
+        }
+        const int mean = k.sum / k.letters;
+        EXPECT_EQ(s.W_NALL, 3);
+        EXPECT_EQ(s.L_SALL, 10 + mean);
+        EXPECT_EQ(s.W_ALL, (10 + mean) / 3);
+        EXPECT_EQ(s.W_MOY_L, 0);
+    }
+}
+
+TEST_F(SegmentationTest, WordEndWithoutLettersKeepsThePageMean) {
+    ink(6, 6, 12, 17);
+    s.B_BLANC = true;
+    s.W_BLANC = 10;
+    s.W_NLM = 0;
+    s.L_SALL = 10;
+    s.W_NALL = 2;
+    s.W_ALL = 5;
+    EXPECT_EQ(segmentFrom(5), 5);
+    EXPECT_TRUE(s.B_MOT);
+    EXPECT_EQ(v.table.W_NM[20], 0);
+    EXPECT_EQ(s.W_NALL, 2);
+    EXPECT_EQ(s.W_ALL, 5);
+}
+
+// Variable 16: the letter width w = r - g + 1 along the line, in percent of the median zone.
+TEST_F(SegmentationTest, Variable16AtItsBounds) {
+    struct Case {
+        int width, hzm;
+        int cls;
+    } cases[] = {
+        {5, 20, 1}, {5, 19, 2}, {5, 10, 2}, {5, 9, 3},   {3, 4, 3}, {5, 6, 4},
+        {5, 5, 4},  {5, 4, 5},  {3, 2, 6},  {53, 35, 7}, {5, 3, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.width << " columns, median zone " << k.hzm);
+        reset();
+        s.W_DER_COL = 100;
+        ink(5, 5 + k.width - 1, 12, 17);
+        v.W_HZM = k.hzm;
+        s.W_NLM = 0;
+        s.W_MOY_L = 0;
+        EXPECT_EQ(segmentFrom(5), 5 + k.width - 1);
+        EXPECT_EQ(v.table.W_NM[16], 1);
+        EXPECT_EQ(v.table.W_VAR[16][k.cls], 1);
+        EXPECT_EQ(s.W_NLM, 1);
+        EXPECT_EQ(s.W_MOY_L, k.width);
+    }
+}
+
+// On a line descending 3 lines in 4 columns the width along the line is w / cos(atan(0.75))
+// = w / 0.8.
+TEST_F(SegmentationTest, LetterLengthFollowsTheLinesSlope) {
+    line(0.75, 10, 20);
+    for (int c = 5; c <= 9; ++c) s.B_MAT.set(c, static_cast<int>(c * 0.75 + 10));
+    v.W_HZM = 4;
+    EXPECT_EQ(segmentFrom(5), 9);
+    EXPECT_EQ(s.W_MOY_L, 6);             // trunc(5 / 0.8)
+    EXPECT_EQ(v.table.W_VAR[16][7], 1);  // trunc(500 / 3.2) = 156
+}
+
+// Slant: the line fitted through the call's ink, 90 for an upright fit, less the line's own
+// slope in degrees whichever way the line leans.
+TEST_F(SegmentationTest, SlantSample) {
+    std::set<std::pair<int, int>> thin, thick, stairs;
+    for (int x = 20; x <= 27; ++x) {
+        thin.insert({x, 25 - (x - 20)});
+        for (int d = -1; d <= 1; ++d) thick.insert({x, 25 - (x - 20) + d});
+    }
+    for (int x = 5; x <= 12; ++x) stairs.insert({x, 17 - (x - 5) / 2});
+    struct Case {
+        const char* what;
+        double aa, dd, bb;
+        const std::set<std::pair<int, int>>* cells;
+        int g, r, angle;
+    } cases[] = {
+        {"45 degree stroke, level line", 0, 10, 30, &thin, 20, 27, 45},
+        {"rising 1 in 2, level line", 0, 10, 20, &stairs, 5, 12, 64},
+        {"45 degree stroke, descending line", 0.25, 10, 20, &thin, 23, 27, 30},
+        {"45 degree stroke, rising line", -0.25, 20, 30, &thick, 19, 27, 30},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        reset();
+        line(k.aa, k.dd, k.bb);
+        for (const auto& [x, y] : *k.cells) s.B_MAT.set(x, y);
+        s.W_NANG = 0;
+        EXPECT_EQ(segmentFrom(k.g), k.r);
+        ASSERT_EQ(s.W_NANG, 1);
+        EXPECT_EQ(s.W_ANGLE[1], k.angle);
+    }
+}
+
+TEST_F(SegmentationTest, AtMost200SlantSamplesALine) {
+    for (int before : {199, 200}) {
+        SCOPED_TRACE(before);
+        reset();
+        line(0, 10, 30);
+        for (int x = 20; x <= 27; ++x) s.B_MAT.set(x, 25 - (x - 20));
+        s.W_NANG = before;
+        s.W_ANGLE[200] = -1;
+        segmentFrom(20);
+        EXPECT_EQ(s.W_NANG, 200);
+        EXPECT_EQ(s.W_ANGLE[200], before == 199 ? 45 : -1);
+    }
+}
+
+}  // namespace
+}  // namespace scriptal

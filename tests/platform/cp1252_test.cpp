@@ -1,1 +1,32 @@
-// (to be written)
+#include "platform/cp1252.h"
+
+#include <gtest/gtest.h>
+
+namespace scriptal {
+namespace {
+
+TEST(Cp1252, AccentedLettersAreSingleBytes) {
+    EXPECT_EQ(toCp1252("é"), "\xE9");
+    EXPECT_EQ(toCp1252("Fenêtres à ç ô î è"), "Fen\xEAtres \xE0 \xE7 \xF4 \xEE \xE8");
+    EXPECT_EQ(toCp1252("€ – “x”"), "\x80 \x96 \x93x\x94");
+}
+
+TEST(Cp1252, RoundTripsEveryAssignedByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+            all += static_cast<char>(b);
+    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
+}
+
+TEST(Cp1252, UnmappableAndMalformedInputBecomeQuestionMarks) {
+    EXPECT_EQ(toCp1252("\xE4\xB8\xAD"), "?");  // a CJK character
+    EXPECT_EQ(toCp1252("a\xC3"), "a?");        // cut in the middle of a character
+    EXPECT_EQ(toCp1252("\xFF"
+                       "b"),
+              "?b");
+    EXPECT_EQ(fromCp1252("\x81"), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace scriptal

@@ -1,1 +1,103 @@
-// (to be written)
+#include "variables/margins.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace scriptal {
+namespace {
+
+struct NoteCase {
+    const char* what;
+    double slope;
+    int derLig;
+    std::vector<int> inkColumns;  // on the centre line
+    int mg, md;
+};
+
+// Ink bounds columns 10..50; the median-zone centre line runs through row
+// trunc(x * slope + 15) (upper front at 10.75, taken as row 10; centre 5 rows below it).
+TEST(NoteMargins, FirstAndLastInkedColumnsOfTheCentreLine) {
+    const NoteCase cases[] = {
+        {"two letters", 0, 100, {20, 40}, 21, 39},
+        {"ink at both bounds", 0, 100, {10, 50}, 11, 49},
+        // The left walk stops before the last column, the right one before the first.
+        {"ink at the last column only", 0, 100, {50}, 50, 49},
+        {"ink at the first column only", 0, 100, {10}, 11, 10},
+        {"no ink", 0, 100, {}, 50, 10},
+        // Slope 0.25: column 21 lies on row 20 (20.25), column 45 on row 26 (26.25).
+        {"slanted", 0.25, 100, {21, 45}, 22, 44},
+        // 26.25 lies below the last ink line 26, so column 45 is not inked.
+        {"slanted, below the bounds", 0.25, 26, {21, 45}, 22, 20},
+    };
+    for (const auto& c : cases) {
+        auto s = std::make_unique<AnalysisState>();
+        s->W_PREM_COL = 10;
+        s->W_DER_COL = 50;
+        s->W_PREM_LIG = 1;
+        s->W_DER_LIG = c.derLig;
+        s->D_AA = c.slope;
+        s->D_DD = 10.75;
+        for (int x : c.inkColumns) s->B_MAT.set(x, static_cast<int>(x * c.slope + 15));
+        VariableState v;
+        v.W_DZM = 5;
+        P_NOTE_MARGES(*s, v, 20);
+        EXPECT_EQ(v.W_MG[20], c.mg) << c.what;
+        EXPECT_EQ(v.W_MD[20], c.md) << c.what;
+        EXPECT_EQ(v.W_MG[19], 0) << c.what;
+    }
+}
+
+struct MarginCase {
+    const char* what;
+    std::vector<int> columns;  // lines 1.. from the bottom of the page
+    int cmg;
+    bool regular;
+};
+
+TEST(AnalyseMargins, ShapeOfTheLeftMarginAndRegularityOfTheRight) {
+    std::vector<int> page(20, 40);  // 14 lines at 40 and 6 at 100: exactly 70 % within
+    for (int i = 14; i < 20; ++i) page[i] = 100;
+    std::vector<int> under(page);  // 13 lines within: 65 %
+    under[13] = 100;
+    const MarginCase cases[] = {
+        {"steady", {40, 40, 41, 40, 40}, 0, true},
+        {"small spread", {40, 41, 40, 42, 41}, 1, false},
+        {"rising from the bottom", {10, 20, 30, 40, 50}, 3, false},
+        {"falling from the bottom", {50, 40, 30, 20, 10}, 2, false},
+        {"zigzag", {10, 30, 10, 30, 50}, 1, false},
+        {"rising with a flat step", {10, 10, 30, 40, 50}, 3, false},
+        {"70 % within", page, 0, true},
+        {"65 % within", under, 3, false},
+        {"a skipped line", {40, 40, 0, 40, 40}, 0, true},
+        {"two skipped lines", {40, 0, 40, 0, 40}, 1, false},
+        // Mean 85, sd 45: both lie on the limits, which count as within.
+        {"two lines", {40, 130}, 0, true},
+    };
+    for (const auto& c : cases) {
+        VariableState v;
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            v.W_MG[i + 1] = c.columns[i];
+            v.W_MD[i + 1] = 600 - c.columns[i];
+        }
+        P_ANALYSE_MARGES(v, static_cast<int>(c.columns.size()));
+        EXPECT_EQ(v.C_MG, c.cmg) << c.what;
+        EXPECT_EQ(v.B_MD, c.regular) << c.what;
+    }
+}
+
+TEST(AnalyseMargins, OnlyTheTwentyLowestLinesCount) {
+    // Irregular and narrowing down the page over the 20 lowest lines.
+    VariableState v;
+    for (int i = 1; i <= 20; ++i) {
+        v.W_MG[i] = 10 * i;
+        v.W_MD[i] = 600 - 10 * i;
+    }
+    P_ANALYSE_MARGES(v, 25);
+    EXPECT_EQ(v.C_MG, 3);
+    EXPECT_FALSE(v.B_MD);
+}
+
+}  // namespace
+}  // namespace scriptal

@@ -1,1 +1,176 @@
-// (to be written)
+#include "variables/median_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace scriptal {
+namespace {
+
+int classSum(const VariableState& v, int var) {
+    return std::accumulate(v.table.W_VAR[var].begin() + 1, v.table.W_VAR[var].end(), 0);
+}
+
+// The one class that received a count (0 when none or several did).
+int countedClass(const VariableState& v, int var) {
+    int found = 0;
+    for (int c = 1; c <= kClasses; ++c) {
+        if (v.table.W_VAR[var][c] == 0) continue;
+        if (found != 0 || v.table.W_VAR[var][c] != 1) return 0;
+        found = c;
+    }
+    return found;
+}
+
+Manuscript manuscript(double cm, int px) {
+    Manuscript m;
+    m.D_H_R = cm;
+    m.raster = Raster::blank(8, px);
+    return m;
+}
+
+TEST(MedianZoneHeight, ClassOfTheRealHeightInTenthsOfAMillimetre) {
+    struct Case {
+        int hzm;
+        double cm;
+        int px;
+        int cls;
+    };
+    const Case cases[] = {
+        {12, 20, 800, 4},    // 30
+        {13, 20, 800, 5},    // 32.5
+        {2, 20, 800, 1},     // 5
+        {3, 20, 800, 2},     // 7.5
+        {0, 20, 800, 1},     // no dense row: still counted
+        {21, 20, 800, 7},    // 52.5
+        {10, 11.2, 800, 3},  // 1000 * 11.2 / 800 = 14 exactly; via cm per px 13.99...
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.hzm);
+        AnalysisState s;
+        VariableState v;
+        v.W_HZM = k.hzm;
+        P_HAUTEUR_ZONE_MEDIANE(s, v, manuscript(k.cm, k.px));
+        EXPECT_EQ(countedClass(v, 11), k.cls);
+        EXPECT_EQ(v.table.W_NM[11], 0);  // the run counts the measurement
+    }
+}
+
+TEST(MedianZonePosition, AscendingBandsOfTheLineHeight) {
+    struct Case {
+        int dzm;
+        double dd, bb;
+        int cls;
+    };
+    const Case cases[] = {
+        {10, 0, 39, 2},    // 1000 / 560 = 1.79
+        {0, 0, 39, 1},     // no median zone
+        {40, 0, 39, 7},    // 7.14 + 1, clamped
+        {13, 0, 99, 1},    // 0.93
+        {14, 0, 99, 2},    // exactly 1
+        {23, 0.1, 41, 4},  // height 41.9 lines: 2300 / 586.6 = 3.92
+        {10, 100.5, 139.5, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.dzm);
+        AnalysisState s;
+        s.D_DD = k.dd;
+        s.D_BB = k.bb;
+        VariableState v;
+        v.W_DZM = k.dzm;
+        P_DEBUT_ZONE_MEDIANE(s, v);
+        EXPECT_EQ(countedClass(v, 12), k.cls);
+        EXPECT_EQ(v.table.W_NM[12], 0);
+    }
+}
+
+TEST(LineSpacing, WhiteAcrossTheLinesInPercentOfTheMedianZone) {
+    struct Case {
+        double slope;
+        double gap;  // D_OLD_DD - D_BB, lines
+        int hzm;
+        int cls;
+    };
+    const Case cases[] = {
+        {0, 20, 10, 2},     // 200
+        {0, 9, 10, 4},      // 90
+        {0, 30, 10, 1},     // 300
+        {0, 3, 10, 6},      // 30
+        {0, 2, 10, 7},      // 20
+        {0, -5, 10, 7},     // base line below the next line's upper front
+        {0.75, 20, 10, 3},  // across the lines: 200 * 0.8 = 160
+        {-0.75, 20, 10, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.gap);
+        AnalysisState s;
+        s.D_AA = k.slope;
+        s.D_BB = 100;
+        s.D_OLD_DD = 100 + k.gap;
+        VariableState v;
+        v.W_HZM = k.hzm;
+        P_INTERLIGNE(s, v);
+        EXPECT_EQ(countedClass(v, 15), k.cls);
+        EXPECT_EQ(v.table.W_NM[15], 0);
+        EXPECT_EQ(classSum(v, 15), 1);
+    }
+}
+
+// A level line whose median-zone centre runs along row 15.
+struct CentreLine : ::testing::Test {
+    AnalysisState s;
+    VariableState v;
+    CentreLine() {
+        s.W_PREM_COL = 1;
+        s.W_DER_COL = 40;
+        s.W_PREM_LIG = 1;
+        s.W_DER_LIG = 30;
+        s.D_DD = 10;
+        v.W_DZM = 5;
+        v.W_PGTB = 99;  // from a previous line
+    }
+    int pgtbWithInkAt(std::initializer_list<int> columns) {
+        for (int c : columns) s.B_MAT.set(c, 15);
+        P_PGTB(s, v);
+        return v.W_PGTB;
+    }
+};
+
+TEST_F(CentreLine, InkAtTwoColumnsLeavesTheGapBetween) {
+    EXPECT_EQ(pgtbWithInkAt({10, 15}), 4);
+}
+
+TEST_F(CentreLine, InkOnceOrNeverLeavesNoGap) {
+    EXPECT_EQ(pgtbWithInkAt({}), 0);
+    EXPECT_EQ(pgtbWithInkAt({20}), 0);
+}
+
+TEST_F(CentreLine, WidestOfSeveralGapsCountsOnlyBetweenInk) {
+    // White before column 5 (4 samples) and after column 25 (14) lies outside the ink.
+    EXPECT_EQ(pgtbWithInkAt({5, 7, 14, 24, 25}), 9);
+}
+
+TEST_F(CentreLine, LastColumnIsNotSampled) {
+    // Column W_DER_COL lies beyond the scan (W_PREM_COL .. W_DER_COL - 1).
+    EXPECT_EQ(pgtbWithInkAt({10, 40}), 0);
+}
+
+TEST_F(CentreLine, InkOutsideTheInkBoundsIsWhite) {
+    s.W_DER_LIG = 14;
+    EXPECT_EQ(pgtbWithInkAt({10, 15}), 0);
+}
+
+TEST_F(CentreLine, SamplesAreShiftedAcrossASlopedLine) {
+    // Slope 0.5, W_DZM 6: column 10 samples cell (7, 21), column 14 cell (11, 23); the
+    // columns between sample white cells (9, 21), (9, 22), (11, 22).
+    s.D_AA = 0.5;
+    v.W_DZM = 6;
+    s.B_MAT.set(7, 21);
+    s.B_MAT.set(11, 23);
+    s.B_MAT.set(10, 21);  // straight below column 10's front: never sampled
+    P_PGTB(s, v);
+    EXPECT_EQ(v.W_PGTB, 3);
+}
+
+}  // namespace
+}  // namespace scriptal

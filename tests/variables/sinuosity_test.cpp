@@ -1,1 +1,163 @@
-// (to be written)
+#include "variables/sinuosity.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace scriptal {
+namespace {
+
+using Classes = std::array<int, 8>;  // counts of classes 1..7, index 0 unused
+
+Classes classesOf(const VariableState& v, int var) {
+    Classes c{};
+    for (int k = 1; k <= 7; ++k) c[k] = v.table.W_VAR[var][k];
+    return c;
+}
+
+TEST(Variable14, ClassOfAmplitudeAndHalfPeriod) {
+    struct Case {
+        int amplitude, halfPeriod, cls;
+    } const cases[] = {
+        {0, 0, 4},       {0, 20, 4},        {10, 21, 3},   {10, 22, 3},   {10, 23, 2},
+        {25, 25, 2},     {10, 30, 1},       {25, 26, 1},   {-40, 0, 4},   {26, 16, 7},
+        {26, 17, 6},     {30, 20, 5},       {30, 25, 4},   {30, 30, 2},   {30, 40, 1},
+        {31, 21, 7},     {31, 22, 6},       {40, 41, 1},   {41, 27, 7},   {100, 83, 4},
+        {100, 84, 3},    {101, 60, 7},      {150, 151, 1}, {155, 133, 4}, {231, 131, 7},
+        {240, 132, 6},   {240, 200, 4},     {240, 218, 3}, {240, 240, 2}, {240, 241, 1},
+        {241, 136, 7},   {241, 137, 6},     {241, 250, 2}, {241, 251, 1}, {32767, 0, 7},
+        {32767, 227, 3}, {32767, 32767, 1},
+    };
+    for (const auto& c : cases) {
+        VariableState v;
+        P_VAR14(v, c.amplitude, c.halfPeriod);
+        EXPECT_EQ(v.table.W_NM[14], 1);
+        EXPECT_EQ(v.table.W_VAR[14][c.cls], 1) << c.amplitude << " um, " << c.halfPeriod;
+    }
+}
+
+// A text line whose base line runs through rows trunc(x * slope + base), sampled from column
+// 10 every W_HZM columns, in a picture 100 px high.
+struct ProfileCase {
+    const char* what;
+    double slope, base, front;  // base line and upper front at column 0
+    int premLig, derLig;
+    int hzm;                   // rows, also the sampling step in columns
+    double realHeight;         // cm
+    std::vector<int> depth;    // per sampled column: rows from the base line up to ink, 0 none
+    bool baseInk;              // ink on the base line itself at every sampled column
+    std::vector<int> samples;  // expected samples, in W_SCANV from index 1
+    Classes v14;
+};
+
+TEST(Sinuosity, TurningPointsOfTheLowerEdge) {
+    // clang-format off
+    const ProfileCase cases[] = {
+        // Minimum at the third sample: amplitude 2 rows = 2500 um over 3 steps = 150; then a
+        // maximum of amplitude 0 and half-period 0.
+        {"5 3 3", 0, 40, 0.5, 1, 100, 4, 12.5, {5, 3, 3}, false, {5, 3, 3},
+         {0, 0, 0, 0, 1, 0, 1, 0}},
+        // One step is 2 mm: the first minimum spans 2 steps (class 1), the next ones 1 (4).
+        {"straight", 0, 40, 0.5, 1, 100, 4, 5, {3, 3, 3, 3}, false, {3, 3, 3, 3},
+         {0, 1, 0, 0, 5, 0, 0, 0}},
+        // Slope 0.75: a step along the line is 1.25 times longer, 2.25 mm.
+        {"straight, slanted", 0.75, 20.5, 0.5, 1, 100, 4, 4.5, {3, 3, 3, 3}, false, {3, 3, 3, 3},
+         {0, 1, 0, 2, 3, 0, 0, 0}},
+        // Rising line, base rows 40, 37, 34, 31; the first lies below the last ink line: the
+        // first minimum spans that step too, 3 x 1.25 mm.
+        {"first step off the rows", -0.75, 47.5, 0.5, 1, 37, 4, 2, {0, 3, 3, 3}, false, {3, 3, 3},
+         {0, 1, 0, 0, 3, 0, 0, 0}},
+        // A swing of 4 rows = 40 um reported at the maximum with half-period 0.
+        {"swing", 0, 40, 0.5, 1, 100, 4, 0.1, {2, 6, 2}, false, {2, 6, 2},
+         {0, 0, 0, 0, 1, 0, 0, 1}},
+        // 10 rows = 35000 um, brought down to 32767; 3 steps of 0.7 mm = 210.
+        {"large swing", 0, 40, 0.5, 1, 100, 2, 35, {12, 2, 2}, false, {12, 2, 2},
+         {0, 0, 0, 1, 1, 0, 0, 0}},
+        // The walk starts above the base line, whose ink it ignores, and without other ink
+        // stops at the lower edge of the median zone (row 24) ...
+        {"median zone", 0, 40, 20, 1, 100, 4, 5, {0, 5}, true, {16, 5},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        // ... or at the first ink line.
+        {"top line", 0, 40, 0.5, 30, 100, 4, 5, {0, 0, 5}, false, {10, 10, 5},
+         {0, 1, 0, 0, 1, 0, 0, 0}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto s = std::make_unique<AnalysisState>();
+        s->W_PREM_COL = 10;
+        s->W_DER_COL = 10 + c.hzm * (static_cast<int>(c.depth.size()) - 1);
+        s->W_PREM_LIG = c.premLig;
+        s->W_DER_LIG = c.derLig;
+        s->D_AA = c.slope;
+        s->D_BB = c.base;
+        s->D_DD = c.front;
+        s->W_SCANV.assign(129, 9);
+        for (size_t i = 0; i < c.depth.size(); ++i) {
+            const int x = 10 + c.hzm * static_cast<int>(i);
+            const int baseRow = static_cast<int>(x * c.slope + c.base);
+            if (c.depth[i] > 0) s->B_MAT.set(x, baseRow - c.depth[i]);
+            if (c.baseInk) s->B_MAT.set(x, baseRow);
+        }
+        VariableState v;
+        v.W_HZM = c.hzm;
+        v.W_DZM = 2;
+        Manuscript m;
+        m.raster.record.height = 100;
+        m.D_H_R = c.realHeight;
+        P_SINUOSITE(*s, v, m);
+
+        std::vector<int> expected(129, 0);
+        std::copy(c.samples.begin(), c.samples.end(), expected.begin() + 1);
+        EXPECT_EQ(s->W_SCANV, expected) << c.what;
+        EXPECT_EQ(classesOf(v, 14), c.v14) << c.what;
+        int counted = 0;
+        for (int k = 1; k <= 7; ++k) counted += c.v14[k];
+        EXPECT_EQ(v.table.W_NM[14], counted) << c.what;
+    }
+}
+
+TEST(Sinuosity, AMedianZoneOfNoHeightSamplesNothing) {
+    auto s = std::make_unique<AnalysisState>();
+    s->W_PREM_COL = 10;
+    s->W_DER_COL = 50;
+    s->W_PREM_LIG = 1;
+    s->W_DER_LIG = 100;
+    s->D_BB = 40;
+    for (int x = 10; x <= 50; ++x) s->B_MAT.set(x, 38);
+    s->W_SCANV.assign(129, 9);
+    VariableState v;
+    v.W_HZM = 0;
+    Manuscript m;
+    m.raster.record.height = 100;
+    m.D_H_R = 5;
+    P_SINUOSITE(*s, v, m);
+    EXPECT_EQ(v.table.W_NM[14], 0);
+    EXPECT_EQ(s->W_SCANV, std::vector<int>(129, 0));
+}
+
+TEST(Sinuosity, ALineMayGiveMoreSamplesThanTheProfileHolds) {
+    // 320 equal samples across the whole matrix: 319 minima and 319 maxima.
+    auto s = std::make_unique<AnalysisState>();
+    s->W_PREM_COL = 1;
+    s->W_DER_COL = 640;
+    s->W_PREM_LIG = 1;
+    s->W_DER_LIG = 480;
+    s->D_DD = 20;
+    s->D_BB = 60;
+    for (int x = 1; x <= 640; ++x) s->B_MAT.set(x, 57);
+    s->W_SCANV.assign(129, 9);
+    VariableState v;
+    v.W_HZM = 2;
+    Manuscript m;
+    m.raster.record.height = 480;
+    m.D_H_R = 24;
+    P_SINUOSITE(*s, v, m);
+    EXPECT_EQ(v.table.W_NM[14], 638);
+    EXPECT_EQ(s->W_SCANV.size(), 129u);
+    EXPECT_EQ(s->W_SCANV[128], 3);
+}
+
+}  // namespace
+}  // namespace scriptal

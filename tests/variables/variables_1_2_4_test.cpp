@@ -1,1 +1,258 @@
-// (to be written)
+#include "variables/variables_1_2_4.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "platform/headless_desktop.h"
+
+namespace scriptal {
+namespace {
+
+struct Span {
+    int from, to;  // columns, both included
+};
+
+struct MedianZoneScan : ::testing::Test {
+    AnalysisState s;
+    VariableState v;
+    Manuscript m;
+    HeadlessDesktop desktop;
+
+    MedianZoneScan() {
+        s.W_PREM_COL = 1;
+        s.W_DER_COL = 60;
+        s.W_PREM_LIG = 1;
+        s.W_DER_LIG = 40;
+        s.W_NB_TRANS_MAX = 100;
+        scale(10, 1000);  // 0.1 mm per px: a run of n px is 10 n hundredths of a mm
+        v.W_HZM = 7;      // left by a previous line
+        v.W_DZM = 9;
+        desktop.recordDrawing = true;
+    }
+    void scale(double cm, int px) {
+        m.D_H_R = cm;
+        m.raster = Raster::blank(8, px);
+    }
+    // A level band of the single row `row`: the column phase then has no row to go down.
+    void singleRow(int row) {
+        s.D_DD = row;
+        s.D_BB = row;
+    }
+    void ink(int row, std::initializer_list<Span> spans) {
+        for (const Span& sp : spans)
+            for (int c = sp.from; c <= sp.to; ++c) s.B_MAT.set(c, row);
+    }
+    // Runs of the given lengths (px) on `row`, from column 5, five white columns apart.
+    void runsOfLength(int row, const std::vector<int>& lengths) {
+        int c = 5;
+        for (int n : lengths) {
+            ink(row, {{c, c + n - 1}});
+            c += n + 5;
+        }
+    }
+    void scan() { P_VARIABLE1_2_4(s, v, m, desktop.drawing()); }
+
+    int count(int var, int cls) const { return v.table.W_VAR[var][cls]; }
+    int measured(int var) const { return v.table.W_NM[var]; }
+    int classSum(int var) const {
+        return std::accumulate(v.table.W_VAR[var].begin() + 1, v.table.W_VAR[var].end(), 0);
+    }
+    void expectTablesConsistent() const {
+        EXPECT_EQ(measured(2), measured(1));
+        for (int var : {1, 2, 4}) EXPECT_EQ(classSum(var), measured(var)) << "variable " << var;
+    }
+};
+
+TEST_F(MedianZoneScan, Variable4FromTheShortGapsOfARow) {
+    struct Case {
+        std::vector<Span> spans;
+        int cls;  // 0: no measurement
+    };
+    const Case cases[] = {
+        {{{10, 12}}, 1},                      // single run
+        {{{3, 4}}, 1},                        // white before the first run is no gap
+        {{{10, 12}, {15, 16}, {30, 31}}, 3},  // gaps 2 and 13: T 3, S 1
+        {{{10, 11}, {15, 16}}, 4},            // gap 3
+        {{{10, 10}, {13, 13}}, 4},            // gap 2
+        {{{10, 10}, {15, 15}}, 1},            // gap 4
+        {{{10, 10}, {12, 12}}, 1},            // gap 1
+        {{{10, 10}, {13, 13}, {16, 16}, {19, 19}, {22, 22}}, 6},
+        {{{10, 10}, {13, 13}, {16, 16}, {19, 19}, {22, 22}, {25, 25}, {28, 28}, {31, 31}}, 7},
+        {{}, 0},  // no ink: no measurement
+    };
+    int i = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(i++);
+        s.B_MAT.clear();
+        v = VariableState{};
+        singleRow(10);
+        for (const Span& sp : k.spans) ink(10, {sp});
+        scan();
+        EXPECT_EQ(measured(4), k.cls == 0 ? 0 : 1);
+        if (k.cls != 0) {
+            EXPECT_EQ(count(4, k.cls), 1);
+        }
+        expectTablesConsistent();
+    }
+}
+
+TEST_F(MedianZoneScan, DenseRowsCrossSixTenthsOfTheMostRuns) {
+    struct Case {
+        int runs;
+        int mostRuns;  // W_NB_TRANS_MAX
+        bool dense;
+    };
+    const Case cases[] = {{6, 10, true}, {5, 10, false}, {0, 0, false}, {1, 0, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.runs);
+        s.B_MAT.clear();
+        v.W_HZM = 7;
+        v.W_DZM = 9;
+        singleRow(10);
+        s.W_NB_TRANS_MAX = k.mostRuns;
+        for (int r = 0; r < k.runs; ++r) ink(10, {{10 + 5 * r, 10 + 5 * r}});
+        scan();
+        EXPECT_EQ(v.W_HZM, k.dense ? 1 : 0);
+        EXPECT_EQ(v.W_DZM, k.dense ? 1 : 0);
+    }
+}
+
+TEST_F(MedianZoneScan, MedianZoneIsTheMeanOffsetOfTheDenseRows) {
+    s.D_DD = 20;
+    s.D_BB = 30;
+    s.W_NB_TRANS_MAX = 2;
+    for (int row = 20; row <= 30; ++row) ink(row, {{10, 10}});
+    for (int row = 23; row <= 26; ++row) ink(row, {{20, 20}});  // offsets 4 to 7
+    scan();
+    EXPECT_EQ(v.W_HZM, 4);
+    EXPECT_EQ(v.W_DZM, 5);       // 22 / 4
+    EXPECT_EQ(measured(4), 11);  // rows 20 to 30, the base line's row included
+
+    // The centre line, light grey, one pixel up and left of its matrix cells; then black.
+    desktop.drawing().point(0, 0);
+    ASSERT_EQ(desktop.drawOps.size(), 2u);
+    const auto& line = desktop.drawOps[0];
+    EXPECT_EQ(line.kind, HeadlessDesktop::DrawOp::Line);
+    EXPECT_EQ(line.colour, (Rgb{192, 192, 192}));
+    EXPECT_EQ(line.x1, 0);
+    EXPECT_EQ(line.y1, 24);
+    EXPECT_EQ(line.x2, 59);
+    EXPECT_EQ(line.y2, 24);
+    EXPECT_EQ(desktop.drawOps[1].colour, (Rgb{0, 0, 0}));
+}
+
+TEST_F(MedianZoneScan, RowsFollowTheSlopeOfTheLine) {
+    // Slope 0.1: row 10 runs through cells (5, 10), (15, 11) and (25, 12).
+    s.D_AA = 0.1;
+    s.W_DER_COL = 55;
+    singleRow(10);
+    s.W_NB_TRANS_MAX = 3;
+    s.B_MAT.set(5, 10);
+    s.B_MAT.set(15, 11);
+    s.B_MAT.set(25, 12);
+    scan();
+    EXPECT_EQ(v.W_HZM, 1);  // three runs: dense
+    EXPECT_EQ(v.W_DZM, 1);
+    ASSERT_EQ(desktop.drawOps.size(), 1u);
+    EXPECT_EQ(desktop.drawOps[0].y1, 10);  // trunc(0.1 + 10 + 1) - 1
+    EXPECT_EQ(desktop.drawOps[0].y2, 15);  // trunc(5.5 + 10 + 1) - 1
+}
+
+TEST_F(MedianZoneScan, PairsOfTheSecondAndThirdRuns) {
+    struct Case {
+        std::vector<int> lengths;  // px
+        double cm;
+        int px;
+        int v1, v2;  // classes; 0: no pair counted
+    };
+    const Case cases[] = {
+        {{5, 2, 1, 9}, 10, 1000, 3, 4},    // 20 and 10: mean 15, ratio 50
+        {{5, 2, 1}, 10, 1000, 0, 0},       // three runs: no pair
+        {{1, 15, 10, 1}, 10, 1000, 0, 0},  // 150 and 100: mean 125, dropped
+        {{1, 9, 9, 1}, 10, 1000, 7, 7},    // mean 90: kept
+        {{1, 10, 9, 1}, 10, 1000, 0, 0},   // mean 95: dropped
+        {{1, 7, 2, 1}, 10, 1000, 6, 1},    // ratio 28.57
+        {{1, 10, 3, 1}, 10, 1000, 6, 2},   // ratio 30
+        {{1, 2, 2, 1}, 6.3, 600, 4, 7},    // (2 * 1000) * 6.3 / 600 = 21 exactly
+    };
+    int i = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(i++);
+        s.B_MAT.clear();
+        v = VariableState{};
+        scale(k.cm, k.px);
+        singleRow(10);
+        runsOfLength(10, k.lengths);
+        scan();
+        EXPECT_EQ(measured(1), k.v1 == 0 ? 0 : 1);
+        if (k.v1 != 0) {
+            EXPECT_EQ(count(1, k.v1), 1);
+            EXPECT_EQ(count(2, k.v2), 1);
+        }
+        expectTablesConsistent();
+    }
+}
+
+TEST_F(MedianZoneScan, PairsDoNotOverlap) {
+    singleRow(10);
+    runsOfLength(10, {3, 2, 1, 5, 4, 1});  // pairs (20, 10) and (50, 40)
+    scan();
+    EXPECT_EQ(measured(1), 2);
+    EXPECT_EQ(count(1, 3), 1);
+    EXPECT_EQ(count(1, 6), 1);  // mean 45
+    EXPECT_EQ(count(2, 4), 1);
+    EXPECT_EQ(count(2, 6), 1);  // ratio 80
+    expectTablesConsistent();
+}
+
+TEST_F(MedianZoneScan, PairingGoesOnFromRowToRow) {
+    // Rows 10 and 11; the ink lies in even columns, which the column phase never goes down.
+    s.D_DD = 10;
+    s.D_BB = 11;
+    ink(10, {{10, 10}, {20, 20}});
+    ink(11, {{30, 30}});
+    scan();
+    EXPECT_EQ(measured(1), 0);  // three runs so far
+
+    v = VariableState{};
+    ink(11, {{40, 40}});
+    scan();
+    EXPECT_EQ(measured(1), 1);  // the last run of row 10 and the first of row 11
+    EXPECT_EQ(count(1, 2), 1);
+    EXPECT_EQ(count(2, 7), 1);
+    expectTablesConsistent();
+}
+
+TEST_F(MedianZoneScan, ColumnPhaseGoesDownEverySecondColumnAndPairsAfresh) {
+    // Bars 5 px high (rows 10 to 14) at columns 5, 11, 17, 23 (sampled), 26 and 28 (not).
+    s.D_DD = 10;
+    s.D_BB = 15;
+    s.W_DER_COL = 30;
+    s.W_NB_TRANS_MAX = 6;
+    for (int row = 10; row <= 14; ++row)
+        ink(row, {{5, 5}, {11, 11}, {17, 17}, {23, 23}, {26, 26}, {28, 28}});
+    scan();
+    // Row phase: 30 runs of 1 px, 14 pairs of (10, 10). Column phase: 4 runs of 5 px, one
+    // pair of (50, 50).
+    EXPECT_EQ(count(1, 2), 14);
+    EXPECT_EQ(count(1, 6), 1);
+    EXPECT_EQ(measured(1), 15);
+    EXPECT_EQ(count(2, 7), 15);
+    // Each row: 6 runs, one after a gap of 2 (the one after a gap of 1 is no short gap).
+    EXPECT_EQ(count(4, 2), 5);
+    EXPECT_EQ(measured(4), 5);
+    EXPECT_EQ(v.W_HZM, 5);
+    EXPECT_EQ(v.W_DZM, 3);
+    expectTablesConsistent();
+
+    // A second line: variable 2 keeps the count of variable 1 over the whole run.
+    scan();
+    EXPECT_EQ(measured(1), 30);
+    EXPECT_EQ(measured(2), 30);
+    expectTablesConsistent();
+}
+
+}  // namespace
+}  // namespace scriptal

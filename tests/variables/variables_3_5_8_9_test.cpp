@@ -1,1 +1,197 @@
-// (to be written)
+#include "variables/variables_3_5_8_9.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "platform/headless_desktop.h"
+
+namespace scriptal {
+namespace {
+
+int classSum(const VariableState& v, int var) {
+    return std::accumulate(v.table.W_VAR[var].begin() + 1, v.table.W_VAR[var].end(), 0);
+}
+
+TEST(Variable5, AngleBandsOfTwelveDegrees) {
+    struct Case {
+        double ratio;
+        int cls;
+    };
+    const Case cases[] = {
+        {3.0 / 3, 4},   // 45 degrees
+        {0.0 / 5, 7},   // flat
+        {10.0 / 3, 1},  // 73 degrees
+        {0.2, 7},       // 11.3 degrees
+        {0.22, 6},      // 12.4 degrees
+        {3.0, 2},       // 71.6 degrees
+        {3.1, 1},       // 72.1 degrees
+        {10.0, 1},      // 84.3 degrees, clamped
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ratio);
+        VariableState v;
+        P_VAR5(v, k.ratio);
+        EXPECT_EQ(v.table.W_VAR[5][k.cls], 1);
+        EXPECT_EQ(v.table.W_NM[5], 1);
+        EXPECT_EQ(classSum(v, 5), 1);
+    }
+}
+
+TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
+    struct Case {
+        int left, right;
+        int hzm;
+        double slope;
+        int cls;
+    };
+    const Case cases[] = {
+        {1, 10, 10, 0, 4},     // as wide as the zone is high: 100
+        {1, 20, 10, 0, 7},     // twice as wide: 200
+        {5, 5, 10, 0, 1},      // 10
+        {1, 11, 10, 0, 5},     // 110
+        {1, 9, 10, 0, 4},      // 90
+        {1, 9, 10, 0.75, 5},   // 900 / (10 * 0.8) = 112.5
+        {1, 640, 1, 0, 7},     // 64000: beyond 16 bits, still the end class
+        {1, 640, 1, 1e12, 7},  // nearly vertical line: huge
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.right);
+        AnalysisState s;
+        s.W_GAUCHE = k.left;
+        s.W_DROITE = k.right;
+        s.D_AA = k.slope;
+        VariableState v;
+        v.W_HZM = k.hzm;
+        P_VAR_8(s, v);
+        EXPECT_EQ(v.table.W_VAR[8][k.cls], 1);
+        EXPECT_EQ(v.table.W_NM[8], 1);
+        EXPECT_EQ(classSum(v, 8), 1);
+    }
+}
+
+TEST(Variable9, WhiteGapsPerLetterSegmentInDescendingBands) {
+    struct Case {
+        int gaps, letters;
+        int cls;
+    };
+    const Case cases[] = {
+        {1, 5, 6},  // 100 / 70 = 1.43
+        {5, 5, 1},  // 7.14, clamped
+        {0, 5, 7},  // no white gap
+        {3, 5, 3},  // 4.29
+        {1, 1, 1},  // 7.14
+        {0, 1, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.gaps * 10 + k.letters);
+        AnalysisState s;
+        s.W_BPM = k.gaps;
+        s.W_NLM = k.letters;
+        VariableState v;
+        P_VAR9(s, v);
+        EXPECT_EQ(v.table.W_VAR[9][k.cls], 1);
+        EXPECT_EQ(v.table.W_NM[9], 1);
+        EXPECT_EQ(classSum(v, 9), 1);
+    }
+}
+
+// A level text line, upper front at row 10, base line at row 20, median-zone centre row 15.
+struct UndersideWalk : ::testing::Test {
+    AnalysisState s;
+    VariableState v;
+    HeadlessDesktop desktop;
+
+    UndersideWalk() {
+        s.W_PREM_COL = 1;
+        s.W_DER_COL = 12;
+        s.W_PREM_LIG = 1;
+        s.W_DER_LIG = 30;
+        s.D_DD = 10;
+        s.D_BB = 20;
+        v.W_DZM = 5;
+        desktop.recordDrawing = true;
+    }
+    void ink(std::initializer_list<std::pair<int, int>> cells) {
+        for (auto [c, l] : cells) s.B_MAT.set(c, l);
+    }
+    void walk() { P_VAR3_5(s, v, desktop.drawing()); }
+    // The plotted matrix cells, in order.
+    std::vector<std::pair<int, int>> plotted() const {
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& op : desktop.drawOps) {
+            EXPECT_EQ(op.kind, HeadlessDesktop::DrawOp::Point);
+            EXPECT_EQ(op.colour, (Rgb{255, 0, 0}));
+            cells.emplace_back(op.x1 + 1, op.y1 + 1);
+        }
+        return cells;
+    }
+};
+
+TEST_F(UndersideWalk, FollowsTheUndersideOfTwoStrokes) {
+    // First stroke: down column 3 from the centre row, right along row 17, one step up to
+    // (7, 16), then nothing above (8, 16). Second stroke: down column 9, right to (10, 17).
+    ink({{3, 15}, {3, 16}, {3, 17}, {4, 17}, {5, 17}, {6, 17}, {7, 16}});
+    ink({{9, 15}, {9, 16}, {9, 17}, {10, 17}});
+    walk();
+    // (3,15) start; down to (3,17); right to (6,17); right and up to (7,16), the stretch of
+    // v 3, h 4 (36 degrees) ends; right and up to (8,15), white: the trace (L 5, U 2) ends.
+    // Next start (9,15); down to (9,17) (v goes on from the unevaluated stretch: 1 + 2); right to
+    // (10,17); right and up to (11,16): stretch v 4, h 3 (53 degrees); white: the trace
+    // (L 2, U 1) ends uncounted; no ink on the centre row up to column 12.
+    const std::vector<std::pair<int, int>> expected = {{3, 16}, {3, 17},  {4, 17}, {5, 17},
+                                                       {6, 17}, {7, 16},  {9, 15}, {9, 16},
+                                                       {9, 17}, {10, 17}, {12, 15}};
+    EXPECT_EQ(plotted(), expected);
+    EXPECT_EQ(v.table.W_VAR[5][4], 1);
+    EXPECT_EQ(v.table.W_VAR[5][3], 1);
+    EXPECT_EQ(v.table.W_NM[5], 2);
+    EXPECT_EQ(v.table.W_VAR[3][3], 1);  // 100 * 2 / 70 = 2.86
+    EXPECT_EQ(v.table.W_NM[3], 1);
+    EXPECT_EQ(classSum(v, 3), v.table.W_NM[3]);
+    EXPECT_EQ(classSum(v, 5), v.table.W_NM[5]);
+}
+
+TEST_F(UndersideWalk, ClimbingOutOfTheBandBottomDropsTheStretch) {
+    // Band rows 10 to 14, centre row 12. The stroke runs down to the base line at (5, 14).
+    s.D_BB = 14;
+    s.W_DER_COL = 9;
+    v.W_DZM = 2;
+    ink({{2, 12}, {2, 13}, {3, 13}, {4, 13}, {5, 13}, {5, 14}});
+    walk();
+    // At (5, 14) the cell below leaves the band: up to (6, 13) unplotted, with v 2, h 3 dropped.
+    // Right and up to (7, 12), white: the trace of L 5, U 2 ends; the search for the next
+    // start stops at W_DER_COL, where the walk plots its last point.
+    const std::vector<std::pair<int, int>> expected = {{2, 13}, {3, 13}, {4, 13},
+                                                       {5, 13}, {5, 14}, {9, 12}};
+    EXPECT_EQ(plotted(), expected);
+    EXPECT_EQ(v.table.W_NM[5], 0);
+    EXPECT_EQ(v.table.W_VAR[3][3], 1);
+    EXPECT_EQ(v.table.W_NM[3], 1);
+}
+
+TEST_F(UndersideWalk, NoInkOnTheCentreLineCountsNothing) {
+    ink({{5, 11}, {6, 19}});  // ink off the centre row only
+    walk();
+    // The search ends at W_DER_COL; one step, which cannot move right.
+    const std::vector<std::pair<int, int>> expected = {{12, 15}};
+    EXPECT_EQ(plotted(), expected);
+    EXPECT_EQ(v.table.W_NM[3], 0);
+    EXPECT_EQ(v.table.W_NM[5], 0);
+}
+
+TEST_F(UndersideWalk, TraceGoesOnOverWhiteAlongTheCentreRow) {
+    // The first stroke climbs back to the centre row at (8, 15); the walker then moves right
+    // over white paper without a step up, which never ends the trace. It is still open at
+    // W_DER_COL (L 9, U 2), so variable 3 counts nothing.
+    ink({{3, 15}, {3, 16}, {3, 17}, {4, 17}, {5, 17}, {6, 17}, {7, 16}, {8, 15}});
+    walk();
+    EXPECT_EQ(v.table.W_NM[3], 0);
+    EXPECT_EQ(v.table.W_NM[5], 1);  // the stretch of v 3, h 4 evaluated on the way
+    EXPECT_EQ(plotted().back(), std::make_pair(12, 15));
+}
+
+}  // namespace
+}  // namespace scriptal

@@ -1,1 +1,186 @@
-// (to be written)
+#include "variables/variables_6_17_18_19.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace scriptal {
+namespace {
+
+using Classes = std::array<int, 8>;  // counts of classes 1..7, index 0 unused
+
+Classes classesOf(const VariableState& v, int var) {
+    Classes c{};
+    for (int k = 1; k <= 7; ++k) c[k] = v.table.W_VAR[var][k];
+    return c;
+}
+
+// One measurement in class cls, or none when cls is 0.
+Classes single(int cls) {
+    Classes c{};
+    if (cls != 0) c[cls] = 1;
+    return c;
+}
+
+// A segment over columns 20..30 of a level text line whose median-zone centre runs along
+// row 15 (upper front at row 10, centre 5 rows below it).
+std::unique_ptr<AnalysisState> levelSegment() {
+    auto s = std::make_unique<AnalysisState>();
+    s->W_PREM_COL = 1;
+    s->W_DER_COL = 100;
+    s->W_PREM_LIG = 1;
+    s->W_DER_LIG = 100;
+    s->D_AA = 0;
+    s->D_DD = 10;
+    s->W_GAUCHE = 20;
+    s->W_DROITE = 30;  // middle column 25
+    return s;
+}
+
+struct Box {
+    int c0, l0, c1, l1;  // filled with ink, corners included
+};
+
+struct ProbeCase {
+    const char* what;
+    int hzm;
+    std::vector<Box> ink;
+    int v6;   // class of variable 6, 0 for no measurement
+    int v17;  // class of variable 17, 0 for no measurement
+};
+
+TEST(Variables6And17, ProbesThroughALevelSegment) {
+    const std::vector<Box> stroke = {{25, 5, 25, 25}};
+    // clang-format off
+    const ProbeCase cases[] = {
+        // Crossed once along (column 25) and once across: 2 runs.
+        {"stroke", 6, stroke, 6, 0},
+        // The cross probe has no sample when the median zone is 0 or 1 row high.
+        {"stroke, zone 1 row", 1, stroke, 7, 0},
+        {"stroke, zone 0 rows", 0, stroke, 7, 0},
+        {"stroke, zone 2 rows", 2, stroke, 6, 0},
+        // Cross probe rows 12..17: an o with inner width 4 and inner height 4.
+        {"round o", 6, {{23, 12, 28, 12}, {23, 17, 28, 17}, {23, 12, 23, 17}, {28, 12, 28, 17}},
+         4, 4},
+        // Cross probe rows 10..19: an o with inner width 3 and inner height 6, q = 50.
+        {"tall o", 10, {{23, 11, 27, 11}, {23, 18, 27, 18}, {23, 11, 23, 18}, {27, 11, 27, 18}},
+         4, 3},
+        // Two bars across the probe, none along: gH = 0.
+        {"bars", 6, {{24, 12, 26, 12}, {24, 17, 26, 17}}, 6, 1},
+        // Eight runs: 6 dots along (1 white between), 2 across (2 white between).
+        {"comb", 6, {{20, 15, 20, 15}, {22, 15, 22, 15}, {24, 15, 24, 15}, {26, 15, 26, 15},
+                     {28, 15, 28, 15}, {30, 15, 30, 15}, {25, 13, 25, 13}, {25, 16, 25, 16}},
+         1, 3},
+        {"blank", 6, {}, 0, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto s = levelSegment();
+        for (const Box& b : c.ink)
+            for (int col = b.c0; col <= b.c1; ++col)
+                for (int l = b.l0; l <= b.l1; ++l) s->B_MAT.set(col, l);
+        VariableState v;
+        v.W_HZM = c.hzm;
+        v.W_DZM = 5;
+        P_VAR6_17(*s, v);
+        EXPECT_EQ(classesOf(v, 6), single(c.v6)) << c.what;
+        EXPECT_EQ(v.table.W_NM[6], c.v6 ? 1 : 0) << c.what;
+        EXPECT_EQ(classesOf(v, 17), single(c.v17)) << c.what;
+        EXPECT_EQ(v.table.W_NM[17], c.v17 ? 1 : 0) << c.what;
+    }
+}
+
+// Slope 0.5, upper front at 10.75: the centre line runs through rows trunc(x / 2 + 15); the
+// cross probe at column 25 takes rows 24..29 and leans left: columns 20, 20, 19, 19, 19, 18.
+std::unique_ptr<AnalysisState> slantedSegment() {
+    auto s = levelSegment();
+    s->D_AA = 0.5;
+    s->D_DD = 10.75;
+    s->B_MAT.set(23, 26);  // along: x = 23 and x = 27, 3 white samples between
+    s->B_MAT.set(27, 28);
+    s->B_MAT.set(19, 26);  // across: rows 26 and 29, 2 white samples between
+    s->B_MAT.set(18, 29);
+    return s;
+}
+
+TEST(Variables6And17, ProbesFollowTheSlopeAndTheBounds) {
+    struct Case {
+        int premCol, derLig;
+        int v6, v17;
+    } const cases[] = {
+        {1, 100, 4, 6},   // 2 + 2 runs; q = 150
+        {20, 100, 6, 0},  // the leaning cross probe falls left of the ink bounds
+        {1, 28, 6, 0},    // x = 27 (row 28.5) and row 29 lie below the last ink line: 1 + 1 runs
+    };
+    for (const auto& c : cases) {
+        auto s = slantedSegment();
+        s->W_PREM_COL = c.premCol;
+        s->W_DER_LIG = c.derLig;
+        VariableState v;
+        v.W_HZM = 6;
+        v.W_DZM = 5;
+        P_VAR6_17(*s, v);
+        EXPECT_EQ(classesOf(v, 6), single(c.v6)) << c.premCol << " " << c.derLig;
+        EXPECT_EQ(classesOf(v, 17), single(c.v17)) << c.premCol << " " << c.derLig;
+    }
+}
+
+struct SlantCase {
+    const char* what;
+    std::vector<int> angles;
+    int kept;
+    int v19;      // class of variable 19, 0 for no measurement
+    Classes v18;  // counts of variable 18 per class
+};
+
+TEST(Variables18And19, OutliersClustersAndSlantClasses) {
+    const SlantCase cases[] = {
+        // Mean 102.25, sd 21.8: 140 is dropped; 88, 90, 91 form one cluster.
+        {"one outlier", {91, 140, 88, 90}, 3, 1, {0, 0, 0, 0, 3, 0, 0, 0}},
+        // Mean 92.5, sd 8.5: 80 and 105 dropped; clusters 3, 3, 2 of 4: q = 75.
+        {"spread", {105, 100, 95, 90, 85, 80}, 4, 2, {0, 0, 0, 1, 3, 0, 0, 0}},
+        // Mean 93.5, sd 3.5: all kept; 7 degrees apart still cluster: 4 of 4.
+        {"7 degrees apart", {97, 90, 97, 90}, 4, 1, {0, 0, 0, 2, 2, 0, 0, 0}},
+        // Mean 85, sd 45: both lie exactly on the limits and are kept.
+        {"two on the limits", {40, 130}, 2, 1, {0, 1, 0, 0, 0, 0, 1, 0}},
+        // sd 0: nothing dropped.
+        {"all equal", {95, 95, 95}, 3, 1, {0, 0, 0, 0, 3, 0, 0, 0}},
+        // 30..70 kept, 10 degrees apart: clusters of 2 of 5, q = 40.
+        {"no cluster", {10, 20, 30, 40, 50, 60, 70, 80, 90}, 5, 5, {0, 0, 0, 0, 0, 2, 3, 0}},
+        {"single angle", {120}, 1, 0, {}},
+        // Mean 50, sd 40.8: only 50 is kept.
+        {"one kept of three", {0, 50, 100}, 1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        auto s = std::make_unique<AnalysisState>();
+        s->W_NANG = static_cast<int>(c.angles.size());
+        for (size_t i = 0; i < c.angles.size(); ++i) s->W_ANGLE[i + 1] = c.angles[i];
+        VariableState v;
+        P_VAR18_19(*s, v);
+        EXPECT_EQ(s->W_NANG, c.kept) << c.what;
+        EXPECT_EQ(classesOf(v, 19), single(c.v19)) << c.what;
+        EXPECT_EQ(v.table.W_NM[19], c.v19 ? 1 : 0) << c.what;
+        EXPECT_EQ(classesOf(v, 18), c.v18) << c.what;
+        EXPECT_EQ(v.table.W_NM[18], c.kept >= 2 ? c.kept : 0) << c.what;
+        for (int a : s->W_ANGLE) ASSERT_EQ(a, 0) << c.what;
+    }
+}
+
+TEST(Variables18And19, SlantClassBounds) {
+    const std::pair<int, int> bounds[] = {{180, 1}, {121, 1}, {120, 2}, {106, 2}, {105, 3},
+                                          {96, 3},  {95, 4},  {85, 4},  {84, 5},  {60, 5},
+                                          {59, 6},  {30, 6},  {29, 7},  {0, 7}};
+    for (auto [angle, cls] : bounds) {
+        auto s = std::make_unique<AnalysisState>();
+        s->W_NANG = 2;
+        s->W_ANGLE[1] = s->W_ANGLE[2] = angle;
+        VariableState v;
+        P_VAR18_19(*s, v);
+        EXPECT_EQ(v.table.W_VAR[18][cls], 2) << angle;
+    }
+}
+
+}  // namespace
+}  // namespace scriptal

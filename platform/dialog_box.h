@@ -50,7 +50,7 @@ struct DialogResult {
     int selection(int id) const;
 
     // The result of pressing `button` without touching any control.
-    static DialogResult untouched(const DialogSpec& spec, int button);
+    static DialogResult untouched(const DialogSpec& form, int button);
 };
 
 }  // namespace scriptal

@@ -1,4 +1,4 @@
-#include "platform/dialog_spec.h"
+#include "platform/dialog_box.h"
 
 namespace scriptal {
 
@@ -23,10 +23,10 @@ int DialogResult::selection(int id) const {
     return it == selections.end() ? -1 : it->second;
 }
 
-DialogResult DialogResult::untouched(const DialogSpec& spec, int button) {
+DialogResult DialogResult::untouched(const DialogSpec& form, int button) {
     DialogResult r;
     r.button = button;
-    for (const auto& c : spec.controls) {
+    for (const auto& c : form.controls) {
         switch (c.kind) {
             case ControlKind::CheckBox:
             case ControlKind::RadioButton:

@@ -1,0 +1,46 @@
+// The heights file: the real height, in cm, given for each picture file name, one record a
+// line: a double quote, the name, a double quote and a comma, the height as decimal text,
+// CR LF. The file only grows; the last record of a name is the valid one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "analysis/manuscript.h"
+#include "platform/desktop.h"
+
+namespace scriptal {
+
+// A height as the file and the options dialog write it: "5", "5.5", "0.5", "-3"; the fewest
+// digits that read back to the same value, never an exponent.
+std::string formatHeight(double height);
+// The height typed in the options dialog: leading spaces skipped, then the longest decimal
+// number at the start (optional sign, digits, optional point and digits; ".5" reads 0.5);
+// 0 when the text does not start with one.
+double parseHeight(const std::string& text);
+
+class HeightsFile {
+  public:
+    HeightsFile(Files& files, std::string path) : files_(files), path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    // The height of the last record whose name equals `name` exactly (same bytes, same
+    // case); lines that are not records are skipped. Nothing when the file is missing.
+    std::optional<double> lookup(const std::string& name) const;
+    // Appends one whole record, or nothing. A name holding a double quote, CR or LF, or a
+    // height that is not finite, cannot be recorded: false, and the file is left alone.
+    bool record(const std::string& name, double height);
+
+  private:
+    Files& files_;
+    std::string path_;
+};
+
+// Looks the manuscript up in the heights file (none when `file` is null) and marks it as
+// looked up; D_H_R changes only when a record of its name is found.
+void P_FICHIER_HAUTEURS(Manuscript& m, const HeightsFile* file);
+// Appends the manuscript's record; nothing when there is no heights file.
+void P_ENREGISTRE_HAUTEUR(const Manuscript& m, HeightsFile* file);
+
+}  // namespace scriptal

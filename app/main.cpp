@@ -1,0 +1,30 @@
+// Scriptal, the desktop program: the shell on the Qt desktop.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+
+#include "platform/app_paths.h"
+#include "platform/qt/qt_desktop.h"
+#include "shell/shell_state.h"
+#include "shell/startup_and_events.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Scriptal"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/scriptal.png")));
+    // The program ends only through its quit procedure.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    scriptal::QtDesktop desktop;
+    scriptal::ShellState state;
+    state.settingsFile = scriptal::settingsFilePath();
+    QDir().mkpath(QFileInfo(QString::fromStdString(state.settingsFile)).absolutePath());
+
+    scriptal::startShell(state, desktop);
+    desktop.setEventHandler([&state, &desktop](const scriptal::Event& event) {
+        scriptal::handleEvent(state, desktop, event);
+        if (state.quitting) QCoreApplication::exit(state.exitCode);
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,179 @@
+// PCX files, versions 0 to 5, RLE or uncompressed: 1, 2 or 4 bits per pixel with up to 4 bits
+// of colour index in 1 to 4 planes (the 16-colour palette of the header), 8 bits x 1 plane (the
+// 256-colour palette at the end of the file) and 8 bits x 3 or 4 planes (red, green, blue and
+// an ignored fourth plane).
+#include <algorithm>
+#include <array>
+
+#include "platform/picture_decoder.h"
+
+namespace scriptal {
+namespace {
+
+constexpr size_t kHeaderSize = 128;
+constexpr size_t kTailPaletteSize = 769;  // 0x0C then 256 RGB triples
+
+// The 16 colours of a version 3 file, which keeps no palette.
+constexpr std::array<std::array<uint8_t, 3>, 16> kDefaultPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+std::nullopt_t fail(DecodeError& error, DecodeError code) {
+    error = code;
+    return std::nullopt;
+}
+
+uint16_t u16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Reads the RLE (or plain) stream one scan line at a time. A run may go on into the next line;
+// a run that goes past the last line of the picture is an error.
+class ScanLines {
+  public:
+    ScanLines(std::span<const uint8_t> stream, bool rle) : s_(stream), rle_(rle) {}
+
+    bool next(std::vector<uint8_t>& line, DecodeError& error) {
+        size_t i = 0;
+        while (i < line.size()) {
+            if (runLeft_ > 0) {
+                const size_t take = std::min<size_t>(runLeft_, line.size() - i);
+                std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(i), take, runValue_);
+                runLeft_ -= take;
+                i += take;
+                continue;
+            }
+            if (p_ >= s_.size()) return failed(error);
+            const uint8_t b = s_[p_++];
+            if (rle_ && (b & 0xC0) == 0xC0) {
+                if (p_ >= s_.size()) return failed(error);
+                runLeft_ = b & 0x3F;
+                runValue_ = s_[p_++];
+            } else {
+                line[i++] = b;
+            }
+        }
+        return true;
+    }
+    bool runPending() const { return runLeft_ > 0; }
+
+  private:
+    static bool failed(DecodeError& error) {
+        error = DecodeError::Truncated;
+        return false;
+    }
+
+    std::span<const uint8_t> s_;
+    bool rle_;
+    size_t p_ = 0;
+    size_t runLeft_ = 0;
+    uint8_t runValue_ = 0;
+};
+
+}  // namespace
+
+std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError& error) {
+    if (bytes.size() < kHeaderSize) return fail(error, DecodeError::Truncated);
+    const uint8_t* hd = bytes.data();
+    const unsigned version = hd[1], encoding = hd[2], bpp = hd[3], planes = hd[65];
+    if (hd[0] != 0x0A || version > 5 || encoding > 1) return fail(error, DecodeError::BadHeader);
+    const int xMin = u16(hd + 4), yMin = u16(hd + 6), xMax = u16(hd + 8), yMax = u16(hd + 10);
+    const size_t bytesPerLine = u16(hd + 66);  // of one plane, may be odd
+    if (xMax < xMin || yMax < yMin) return fail(error, DecodeError::BadSize);
+    const int w = xMax - xMin + 1, h = yMax - yMin + 1;
+    if (w > kMaxPictureSide || h > kMaxPictureSide ||
+        static_cast<int64_t>(w) * h > kMaxPicturePixels)
+        return fail(error, DecodeError::TooLarge);
+    if ((bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) || planes == 0 || planes > 4)
+        return fail(error, DecodeError::BadHeader);
+
+    const bool headerPalette = bpp * planes <= 4 && (planes == 1 || bpp == 1);
+    const bool tailPalette = bpp == 8 && planes == 1;
+    const bool rgb = bpp == 8 && planes >= 3;
+    if (!headerPalette && !tailPalette && !rgb) return fail(error, DecodeError::Unsupported);
+    if (bytesPerLine * 8 < static_cast<size_t>(w) * bpp) return fail(error, DecodeError::BadHeader);
+
+    // Grey level of each colour index.
+    std::array<uint8_t, 256> grey{};
+    size_t streamEnd = bytes.size();
+    if (tailPalette) {
+        if (bytes.size() < kHeaderSize + kTailPaletteSize ||
+            bytes[bytes.size() - kTailPaletteSize] != 0x0C)
+            return fail(error, DecodeError::NoPalette);
+        streamEnd -= kTailPaletteSize;
+        const uint8_t* p = &bytes[streamEnd + 1];
+        for (size_t i = 0; i < 256; ++i)
+            grey[i] = luminanceOf(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+    } else if (headerPalette) {
+        const uint8_t* p = hd + 16;
+        const bool mono = bpp * planes == 1;
+        // A version 3 file has no palette; a monochrome file whose two entries are the same
+        // colour carries none either. Both are black 0, white 1 (or the default 16 colours).
+        if (version == 3 || (mono && std::equal(p, p + 3, p + 3))) {
+            for (size_t i = 0; i < 16; ++i) {
+                const auto& c = kDefaultPalette[i];
+                grey[i] = luminanceOf(c[0], c[1], c[2]);
+            }
+            if (mono) grey[1] = 255;
+        } else {
+            for (size_t i = 0; i < 16; ++i)
+                grey[i] = luminanceOf(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+        }
+    }
+
+    // The stream cannot hold more than 63 bytes for each 2 bytes of RLE: refuse a header that
+    // claims more before allocating anything.
+    const std::span<const uint8_t> stream = bytes.subspan(kHeaderSize, streamEnd - kHeaderSize);
+    const uint64_t lineBytes = planes * static_cast<uint64_t>(bytesPerLine);
+    const uint64_t total = lineBytes * static_cast<uint64_t>(h);
+    const uint64_t most =
+        encoding == 1 ? stream.size() / 2 * 63 + stream.size() % 2 : stream.size();
+    if (total > most) return fail(error, DecodeError::Truncated);
+
+    GreyPicture pic;
+    pic.width = w;
+    pic.height = h;
+    pic.twoColour = bpp * planes == 1;
+    pic.luminance.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    std::vector<uint8_t> line(lineBytes);
+    ScanLines lines(stream, encoding == 1);
+    const unsigned indexMask = (1u << bpp) - 1;
+    for (int y = 0; y < h; ++y) {
+        if (!lines.next(line, error)) return std::nullopt;
+        uint8_t* out = pic.luminance.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            if (rgb) {
+                out[x] = luminanceOf(line[x], line[bytesPerLine + x], line[2 * bytesPerLine + x]);
+            } else if (tailPalette) {
+                out[x] = grey[line[x]];
+            } else {
+                // Plane k holds bits k*bpp .. k*bpp+bpp-1 of the index.
+                const size_t bit = static_cast<size_t>(x) * bpp;
+                const unsigned shift = 8 - bpp - bit % 8;
+                unsigned index = 0;
+                for (unsigned k = 0; k < planes; ++k)
+                    index |= ((line[k * bytesPerLine + bit / 8] >> shift) & indexMask) << (k * bpp);
+                out[x] = grey[index];
+            }
+        }
+    }
+    if (lines.runPending()) return fail(error, DecodeError::BadRle);
+    return pic;
+}
+
+}  // namespace scriptal

@@ -1,0 +1,68 @@
+// Reading BMP and PCX pictures into grey levels, and making the 1-bit raster of a manuscript.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/raster.h"
+
+namespace scriptal {
+
+// A decoded picture as grey levels, before it is made 1-bit.
+struct GreyPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> luminance;  // width*height, row-major, 0 black .. 255 white
+    bool twoColour = false;  // the file had exactly two colours (1-bit or a 2-entry palette)
+};
+
+enum class DecodeError {
+    None,
+    Truncated,
+    BadHeader,
+    BadSize,
+    TooLarge,
+    BadRle,
+    NoPalette,
+    Unsupported
+};
+
+// Largest side (px) and largest area (pixels) of a picture that is decoded.
+inline constexpr int kMaxPictureSide = 32767;
+inline constexpr int64_t kMaxPicturePixels = 100'000'000;
+
+// Grey level of a colour: (299 R + 587 G + 114 B) / 1000, truncated.
+inline uint8_t luminanceOf(unsigned r, unsigned g, unsigned b) {
+    return static_cast<uint8_t>((299 * r + 587 * g + 114 * b) / 1000);
+}
+
+// The format is told by the content: "BM" at the start is a BMP file, anything else is read as
+// PCX. On failure returns nullopt and sets *error; on success *error is None.
+std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes,
+                                         DecodeError* error = nullptr);
+
+// The two readers behind decodePicture; `error` is set only on failure.
+std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError& error);
+std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError& error);
+
+// The 1-bit raster: for two-colour pictures each colour maps to ink or paper by its luminance
+// (luminance < 128 is ink); otherwise Otsu's threshold on the luminance histogram (ink at or
+// below it). A picture of a single grey level is ink when that level is below 128.
+Raster toRaster(const GreyPicture& picture);
+
+// Otsu's threshold of a picture's grey levels: the level t that maximises the variance between
+// the classes <= t and > t (the lowest such t on a tie); 127 when the picture has at most one
+// grey level.
+int otsuThreshold(const GreyPicture& picture);
+
+// Reduces a picture larger than maxWidth x maxHeight, keeping its proportions, to fit (box
+// average of the grey levels, every output pixel the area-weighted mean of the source pixels it
+// covers, rounded to nearest); a picture that fits is returned unchanged. A reduced picture
+// holds grey levels, so it is no longer two-colour.
+GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight);
+
+// decodePicture then toRaster.
+std::optional<Raster> loadRaster(std::span<const uint8_t> bytes, DecodeError* error = nullptr);
+
+}  // namespace scriptal

@@ -1,0 +1,138 @@
+#include "platform/qt/box_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/cp1252.h"
+
+namespace scriptal {
+namespace {
+
+QString text(const std::string& cp1252) {
+    return QString::fromStdString(fromCp1252(cp1252));
+}
+
+}  // namespace
+
+BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      number_(box.box) {
+    setWindowTitle(text(box.title));
+    setFixedSize(box.width, box.height);
+    move(box.x, box.y);
+    QWidget* focus = nullptr;
+    QWidget* firstList = nullptr;
+    QWidget* firstTabStop = nullptr;
+    for (const DialogControl& c : box.controls) {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+            case ControlKind::StaticText: {
+                auto* label = new QLabel(text(c.text), this);
+                label->setAlignment(((c.flags & kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                                    Qt::AlignVCenter);
+                if (c.flags & kBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+                w = label;
+                break;
+            }
+            case ControlKind::Edit:
+                w = new QLineEdit(text(c.text), this);
+                break;
+            case ControlKind::CheckBox: {
+                auto* check = new QCheckBox(text(c.text), this);
+                check->setChecked(c.flags & kChecked);
+                w = check;
+                break;
+            }
+            case ControlKind::RadioButton: {
+                // Radio buttons of one box form one group.
+                auto* radio = new QRadioButton(text(c.text), this);
+                radio->setChecked(c.flags & kChecked);
+                w = radio;
+                break;
+            }
+            case ControlKind::PushButton: {
+                auto* button = new QPushButton(text(c.text), this);
+                const bool isDefault = c.flags & kDefaultButton;
+                button->setAutoDefault(isDefault);
+                button->setDefault(isDefault);
+                if (isDefault) focus = button;
+                const int id = c.id;
+                connect(button, &QPushButton::clicked, this, [this, id] {
+                    pressed_ = id;
+                    done(QDialog::Accepted);
+                });
+                w = button;
+                break;
+            }
+            case ControlKind::List: {
+                auto* list = new QListWidget(this);
+                for (const std::string& item : c.items) list->addItem(text(item));
+                if (c.selected >= 0) list->setCurrentRow(c.selected);
+                list->setFrameShape((c.flags & kBorder) ? QFrame::Box : QFrame::NoFrame);
+                if (!firstList) firstList = list;
+                w = list;
+                break;
+            }
+            case ControlKind::Icon: {
+                auto* icon = new QLabel(this);
+                icon->setPixmap(QApplication::windowIcon().pixmap(c.width, c.height));
+                w = icon;
+                break;
+            }
+        }
+        w->setGeometry(c.x, c.y, c.width, c.height);
+        w->setFocusPolicy((c.flags & kTabStop) || c.kind == ControlKind::PushButton ||
+                                  c.kind == ControlKind::Edit || c.kind == ControlKind::List
+                              ? Qt::StrongFocus
+                              : w->focusPolicy());
+        if (!firstTabStop && (c.flags & kTabStop)) firstTabStop = w;
+        controls_[c.id] = w;
+        kinds_[c.id] = c.kind;
+    }
+    // The focus goes to the default button, else to the list, else to the first tab stop.
+    if (!focus) focus = firstList ? firstList : firstTabStop;
+    if (focus) focus->setFocus();
+}
+
+QWidget* BoxDialog::control(int id) const {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+DialogResult BoxDialog::result() const {
+    DialogResult r;
+    r.button = pressed_;
+    for (const auto& [id, w] : controls_) {
+        switch (kinds_.at(id)) {
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton:
+                r.checks[id] = static_cast<QAbstractButton*>(w)->isChecked();
+                break;
+            case ControlKind::Edit:
+                r.edits[id] = toCp1252(static_cast<QLineEdit*>(w)->text().toStdString());
+                break;
+            case ControlKind::List:
+                r.selections[id] = static_cast<QListWidget*>(w)->currentRow();
+                break;
+            default:
+                break;
+        }
+    }
+    return r;
+}
+
+void BoxDialog::closeEvent(QCloseEvent* event) {
+    if (pressed_ == 0 && isModal()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace scriptal

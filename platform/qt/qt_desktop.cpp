@@ -1,0 +1,450 @@
+// The frame, the document windows, their events and the menus.
+#include "platform/qt/qt_desktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "platform/cp1252.h"
+#include "platform/qt/box_dialog.h"
+#include "platform/qt/qt_windows.h"
+
+namespace scriptal {
+namespace {
+
+constexpr int kScanCodeF1 = 0x3B;
+
+QString qtext(const std::string& cp1252) {
+    return QString::fromStdString(fromCp1252(cp1252));
+}
+
+// Delivers the queued events from Qt's event loop and turns the F1 key into a key-down event.
+class Helper : public QObject {
+  public:
+    explicit Helper(QtDesktop& desktop) : desktop_(desktop) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) desktop_.mousePressed();
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1) {
+                if (!key->isAutoRepeat())
+                    desktop_.post({EventKind::KeyDown, desktop_.activeWindow(), 0, kScanCodeF1});
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QtDesktop& desktop_;
+};
+
+}  // namespace
+
+QtDesktop::QtDesktop() : helper_(std::make_unique<Helper>(*this)) {
+    qApp->installEventFilter(helper_.get());
+}
+
+QtDesktop::~QtDesktop() {
+    qApp->removeEventFilter(helper_.get());
+    handler_ = nullptr;
+    modalHandler_ = nullptr;
+    for (auto& box : boxes_) delete box.data();
+    for (Entry& entry : table_) {
+        if (entry.window && entry.window != frame_.get()) delete entry.window.data();
+    }
+    frame_.reset();
+}
+
+// ---- Events ----
+
+void QtDesktop::setEventHandler(std::function<void(const Event&)> handler) {
+    handler_ = std::move(handler);
+    if (!queue_.empty()) scheduleDelivery();
+}
+
+void QtDesktop::setModalHandler(std::function<void(const Event&)> handler) {
+    modalHandler_ = std::move(handler);
+}
+
+void QtDesktop::post(const Event& event) {
+    queue_.push_back(event);
+    scheduleDelivery();
+}
+
+void QtDesktop::scheduleDelivery() {
+    if (deliveryScheduled_) return;
+    deliveryScheduled_ = true;
+    QMetaObject::invokeMethod(
+        helper_.get(),
+        [this] {
+            deliveryScheduled_ = false;
+            deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtDesktop::deliver() {
+    while (!queue_.empty()) {
+        if (modalDepth_ > 0) {
+            // A modal wait: its handler repaints document windows and drops the rest.
+            if (!modalHandler_) return;
+            const Event e = queue_.front();
+            queue_.pop_front();
+            modalHandler_(e);
+            continue;
+        }
+        // The handler is busy (its own work processed Qt's events): it takes the rest when
+        // it returns.
+        if (inHandler_ || !handler_) return;
+        const Event e = queue_.front();
+        queue_.pop_front();
+        inHandler_ = true;
+        handler_(e);
+        inHandler_ = false;
+    }
+}
+
+std::optional<Event> QtDesktop::nextEvent() {
+    if (queue_.empty()) return std::nullopt;
+    Event e = queue_.front();
+    queue_.pop_front();
+    return e;
+}
+
+void QtDesktop::processOneEvent() {
+    ModalWait wait(*this);
+    QCoreApplication::processEvents();
+    if (queue_.empty() || !modalHandler_) return;
+    const Event e = queue_.front();
+    queue_.pop_front();
+    modalHandler_(e);
+}
+
+int QtDesktop::activeWindow() const {
+    if (mdi_) {
+        if (QMdiSubWindow* sub = mdi_->activeSubWindow()) {
+            for (int n = 2; n < static_cast<int>(table_.size()); ++n)
+                if (table_[n].window == sub) return n;
+        }
+    }
+    return kFrameNumber;
+}
+
+// ---- Windows ----
+
+QMainWindow* QtDesktop::frame() const {
+    return frame_.get();
+}
+
+QMdiArea* QtDesktop::desk() const {
+    return mdi_;
+}
+
+QMdiSubWindow* QtDesktop::subWindow(int number) const {
+    if (number < 2 || number >= static_cast<int>(table_.size())) return nullptr;
+    return qobject_cast<QMdiSubWindow*>(table_[number].window.data());
+}
+
+PictureView* QtDesktop::pictureView(int number) const {
+    if (number < 0 || number >= static_cast<int>(table_.size())) return nullptr;
+    return table_[number].view.data();
+}
+
+QListWidget* QtDesktop::listBox(int number) const {
+    if (number < 0 || number >= static_cast<int>(table_.size())) return nullptr;
+    return table_[number].list.data();
+}
+
+void QtDesktop::openFrame(const Rect& outer, const std::string& title) {
+    if (!frame_) {
+        auto* frame = new FrameWindow(*this);
+        frame_.reset(frame);
+        mdi_ = new QMdiArea(frame);
+        mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frame->setCentralWidget(mdi_);
+        frame->menuBar();  // in the layout before the frame shows, so the desk is final
+        frame->setWindowIcon(QApplication::windowIcon());
+    }
+    ++quiet_;
+    frame_->setWindowTitle(qtext(title));
+    frame_->setGeometry(outer.x, outer.y, outer.width, outer.height);
+    frame_->show();
+    frame_->layout()->activate();
+    --quiet_;
+    table_[kFrameNumber] = Entry{WindowKind::Frame, frame_.get(), nullptr, nullptr};
+}
+
+void QtDesktop::openSplash(const Rect& outer) {
+    // Before the frame exists, window 1 is a bordered pop-up without caption.
+    auto* view = new PictureView(true);
+    view->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    view->setGeometry(outer.x, outer.y, outer.width, outer.height);
+    view->show();
+    table_[kFrameNumber] = Entry{WindowKind::Image, view, view, nullptr};
+}
+
+void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::string& title) {
+    if (number < 0 || number >= static_cast<int>(table_.size())) return;
+    if (number == kFrameNumber) {
+        if (kind == WindowKind::Frame)
+            openFrame(outer, title);
+        else
+            openSplash(outer);
+        return;
+    }
+    if (!mdi_) return;
+    if (exists(number)) close(number);
+
+    ++quiet_;
+    auto* sub = new DocumentWindow(*this, number);
+    Entry entry{kind, sub, nullptr, nullptr};
+    if (kind == WindowKind::Report) {
+        auto* list = new QListWidget;
+        list->setFont(reportFont());
+        list->setUniformItemSizes(true);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setFrameShape(QFrame::NoFrame);
+        sub->setWidget(list);
+        entry.list = list;
+    } else {
+        auto* view = new PictureView;
+        sub->setWidget(view);
+        entry.view = view;
+    }
+    mdi_->addSubWindow(sub);
+    sub->setWindowTitle(qtext(title));
+    sub->setGeometry(outer.x, outer.y, outer.width, outer.height);
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    table_[number] = entry;
+    --quiet_;
+    post({EventKind::Repaint, number, 0, 0});
+}
+
+void QtDesktop::close(int number) {
+    if (!exists(number)) return;
+    QWidget* w = table_[number].window.data();
+    table_[number] = Entry{};
+    const int before = closing_;
+    closing_ = number;
+    if (number == kFrameNumber && w == frame_.get()) {
+        frame_->close();
+    } else {
+        w->close();
+        if (number == kFrameNumber) w->deleteLater();
+    }
+    closing_ = before;
+}
+
+bool QtDesktop::exists(int number) const {
+    return number >= 0 && number < static_cast<int>(table_.size()) && table_[number].window;
+}
+
+bool QtDesktop::iconized(int number) const {
+    return exists(number) && table_[number].window->isMinimized();
+}
+
+void QtDesktop::move(int number, int x, int y) {
+    if (!exists(number)) return;
+    QWidget* w = table_[number].window.data();
+    if (w->isMaximized()) w->showNormal();
+    w->move(x, y);
+}
+
+void QtDesktop::resize(int number, int width, int height) {
+    if (!exists(number)) return;
+    QWidget* w = table_[number].window.data();
+    if (w->isMaximized()) w->showNormal();
+    w->resize(width, height);
+}
+
+void QtDesktop::minimize(int number) {
+    if (exists(number)) table_[number].window->showMinimized();
+}
+
+void QtDesktop::restore(int number) {
+    if (exists(number)) table_[number].window->showNormal();
+}
+
+void QtDesktop::bringToTop(int number) {
+    if (!exists(number)) return;
+    if (QMdiSubWindow* sub = subWindow(number)) {
+        mdi_->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        table_[number].window->raise();
+        table_[number].window->activateWindow();
+    }
+}
+
+void QtDesktop::retitle(int number, const std::string& title) {
+    if (exists(number)) table_[number].window->setWindowTitle(qtext(title));
+}
+
+void QtDesktop::repaint(int number) {
+    // As a window system paints at once when asked to: the program's repaint handler draws the
+    // window now, before the caller goes on drawing over it.
+    if (modalHandler_)
+        modalHandler_({EventKind::Repaint, number, 0, 0});
+    else if (exists(number))
+        table_[number].window->update();
+}
+
+Rect QtDesktop::outerRect(int number) const {
+    if (!exists(number)) return {};
+    const QWidget* w = table_[number].window.data();
+    const QRect g = w->isWindow() ? w->frameGeometry() : w->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+Rect QtDesktop::clientSize(int number) const {
+    if (!exists(number)) return {};
+    if (number == kFrameNumber && mdi_) return {0, 0, deskRect().width, deskRect().height};
+    const QWidget* w = table_[number].window.data();
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->widget())
+        return {0, 0, sub->widget()->width(), sub->widget()->height()};
+    return {0, 0, w->width(), w->height()};
+}
+
+void QtDesktop::measureDecoration() const {
+    if (fx_ >= 0) return;
+    // A sub-window's margins around its widget: the sizing border on three sides, the caption
+    // and the border above. The caption height counts one pixel more, so that a window of
+    // picture + 2 borders + caption - 1 shows the picture exactly.
+    QMdiArea area;
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(new QWidget);
+    area.addSubWindow(sub);
+    sub->resize(300, 200);
+    const QMargins m = sub->contentsMargins();
+    fx_ = m.left();
+    fy_ = m.bottom();
+    cy_ = m.top() - fy_ + 1;
+}
+
+int QtDesktop::borderWidth() const {
+    measureDecoration();
+    return fx_;
+}
+
+int QtDesktop::borderHeight() const {
+    measureDecoration();
+    return fy_;
+}
+
+int QtDesktop::captionHeight() const {
+    measureDecoration();
+    return cy_;
+}
+
+int QtDesktop::screenWidth() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 640;
+}
+
+int QtDesktop::screenHeight() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 480;
+}
+
+Rect QtDesktop::deskRect() const {
+    if (!mdi_) return {0, 0, screenWidth(), screenHeight()};
+    // Lay the frame out first: a menu bar built since changes the desk.
+    if (frame_->isVisible()) frame_->layout()->activate();
+    const QWidget* viewport = mdi_->viewport();
+    const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y(), viewport->width(), viewport->height()};
+}
+
+void QtDesktop::tile() {
+    if (mdi_) mdi_->tileSubWindows();
+}
+
+void QtDesktop::cascade() {
+    if (mdi_) mdi_->cascadeSubWindows();
+}
+
+void QtDesktop::setListLines(int number, const std::vector<std::string>& lines) {
+    QListWidget* list = listBox(number);
+    if (!list) return;
+    list->clear();
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) items.append(qtext(line));
+    list->addItems(items);
+}
+
+// ---- Menus ----
+
+void QtDesktop::setMenuBar(const std::vector<std::string>& menuArray) {
+    if (!frame_) return;
+    QMenuBar* bar = frame_->menuBar();
+    bar->clear();
+    actions_.clear();
+    // A title, its items up to an empty text, the next title; an empty title ends the bar.
+    size_t i = 0;
+    while (i < menuArray.size() && !menuArray[i].empty()) {
+        QMenu* menu = bar->addMenu(qtext(menuArray[i]));
+        for (++i; i < menuArray.size() && !menuArray[i].empty(); ++i) {
+            if (menuArray[i] == "-") {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(qtext(menuArray[i]));
+            action->setMenuRole(QAction::NoRole);
+            const int command = static_cast<int>(i);
+            QObject::connect(action, &QAction::triggered, helper_.get(), [this, command] {
+                post({EventKind::MenuCommand, kFrameNumber, command, 0});
+            });
+            actions_[command] = action;
+        }
+        ++i;
+    }
+}
+
+void QtDesktop::setItemEnabled(int command, bool enabled) {
+    if (QAction* action = menuItem(command)) action->setEnabled(enabled);
+}
+
+bool QtDesktop::itemEnabled(int command) const {
+    const QAction* action = menuItem(command);
+    return action && action->isEnabled();
+}
+
+QAction* QtDesktop::menuItem(int command) const {
+    auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+int QtDesktop::popupMenu(int x, int y, const std::vector<std::string>& entries,
+                         const std::vector<bool>& headings) {
+    QMenu menu(frame_.get());
+    std::vector<QAction*> actions;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        QAction* action = menu.addAction(qtext(entries[i]));
+        if (i < headings.size() && headings[i]) action->setEnabled(false);
+        actions.push_back(action);
+    }
+    ModalWait wait(*this);
+    QAction* chosen = menu.exec(QPoint(x, y));
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (actions[i] == chosen) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+}  // namespace scriptal

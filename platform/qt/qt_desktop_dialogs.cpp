@@ -1,0 +1,129 @@
+// Message boxes, dialog boxes, the progress notice, the file dialog.
+#include <QApplication>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/box_centring.h"
+#include "platform/cp1252.h"
+#include "platform/qt/box_dialog.h"
+#include "platform/qt/qt_desktop.h"
+
+namespace scriptal {
+namespace {
+
+QString qtext(const std::string& cp1252) {
+    return QString::fromStdString(fromCp1252(cp1252));
+}
+
+}  // namespace
+
+MessageAnswer QtDesktop::messageBox(const std::string& text, MessageKind kind) {
+    const bool asks = kind == MessageKind::Confirmation || kind == MessageKind::Question;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    if (kind == MessageKind::Question) icon = QMessageBox::Question;
+    if (kind == MessageKind::Information) icon = QMessageBox::Information;
+    QMessageBox box(icon, QStringLiteral("Scriptal"), qtext(text),
+                    asks ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, frame_.get());
+    box.setDefaultButton(asks ? QMessageBox::No : QMessageBox::Ok);
+    box.setEscapeButton(asks ? QMessageBox::No : QMessageBox::Ok);
+    ModalWait wait(*this);
+    const int answer = box.exec();
+    if (!asks) return MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+BoxDialog* QtDesktop::buildBox(const DialogSpec& box) {
+    // Opening a box closes the open box of the same number.
+    const int slot = box.box == 1 ? 1 : 0;
+    closeBox(slot);
+    auto* dialog = new BoxDialog(box, frame_.get());
+    boxes_[slot] = dialog;
+    return dialog;
+}
+
+DialogResult QtDesktop::runModal(const DialogSpec& box) {
+    BoxDialog* dialog = buildBox(box);
+    dialog->setModal(true);
+    {
+        ModalWait wait(*this);
+        dialog->exec();
+    }
+    const DialogResult result = dialog->result();
+    closeBox(box.box == 1 ? 1 : 0);
+    return result;
+}
+
+void QtDesktop::showModeless(const DialogSpec& box) {
+    BoxDialog* dialog = buildBox(box);
+    dialog->setModal(false);
+    dialog->show();
+    // Paint it now: the caller works on without returning to the event loop.
+    ++quiet_;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --quiet_;
+}
+
+void QtDesktop::closeBox(int box) {
+    const int slot = box == 1 ? 1 : 0;
+    if (BoxDialog* dialog = boxes_[slot].data()) {
+        boxes_[slot] = nullptr;
+        dialog->hide();
+        dialog->deleteLater();
+    }
+}
+
+void QtDesktop::progressOn(const std::string& text) {
+    busyCursor(true);
+    const Rect desk = deskRect();
+    DialogSpec box;
+    box.title = "Scriptal";
+    box.width = 391;
+    box.height = 85;
+    box.x = F_XB(desk, screenWidth(), box.width);
+    box.y = desk.y + desk.height - 100;
+    DialogControl field;
+    field.id = 100;
+    field.kind = ControlKind::StaticText;
+    field.text = " " + text;
+    field.x = 20;
+    field.y = 20;
+    field.width = 330;
+    field.height = 20;
+    field.flags = kCentred;
+    box.controls.push_back(field);
+    showModeless(box);
+}
+
+void QtDesktop::progressOff() {
+    closeBox(0);
+    busyCursor(false);
+}
+
+void QtDesktop::setThreeDimensional(bool) {
+    // Qt's dialogs have one look only.
+}
+
+std::string QtDesktop::choose(const FileDialogSpec& request) {
+    QFileDialog dialog(frame_.get(), qtext(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The program tests the name and the file's existence itself.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(QString::fromStdString(request.directory));
+    QStringList filters;
+    for (const FileFilter& f : request.filters)
+        filters << qtext(f.description) + QStringLiteral(" (") + qtext(f.pattern) +
+                       QStringLiteral(")");
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
+    dialog.setDefaultSuffix(qtext(request.defaultExtension));
+    if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+    ModalWait wait(*this);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace scriptal

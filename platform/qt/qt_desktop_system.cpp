@@ -1,0 +1,137 @@
+// Pictures and drawing, printing, the clipboard and the system services.
+#include <unistd.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTimer>
+
+#include "platform/cp1252.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_windows.h"
+
+namespace scriptal {
+
+// ---- Pictures and drawing ----
+
+PictureView* QtDesktop::targetView() const {
+    return pictureView(target_);
+}
+
+void QtDesktop::point(int x, int y) {
+    if (PictureView* view = targetView())
+        view->drawPoint(x, y, QColor(colour_.r, colour_.g, colour_.b));
+}
+
+void QtDesktop::line(int x1, int y1, int x2, int y2) {
+    if (PictureView* view = targetView())
+        view->drawLine(x1, y1, x2, y2, QColor(colour_.r, colour_.g, colour_.b));
+}
+
+void QtDesktop::rectangle(int x1, int y1, int x2, int y2) {
+    if (PictureView* view = targetView())
+        view->drawRectangle(x1, y1, x2, y2, QColor(colour_.r, colour_.g, colour_.b));
+}
+
+void QtDesktop::writeBits(int number, const Raster& raster) {
+    // The window shows the new bits at its next repaint.
+    setPicture(number, raster);
+}
+
+void QtDesktop::setPicture(int number, const Raster& raster) {
+    pictures_[number] = std::make_unique<QImage>(rasterImage(raster));
+}
+
+void QtDesktop::releasePicture(int number) {
+    pictures_.erase(number);
+}
+
+void QtDesktop::drawPicture(int number) {
+    PictureView* view = pictureView(number);
+    auto it = pictures_.find(number);
+    if (!view || it == pictures_.end()) return;
+    view->showPicture(*it->second);
+}
+
+// ---- Printing ----
+
+std::unique_ptr<PrintJob> QtDesktop::start(const std::string&, int& copies) {
+    copies = 0;
+    return nullptr;
+}
+
+// ---- Clipboard ----
+
+void QtDesktop::setText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(fromCp1252(text)));
+}
+
+// ---- System ----
+
+int64_t QtDesktop::largestFreeBlock() const {
+    // The memory available to the process: MemAvailable of /proc/meminfo.
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (meminfo.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : meminfo.readAll().split('\n')) {
+            if (!line.startsWith("MemAvailable:")) continue;
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() >= 2) return parts[1].toLongLong() * 1024;
+        }
+    }
+    return static_cast<int64_t>(::sysconf(_SC_AVPHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+}
+
+int64_t QtDesktop::freeDiskSpace() const {
+    return QStorageInfo(QDir::currentPath()).bytesAvailable();
+}
+
+bool QtDesktop::mouseButtonDown() {
+    // Callers poll before every pixel: Qt's events are taken at most every 20 ms, and a click
+    // made meanwhile counts even when the button is up again.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPoll_ >= std::chrono::milliseconds(20)) {
+        lastPoll_ = now;
+        ModalWait wait(*this);
+        pollingMouse_ = true;
+        QCoreApplication::processEvents();
+        pollingMouse_ = false;
+    }
+    const bool down = pressSeen_ || QGuiApplication::mouseButtons() != Qt::NoButton;
+    pressSeen_ = false;
+    return down;
+}
+
+void QtDesktop::busyCursor(bool on) {
+    if (on == busy_) return;
+    busy_ = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtDesktop::waitTicks(int ticks) {
+    ModalWait wait(*this);
+    QEventLoop loop;
+    QTimer::singleShot(ticks * 55, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+StartResult QtDesktop::startProgram(const std::string& program, const std::string& argument) {
+    const QString exe = QStandardPaths::findExecutable(QString::fromStdString(program));
+    if (exe.isEmpty()) return StartResult::ProgramMissing;
+    return QProcess::startDetached(exe, {QString::fromStdString(argument)}) ? StartResult::Started
+                                                                            : StartResult::Failed;
+}
+
+std::string QtDesktop::programPath() const {
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+}  // namespace scriptal

@@ -1,0 +1,215 @@
+#include "report/batch_tool.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "analysis/heights_file.h"
+#include "platform/app_paths.h"
+#include "platform/cp1252.h"
+#include "report/picture_analysis.h"
+#include "report/report_text.h"
+
+namespace scriptal {
+namespace {
+
+enum ExitStatus { kAllReported = 0, kNotAnalysed = 1, kUsage = 2, kUnreadable = 3 };
+
+struct BatchOptions {
+    PictureOptions picture;
+    QStringList pictures;
+    QString outFile;
+    QString outDir;
+    int jobs = 1;
+};
+
+void writeStderr(const std::string& utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+}
+
+int usageError(const QString& text) {
+    writeStderr("scriptal-report: " + text.toStdString() + "\n" +
+                "Try 'scriptal-report --help'.\n");
+    return kUsage;
+}
+
+// The report's base name: the file name up to its first ".".
+QString baseName(const std::string& nameCp1252) {
+    const std::string name = fromCp1252(nameCp1252);
+    return QString::fromStdString(name.substr(0, name.find('.')));
+}
+
+// Writes one picture's result where the options say; false when a file could not be written.
+bool deliver(const PictureResult& r, const BatchOptions& o, LocalFiles& files, bool first) {
+    const bool json = o.picture.json;
+    if (r.outcome != PictureOutcome::Report) {
+        writeStderr(fromCp1252(r.name) + ": " + fromCp1252(r.message) + "\n");
+        if (!json) return true;
+    }
+    std::string target;
+    if (!o.outFile.isEmpty()) {
+        target = o.outFile.toStdString();
+    } else if (!o.outDir.isEmpty()) {
+        const QString base = baseName(r.name);
+        if (base.isEmpty()) return true;
+        target = QDir(o.outDir).filePath(base + (json ? ".json" : ".TXT")).toStdString();
+    }
+    if (target.empty()) {
+        std::string text = json ? r.json : reportTerminalText(r.lines);
+        if (!first && !json) text.insert(0, "\n");
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    const std::string bytes = json ? r.json : reportFileBytes(r.lines);
+    if (files.replace(target, bytes)) return true;
+    writeStderr("scriptal-report: " + target + ": " +
+                fromCp1252(toCp1252(o.picture.french ? "Impossible d'écrire le fichier."
+                                                     : "The file could not be written.")) +
+                "\n");
+    return false;
+}
+
+int parse(const QStringList& args, BatchOptions& o) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Writes the graphological report of each handwritten picture (BMP or PCX).");
+    p.addHelpOption();
+    p.addVersionOption();
+    const QCommandLineOption lang("lang", "Report language: fr or en (default en).", "fr|en", "en");
+    const QCommandLineOption height(
+        "height", "Real height of the pictures in cm (default: the heights file, else 5).", "CM");
+    const QCommandLineOption margins("margins", "Interpret the margins (default).");
+    const QCommandLineOption noMargins("no-margins", "Do not interpret the margins.");
+    const QCommandLineOption direction("direction", "Interpret the line direction (default).");
+    const QCommandLineOption noDirection("no-direction", "Do not interpret the line direction.");
+    const QCommandLineOption clean("clean", "Remove isolated pixels before the analysis.");
+    const QCommandLineOption out(QStringList{"o", "output"},
+                                 "Write the report of the one picture to FILE.", "FILE");
+    const QCommandLineOption outDir("out-dir", "Write one NAME.TXT per picture into DIR.", "DIR");
+    const QCommandLineOption json("json", "Describe each run as JSON instead of the report.");
+    const QCommandLineOption jobs(QStringList{"j", "jobs"},
+                                  "Pictures analysed in parallel (default: the cores).", "N");
+    p.addOptions(
+        {lang, height, margins, noMargins, direction, noDirection, clean, out, outDir, json, jobs});
+    p.addPositionalArgument("PICTURE", "BMP or PCX pictures of handwriting.", "PICTURE...");
+    if (!p.parse(args)) return usageError(p.errorText());
+    if (p.isSet("help")) {
+        const std::string help = p.helpText().toStdString();
+        std::fwrite(help.data(), 1, help.size(), stdout);
+        return -1;
+    }
+    if (p.isSet("version")) {
+        std::printf("scriptal-report %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        return -1;
+    }
+    const QString l = p.value(lang);
+    if (l != "fr" && l != "en") return usageError("--lang takes fr or en");
+    o.picture.french = l == "fr";
+    if (p.isSet(height)) {
+        bool ok = false;
+        const double h = p.value(height).toDouble(&ok);
+        if (!ok) return usageError("--height takes a number of centimetres");
+        o.picture.height = h;
+    }
+    if (p.isSet(margins) && p.isSet(noMargins))
+        return usageError("--margins and --no-margins exclude each other");
+    if (p.isSet(direction) && p.isSet(noDirection))
+        return usageError("--direction and --no-direction exclude each other");
+    o.picture.options.W_CHECKMARGE = p.isSet(noMargins) ? 0 : 1;
+    o.picture.options.W_CHECKDIR = p.isSet(noDirection) ? 0 : 1;
+    o.picture.options.W_DEPIXEL = p.isSet(clean) ? 1 : 0;
+    o.picture.json = p.isSet(json);
+    o.pictures = p.positionalArguments();
+    if (o.pictures.isEmpty()) return usageError("no picture given");
+    o.outFile = p.value(out);
+    o.outDir = p.value(outDir);
+    if (!o.outFile.isEmpty() && !o.outDir.isEmpty())
+        return usageError("-o and --out-dir exclude each other");
+    if (!o.outFile.isEmpty() && o.pictures.size() != 1)
+        return usageError("-o takes exactly one picture");
+    if (!o.outDir.isEmpty() && !QFileInfo(o.outDir).isDir())
+        return usageError("--out-dir: not a directory: " + o.outDir);
+    o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (p.isSet(jobs)) {
+        bool ok = false;
+        o.jobs = p.value(jobs).toInt(&ok);
+        if (!ok || o.jobs < 1) return usageError("-j takes a positive number");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runBatchTool(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("scriptal");
+    QCoreApplication::setApplicationVersion(SCRIPTAL_VERSION);
+
+    BatchOptions o;
+    if (const int status = parse(app.arguments(), o); status != 0)
+        return status < 0 ? kAllReported : status;
+
+    LocalFiles files;
+    const HeightsFile heights(files, heightsFilePath());
+    const int total = static_cast<int>(o.pictures.size());
+    const int workers = std::min(o.jobs, total);
+    // Results wait here until every earlier picture has been written, so the output keeps
+    // the input order; workers stay at most `window` pictures ahead of the writer.
+    const int window = 4 * workers;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::optional<PictureResult>> pending;  // results from `written` on
+    int next = 0;
+    int written = 0;
+
+    auto work = [&] {
+        for (;;) {
+            int index;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return next >= total || next < written + window; });
+                if (next >= total) return;
+                index = next++;
+            }
+            PictureResult r =
+                analysePictureFile(o.pictures[index].toStdString(), o.picture, &heights);
+            std::lock_guard lock(mutex);
+            const size_t slot = static_cast<size_t>(index - written);
+            if (pending.size() <= slot) pending.resize(slot + 1);
+            pending[slot] = std::move(r);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 0; i < workers; ++i) pool.emplace_back(work);
+
+    int status = kAllReported;
+    while (written < total) {
+        PictureResult r;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !pending.empty() && pending.front().has_value(); });
+            r = std::move(*pending.front());
+            pending.pop_front();
+            ++written;
+        }
+        changed.notify_all();
+        const bool ok = deliver(r, o, files, written == 1);
+        if (r.outcome == PictureOutcome::Unreadable || !ok)
+            status = kUnreadable;
+        else if (r.outcome != PictureOutcome::Report && status == kAllReported)
+            status = kNotAnalysed;
+    }
+    for (auto& t : pool) t.join();
+    return status;
+}
+
+}  // namespace scriptal

@@ -1,0 +1,27 @@
+// The bilingual message table, the message boxes and the progress notice.
+#pragma once
+
+#include <string>
+
+#include "platform/desktop.h"
+#include "shell/shell_state.h"
+
+namespace scriptal {
+
+// Fills the message table, French and English texts in Windows-1252.
+void P_INIT_ALERT(MessageTable& table);
+
+// A notice (OK, stop icon) titled "Scriptal".
+void showNotice(Desktop& desktop, const std::string& text);
+// A confirmation (Yes and No, stop icon, No as default); true on Yes.
+bool confirm(Desktop& desktop, const std::string& text);
+
+// The progress notice: box 0, 391 x 85 px, centred horizontally on the desk with its top edge
+// 100 px above the desk's bottom, its field 100 showing a space and `text`, centred.
+DialogSpec progressNoticeBox(const Rect& desk, int screenWidth, const std::string& text);
+// Shows the progress notice with the busy cursor and returns at once.
+void P_ON_AVERT(ShellState& state, Desktop& desktop, const std::string& text);
+// Closes the progress notice and shows the normal cursor.
+void P_OFF_AVERT(ShellState& state, Desktop& desktop);
+
+}  // namespace scriptal

@@ -1,0 +1,25 @@
+// The settings file SCRIPTAL.INF (language, analysis options, picture directory) and the
+// language box.
+//
+// Layout, 248 bytes, integers little-endian: "VELM_INF1.001.00SCRIPTAL" and two zero bytes at
+// 0; the language at 64 (255 French, 0 English; nonzero reads as French); the margins,
+// direction and isolated-pixel options as 16-bit words at 66, 68 and 70; zeros from 72 to 199;
+// the picture directory and a zero byte at 200 (47 bytes at most). A save leaves the bytes at
+// 26 to 63, 65 and after the directory's terminator as they were read.
+#pragma once
+
+#include "platform/desktop.h"
+#include "shell/shell_state.h"
+
+namespace scriptal {
+
+// Reads the settings file, or sets the defaults when it is missing or shorter than 248 bytes.
+void P_INIT_INF(ShellState& state, Desktop& desktop);
+// Writes the settings into the block (the form a save writes).
+void fillSettingsBlock(ShellState& state);
+// Save setup: writes the settings file whole, or says that it could not.
+void P_PREF(ShellState& state, Desktop& desktop);
+// The language box; a change rebuilds the menus.
+void P_LANGUE(ShellState& state, Desktop& desktop);
+
+}  // namespace scriptal

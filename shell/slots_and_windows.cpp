@@ -1,0 +1,135 @@
+#include "shell/slots_and_windows.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "shell/menus.h"
+#include "shell/messages.h"
+
+namespace scriptal {
+
+void P_INITIALISATION(ShellState& state) {
+    for (ManuscriptSlot& s : state.slot) {
+        s.W_IMAGE = -1;
+        s.manuscript = Manuscript{};
+    }
+}
+
+void P_FIND_BLOC_LIBRE(ShellState& state) {
+    state.W_BLOC_LIBRE = -1;
+    for (int k = kFirstSlot; k <= W_NB_ELEMENT; ++k) {
+        if (state.slot[k].W_IMAGE == -1) {
+            state.W_BLOC_LIBRE = k;
+            return;
+        }
+    }
+}
+
+void emptySlot(ShellState& state, Desktop& desktop, int k) {
+    ManuscriptSlot& slot = state.slot[k];
+    if (slot.loaded()) desktop.drawing().releasePicture(imageWindowOf(k));
+    slot.manuscript = Manuscript{};
+    slot.W_IMAGE = -1;
+}
+
+bool isDocumentWindow(Desktop& desktop, int w) {
+    return w >= 2 && w <= kLastDocumentWindow && desktop.windows().exists(w);
+}
+
+int countDocumentWindows(const ShellState&, Desktop& desktop) {
+    int n = 0;
+    for (int w = 2; w <= kLastDocumentWindow; ++w)
+        if (desktop.windows().exists(w)) ++n;
+    return n;
+}
+
+int countPictureWindows(const ShellState& state, Desktop& desktop) {
+    int n = 0;
+    for (int w = 2; w <= kLastDocumentWindow; w += 2)
+        if (desktop.windows().exists(w) && state.slot[slotOfWindow(w)].loaded()) ++n;
+    return n;
+}
+
+int pictureWindowWidth(const ShellState& state, Desktop& desktop, int k) {
+    return state.slot[k].manuscript.raster.width() + 2 * desktop.windows().borderWidth();
+}
+
+int pictureWindowHeight(const ShellState& state, Desktop& desktop, int k) {
+    const Windows& win = desktop.windows();
+    return state.slot[k].manuscript.raster.height() + 2 * win.borderHeight() + win.captionHeight() -
+           1;
+}
+
+std::string namePart(const std::string& fileName) {
+    return fileName.substr(0, fileName.find('.'));
+}
+
+std::string shortTitle(const ShellState& state, int w) {
+    const std::string& name = state.slot[slotOfWindow(w)].manuscript.name;
+    if (w % 2 == 0) return name;
+    return (state.B_FRENCH ? "Analyse " : "Analysis ") + namePart(name);
+}
+
+void P_TRAITE_WINDOW(ShellState& state, Desktop& desktop, int w) {
+    const int k = slotOfWindow(w);
+    const bool image = w % 2 == 0;
+    int width = state.W_W_DESK;
+    int height = state.W_H_DESK;
+    if (image) {
+        width = std::min(state.W_W_DESK, pictureWindowWidth(state, desktop, k));
+        height = std::min(state.W_H_DESK, pictureWindowHeight(state, desktop, k));
+    }
+    P_DEGRISER_RANGER(state, desktop);
+    desktop.windows().open(w, image ? WindowKind::Image : WindowKind::Report,
+                           Rect{0, 0, width, height}, state.X_TAB_TITRE[w]);
+    if (image) return;
+
+    desktop.system().busyCursor(true);
+    std::vector<std::string> lines;
+    if (state.reportLines) lines = state.reportLines(state, k);
+    if (static_cast<int>(lines.size()) > W_NB_LIGNES) lines.resize(W_NB_LIGNES);
+    state.slot[k].D_NOMBRE_LIGNES = static_cast<double>(lines.size());
+    desktop.system().busyCursor(false);
+    desktop.windows().setListLines(w, lines);
+}
+
+void P_REDRAW(ShellState& state, Desktop& desktop, int w) {
+    Windows& win = desktop.windows();
+    desktop.drawing().target(w);
+    if (win.iconized(w)) {
+        win.retitle(w, shortTitle(state, w));
+        return;
+    }
+    win.retitle(w, state.X_TAB_TITRE[w]);
+    // A report window's list follows its client area by itself; an image window shows its
+    // picture again, wiping the drawing done over it.
+    if (w % 2 == 0 && state.slot[slotOfWindow(w)].loaded()) desktop.drawing().drawPicture(w);
+}
+
+void P_FERMER_FENETRE(ShellState& state, Desktop& desktop, int w) {
+    Windows& win = desktop.windows();
+    win.close(w);
+    const int k = slotOfWindow(w);
+    if (w % 2 == 0 && state.slot[k].loaded()) {
+        emptySlot(state, desktop, k);
+        if (win.exists(w + 1)) win.close(w + 1);
+    }
+    greyForOpenWindows(state, desktop);
+}
+
+void P_TOUT_FERMER(ShellState& state, Desktop& desktop) {
+    const bool yes = confirm(desktop, state.text(state.messages.X_ALERTE26));
+    while (desktop.system().mouseButtonDown()) {
+    }
+    if (!yes) return;
+    for (int i = 2; i <= kLastDocumentWindow; ++i) {
+        if (!desktop.windows().exists(i)) continue;
+        desktop.windows().close(i);
+        const int k = slotOfWindow(i);
+        if (state.slot[k].loaded()) emptySlot(state, desktop, k);
+    }
+    P_GRISER(state, desktop);
+    P_GRISER_RANGER(state, desktop);
+}
+
+}  // namespace scriptal

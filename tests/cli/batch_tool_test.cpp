@@ -1,0 +1,252 @@
+// The batch tool, tested by running it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/bmp_writer.h"
+#include "tests/support/page_maker.h"
+
+extern char** environ;
+
+namespace scriptal {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = SCRIPTAL_TEST_DATA;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class BatchTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("scriptal-cli-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs scriptal-report with a private data directory, so no user file is read.
+    ToolRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), SCRIPTAL_REPORT_TOOL);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(),
+                                        "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                        "HOME=" + dir.string(), "LANG=C.UTF-8"};
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid;
+        ToolRun r;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.out = slurp(outPath);
+        r.err = slurp(errPath);
+        return r;
+    }
+
+    fs::path page(const std::string& name, unsigned seed, double slope = 0) {
+        testing::PageSpec design;
+        design.seed = seed;
+        design.slope = slope;
+        const fs::path p = dir / name;
+        spit(p, testing::encodeBmp1(testing::makePage(design)));
+        return p;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(BatchTool, PrintsTheSamplePagesReportAsUtf8) {
+    const ToolRun r = run({SCRIPTAL_SAMPLE});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("GRAPHOLOGICAL ANALYSIS OF SAMPLE  (marks / 100)\n \n", 0), 0u);
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    const ToolRun fr = run({"--lang", "fr", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(fr.out.rfind("ANALYSE GRAPHOLOGIQUE DE SAMPLE  (les notes sont donn\xC3\xA9\x65s", 0),
+              0u);
+}
+
+// The golden reports of the committed pictures, written by the tool itself once and checked
+// by hand; tests/data/golden/regenerate.sh writes them again after a deliberate change.
+TEST_F(BatchTool, ReportFilesMatchTheGoldenBytes) {
+    struct Case {
+        std::string picture, golden;
+        std::vector<std::string> options;
+    };
+    const std::vector<Case> cases = {
+        {"SAMPLE.BMP", "SAMPLE_en.TXT", {}},
+        {"SAMPLE.BMP", "SAMPLE_fr.TXT", {"--lang", "fr"}},
+        {"SAMPLE.BMP", "SAMPLE_en_plain.TXT", {"--no-margins", "--no-direction", "--clean"}},
+        {"SAMPLE.BMP",
+         "SAMPLE_fr_plain.TXT",
+         {"--lang", "fr", "--no-margins", "--no-direction", "--height", "12.5"}},
+        {"tdp_AD78_0045.bmp", "tdp_AD78_0045_fr.TXT", {"--lang", "fr", "--height", "24"}},
+        {"tdp_AN_0001.bmp", "tdp_AN_0001_en.TXT", {"--height", "24"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = dir / "report.txt";
+        std::vector<std::string> args = c.options;
+        const std::string picture =
+            c.picture == "SAMPLE.BMP" ? SCRIPTAL_SAMPLE : kData + "/pages/" + c.picture;
+        args.insert(args.end(), {"-o", out.string(), picture});
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << c.golden << ": " << r.err;
+        EXPECT_EQ(slurp(out), slurp(kData + "/golden/" + c.golden)) << c.golden;
+    }
+}
+
+TEST_F(BatchTool, BadFilesNeverStopTheOthers) {
+    spit(dir / "BROKEN.BMP", "BM this is no picture");
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    const ToolRun r = run({(dir / "BROKEN.BMP").string(), SCRIPTAL_SAMPLE,
+                           (dir / "BLANK.BMP").string(), (dir / "MISSING.PCX").string()});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+    EXPECT_NE(r.err.find("BROKEN.BMP: Unreadable file."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("BLANK.BMP: Graphological analysis of this picture not possible."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("MISSING.PCX: This file doesn't exist !"), std::string::npos);
+
+    const ToolRun rejected = run({"--lang", "fr", (dir / "BLANK.BMP").string()});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_EQ(rejected.out, "");
+    EXPECT_NE(rejected.err.find("BLANK.BMP: Analyse graphologique de ce document impossible."),
+              std::string::npos);
+}
+
+TEST_F(BatchTool, ParallelRunsGiveTheSameBytesInInputOrder) {
+    std::vector<std::string> pictures;
+    for (unsigned i = 0; i < 12; ++i)
+        pictures.push_back(page("P" + std::to_string(i) + ".BMP", i + 1, (i % 3 - 1) * 0.02));
+    std::vector<std::string> one = {"-j", "1"}, many = {"-j", "5"};
+    one.insert(one.end(), pictures.begin(), pictures.end());
+    many.insert(many.end(), pictures.begin(), pictures.end());
+    const ToolRun a = run(one), b = run(many);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.err, b.err);
+    size_t at = 0;
+    for (unsigned i = 0; i < 12; ++i) {
+        const size_t p = a.out.find("ANALYSIS OF P" + std::to_string(i) + " ", at);
+        if (a.err.find("P" + std::to_string(i) + ".BMP:") != std::string::npos) continue;
+        ASSERT_NE(p, std::string::npos) << i;
+        at = p;
+    }
+}
+
+TEST_F(BatchTool, OutDirWritesOneTextFilePerPicture) {
+    const fs::path a = page("ALPHA.BMP", 3), b = page("beta.page.bmp", 4);
+    fs::create_directories(dir / "out");
+    const ToolRun r = run({"--out-dir", (dir / "out").string(), a.string(), b.string()});
+    ASSERT_LE(r.status, 1) << r.err;
+    for (const char* name : {"ALPHA.TXT", "beta.TXT"}) {
+        if (r.err.find(std::string(name).substr(0, 4)) != std::string::npos) continue;
+        const std::string bytes = slurp(dir / "out" / name);
+        EXPECT_NE(bytes.find("\r\n"), std::string::npos) << name;
+    }
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(BatchTool, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--lang", "de", SCRIPTAL_SAMPLE},
+        {"--height", "tall", SCRIPTAL_SAMPLE},
+        {"-o", "x.txt", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE},
+        {"-j", "0", SCRIPTAL_SAMPLE},
+        {"--margins", "--no-margins", SCRIPTAL_SAMPLE},
+        {"--out-dir", "/nonexistent/dir", SCRIPTAL_SAMPLE},
+        {"--frobnicate", SCRIPTAL_SAMPLE},
+    };
+    for (const auto& args : cases) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+    EXPECT_EQ(run({"--help"}).status, 0);
+    EXPECT_EQ(run({"--version"}).out.rfind("scriptal-report ", 0), 0u);
+}
+
+TEST_F(BatchTool, JsonDescribesTheRun) {
+    const ToolRun r = run({"--json", SCRIPTAL_SAMPLE});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    EXPECT_EQ(o["file"].toString(), "SAMPLE.BMP");
+    EXPECT_EQ(o["outcome"].toString(), "report");
+    EXPECT_GT(o["passes"].toArray().size(), 5);
+    EXPECT_EQ(o["variables"].toArray().size(), 20);
+    EXPECT_GT(o["density"].toDouble(), 0.05);
+    EXPECT_TRUE(o["margins"].toObject().contains("leftCode"));
+    EXPECT_TRUE(o.contains("meanDirection"));
+}
+
+TEST_F(BatchTool, ReadsTheHeightsFileButNeverWritesIt) {
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    const ToolRun plain = run({"--json", SCRIPTAL_SAMPLE});
+    EXPECT_FALSE(fs::exists(heights));
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(plain.out))
+                  .object()["realHeightCm"]
+                  .toDouble(),
+              5.0);
+    fs::create_directories(heights.parent_path());
+    const std::string record = "\"SAMPLE.BMP\",9\r\n\"SAMPLE.BMP\",11.5\r\n";
+    spit(heights, record);
+    const ToolRun r = run({"--json", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                  .object()["realHeightCm"]
+                  .toDouble(),
+              11.5);
+    const ToolRun given = run({"--json", "--height", "7", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(given.out))
+                  .object()["realHeightCm"]
+                  .toDouble(),
+              7.0);
+    EXPECT_EQ(slurp(heights), record);
+}
+
+}  // namespace
+}  // namespace scriptal

@@ -1,0 +1,384 @@
+// The shell on the Qt desktop: the frame and its menus, image and report windows, boxes,
+// arrangements and the delivery of events.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_windows.h"
+#include "shell/shell_state.h"
+#include "shell/slots_and_windows.h"
+#include "shell/startup_and_events.h"
+#include "tests/support/bmp_writer.h"
+
+namespace scriptal::testing {
+namespace {
+
+class QtShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir =
+            std::filesystem::temp_directory_path() / ("scriptal-qt-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        state.settingsFile = (dir / "SCRIPTAL.INF").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void start(bool french = false) {
+        if (french) {
+            std::string block(248, '\0');
+            block[64] = '\xFF';
+            block[66] = block[68] = 1;
+            std::ofstream(state.settingsFile, std::ios::binary) << block;
+        }
+        startShell(state, desktop);
+        desktop.setEventHandler([this](const Event& e) { handleEvent(state, desktop, e); });
+        settle();
+    }
+    // Lets Qt deliver the pending events, and the shell handle them.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    // Runs `act` on the next modal box once it is up.
+    static void onModal(std::function<void(QWidget*)> act) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        });
+        timer->start(5);
+    }
+    void command(int c) {
+        ASSERT_NE(desktop.menuItem(c), nullptr);
+        desktop.menuItem(c)->trigger();
+        settle();
+    }
+    // A picture with an ink block at x 10..29, y 5..14.
+    std::string picture(const std::string& name, int width, int height) {
+        Raster r = Raster::blank(width, height);
+        for (int y = 5; y < 15; ++y)
+            for (int x = 10; x < 30; ++x) r.setInk(x, y, true);
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << encodeBmp1(r);
+        return path;
+    }
+    void load(const std::string& path) {
+        onModal([path](QWidget* w) {
+            auto* files = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(files)->accept();
+        });
+        command(W_CHARGER);
+    }
+    void openReport(int k, const std::vector<std::string>& lines) {
+        state.reportLines = [lines](ShellState&, int) { return lines; };
+        state.X_TAB_TITRE[reportWindowOf(k)] =
+            "Analysis of " + namePart(state.slot[k].manuscript.name);
+        P_TRAITE_WINDOW(state, desktop, reportWindowOf(k));
+        settle();
+    }
+    QSize decoration() const {
+        return {2 * desktop.borderWidth(),
+                2 * desktop.borderHeight() + desktop.captionHeight() - 1};
+    }
+
+    std::filesystem::path dir;
+    QtDesktop desktop;
+    ShellState state;
+};
+
+QStringList menuTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions()) texts << (a->isSeparator() ? "-" : a->text());
+    return texts;
+}
+
+TEST_F(QtShellTest, FrameAndMenusInBothLanguages) {
+    const struct {
+        bool french;
+        QStringList titles;
+        QStringList file;
+        QStringList windows;
+    } cases[] = {
+        {false,
+         {"&File", "&Graphological report", "&Windows", "&?"},
+         {"&Load...", "-", "&Quit..."},
+         {"R&ows", "Co&lumns", "&Tile", "&Cascade", "&Iconize all windows", "&Restore all windows",
+          "Close &all windows..."}},
+        {true,
+         {"&Fichier", "&Etude graphologique", QString::fromUtf8("Fenê&tres"), "&?"},
+         {"&Charger...", "-", "&Quitter..."},
+         {"Bandes &horizontales", "Bandes &verticales", QString::fromUtf8("&Mosaïque"), "&Cascade",
+          QString::fromUtf8("&Iconiser toutes les fenêtres"),
+          QString::fromUtf8("&Restaurer toutes les fenêtres"),
+          QString::fromUtf8("&Fermer toutes les fenêtres...")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.french);
+        QtDesktop qt;
+        ShellState st;
+        st.settingsFile = state.settingsFile;
+        std::filesystem::remove(st.settingsFile);
+        if (c.french) {
+            std::string block(248, '\0');
+            block[64] = '\xFF';
+            std::ofstream(st.settingsFile, std::ios::binary) << block;
+        }
+        startShell(st, qt);
+        ASSERT_NE(qt.frame(), nullptr);
+        EXPECT_EQ(qt.frame()->windowTitle(), "Scriptal");
+        EXPECT_TRUE(qt.frame()->isVisible());
+        const QList<QAction*> bar = qt.frame()->menuBar()->actions();
+        QStringList titles;
+        for (const QAction* a : bar) titles << a->text();
+        EXPECT_EQ(titles, c.titles);
+        ASSERT_EQ(bar.size(), 4);
+        EXPECT_EQ(menuTexts(bar[0]->menu()), c.file);
+        EXPECT_EQ(menuTexts(bar[2]->menu()), c.windows);
+        EXPECT_FALSE(qt.menuItem(W_INTERP)->isEnabled());
+        for (QAction* a : bar[2]->menu()->actions()) EXPECT_FALSE(a->isEnabled());
+        for (int item : {W_CHARGER, W_QUITTER, W_AIDE, W_INFO, W_LANGUE, W_SAUVCONFIG, W_APROPO})
+            EXPECT_TRUE(qt.menuItem(item)->isEnabled()) << item;
+    }
+}
+
+TEST_F(QtShellTest, ALoadedPictureIsDrawnUnscaledInAWindowOfItsSize) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), "SCAN.BMP");
+    EXPECT_EQ(sub->widget()->size(), QSize(120, 90));
+    EXPECT_EQ(sub->size(), QSize(120, 90) + decoration());
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    const QImage shown = sub->widget()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 5), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(29, 14), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(30, 14), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(119, 89), QColor(Qt::white));
+    EXPECT_TRUE(desktop.menuItem(W_INTERP)->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(W_MOSA)->isEnabled());
+}
+
+TEST_F(QtShellTest, AnImageWindowSnapsBackToItsPicture) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    ASSERT_NE(sub, nullptr);
+    const QSize fit = QSize(120, 90) + decoration();
+    sub->resize(fit.width() + 50, fit.height() - 10);
+    settle();
+    EXPECT_EQ(sub->size(), fit);
+    sub->resize(80, 60);  // smaller is allowed
+    settle();
+    EXPECT_EQ(sub->size(), QSize(80, 60));
+    sub->showMaximized();
+    settle();
+    EXPECT_EQ(sub->widget()->size(), QSize(120, 90));
+}
+
+TEST_F(QtShellTest, MinimizedWindowsTakeTheirShortTitles) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    openReport(2, {"line"});
+    QMdiSubWindow* report = desktop.subWindow(3);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle(), "Analysis of SCAN");
+    report->showMinimized();
+    settle();
+    EXPECT_TRUE(desktop.iconized(3));
+    EXPECT_EQ(report->windowTitle(), "Analysis SCAN");
+    report->showNormal();
+    settle();
+    EXPECT_EQ(report->windowTitle(), "Analysis of SCAN");
+}
+
+TEST_F(QtShellTest, AReportWindowsListFillsItInTheReportFont) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    openReport(2, {"Caract\xE8re", " ", std::string(70, 'x')});
+    QMdiSubWindow* report = desktop.subWindow(3);
+    QListWidget* list = desktop.listBox(3);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Caractère"));
+    EXPECT_EQ(report->size(), desktop.desk()->viewport()->size());
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    EXPECT_LE(QFontMetrics(list->font()).height(), 16);
+    report->resize(300, 200);
+    settle();
+    EXPECT_EQ(list->size(), QSize(300, 200) - decoration());
+    EXPECT_EQ(list->mapTo(report, QPoint(0, 0)), report->widget()->pos());
+}
+
+TEST_F(QtShellTest, TileAndCascadeKeepImageWindowsToTheirPicture) {
+    start();
+    load(picture("A.BMP", 120, 90));
+    load(picture("B.BMP", 150, 60));
+    openReport(2, {"line"});
+    command(W_MOSA);
+    const QRect viewport = desktop.desk()->viewport()->rect();
+    const QRect a = desktop.subWindow(2)->geometry();
+    const QRect b = desktop.subWindow(4)->geometry();
+    const QRect r = desktop.subWindow(3)->geometry();
+    EXPECT_FALSE(a.intersects(r));
+    EXPECT_FALSE(a.intersects(b));
+    EXPECT_FALSE(b.intersects(r));
+    for (const QRect& g : {a, b, r}) EXPECT_TRUE(viewport.contains(g));
+    EXPECT_LE(desktop.subWindow(2)->widget()->width(), 120);
+    EXPECT_LE(desktop.subWindow(4)->widget()->height(), 60);
+
+    command(W_CASCADE);
+    std::vector<QPoint> corners;
+    for (QMdiSubWindow* sub : desktop.desk()->subWindowList()) corners.push_back(sub->pos());
+    ASSERT_EQ(corners.size(), 3u);
+    EXPECT_NE(corners[0], corners[1]);
+    EXPECT_NE(corners[1], corners[2]);
+    EXPECT_LE(desktop.subWindow(2)->widget()->width(), 120);
+    EXPECT_LE(desktop.subWindow(2)->widget()->height(), 90);
+}
+
+TEST_F(QtShellTest, LanguageBoxIsAModalBoxOfItsSizeAndSwitchesTheMenus) {
+    start();
+    QSize size;
+    QRect french;
+    onModal([&](QWidget* box) {
+        size = box->size();
+        for (auto* radio : box->findChildren<QRadioButton*>()) {
+            if (radio->text() != QString::fromUtf8("Français")) continue;
+            french = radio->geometry();
+            radio->click();
+        }
+        for (auto* button : box->findChildren<QPushButton*>())
+            if (button->text() == "OK") button->click();
+    });
+    command(W_LANGUE);
+    EXPECT_EQ(size, QSize(126, 186));
+    EXPECT_EQ(french, QRect(15, 50, 90, 25));
+    EXPECT_TRUE(state.B_FRENCH);
+    EXPECT_EQ(desktop.menuItem(W_CHARGER)->text(), "&Charger...");
+    EXPECT_FALSE(desktop.menuItem(W_INTERP)->isEnabled());
+}
+
+TEST_F(QtShellTest, ModalWaitsRepaintButDropMenuCommands) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    PictureView* view = desktop.pictureView(2);
+    ASSERT_NE(view, nullptr);
+    desktop.target(2);
+    desktop.setColor({255, 0, 0});
+    desktop.line(0, 0, 50, 0);
+    EXPECT_EQ(view->overlay().pixelColor(25, 0), QColor(255, 0, 0));
+    EXPECT_EQ(view->grab().toImage().pixelColor(25, 0), QColor(255, 0, 0));
+
+    bool fileDialog = false;
+    onModal([&](QWidget* box) {
+        desktop.menuItem(W_CHARGER)->trigger();  // dropped
+        desktop.subWindow(2)->resize(100, 80);   // repainted: the drawing is wiped
+        settle();
+        for (auto* button : box->findChildren<QPushButton*>()) button->click();
+    });
+    command(W_INFO);
+    // A Load carried out now would open its file dialog.
+    auto* watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            fileDialog = true;
+            files->reject();
+        }
+    });
+    watch->start(5);
+    settle();
+    QTest::qWait(30);
+    delete watch;
+    EXPECT_FALSE(fileDialog);
+    EXPECT_TRUE(view->overlay().isNull());
+    EXPECT_EQ(view->grab().toImage().pixelColor(25, 0), QColor(Qt::white));
+}
+
+TEST_F(QtShellTest, AClickMadeWhileThePollWaitsCountsOnce) {
+    start();
+    QWidget* target = desktop.desk()->viewport();
+    const QPointF at(10, 10);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            target,
+            new QMouseEvent(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    }
+    // The first poll takes the pending press and release: the button is up again, the click
+    // counts; the next poll at once takes no events and finds nothing.
+    EXPECT_TRUE(desktop.mouseButtonDown());
+    EXPECT_FALSE(desktop.mouseButtonDown());
+}
+
+TEST_F(QtShellTest, ClosingAnImageWindowAsksFirst) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    QString asked;
+    bool noByDefault = false;
+    onModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        noByDefault = box->defaultButton() == box->button(QMessageBox::No);
+        box->button(QMessageBox::Yes)->click();
+    });
+    desktop.subWindow(2)->close();
+    settle();
+    EXPECT_EQ(asked, "The window contents will be lost.");
+    EXPECT_TRUE(noByDefault);
+    EXPECT_FALSE(desktop.exists(2));
+    EXPECT_FALSE(state.slot[2].loaded());
+    EXPECT_FALSE(desktop.menuItem(W_INTERP)->isEnabled());
+}
+
+TEST_F(QtShellTest, F1WithoutAGuideSaysSoAndTheCloseBoxQuits) {
+    start();
+    QString said;
+    onModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        said = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::keyClick(desktop.frame(), Qt::Key_F1);
+    settle();
+    EXPECT_EQ(said, "SCRIPTAE.HTML matchless.");
+
+    desktop.frame()->close();
+    settle();
+    EXPECT_TRUE(state.quitting);
+    EXPECT_FALSE(desktop.frame()->isVisible());
+}
+
+}  // namespace
+}  // namespace scriptal::testing

@@ -1,0 +1,149 @@
+#include <filesystem>
+
+#include "shell/image_loading.h"
+#include "shell/slots_and_windows.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace scriptal::testing {
+namespace {
+
+TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
+    start();
+    const std::string scan = picture("SCAN.BMP");
+    const std::string lower = picture("low.bmp");
+    const std::string empty = picture(".BMP");
+    const std::string bad = writeFile("BAD.PCX", std::string(300, '\x55'));
+    const std::string missing = pagesDir() + "/MISSING.BMP";
+    const std::string jpg = writeFile("SCAN.JPG", "jpeg");
+    const int64_t length = static_cast<int64_t>(std::filesystem::file_size(scan));
+    struct Case {
+        const char* what;
+        bool french;
+        std::vector<std::string> choices;
+        int64_t freeBlock;
+        std::vector<std::string> messages;
+        size_t dialogs;
+        std::string loaded;  // name in slot 2 afterwards
+    };
+    const Case cases[] = {
+        {"cancelled at once", false, {}, 1 << 30, {}, 1, ""},
+        {"wrong name", false, {jpg}, 1 << 30, {"Wrong filename"}, 2, ""},
+        {"wrong name, French", true, {jpg}, 1 << 30, {"Nom de fichier incorrect."}, 2, ""},
+        {"missing file", false, {missing}, 1 << 30, {"This file doesn't exist !"}, 2, ""},
+        {"missing file, French", true, {missing}, 1 << 30, {"Ce fichier n'existe pas !"}, 2, ""},
+        {"lower-case extension", false, {lower}, 1 << 30, {}, 1, "low.bmp"},
+        {"empty name part", false, {empty}, 1 << 30, {}, 1, ""},
+        {"twice the length is the free block",
+         false,
+         {scan},
+         2 * length,
+         {"No more memory available."},
+         1,
+         ""},
+        {"twice the length fits", false, {scan}, 2 * length + 1, {}, 1, "SCAN.BMP"},
+        {"memory, French", true, {scan}, 2 * length, {"D\xE9sol\xE9, m\xE9moire pleine."}, 1, ""},
+        {"unreadable", false, {bad}, 1 << 30, {"Unreadable file."}, 1, ""},
+        {"unreadable, French", true, {bad}, 1 << 30, {"Lecture impossible."}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P_INITIALISATION(s);
+        d.windowTable.erase(2);
+        d.messages.clear();
+        d.fileDialogsShown.clear();
+        s.X_LU.clear();
+        s.B_FRENCH = c.french;
+        d.freeBlock = c.freeBlock;
+        d.fileChoices.assign(c.choices.begin(), c.choices.end());
+        command(W_CHARGER);
+        EXPECT_EQ(messageTexts(), c.messages);
+        ASSERT_EQ(d.fileDialogsShown.size(), c.dialogs);
+        EXPECT_EQ(s.slot[2].manuscript.name, c.loaded);
+        EXPECT_EQ(s.slot[2].loaded(), !c.loaded.empty());
+        EXPECT_EQ(d.exists(2), !c.loaded.empty());
+        // A refused name comes back pre-filled in the dialog shown again.
+        if (c.dialogs == 2) {
+            EXPECT_EQ(d.fileDialogsShown[1].fileName, c.choices[0]);
+        }
+    }
+}
+
+TEST_F(ShellTest, LoadOpensThePictureDialogAndShowsTheNotice) {
+    start();
+    const std::string scan = picture("SCAN.BMP", 120, 90);
+    load(scan);
+    ASSERT_EQ(d.fileDialogsShown.size(), 1u);
+    const FileDialogSpec& dlg = d.fileDialogsShown[0];
+    EXPECT_EQ(dlg.title, "Choose a picture");
+    EXPECT_EQ(dlg.directory, programDir());
+    EXPECT_EQ(dlg.defaultExtension, "PCX");
+    ASSERT_EQ(dlg.filters.size(), 2u);
+    EXPECT_EQ(dlg.filters[0].description, "PCX files");
+    EXPECT_EQ(dlg.filters[0].pattern, "*.PCX");
+    EXPECT_EQ(dlg.filters[1].pattern, "*.BMP");
+
+    ASSERT_EQ(d.modelessShown.size(), 1u);
+    const DialogSpec& notice = d.modelessShown[0];
+    EXPECT_EQ(notice.box, 0);
+    EXPECT_EQ(notice.title, "Scriptal");
+    EXPECT_EQ((Rect{notice.x, notice.y, notice.width, notice.height}),
+              (Rect{(1024 - 391) / 2, 20 + 748 - 100, 391, 85}));
+    const DialogControl* field = notice.control(100);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text, " Loading ...");
+    EXPECT_EQ(field->flags & kCentred, kCentred);
+    EXPECT_EQ((Rect{field->x, field->y, field->width, field->height}), (Rect{20, 20, 330, 20}));
+    // The notice is down, with the normal cursor, before the image window opens.
+    const auto at = [&](const std::string& entry) {
+        return std::find(d.log.begin(), d.log.end(), entry) - d.log.begin();
+    };
+    EXPECT_LT(at("cursor busy"), at("close box 0"));
+    EXPECT_LT(at("close box 0"), at("cursor normal"));
+    EXPECT_LT(at("cursor normal"), at("open 2 SCAN.BMP"));
+
+    EXPECT_EQ(s.X_CHEMIN, pagesDir());
+    EXPECT_EQ(s.slot[2].manuscript.raster.width(), 120);
+    EXPECT_EQ(d.pictures.at(2).record, s.slot[2].manuscript.raster.record);
+
+    // The next Load opens in the picture's directory with the last choice pre-filled; the same
+    // name from another directory counts as loaded already.
+    std::filesystem::create_directories(dir / "other");
+    const std::string twin = (dir / "other" / "SCAN.BMP").string();
+    std::filesystem::copy_file(scan, twin);
+    s.B_FRENCH = true;
+    load(twin);
+    ASSERT_EQ(d.fileDialogsShown.size(), 3u);
+    EXPECT_EQ(d.fileDialogsShown[1].directory, pagesDir());
+    EXPECT_EQ(d.fileDialogsShown[1].fileName, scan);
+    EXPECT_EQ(d.fileDialogsShown[1].title, "Choix d'une image");
+    EXPECT_EQ(d.fileDialogsShown[1].filters[0].description, "Fichiers .PCX");
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Fichier d\xE9j\xE0 charg\xE9."}));
+    EXPECT_EQ(d.log.back(), "top 2");
+    EXPECT_FALSE(s.slot[3].loaded());
+}
+
+TEST_F(ShellTest, LargePicturesAreReducedToFitTheMatrix) {
+    start();
+    const struct {
+        int width, height;
+        int expectW, expectH;
+    } cases[] = {
+        {1280, 960, 640, 480}, {2000, 100, 640, 32}, {300, 1200, 120, 480}, {640, 480, 640, 480}};
+    for (const auto& c : cases) {
+        load(picture("BIG" + std::to_string(c.width) + ".BMP", c.width, c.height));
+        P_FIND_BLOC_LIBRE(s);
+        const int k = s.W_BLOC_LIBRE - 1;
+        EXPECT_EQ(s.slot[k].manuscript.raster.width(), c.expectW) << c.width;
+        EXPECT_EQ(s.slot[k].manuscript.raster.height(), c.expectH) << c.width;
+    }
+}
+
+TEST(PictureExtension, AcceptsBmpAndPcxInAnyCase) {
+    for (const char* ok : {"/a/SCAN.BMP", "scan.bmp", "x.Pcx", "y.pCX", ".BMP"})
+        EXPECT_TRUE(hasPictureExtension(ok)) << ok;
+    for (const char* no : {"SCAN.JPG", "BMP", "scan.bmpx", "scanbmp", "", "/a.BMP/b"})
+        EXPECT_FALSE(hasPictureExtension(no)) << no;
+}
+
+}  // namespace
+}  // namespace scriptal::testing

@@ -1,0 +1,191 @@
+#include <filesystem>
+
+#include "shell/settings_and_language.h"
+#include "shell/slots_and_windows.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace scriptal::testing {
+namespace {
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A settings file as a save writes it.
+std::string settingsBytes(bool french, int margins, int direction, int isolated,
+                          const std::string& dir) {
+    std::string b(248, '\0');
+    b.replace(0, 24, "VELM_INF1.001.00SCRIPTAL");
+    b[64] = french ? '\xFF' : '\0';
+    b[66] = static_cast<char>(margins);
+    b[68] = static_cast<char>(direction);
+    b[70] = static_cast<char>(isolated);
+    b.replace(200, dir.size(), dir);
+    return b;
+}
+
+class SettingsTest : public ShellTest {
+  protected:
+    void writeSettings(const std::string& bytes) {
+        std::ofstream(s.settingsFile, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(SettingsTest, SaveAfterADefaultStartWritesTheDefaultBlock) {
+    start();
+    ASSERT_LE(programDir().size(), 47u);
+    command(W_SAUVCONFIG);
+    EXPECT_EQ(readBytes(s.settingsFile), settingsBytes(false, 1, 1, 0, programDir()));
+    ASSERT_EQ(d.modelessShown.size(), 1u);
+    EXPECT_EQ(d.modelessShown[0].control(100)->text, " Saving setup ...");
+    EXPECT_EQ(d.log.back(), "cursor normal");
+    EXPECT_TRUE(d.messages.empty());
+}
+
+TEST_F(SettingsTest, ReadsLanguageOptionsAndDirectory) {
+    std::string bytes = settingsBytes(false, 0, 1, 1, pagesDir());
+    bytes[64] = 1;  // any nonzero byte reads as French
+    bytes[30] = 'x';
+    bytes[65] = 'y';
+    bytes[100] = 'z';  // in the zeros from 72 to 199
+    bytes[246] = 'w';  // after the directory's terminator
+    writeSettings(bytes);
+    start();
+    EXPECT_TRUE(s.B_FRENCH);
+    EXPECT_EQ(s.options, (AnalysisOptions{0, 1, 1}));
+    EXPECT_EQ(s.X_CHEMIN, pagesDir());
+    EXPECT_EQ(s.X_CHEMINA, pagesDir());
+    EXPECT_EQ(d.menuBar[1], "&Charger...");
+
+    // A save writes 255 for French, zeros from 72 to 199 and keeps the bytes it never writes.
+    s.options.W_DEPIXEL = 0;
+    command(W_SAUVCONFIG);
+    std::string expected = settingsBytes(true, 0, 1, 0, pagesDir());
+    expected[30] = 'x';
+    expected[65] = 'y';
+    expected[246] = 'w';
+    EXPECT_EQ(readBytes(s.settingsFile), expected);
+    EXPECT_EQ(d.modelessShown.back().control(100)->text, " Enregistrement de la configuration...");
+}
+
+TEST_F(SettingsTest, ShortFilesAndLostDirectoriesFallBack) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool french;
+    } cases[] = {
+        {"shorter than 248 bytes", settingsBytes(true, 0, 0, 1, pagesDir()).substr(0, 247), false},
+        {"directory no longer there", settingsBytes(true, 0, 0, 1, pagesDir() + "/gone"), true},
+        {"empty directory", settingsBytes(true, 0, 0, 1, ""), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings(c.bytes);
+        HeadlessDesktop fresh;
+        fresh.ownPath = d.ownPath;
+        ShellState st;
+        st.settingsFile = s.settingsFile;
+        startShell(st, fresh);
+        EXPECT_EQ(st.B_FRENCH, c.french);
+        EXPECT_EQ(st.X_CHEMIN, programDir());
+        EXPECT_EQ(st.options, c.french ? (AnalysisOptions{0, 0, 1}) : (AnalysisOptions{1, 1, 0}));
+    }
+}
+
+TEST_F(SettingsTest, ADirectoryTooLongForItsFieldIsSavedEmpty) {
+    start();
+    s.X_CHEMIN = pagesDir() + "/" + std::string(60, 'd');
+    command(W_SAUVCONFIG);
+    const std::string bytes = readBytes(s.settingsFile);
+    ASSERT_EQ(bytes.size(), 248u);
+    EXPECT_EQ(bytes, settingsBytes(false, 1, 1, 0, ""));
+
+    s.X_CHEMIN = std::string(47, 'e');  // the longest that fits
+    command(W_SAUVCONFIG);
+    EXPECT_EQ(readBytes(s.settingsFile).substr(200), std::string(47, 'e') + '\0');
+}
+
+TEST_F(SettingsTest, ASaveThatFailsSaysSo) {
+    s.settingsFile = (dir / "no-such-dir" / "SCRIPTAL.INF").string();
+    start();
+    for (bool french : {false, true}) {
+        d.messages.clear();
+        s.B_FRENCH = french;
+        command(W_SAUVCONFIG);
+        ASSERT_EQ(d.messages.size(), 1u);
+        EXPECT_EQ(d.messages[0].text, french ? "Impossible d'enregistrer la configuration."
+                                             : "The setup could not be saved.");
+        EXPECT_EQ(d.messages[0].kind, MessageKind::Notice);
+        EXPECT_FALSE(d.noticeUp);
+    }
+}
+
+// Answers the language box by choosing English (id 100) or French (id 101) and pressing OK.
+HeadlessDesktop::DialogResponder choose(bool french) {
+    return [french](const DialogSpec& box) {
+        DialogResult r = DialogResult::untouched(box, 102);
+        r.checks[100] = !french;
+        r.checks[101] = french;
+        return r;
+    };
+}
+
+TEST_F(SettingsTest, LanguageBoxShowsTheCurrentLanguage) {
+    start();
+    d.dialogResponders.push_back(choose(false));
+    command(W_LANGUE);
+    ASSERT_EQ(d.dialogsShown.size(), 1u);
+    const DialogSpec& box = d.dialogsShown[0];
+    EXPECT_EQ(box.box, 0);
+    EXPECT_EQ(box.title, "Scriptal");
+    EXPECT_EQ((Rect{box.x, box.y, box.width, box.height}),
+              (Rect{(1024 - 126) / 2, 20 + (748 - 186) / 2, 126, 186}));
+    ASSERT_NE(box.control(101), nullptr);
+    EXPECT_EQ(box.control(101)->text,
+              "Fran\xE7"
+              "ais");
+    EXPECT_TRUE(box.control(100)->flags & kChecked);
+    EXPECT_FALSE(box.control(101)->flags & kChecked);
+    EXPECT_TRUE(box.control(102)->flags & kDefaultButton);
+    // The language already in use: the menus are not rebuilt.
+    EXPECT_EQ(countLog("menu bar"), 1);
+}
+
+TEST_F(SettingsTest, LanguageSwitchRebuildsTheMenusAndKeepsOpenWindows) {
+    start();
+    s.reportLines = [](ShellState& st, int) {
+        return std::vector<std::string>{st.B_FRENCH ? "Rapport" : "Report"};
+    };
+    load(picture("A.BMP"));
+    load(picture("B.BMP"));
+    s.X_TAB_TITRE[3] = "Analysis of A";
+    P_TRAITE_WINDOW(s, d, 3);
+
+    d.dialogResponders.push_back(choose(true));
+    command(W_LANGUE);
+    EXPECT_TRUE(s.B_FRENCH);
+    EXPECT_EQ(d.menuBar[W_INTERP], "&Analyse...");
+    EXPECT_TRUE(d.itemEnabled(W_INTERP));
+    EXPECT_TRUE(d.itemEnabled(W_BANDHOR));
+    // An open report keeps its language and title; new messages follow the switch.
+    EXPECT_EQ(d.windowTable[3].lines, (std::vector<std::string>{"Report"}));
+    EXPECT_EQ(d.windowTable[3].title, "Analysis of A");
+    command(W_FERTOU);
+    EXPECT_EQ(d.messages.back().text,
+              "Toutes les donn\xE9"
+              "es vont \xEAtre perdues.");
+
+    // Back to English with no window left: the rebuilt menus grey again.
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    command(W_FERTOU);
+    d.dialogResponders.push_back(choose(false));
+    command(W_LANGUE);
+    EXPECT_EQ(d.menuBar[W_INTERP], "&Analysis...");
+    EXPECT_FALSE(d.itemEnabled(W_INTERP));
+    EXPECT_FALSE(d.itemEnabled(W_FERTOU));
+    EXPECT_TRUE(d.itemEnabled(W_CHARGER));
+}
+
+}  // namespace
+}  // namespace scriptal::testing

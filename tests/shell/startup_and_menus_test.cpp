@@ -1,0 +1,202 @@
+#include <functional>
+
+#include "platform/cp1252.h"
+#include "shell/menus.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace scriptal::testing {
+namespace {
+
+constexpr int kWindowsItems[] = {W_BANDHOR, W_BANDVER, W_MOSA,  W_CASCADE,
+                                 W_ICOTOU,  W_RESTAU,  W_FERTOU};
+constexpr int kNeverGreyed[] = {W_CHARGER, W_QUITTER,    W_AIDE,  W_INFO,
+                                W_LANGUE,  W_SAUVCONFIG, W_APROPO};
+
+TEST_F(ShellTest, StartsInEnglishWithTheFrameAndGreyedItems) {
+    start();
+    EXPECT_FALSE(s.B_FRENCH);
+    EXPECT_EQ(s.options, (AnalysisOptions{1, 1, 0}));
+    EXPECT_EQ(s.X_CHEMIN_PREF, programDir());
+    EXPECT_EQ(s.X_CHEMIN, programDir());
+    EXPECT_EQ(s.X_CHEMINA, programDir());
+    ASSERT_TRUE(d.exists(1));
+    EXPECT_EQ(d.windowTable[1].kind, WindowKind::Frame);
+    EXPECT_EQ(d.windowTable[1].outer, (Rect{0, 0, 1024, 768}));
+    EXPECT_EQ(d.windowTable[1].title, "Scriptal");
+    EXPECT_EQ((Rect{s.W_X_DESK, s.W_Y_DESK, s.W_W_DESK, s.W_H_DESK}), d.desk);
+    EXPECT_EQ(d.menuBar[W_CHARGER], "&Load...");
+    EXPECT_FALSE(d.itemEnabled(W_INTERP));
+    for (int item : kWindowsItems) EXPECT_FALSE(d.itemEnabled(item)) << item;
+    for (int item : kNeverGreyed) EXPECT_TRUE(d.itemEnabled(item)) << item;
+    EXPECT_TRUE(d.modalHandler);
+}
+
+TEST(MenuArray, HasFourMenusInBothLanguagesInWindows1252) {
+    for (bool french : {false, true}) {
+        const auto menu = menuArray(french);
+        for (int end : {4, 7, 16, 25}) EXPECT_EQ(menu[end], "") << end;
+        for (int sep : {2, 20, 22}) EXPECT_EQ(menu[sep], "-") << sep;
+        for (int title : {0, 5, 8, 17}) EXPECT_NE(menu[title].find('&'), std::string::npos);
+    }
+    const auto fr = menuArray(true);
+    EXPECT_EQ(fr[8], "Fen\xEA&tres");
+    EXPECT_EQ(fr[W_MOSA], "&Mosa\xEFque");
+    EXPECT_EQ(fr[W_INFO], "&Informations m\xE9moire...");
+    EXPECT_EQ(fr[W_APROPO], "A &propos de ...");
+    const auto en = menuArray(false);
+    EXPECT_EQ(en[W_FERTOU], "Close &all windows...");
+    EXPECT_EQ(en[W_APROPO], "&About Scriptal  ...");
+    EXPECT_EQ(en[W_AIDE], "&Help ...");
+}
+
+TEST_F(ShellTest, GreyingFollowsTheWindowsAndPicturesLeft) {
+    start();
+    const std::string a = picture("A.BMP");
+    const std::string b = picture("B.BMP");
+    const std::string bad = writeFile("BAD.BMP", "not a picture at all");
+    const auto closeWindow = [&](int w) {
+        d.messageAnswers.push_back(MessageAnswer::Yes);
+        event(EventKind::CloseRequest, w);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool analysis, windows;
+    };
+    const Step steps[] = {
+        {"first load", [&] { load(a); }, true, true},
+        {"second load", [&] { load(b); }, true, true},
+        {"close one image window", [&] { closeWindow(2); }, true, true},
+        {"close the last image window", [&] { closeWindow(4); }, false, false},
+        // An unreadable file leaves the analysis item enabled, as the load enabled it before
+        // reading the picture.
+        {"unreadable file", [&] { load(bad); }, true, false},
+        {"load again", [&] { load(a); }, true, true},
+        {"close all answered No", [&] { command(W_FERTOU); }, true, true},
+        {"close all answered Yes",
+         [&] {
+             d.messageAnswers.push_back(MessageAnswer::Yes);
+             command(W_FERTOU);
+         },
+         false, false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(d.itemEnabled(W_INTERP), step.analysis) << step.what;
+        for (int item : kWindowsItems) EXPECT_EQ(d.itemEnabled(item), step.windows) << step.what;
+    }
+}
+
+TEST_F(ShellTest, FrameCloseQuitsAtOnceAndQuitAsksFirst) {
+    struct Case {
+        const char* what;
+        bool menu;
+        std::vector<MessageAnswer> answers;
+        bool quits;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"frame close box", false, {}, true, 0},
+        {"Quit answered No", true, {}, false, 1},
+        {"Quit answered Yes", true, {MessageAnswer::Yes}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessDesktop fresh;
+        fresh.ownPath = d.ownPath;
+        ShellState st;
+        st.settingsFile = s.settingsFile;
+        startShell(st, fresh);
+        fresh.fileChoices.push_back(picture("A.BMP"));
+        handleEvent(st, fresh, Event{EventKind::MenuCommand, 1, W_CHARGER, 0});
+        fresh.messageAnswers.assign(c.answers.begin(), c.answers.end());
+        handleEvent(st, fresh,
+                    c.menu ? Event{EventKind::MenuCommand, 1, W_QUITTER, 0}
+                           : Event{EventKind::CloseRequest, 1, 0, 0});
+        EXPECT_EQ(st.quitting, c.quits);
+        ASSERT_EQ(fresh.messages.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(fresh.messages[0].text, "Would you really quit ? ");
+            EXPECT_EQ(fresh.messages[0].kind, MessageKind::Question);
+        }
+        EXPECT_EQ(fresh.windowTable.empty(), c.quits);
+        EXPECT_EQ(fresh.pictures.empty(), c.quits);
+        EXPECT_EQ(st.slot[2].loaded(), !c.quits);
+        if (c.quits) {
+            EXPECT_EQ(fresh.log.back(), "3d off");
+            // Nothing is handled once the program has quit.
+            handleEvent(st, fresh, Event{EventKind::MenuCommand, 1, W_CHARGER, 0});
+            EXPECT_EQ(fresh.fileDialogsShown.size(), 1u);
+        }
+    }
+}
+
+TEST_F(ShellTest, OutputMenuHandsTheChosenEntryToTheAnalysisCommand) {
+    start();
+    load(picture("A.BMP"));
+    std::vector<int> outputs;
+    s.analysisOutput = [&](ShellState&, Desktop&, int entry) { outputs.push_back(entry); };
+    // The platform answers with positions from 1: 1 is the heading "Output device".
+    const struct {
+        int answer;
+        int popup;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}};
+    for (const auto& c : cases) {
+        d.popupChoices.push_back(c.answer);
+        command(W_INTERP);
+        EXPECT_EQ(s.C_POPUP, c.popup) << c.answer;
+        EXPECT_EQ(d.log.back(), "popup 120,120 5");
+    }
+    EXPECT_EQ(outputs, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(ShellTest, F1OpensTheHelpWhateverTheWindow) {
+    start();
+    load(picture("A.BMP"));
+    d.programs["xdg-open"] = StartResult::Started;
+    std::ofstream(programDir() + "/scriptae.html") << "<html></html>";
+    for (int w : {1, 2}) {
+        Event key;
+        key.kind = EventKind::KeyDown;
+        key.window = w;
+        key.scanCode = 0x3B;
+        handleEvent(s, d, key);
+    }
+    Event other;
+    other.kind = EventKind::KeyDown;
+    other.window = 1;
+    other.scanCode = 0x3C;
+    handleEvent(s, d, other);
+    ASSERT_EQ(d.started.size(), 2u);
+    EXPECT_EQ(d.started[0].first, "xdg-open");
+    EXPECT_EQ(d.started[0].second, programDir() + "/scriptae.html");
+}
+
+TEST_F(ShellTest, PendingEventsAreHandledInOrderUntilTheProgramQuits) {
+    start();
+    d.fileChoices.push_back(picture("A.BMP"));
+    d.events = {Event{EventKind::MenuCommand, 1, W_CHARGER, 0}, Event{EventKind::Repaint, 2, 0, 0},
+                Event{EventKind::CloseRequest, 1, 0, 0},
+                Event{EventKind::MenuCommand, 1, W_INFO, 0}};
+    processPendingEvents(s, d);
+    EXPECT_TRUE(s.quitting);
+    EXPECT_EQ(countLog("draw picture 2"), 1);  // the window was open when its repaint came
+    ASSERT_EQ(d.events.size(), 1u);            // nothing is taken after the quit
+    EXPECT_TRUE(d.dialogsShown.empty());
+}
+
+TEST_F(ShellTest, ModalWaitsRepaintDocumentWindowsAndDropEverythingElse) {
+    start();
+    load(picture("A.BMP"));
+    const size_t dialogs = d.fileDialogsShown.size();
+    d.events = {Event{EventKind::MenuCommand, 1, W_CHARGER, 0}, Event{EventKind::Repaint, 2, 0, 0},
+                Event{EventKind::CloseRequest, 1, 0, 0}, Event{EventKind::Repaint, 9, 0, 0}};
+    for (int i = 0; i < 4; ++i) d.processOneEvent();
+    EXPECT_EQ(d.fileDialogsShown.size(), dialogs);
+    EXPECT_FALSE(s.quitting);
+    EXPECT_EQ(countLog("draw picture 2"), 1);
+    EXPECT_TRUE(d.events.empty());
+}
+
+}  // namespace
+}  // namespace scriptal::testing
