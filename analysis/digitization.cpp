@@ -105,10 +105,10 @@ class Scan {
         int c = 1;
         while (c <= width_) {
             const int x = c - 1;
-            // A byte of eight white pixels: the stop check for each, then all white.
+            // A byte of eight white pixels: one stop check at its first pixel, then all white
+            // (a stop answered No resumes at that pixel, where the scan is).
             if ((x & 7) == 0 && c + 7 <= width_ && bytes[x >> 3] == 0xFF) {
-                for (int k = 0; k < 8; ++k)
-                    if (stopRequested()) return false;
+                if (stopRequested()) return false;
                 previousInk_ = false;
                 c += 8;
                 continue;

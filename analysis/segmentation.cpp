@@ -21,25 +21,39 @@ struct FitSums {
         sxx += x * x;
         sxy += x * y;
     }
+    void add(const FitSums& o) {
+        n += o.n;
+        sx += o.sx;
+        sy += o.sy;
+        sxx += o.sxx;
+        sxy += o.sxy;
+    }
 };
 
-// Ink cells met walking square to the text line from the upper front down to the base line,
-// starting in column c; each one is added to the fit.
-int crossSectionInk(const AnalysisState& s, int c, FitSums& fit) {
+// The ink cells met walking square to the text line from the upper front down to the base
+// line, starting in column c: their number and their fit sums.
+struct CrossSection {
+    int column = 0;
+    int count = 0;
+    FitSums sums;
+};
+
+CrossSection crossSection(const AnalysisState& s, int c) {
+    CrossSection cs;
+    cs.column = c;
     const double front = c * s.D_AA + s.D_DD;
     int y = static_cast<int>(front);
-    int count = 0;
     int x;
     do {
         x = c + static_cast<int>((c * s.D_AA + s.D_DD - y) * s.D_AA);
         if (x >= s.W_PREM_COL && x <= s.W_DER_COL && y >= s.W_PREM_LIG && y <= s.W_DER_LIG &&
             s.B_MAT(x, y)) {
-            ++count;
-            fit.add(x, y);
+            ++cs.count;
+            cs.sums.add(x, y);
         }
         ++y;
     } while (!(y >= x * s.D_AA + s.D_BB));
-    return count;
+    return cs;
 }
 
 // Variable 10 at the end of a word of at least 7 letter segments: the forced breaks of each
@@ -95,11 +109,18 @@ void P_SEGMENTATION(AnalysisState& s, VariableState& v, int g, int& r, bool& e) 
     bool found = false;
     int len = 0;  // steps taken outside white gaps
     FitSums fit;
+    // Each step looks at columns c and c + 1, so the second of one step is the first of the
+    // next: it is walked once and counted in the fit both times.
+    CrossSection next = crossSection(s, c);
 
     do {
         if (!s.B_BLANC) ++len;
-        const int w1 = crossSectionInk(s, c, fit);
-        const int w2 = crossSectionInk(s, c + 1, fit);
+        const CrossSection here = next.column == c ? next : crossSection(s, c);
+        next = crossSection(s, c + 1);
+        fit.add(here.sums);
+        fit.add(next.sums);
+        const int w1 = here.count;
+        const int w2 = next.count;
         s.W_V[1] = w1;
         s.W_V[2] = w2;
 

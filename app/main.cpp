@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Scriptal"));
+    // The same name as the batch tool's, so both find the same heights file.
+    QApplication::setApplicationName(QStringLiteral("scriptal"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/scriptal.png")));
     // The program ends only through its quit procedure.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,7 +1,10 @@
 #include "variables/variables_1_2_4.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/colours.h"
 
@@ -50,6 +53,100 @@ bool inRange(int64_t value, int low, int high) {
     return value >= low && value <= high;
 }
 
+// What one slanted row of the band tells: its ink runs T and the runs S that follow a gap of
+// 2 or 3 white samples.
+struct RowRuns {
+    int runs = 0;
+    int shortGaps = 0;
+};
+
+// One slanted row, sample by sample (any row, also one that leaves the ink area).
+RowRuns scanRowBySample(const AnalysisState& s, int64_t r, RunPairs& pairs, int& runLength) {
+    RowRuns out;
+    bool rowHasInk = false;
+    bool previousInk = false;
+    int whiteCount = 0;  // a gap of g white samples leaves g - 1
+    for (int column = s.W_PREM_COL; column <= s.W_DER_COL; ++column) {
+        const int64_t y = truncateReal(column * s.D_AA + static_cast<double>(r));
+        if (!inRange(y, s.W_PREM_LIG, s.W_DER_LIG)) continue;
+        if (s.B_MAT(column, static_cast<int>(y))) {
+            rowHasInk = true;
+            if (!previousInk) {
+                if (whiteCount == 1 || whiteCount == 2) ++out.shortGaps;
+                whiteCount = 0;
+                ++out.runs;
+                pairs.start(runLength);
+                runLength = 0;
+            }
+            previousInk = true;
+            ++runLength;
+        } else {
+            if (!previousInk && rowHasInk) ++whiteCount;
+            previousInk = false;
+        }
+    }
+    return out;
+}
+
+// The samples of a row as bits, bit i for column W_PREM_COL + i.
+constexpr int kMaxRowSamples = 640;
+using RowBits = std::array<uint64_t, kMaxRowSamples / 64 + 1>;
+
+// The first sample from `pos` on (below n) that is ink (or white); n when there is none.
+int nextSample(const RowBits& bits, int pos, int n, bool ink) {
+    while (pos < n) {
+        uint64_t w = bits[static_cast<size_t>(pos >> 6)];
+        if (!ink) w = ~w;
+        w >>= (pos & 63);
+        if (w != 0) return std::min(n, pos + std::countr_zero(w));
+        pos = (pos | 63) + 1;
+    }
+    return n;
+}
+
+// The same row, stretch by stretch, when every sample lies inside the ink area: the same
+// counts and the same run lengths as the sample walk, with one step per stretch.
+bool scanRowByStretch(const AnalysisState& s, int64_t r, RunPairs& pairs, int& runLength,
+                      RowRuns& out) {
+    const int n = s.W_DER_COL - s.W_PREM_COL + 1;
+    if (n <= 0 || n > kMaxRowSamples) return false;
+    RowBits bits{};
+    for (int i = 0; i < n; ++i) {
+        const int column = s.W_PREM_COL + i;
+        const int64_t y = truncateReal(column * s.D_AA + static_cast<double>(r));
+        if (!inRange(y, s.W_PREM_LIG, s.W_DER_LIG)) return false;
+        bits[static_cast<size_t>(i >> 6)] |=
+            static_cast<uint64_t>(s.B_MAT(column, static_cast<int>(y))) << (i & 63);
+    }
+    out = RowRuns{};
+    bool rowHasInk = false;
+    bool previousInk = false;
+    int whiteCount = 0;
+    for (int pos = 0; pos < n;) {
+        const int inkAt = nextSample(bits, pos, n, true);
+        const int white = inkAt - pos;
+        if (white > 0) {
+            // The first white sample after a run does not count.
+            if (previousInk)
+                whiteCount += white - 1;
+            else if (rowHasInk)
+                whiteCount += white;
+            previousInk = false;
+        }
+        if (inkAt >= n) break;
+        const int end = nextSample(bits, inkAt, n, false);
+        rowHasInk = true;
+        if (whiteCount == 1 || whiteCount == 2) ++out.shortGaps;
+        whiteCount = 0;
+        ++out.runs;
+        pairs.start(runLength);
+        runLength = end - inkAt;
+        previousInk = true;
+        pos = end;
+    }
+    return true;
+}
+
 }  // namespace
 
 void P_VARIABLE1_2_4(const AnalysisState& s, VariableState& v, const Manuscript& m, Drawing& d) {
@@ -66,30 +163,11 @@ void P_VARIABLE1_2_4(const AnalysisState& s, VariableState& v, const Manuscript&
     int column = s.W_PREM_COL;
     RunPairs rowPairs(v, m);
     for (int64_t r = top; r <= bottom; ++r) {
-        bool rowHasInk = false;
-        bool previousInk = false;
-        int whiteCount = 0;  // a gap of g white samples leaves g - 1
-        int runs = 0;        // T
-        int shortGaps = 0;   // S: runs after a gap of 2 or 3 white samples
-        for (column = s.W_PREM_COL; column <= s.W_DER_COL; ++column) {
-            const int64_t y = truncateReal(column * s.D_AA + static_cast<double>(r));
-            if (!inRange(y, s.W_PREM_LIG, s.W_DER_LIG)) continue;
-            if (s.B_MAT(column, static_cast<int>(y))) {
-                rowHasInk = true;
-                if (!previousInk) {
-                    if (whiteCount == 1 || whiteCount == 2) ++shortGaps;
-                    whiteCount = 0;
-                    ++runs;
-                    rowPairs.start(runLength);
-                    runLength = 0;
-                }
-                previousInk = true;
-                ++runLength;
-            } else {
-                if (!previousInk && rowHasInk) ++whiteCount;
-                previousInk = false;
-            }
-        }
+        RowRuns row;
+        if (!scanRowByStretch(s, r, rowPairs, runLength, row))
+            row = scanRowBySample(s, r, rowPairs, runLength);
+        const int runs = row.runs;            // T
+        const int shortGaps = row.shortGaps;  // S
         // A dense row crosses at least 0.6 of the most runs one probe of the line met.
         if (runs > 0 && runs >= denseRuns) {
             offsetSum += r - top + 1;

@@ -16,6 +16,25 @@ using Cell = std::pair<int, int>;  // (column, line), 1-based
 
 constexpr int kWindow = 4;
 
+// The stop checks a scan makes: one before every pixel, but one for a whole byte of eight
+// white pixels.
+int64_t stopChecks(const Raster& r) {
+    int64_t checks = 0;
+    for (int y = 0; y < r.height(); ++y) {
+        for (int x = 0; x < r.width();) {
+            const bool wholeByte = x % 8 == 0 && x + 8 <= r.width();
+            if (wholeByte && r.bits[static_cast<size_t>(y) * r.stride() + x / 8] == 0xFF) {
+                ++checks;
+                x += 8;
+            } else {
+                ++checks;
+                ++x;
+            }
+        }
+    }
+    return checks;
+}
+
 Manuscript page(int width, int height, const std::vector<Cell>& ink) {
     Manuscript m;
     m.raster = Raster::blank(width, height);
@@ -110,13 +129,14 @@ TEST(Digitalise, BoundsDensityRunsAndMatrixOfSmallPages) {
         s.options.W_DEPIXEL = k.cleaning ? 1 : 0;
         Manuscript m = page(k.width, k.height, k.ink);
         HeadlessDesktop d;
+        const int64_t checks = stopChecks(m.raster);
         P_DIGITALISE(s, m, d, false);
         expectBounds(s, k.bounds);
         EXPECT_DOUBLE_EQ(s.D_DENSITE, k.density);
         EXPECT_EQ(s.W_NB_TRANS_MAX, k.runsMax);
         EXPECT_EQ(matrixCells(s), k.kept);
         EXPECT_FALSE(s.B_EXIT);
-        EXPECT_EQ(d.mouseCalls, int64_t{k.width} * k.height);
+        EXPECT_EQ(d.mouseCalls, checks);
         EXPECT_EQ(d.bitsWritten, k.kept.size() < k.ink.size() ? 1 : 0);
         EXPECT_TRUE(d.messages.empty());
     }
@@ -143,6 +163,7 @@ TEST(Digitalise, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
         s.options.W_DEPIXEL = cleaning ? 1 : 0;
         Manuscript copy = m;
         HeadlessDesktop d;
+        const int64_t checks = stopChecks(copy.raster);
         P_DIGITALISE(s, copy, d, true);
         if (cleaning) {
             expectBounds(s, {17, 18, 3, 3});
@@ -153,7 +174,8 @@ TEST(Digitalise, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
             EXPECT_EQ(matrixCells(s), (std::vector<Cell>{{17, 3}, {18, 3}, {20, 2}}));
         }
         EXPECT_EQ(s.W_NB_TRANS_MAX, 1);
-        EXPECT_EQ(d.mouseCalls, 80);
+        EXPECT_EQ(d.mouseCalls, checks);
+        EXPECT_EQ(checks, 4 * (1 + 1 + 4));
     }
 }
 
@@ -216,7 +238,7 @@ Manuscript stopPage() {
 TEST(Digitalise, StopConfirmedEndsTheScanBeforeThePixel) {
     struct StopCase {
         const char* name;
-        int64_t pressAt;  // call number of the stop check, 16 per row
+        int64_t pressAt;  // call number of the stop check: 16 in each ink row, 2 in a white one
         Bounds bounds;
         double density;
         int runsMax;
@@ -224,8 +246,8 @@ TEST(Digitalise, StopConfirmedEndsTheScanBeforeThePixel) {
     const std::vector<StopCase> cases = {
         // At (8, 2), an ink pixel: not read; the unfinished row 2 gives no run count.
         {"inside an ink row", 16 + 8, {2, 6, 1, 2}, 5.0 / 10, 1},
-        // At (4, 3), inside a white byte.
-        {"inside a white byte", 32 + 4, {2, 13, 1, 2}, 9.0 / 24, 4},
+        // At (1, 3), the first pixel of a white byte.
+        {"at a white byte", 32 + 1, {2, 13, 1, 2}, 9.0 / 24, 4},
     };
     for (const StopCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -281,12 +303,12 @@ TEST(Digitalise, StopRefusedResumesWithTheSameResultAndShowsTheNoticeAgain) {
         s.options.W_DEPIXEL = k.cleaning ? 1 : 0;
         Manuscript m2 = stopPage();
         HeadlessDesktop d;
-        d.mousePressAt = {5, 16 + 8, 32 + 4};  // ink row, on an ink pixel, white byte
+        d.mousePressAt = {5, 16 + 8, 32 + 2};  // ink row, on an ink pixel, white byte
         d.messageAnswers = {MessageAnswer::No, MessageAnswer::No, MessageAnswer::No};
         P_DIGITALISE(s, m2, d, k.french);
 
         EXPECT_FALSE(s.B_EXIT);
-        EXPECT_EQ(d.mouseCalls, 64);
+        EXPECT_EQ(d.mouseCalls, 16 + 16 + 2 + 2);
         const Bounds b = boundsOf(plain);
         expectBounds(s, b);
         EXPECT_EQ(s.D_DENSITE, plain.D_DENSITE);
