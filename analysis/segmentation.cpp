@@ -1,5 +1,6 @@
 #include "analysis/segmentation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +44,27 @@ CrossSection crossSection(const AnalysisState& s, int c) {
     cs.column = c;
     const double front = c * s.D_AA + s.D_DD;
     int y = static_cast<int>(front);
+    // On a gentle slope the walk stays in column c all the way down: then it examines the
+    // lines y .. (the last line above the base line at c), without a branch per cell.
+    const double base = c * s.D_AA + s.D_BB;
+    const int64_t lastLine = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
+    const auto columnAt = [&](int64_t line) {
+        return c + static_cast<int64_t>((c * s.D_AA + s.D_DD - static_cast<double>(line)) * s.D_AA);
+    };
+    if (std::fabs(base - front) < 4096 && columnAt(y) == c && columnAt(lastLine) == c) {
+        if (c < s.W_PREM_COL || c > s.W_DER_COL) return cs;
+        const int64_t from = std::max<int64_t>(y, s.W_PREM_LIG);
+        const int64_t to = std::min<int64_t>(lastLine, s.W_DER_LIG);
+        int64_t count = 0, sumY = 0;
+        for (int64_t line = from; line <= to; ++line) {
+            const int64_t ink = s.B_MAT(c, static_cast<int>(line)) ? 1 : 0;
+            count += ink;
+            sumY += ink * line;
+        }
+        cs.count = static_cast<int>(count);
+        cs.sums = {count, count * c, sumY, count * c * c, sumY * c};
+        return cs;
+    }
     int x;
     do {
         x = c + static_cast<int>((c * s.D_AA + s.D_DD - y) * s.D_AA);

@@ -110,13 +110,37 @@ bool scanRowByStretch(const AnalysisState& s, int64_t r, RunPairs& pairs, int& r
                       RowRuns& out) {
     const int n = s.W_DER_COL - s.W_PREM_COL + 1;
     if (n <= 0 || n > kMaxRowSamples) return false;
+    if (s.W_PREM_COL < 0) return false;
+    // The row's line at sample i; it never falls as i grows (nor rises, on a rising row), so
+    // the row is a few stretches of one matrix line each, copied a word at a time.
+    const auto lineAt = [&](int i) {
+        return truncateReal((s.W_PREM_COL + i) * s.D_AA + static_cast<double>(r));
+    };
     RowBits bits{};
-    for (int i = 0; i < n; ++i) {
-        const int column = s.W_PREM_COL + i;
-        const int64_t y = truncateReal(column * s.D_AA + static_cast<double>(r));
+    for (int i = 0; i < n;) {
+        const int64_t y = lineAt(i);
         if (!inRange(y, s.W_PREM_LIG, s.W_DER_LIG)) return false;
-        bits[static_cast<size_t>(i >> 6)] |=
-            static_cast<uint64_t>(s.B_MAT(column, static_cast<int>(y))) << (i & 63);
+        // The last sample of the stretch: gallop, then halve.
+        int last = i, step = 1;
+        while (last + step < n && lineAt(last + step) == y) {
+            last += step;
+            step *= 2;
+        }
+        for (int hi = std::min(last + step, n) - 1; last < hi;) {
+            const int mid = last + (hi - last + 1) / 2;
+            if (lineAt(mid) == y)
+                last = mid;
+            else
+                hi = mid - 1;
+        }
+        for (int k = i; k <= last; k += 64) {
+            const int count = std::min(64, last - k + 1);
+            const uint64_t cells = s.B_MAT.span(s.W_PREM_COL + k, static_cast<int>(y), count);
+            bits[static_cast<size_t>(k >> 6)] |= cells << (k & 63);
+            if ((k & 63) != 0 && (k >> 6) + 1 < static_cast<int>(bits.size()))
+                bits[static_cast<size_t>(k >> 6) + 1] |= cells >> (64 - (k & 63));
+        }
+        i = last + 1;
     }
     out = RowRuns{};
     bool rowHasInk = false;
