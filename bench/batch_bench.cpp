@@ -1,6 +1,7 @@
 // The batch tool's throughput on 200 generated pages, with one core and with all of them,
 // and its peak memory (the child's maximum resident set, in KiB).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,14 +43,18 @@ std::vector<std::string> pages(int count) {
 
 // Runs the tool and waits; returns its peak resident set in KiB, -1 when it failed.
 long runTool(std::vector<std::string> args) {
-    static const fs::path out = fs::temp_directory_path() / "scriptal-bench-out";
-    fs::create_directories(out);
-    args.insert(args.begin(), {SCRIPTAL_REPORT_TOOL, "--out-dir", out.string()});
+    args.insert(args.begin(), SCRIPTAL_REPORT_TOOL);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The reports go to /dev/null: the figure is the analysis, not the disk.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

@@ -47,34 +47,53 @@ QString baseName(const std::string& nameCp1252) {
     return QString::fromStdString(name.substr(0, name.find('.')));
 }
 
-// Writes one picture's result where the options say; false when a file could not be written.
-bool deliver(const PictureResult& r, const BatchOptions& o, LocalFiles& files, bool first) {
-    const bool json = o.picture.json;
-    if (r.outcome != PictureOutcome::Report) {
-        writeStderr(fromCp1252(r.name) + ": " + fromCp1252(r.message) + "\n");
-        if (!json) return true;
-    }
+// One picture's result on its way out: the file it goes to ("" for standard output) and
+// whether that file was written.
+struct Delivery {
+    PictureResult result;
     std::string target;
+    bool written = true;
+};
+
+// Analyses one picture and writes its file, if it has one: pictures' files are independent,
+// so the workers write them.
+Delivery analyseAndWrite(const std::string& path, const BatchOptions& o, const HeightsFile& heights,
+                         LocalFiles& files) {
+    Delivery d{analysePictureFile(path, o.picture, &heights), {}, true};
+    const PictureResult& r = d.result;
+    const bool json = o.picture.json;
+    if (r.outcome != PictureOutcome::Report && !json) return d;
     if (!o.outFile.isEmpty()) {
-        target = o.outFile.toStdString();
+        d.target = o.outFile.toStdString();
     } else if (!o.outDir.isEmpty()) {
         const QString base = baseName(r.name);
-        if (base.isEmpty()) return true;
-        target = QDir(o.outDir).filePath(base + (json ? ".json" : ".TXT")).toStdString();
+        if (base.isEmpty()) return d;
+        d.target = QDir(o.outDir).filePath(base + (json ? ".json" : ".TXT")).toStdString();
     }
-    if (target.empty()) {
-        std::string text = json ? r.json : reportTerminalText(r.lines);
-        if (!first && !json) text.insert(0, "\n");
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0;
+    if (!d.target.empty())
+        d.written = files.replace(d.target, json ? r.json : reportFileBytes(r.lines));
+    return d;
+}
+
+// Prints one picture's messages and, without a file, its report, in the input order; false
+// when its output could not be written.
+bool deliver(const Delivery& d, const BatchOptions& o, bool first) {
+    const PictureResult& r = d.result;
+    const bool json = o.picture.json;
+    if (r.outcome != PictureOutcome::Report)
+        writeStderr(fromCp1252(r.name) + ": " + fromCp1252(r.message) + "\n");
+    if (!d.written) {
+        writeStderr("scriptal-report: " + d.target + ": " +
+                    fromCp1252(toCp1252(o.picture.french ? "Impossible d'écrire le fichier."
+                                                         : "The file could not be written.")) +
+                    "\n");
+        return false;
     }
-    const std::string bytes = json ? r.json : reportFileBytes(r.lines);
-    if (files.replace(target, bytes)) return true;
-    writeStderr("scriptal-report: " + target + ": " +
-                fromCp1252(toCp1252(o.picture.french ? "Impossible d'écrire le fichier."
-                                                     : "The file could not be written.")) +
-                "\n");
-    return false;
+    if (!d.target.empty() || (r.outcome != PictureOutcome::Report && !json)) return true;
+    std::string text = json ? r.json : reportTerminalText(r.lines);
+    if (!first && !json) text.insert(0, "\n");
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0;
 }
 
 int parse(const QStringList& args, BatchOptions& o) {
@@ -166,7 +185,7 @@ int runBatchTool(int argc, char** argv) {
     const int window = 4 * workers;
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::optional<PictureResult>> pending;  // results from `written` on
+    std::deque<std::optional<Delivery>> pending;  // results from `written` on
     int next = 0;
     int written = 0;
 
@@ -179,8 +198,7 @@ int runBatchTool(int argc, char** argv) {
                 if (next >= total) return;
                 index = next++;
             }
-            PictureResult r =
-                analysePictureFile(o.pictures[index].toStdString(), o.picture, &heights);
+            Delivery r = analyseAndWrite(o.pictures[index].toStdString(), o, heights, files);
             std::lock_guard lock(mutex);
             const size_t slot = static_cast<size_t>(index - written);
             if (pending.size() <= slot) pending.resize(slot + 1);
@@ -193,7 +211,7 @@ int runBatchTool(int argc, char** argv) {
 
     int status = kAllReported;
     while (written < total) {
-        PictureResult r;
+        Delivery r;
         {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return !pending.empty() && pending.front().has_value(); });
@@ -202,10 +220,11 @@ int runBatchTool(int argc, char** argv) {
             ++written;
         }
         changed.notify_all();
-        const bool ok = deliver(r, o, files, written == 1);
-        if (r.outcome == PictureOutcome::Unreadable || !ok)
+        const bool ok = deliver(r, o, written == 1);
+        const PictureOutcome outcome = r.result.outcome;
+        if (outcome == PictureOutcome::Unreadable || !ok)
             status = kUnreadable;
-        else if (r.outcome != PictureOutcome::Report && status == kAllReported)
+        else if (outcome != PictureOutcome::Report && status == kAllReported)
             status = kNotAnalysed;
     }
     for (auto& t : pool) t.join();
