@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace scriptal {
@@ -34,8 +35,43 @@ class BitMatrix {
         return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
     }
 
-  private:
     static constexpr int kWords = kColumns / 64 + 1;
+    using Row = std::array<uint64_t, kWords>;  // one bit per column of a slanted row
+
+    // The cells of a slanted row, (first + i, trunc((first + i) * a + b)) for i = 0 ..
+    // count - 1, as the bits i of `out` (first at least 0, count at most 640). The line value
+    // must stay within 0 .. 2^31 at both ends (so it does in between). The row is taken as
+    // a few stretches of one line each, a word at a time.
+    void sampleRow(int first, int count, double a, double b, Row& out) const {
+        out = {};
+        const auto lineAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
+        for (int i = 0; i < count;) {
+            const int64_t y = lineAt(i);
+            // The last sample on line y: the row's line never turns back, so gallop, then halve.
+            int last = i, step = 1;
+            while (last + step < count && lineAt(last + step) == y) {
+                last += step;
+                step *= 2;
+            }
+            for (int hi = (last + step < count ? last + step : count) - 1; last < hi;) {
+                const int mid = last + (hi - last + 1) / 2;
+                if (lineAt(mid) == y)
+                    last = mid;
+                else
+                    hi = mid - 1;
+            }
+            for (int k = i; k <= last; k += 64) {
+                const int n = last - k + 1 < 64 ? last - k + 1 : 64;
+                const uint64_t cells = span(first + k, static_cast<int>(y), n);
+                out[static_cast<size_t>(k >> 6)] |= cells << (k & 63);
+                if ((k & 63) != 0 && (k >> 6) + 1 < kWords)
+                    out[static_cast<size_t>(k >> 6) + 1] |= cells >> (64 - (k & 63));
+            }
+            i = last + 1;
+        }
+    }
+
+  private:
     std::array<std::array<uint64_t, kWords>, kLines + 1> rows_{};
 };
 

@@ -1,6 +1,7 @@
 #include "analysis/line_detection.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -15,6 +16,23 @@ double searchLimit(const AnalysisState& s) {
 // Ink runs crossed by the line (a, p) over the ink area's columns. Columns where the line lies
 // outside the ink area's lines are skipped and leave the previous cell as it was.
 int inkRunsCrossed(const AnalysisState& s, double a, double p) {
+    // When both ends of the probe lie inside the ink area, every column does (the probe is
+    // straight): its cells are taken a word at a time and its runs are the ink bits whose
+    // left neighbour is white.
+    const int n = s.W_DER_COL - s.W_PREM_COL + 1;
+    const double v1 = s.W_PREM_COL * a + p, v2 = s.W_DER_COL * a + p;
+    if (s.W_PREM_COL >= 0 && n > 0 && n <= BitMatrix::kColumns && s.W_PREM_LIG >= 0 &&
+        s.W_PREM_LIG <= v1 && v1 <= s.W_DER_LIG && s.W_PREM_LIG <= v2 && v2 <= s.W_DER_LIG) {
+        BitMatrix::Row bits;
+        s.B_MAT.sampleRow(s.W_PREM_COL, n, a, p, bits);
+        int runs = 0;
+        uint64_t carry = 0;  // the last bit of the word before
+        for (const uint64_t w : bits) {
+            runs += std::popcount(w & ~((w << 1) | carry));
+            carry = w >> 63;
+        }
+        return runs;
+    }
     int runs = 0;
     bool previousInk = false;
     for (int c = s.W_PREM_COL; c <= s.W_DER_COL; ++c) {

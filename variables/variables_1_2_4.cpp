@@ -89,8 +89,8 @@ RowRuns scanRowBySample(const AnalysisState& s, int64_t r, RunPairs& pairs, int&
 }
 
 // The samples of a row as bits, bit i for column W_PREM_COL + i.
-constexpr int kMaxRowSamples = 640;
-using RowBits = std::array<uint64_t, kMaxRowSamples / 64 + 1>;
+constexpr int kMaxRowSamples = BitMatrix::kColumns;
+using RowBits = BitMatrix::Row;
 
 // The first sample from `pos` on (below n) that is ink (or white); n when there is none.
 int nextSample(const RowBits& bits, int pos, int n, bool ink) {
@@ -111,37 +111,15 @@ bool scanRowByStretch(const AnalysisState& s, int64_t r, RunPairs& pairs, int& r
     const int n = s.W_DER_COL - s.W_PREM_COL + 1;
     if (n <= 0 || n > kMaxRowSamples) return false;
     if (s.W_PREM_COL < 0) return false;
-    // The row's line at sample i; it never falls as i grows (nor rises, on a rising row), so
-    // the row is a few stretches of one matrix line each, copied a word at a time.
-    const auto lineAt = [&](int i) {
-        return truncateReal((s.W_PREM_COL + i) * s.D_AA + static_cast<double>(r));
+    // Every sample lies inside the ink area when the two ends do: the row's line is monotonic.
+    const auto lineAt = [&](int column) {
+        return truncateReal(column * s.D_AA + static_cast<double>(r));
     };
-    RowBits bits{};
-    for (int i = 0; i < n;) {
-        const int64_t y = lineAt(i);
-        if (!inRange(y, s.W_PREM_LIG, s.W_DER_LIG)) return false;
-        // The last sample of the stretch: gallop, then halve.
-        int last = i, step = 1;
-        while (last + step < n && lineAt(last + step) == y) {
-            last += step;
-            step *= 2;
-        }
-        for (int hi = std::min(last + step, n) - 1; last < hi;) {
-            const int mid = last + (hi - last + 1) / 2;
-            if (lineAt(mid) == y)
-                last = mid;
-            else
-                hi = mid - 1;
-        }
-        for (int k = i; k <= last; k += 64) {
-            const int count = std::min(64, last - k + 1);
-            const uint64_t cells = s.B_MAT.span(s.W_PREM_COL + k, static_cast<int>(y), count);
-            bits[static_cast<size_t>(k >> 6)] |= cells << (k & 63);
-            if ((k & 63) != 0 && (k >> 6) + 1 < static_cast<int>(bits.size()))
-                bits[static_cast<size_t>(k >> 6) + 1] |= cells >> (64 - (k & 63));
-        }
-        i = last + 1;
-    }
+    if (!inRange(lineAt(s.W_PREM_COL), s.W_PREM_LIG, s.W_DER_LIG) ||
+        !inRange(lineAt(s.W_DER_COL), s.W_PREM_LIG, s.W_DER_LIG))
+        return false;
+    RowBits bits;
+    s.B_MAT.sampleRow(s.W_PREM_COL, n, s.D_AA, static_cast<double>(r), bits);
     out = RowRuns{};
     bool rowHasInk = false;
     bool previousInk = false;
