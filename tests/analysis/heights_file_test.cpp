@@ -5,34 +5,12 @@
 #include <cmath>
 #include <map>
 
+#include "tests/support/memory_files.h"
+
 namespace scriptal {
 namespace {
 
-// Files held in memory.
-class MemoryFiles : public Files {
-  public:
-    std::map<std::string, std::string> content;
-    int appends = 0;
-
-    bool exists(const std::string& path) const override { return content.count(path) != 0; }
-    std::optional<int64_t> length(const std::string& path) const override {
-        if (!exists(path)) return std::nullopt;
-        return static_cast<int64_t>(content.at(path).size());
-    }
-    std::optional<std::string> readAll(const std::string& path) const override {
-        if (!exists(path)) return std::nullopt;
-        return content.at(path);
-    }
-    bool append(const std::string& path, const std::string& bytes) override {
-        ++appends;
-        content[path] += bytes;
-        return true;
-    }
-    bool replace(const std::string& path, const std::string& bytes) override {
-        content[path] = bytes;
-        return true;
-    }
-};
+using testing::MemoryFiles;
 
 const std::string kPath = "/data/SCRIPTAL.HAU";
 
