@@ -30,20 +30,6 @@ std::string destination(bool french, int popup) {
     }
 }
 
-DialogControl control(int id, ControlKind kind, std::string text, int x, int y, int width,
-                      int height, unsigned flags) {
-    DialogControl c;
-    c.id = id;
-    c.kind = kind;
-    c.text = std::move(text);
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = height;
-    c.flags = flags;
-    return c;
-}
-
 unsigned checkedIf(int option) {
     return option == 1 ? kChecked : 0u;
 }
@@ -65,24 +51,24 @@ DialogSpec optionsDialog(const AnalysisState& s, const Manuscript& m, Windows& w
         return french ? toCp1252(fr) : std::string(en);
     };
     form.controls = {
-        control(kLabel, ControlKind::StaticText,
-                text("Hauteur réelle de l'image en cm :", "True height of the picture in cm :"), 5,
-                10, 225, 20, 0),
-        control(kHeight, ControlKind::Edit, formatHeight(m.D_H_R), 240, 5, 64, 24,
-                kBorder | kTabStop),
-        control(kMargins, ControlKind::CheckBox,
-                text("Interpréter les marges", "Interpret margins"), 5, 35, 215, 25,
-                kTabStop | checkedIf(o.W_CHECKMARGE)),
-        control(kDirection, ControlKind::CheckBox,
-                text("Interpréter la direction des lignes", "Interpret lines inclination"), 5, 65,
-                245, 25, kTabStop | checkedIf(o.W_CHECKDIR)),
-        control(kDepixel, ControlKind::CheckBox,
-                text("Eliminer les pixels isolés de l'image", "Clean isolated pixels"), 5, 95, 265,
-                25, kTabStop | checkedIf(o.W_DEPIXEL)),
-        control(kConfirm, ControlKind::PushButton, text("Confirmer", "Ok"), 235, 135, 75, 25,
-                kTabStop | kDefaultButton),
-        control(kCancel, ControlKind::PushButton, text("Annuler", "Cancel"), 5, 135, 75, 25,
-                kTabStop),
+        makeControl(kLabel, ControlKind::StaticText,
+                    text("Hauteur réelle de l'image en cm :", "True height of the picture in cm :"),
+                    5, 10, 225, 20, 0),
+        makeControl(kHeight, ControlKind::Edit, formatHeight(m.D_H_R), 240, 5, 64, 24,
+                    kBorder | kTabStop),
+        makeControl(kMargins, ControlKind::CheckBox,
+                    text("Interpréter les marges", "Interpret margins"), 5, 35, 215, 25,
+                    kTabStop | checkedIf(o.W_CHECKMARGE)),
+        makeControl(kDirection, ControlKind::CheckBox,
+                    text("Interpréter la direction des lignes", "Interpret lines inclination"), 5,
+                    65, 245, 25, kTabStop | checkedIf(o.W_CHECKDIR)),
+        makeControl(kDepixel, ControlKind::CheckBox,
+                    text("Eliminer les pixels isolés de l'image", "Clean isolated pixels"), 5, 95,
+                    265, 25, kTabStop | checkedIf(o.W_DEPIXEL)),
+        makeControl(kConfirm, ControlKind::PushButton, text("Confirmer", "Ok"), 235, 135, 75, 25,
+                    kTabStop | kDefaultButton),
+        makeControl(kCancel, ControlKind::PushButton, text("Annuler", "Cancel"), 5, 135, 75, 25,
+                    kTabStop),
     };
     return form;
 }

@@ -1,6 +1,22 @@
 #include "platform/dialog_box.h"
 
+#include <utility>
+
 namespace scriptal {
+
+DialogControl makeControl(int id, ControlKind kind, std::string text, int x, int y, int width,
+                          int height, unsigned flags) {
+    DialogControl c;
+    c.id = id;
+    c.kind = kind;
+    c.text = std::move(text);
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    c.flags = flags;
+    return c;
+}
 
 const DialogControl* DialogSpec::control(int id) const {
     for (const auto& c : controls)

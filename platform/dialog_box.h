@@ -28,6 +28,10 @@ struct DialogControl {
     int selected = -1;               // list selection, 0-based; -1 none
 };
 
+// A control at (x, y) of the box's client area, width x height px.
+DialogControl makeControl(int id, ControlKind kind, std::string text, int x, int y, int width,
+                          int height, unsigned flags = 0);
+
 struct DialogSpec {
     int box = 0;        // dialog box number: 1 the about box, 0 every other box
     std::string title;  // Windows-1252

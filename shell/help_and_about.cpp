@@ -28,20 +28,6 @@ DialogSpec centredBox(const ShellState& state, int box, const std::string& title
     return d;
 }
 
-DialogControl control(int id, ControlKind kind, const std::string& text, int x, int y, int width,
-                      int height, unsigned flags = 0) {
-    DialogControl c;
-    c.id = id;
-    c.kind = kind;
-    c.text = text;
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = height;
-    c.flags = flags;
-    return c;
-}
-
 // Shows one splash picture in window 1 at `outer` for `ticks` clock ticks of 55 ms.
 void splash(Desktop& desktop, const char* file, const Rect& outer, int ticks) {
     if (!desktop.files().exists(file)) return;
@@ -81,16 +67,16 @@ void P_GERE_INFO(ShellState& state, Desktop& desktop) {
         toCp1252(fr ? "Scriptal - Informations mémoire" : "SCRIPTAL - Memory informations"), 279,
         126);
     const auto line = [&](int id, int y, const char* frText, const char* enText, int64_t n) {
-        box.controls.push_back(control(id, ControlKind::StaticText,
-                                       toCp1252(fr ? frText : enText) + std::to_string(n), 5, y,
-                                       265, 20));
+        box.controls.push_back(makeControl(id, ControlKind::StaticText,
+                                           toCp1252(fr ? frText : enText) + std::to_string(n), 5, y,
+                                           265, 20));
     };
     line(100, 0, "Espace libre sur disque : ", "Free space on disk : ", disk);
     line(101, 30, "Mémoire vive disponible : ", "Free R.A.M. : ", sys.largestFreeBlock());
     line(102, 45,
          "Mémoire vive occupée : ", "Occupied R.A.M. : ", state.L_MEM - sys.largestFreeBlock());
-    box.controls.push_back(
-        control(103, ControlKind::PushButton, "OK", 100, 70, 75, 25, kTabStop | kDefaultButton));
+    box.controls.push_back(makeControl(103, ControlKind::PushButton, "OK", 100, 70, 75, 25,
+                                       kTabStop | kDefaultButton));
     desktop.dialogs().runModal(box);
     desktop.dialogs().setThreeDimensional(true);
 }
@@ -98,9 +84,9 @@ void P_GERE_INFO(ShellState& state, Desktop& desktop) {
 void aboutBox(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(false);
     DialogSpec box = centredBox(state, 1, "Scriptal " SCRIPTAL_VERSION, 414, 150);
-    box.controls.push_back(control(1, ControlKind::Icon, "", 185, 20, 32, 32));
-    box.controls.push_back(
-        control(103, ControlKind::PushButton, "OK", 170, 100, 70, 20, kTabStop | kDefaultButton));
+    box.controls.push_back(makeControl(1, ControlKind::Icon, "", 185, 20, 32, 32));
+    box.controls.push_back(makeControl(103, ControlKind::PushButton, "OK", 170, 100, 70, 20,
+                                       kTabStop | kDefaultButton));
     desktop.dialogs().runModal(box);
     desktop.dialogs().setThreeDimensional(true);
 }

@@ -45,16 +45,8 @@ DialogSpec progressNoticeBox(const Rect& desk, int screenWidth, const std::strin
     box.height = 85;
     box.x = F_XB(desk, screenWidth, box.width);
     box.y = desk.y + desk.height - 100;
-    DialogControl field;
-    field.id = 100;
-    field.kind = ControlKind::StaticText;
-    field.text = " " + text;
-    field.x = 20;
-    field.y = 20;
-    field.width = 330;
-    field.height = 20;
-    field.flags = kCentred;
-    box.controls.push_back(field);
+    box.controls.push_back(
+        makeControl(100, ControlKind::StaticText, " " + text, 20, 20, 330, 20, kCentred));
     return box;
 }
 

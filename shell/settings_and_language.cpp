@@ -98,29 +98,13 @@ void P_LANGUE(ShellState& state, Desktop& desktop) {
     box.x = F_XB(desk, state.W_W_SCREEN, box.width);
     box.y = F_YB(desk, state.W_H_SCREEN, box.height);
     const auto radio = [](int id, const std::string& text, int y, int width, bool on) {
-        DialogControl c;
-        c.id = id;
-        c.kind = ControlKind::RadioButton;
-        c.text = text;
-        c.x = 15;
-        c.y = y;
-        c.width = width;
-        c.height = 25;
-        c.flags = kTabStop | (on ? kChecked : 0u);
-        return c;
+        return makeControl(id, ControlKind::RadioButton, text, 15, y, width, 25,
+                           kTabStop | (on ? kChecked : 0u));
     };
     box.controls.push_back(radio(100, "English", 15, 95, !before));
     box.controls.push_back(radio(101, toCp1252("Français"), 50, 90, before));
-    DialogControl ok;
-    ok.id = 102;
-    ok.kind = ControlKind::PushButton;
-    ok.text = "OK";
-    ok.x = 25;
-    ok.y = 110;
-    ok.width = 64;
-    ok.height = 32;
-    ok.flags = kTabStop | kDefaultButton;
-    box.controls.push_back(ok);
+    box.controls.push_back(makeControl(102, ControlKind::PushButton, "OK", 25, 110, 64, 32,
+                                       kTabStop | kDefaultButton));
 
     const DialogResult result = desktop.dialogs().runModal(box);
     state.B_FRENCH = !result.checked(100);

@@ -10,14 +10,7 @@ namespace {
 // Lines 1..n of the margin columns whose value lies within one standard deviation of the
 // mean, as a share of n.
 double shareWithinDeviation(const std::array<int, 21>& col, int n) {
-    double sum = 0;
-    double sumSquares = 0;
-    for (int i = 1; i <= n; ++i) {
-        sum += col[i];
-        sumSquares += static_cast<double>(col[i]) * col[i];
-    }
-    const double mean = sum / n;
-    const double sd = std::sqrt(sumSquares / n - mean * mean);
+    const auto [mean, sd] = spreadOf(col.data(), n);
     int k = 0;
     for (int i = 1; i <= n; ++i)
         if (mean - sd <= col[i] && col[i] <= mean + sd) ++k;

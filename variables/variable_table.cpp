@@ -14,6 +14,19 @@ void VariableTable::toPercentages() {
     }
 }
 
+Spread spreadOf(const int* values, int n) {
+    double sum = 0;
+    double sumSquares = 0;
+    for (int i = 1; i <= n; ++i) {
+        sum += values[i];
+        sumSquares += static_cast<double>(values[i]) * values[i];
+    }
+    Spread s;
+    s.mean = sum / n;
+    s.sd = std::sqrt(sumSquares / n - s.mean * s.mean);
+    return s;
+}
+
 void VariableState::resetForRun() {
     table.clear();
     W_MG = {};

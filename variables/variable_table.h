@@ -45,6 +45,13 @@ struct VariableState {
     void resetForRun();
 };
 
+// Mean and standard deviation of values[1..n], in reals (the population deviation).
+struct Spread {
+    double mean = 0;
+    double sd = 0;
+};
+Spread spreadOf(const int* values, int n);
+
 // ---- Class rules ----
 
 // Raises a class below 1 to 1 and lowers one above 7 to 7.

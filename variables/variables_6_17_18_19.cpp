@@ -84,14 +84,7 @@ void P_VAR18_19(AnalysisState& s, VariableState& v) {
     const int n = std::clamp(s.W_NANG, 0, static_cast<int>(s.W_ANGLE.size()) - 1);
 
     // Mean and standard deviation of the samples, degrees.
-    double sum = 0;
-    double sumSquares = 0;
-    for (int i = 1; i <= n; ++i) {
-        sum += angle[i];
-        sumSquares += static_cast<double>(angle[i]) * angle[i];
-    }
-    const double mean = sum / n;
-    const double sd = std::sqrt(sumSquares / n - mean * mean);
+    const auto [mean, sd] = spreadOf(angle, n);
 
     // Keep the samples within one deviation of the mean, in their order.
     int m = 0;

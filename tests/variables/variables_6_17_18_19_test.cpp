@@ -6,16 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/class_counts.h"
+
 namespace scriptal {
 namespace {
 
-using Classes = std::array<int, 8>;  // counts of classes 1..7, index 0 unused
-
-Classes classesOf(const VariableState& v, int var) {
-    Classes c{};
-    for (int k = 1; k <= 7; ++k) c[k] = v.table.W_VAR[var][k];
-    return c;
-}
+using testing::Classes;
+using testing::classesOf;
 
 // One measurement in class cls, or none when cls is 0.
 Classes single(int cls) {
