@@ -59,7 +59,7 @@ std::string describeRun(const PictureResult& r, const Manuscript& m, const Analy
     o["outcome"] = outcomeName(r.outcome);
     if (r.outcome == PictureOutcome::Unreadable) {
         o["message"] = QString::fromStdString(fromCp1252(r.message));
-        return QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+        return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n";
     }
     o["width"] = m.raster.width();
     o["height"] = m.raster.height();
@@ -105,7 +105,7 @@ std::string describeRun(const PictureResult& r, const Manuscript& m, const Analy
     } else {
         o["message"] = QString::fromStdString(fromCp1252(r.message));
     }
-    return QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }
 
 }  // namespace

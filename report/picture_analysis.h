@@ -30,7 +30,7 @@ struct PictureResult {
     std::string name;     // the file name without its directory
     ReportLines lines;    // the report, Windows-1252, for Report
     std::string message;  // Windows-1252, for every other outcome
-    std::string json;     // UTF-8, indented, when asked for
+    std::string json;     // UTF-8, one line ended by LF, when asked for
 };
 
 // Reads and decodes a picture as the desktop's Load does: reduced to fit 640 x 480 when larger,

@@ -222,6 +222,18 @@ TEST_F(BatchTool, JsonDescribesTheRun) {
     EXPECT_GT(o["density"].toDouble(), 0.05);
     EXPECT_TRUE(o["margins"].toObject().contains("leftCode"));
     EXPECT_TRUE(o.contains("meanDirection"));
+
+    // One line per picture, in the input order, rejected pictures included.
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    const ToolRun two = run({"--json", SCRIPTAL_SAMPLE, (dir / "BLANK.BMP").string()});
+    EXPECT_EQ(two.status, 1);
+    const QList<QByteArray> lines = QByteArray::fromStdString(two.out).split('\n');
+    ASSERT_EQ(lines.size(), 3);  // two lines and the empty rest after the last LF
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object()["outcome"].toString(), "report");
+    const QJsonObject blank = QJsonDocument::fromJson(lines[1]).object();
+    EXPECT_EQ(blank["outcome"].toString(), "rejected");
+    EXPECT_EQ(blank["density"].toDouble(), 0.0);
+    EXPECT_FALSE(blank.contains("passes"));
 }
 
 TEST_F(BatchTool, ReadsTheHeightsFileButNeverWritesIt) {
