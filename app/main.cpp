@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <memory>
 
 #include "platform/app_paths.h"
 #include "platform/qt/qt_desktop.h"
+#include "report/analysis_command.h"
 #include "shell/shell_state.h"
 #include "shell/startup_and_events.h"
 
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
     scriptal::ShellState state;
     state.settingsFile = scriptal::settingsFilePath();
     QDir().mkpath(QFileInfo(QString::fromStdString(state.settingsFile)).absolutePath());
+    // The analysis command and its outputs; the state of the last run lives as long as the shell.
+    auto command = std::make_unique<scriptal::AnalysisCommand>();
+    command->heightsPath = scriptal::heightsFilePath();
+    scriptal::installAnalysisCommand(state, *command);
 
     scriptal::startShell(state, desktop);
     desktop.setEventHandler([&state, &desktop](const scriptal::Event& event) {

@@ -225,32 +225,35 @@ void HeadlessDesktop::drawPicture(int number) {
 
 namespace {
 
+// Records every page as the printer would produce it: a page is started by its first line or
+// by ending a page that holds none (an empty page).
 class HeadlessPrintJob : public PrintJob {
   public:
-    explicit HeadlessPrintJob(HeadlessDesktop& d) : d_(d) { d_.printedPages.emplace_back(); }
+    explicit HeadlessPrintJob(HeadlessDesktop& d) : d_(d) {}
     int dotsPerInchY() const override { return d_.printDpi; }
     int printableHeight() const override { return d_.printableHeightDots; }
-    void setFont(int height) override { height_ = height; }
-    int text(int, int y, const std::string& line) override {
-        if (pageEnded_) {
+    void setFont(int height) override {
+        height_ = height;
+        d_.printFontHeight = height;
+    }
+    int text(int x, int y, const std::string& line) override {
+        if (!pageOpen_) {
             d_.printedPages.emplace_back();
-            pageEnded_ = false;
+            pageOpen_ = true;
         }
-        d_.printedPages.back().lines.emplace_back(y, line);
+        d_.printedPages.back().lines.push_back({x, y, line});
         return height_;
     }
     void endPage() override {
-        if (pageEnded_) d_.printedPages.emplace_back();
-        pageEnded_ = true;
+        if (!pageOpen_) d_.printedPages.emplace_back();
+        pageOpen_ = false;
     }
-    void endDocument() override {
-        if (!pageEnded_ && d_.printedPages.back().lines.empty()) d_.printedPages.pop_back();
-    }
+    void endDocument() override {}
 
   private:
     HeadlessDesktop& d_;
     int height_ = 0;
-    bool pageEnded_ = false;
+    bool pageOpen_ = false;
 };
 
 }  // namespace

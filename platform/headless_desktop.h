@@ -51,8 +51,12 @@ class HeadlessDesktop : public Desktop,
         Rgb colour;
         int x1, y1, x2, y2;
     };
+    struct PrintedLine {
+        int x = 0, y = 0;  // top-left corner, dots
+        std::string text;
+    };
     struct PrintedPage {
-        std::vector<std::pair<int, std::string>> lines;  // y in dots, text
+        std::vector<PrintedLine> lines;
     };
     using DialogResponder = std::function<DialogResult(const DialogSpec&)>;
 
@@ -90,7 +94,8 @@ class HeadlessDesktop : public Desktop,
     int printDpi = 300;
     int printableHeightDots = 3300;
     std::string printDocumentName;
-    std::vector<PrintedPage> printedPages;
+    int printFontHeight = 0;                // dots, as the last job created its font
+    std::vector<PrintedPage> printedPages;  // the pages of every job, in order
 
     int64_t freeBlock = int64_t{1} << 30;
     int64_t freeDisk = int64_t{1} << 34;

@@ -15,6 +15,7 @@
 #include "analysis/heights_file.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
+#include "report/batch_progress.h"
 #include "report/picture_analysis.h"
 #include "report/report_text.h"
 
@@ -209,8 +210,11 @@ int runBatchTool(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (int i = 0; i < workers; ++i) pool.emplace_back(work);
 
+    // The picture awaited, on a terminal only; erased before anything else is written.
+    BatchProgress progress(stderr);
     int status = kAllReported;
     while (written < total) {
+        progress.show(written + 1, total, o.pictures[written].toStdString());
         Delivery r;
         {
             std::unique_lock lock(mutex);
@@ -220,6 +224,7 @@ int runBatchTool(int argc, char** argv) {
             ++written;
         }
         changed.notify_all();
+        progress.clear();
         const bool ok = deliver(r, o, written == 1);
         const PictureOutcome outcome = r.result.outcome;
         if (outcome == PictureOutcome::Unreadable || !ok)

@@ -1,5 +1,6 @@
 #include "shell/startup_and_events.h"
 
+#include "platform/app_paths.h"
 #include "shell/arrangement.h"
 #include "shell/help_and_about.h"
 #include "shell/menus.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr int kScanCodeF1 = 0x3B;
 
 void P_INIT_VARIABLES(ShellState& state, Desktop& desktop) {
-    state.X_CHEMIN_PREF = directoryOf(desktop.system().programPath());
+    state.X_CHEMIN_PREF = programDataDirectory(desktop.system().programPath());
     state.X_CHEMIN = state.X_CHEMIN_PREF;
     P_INITIALISATION(state);
     state.X_TAB_TITRE.fill(std::string());

@@ -35,8 +35,16 @@ class Helper : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) desktop_.mousePressed();
-        if (event->type() == QEvent::KeyPress) {
+        const QEvent::Type type = event->type();
+        const bool escape =
+            type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || escape) &&
+            desktop_.takesStopClick()) {
+            // Taken as the stop click, not handed to the window under the mouse.
+            desktop_.stopClicked();
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_F1) {
                 if (!key->isAutoRepeat())
@@ -114,6 +122,8 @@ void QtDesktop::deliver() {
         inHandler_ = true;
         handler_(e);
         inHandler_ = false;
+        // A stop click not taken by the command it was made in is forgotten with it.
+        pressSeen_ = false;
     }
 }
 
@@ -131,6 +141,11 @@ void QtDesktop::processOneEvent() {
     const Event e = queue_.front();
     queue_.pop_front();
     modalHandler_(e);
+}
+
+bool QtDesktop::takesStopClick() const {
+    return pollingMouse_ ||
+           (inHandler_ && !QApplication::activeModalWidget() && !QApplication::activePopupWidget());
 }
 
 int QtDesktop::activeWindow() const {

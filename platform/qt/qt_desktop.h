@@ -12,6 +12,7 @@
 // (UTF-8).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <array>
 #include <chrono>
@@ -130,7 +131,9 @@ class QtDesktop : public Desktop,
     void releasePicture(int number) override;
     void drawPicture(int number) override;
 
-    // ---- Printing (the print dialog comes with the report outputs; until then no job) ----
+    // ---- Printing ----
+    // The print dialog (copies; no page range or selection); where no printer is installed,
+    // a save dialog for a PDF file takes its place. The program prints each copy itself.
     std::unique_ptr<PrintJob> start(const std::string& documentName, int& copies) override;
 
     // ---- Clipboard ----
@@ -152,8 +155,11 @@ class QtDesktop : public Desktop,
     bool quiet() const { return quiet_ > 0; }
     // The window number of the window with the keyboard focus (the frame when none).
     int activeWindow() const;
-    // A mouse button went down: remembered for mouseButtonDown() while it polls.
-    void mousePressed() { pressSeen_ = pressSeen_ || pollingMouse_; }
+    // True when a mouse press or Escape is the user's stop click: while mouseButtonDown()
+    // polls, and while the program works in its handler with no box or menu up.
+    bool takesStopClick() const;
+    // A stop click: mouseButtonDown() finds it once.
+    void stopClicked() { pressSeen_ = true; }
 
   private:
     struct Entry {
@@ -169,6 +175,7 @@ class QtDesktop : public Desktop,
     void openFrame(const Rect& outer, const std::string& title);
     void openSplash(const Rect& outer);
     PictureView* targetView() const;
+    void keepShown();
     BoxDialog* buildBox(const DialogSpec& box);
 
     // Counts a modal wait for as long as it lives.
@@ -199,6 +206,7 @@ class QtDesktop : public Desktop,
     std::chrono::steady_clock::time_point lastPoll_{};
     bool pollingMouse_ = false;
     bool pressSeen_ = false;
+    QElapsedTimer shown_;  // since the windows were last brought up to date during a drawing
 
     int target_ = 0;
     Rgb colour_;

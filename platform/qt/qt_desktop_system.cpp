@@ -1,9 +1,10 @@
-// Pictures and drawing, printing, the clipboard and the system services.
+// Pictures and drawing, the clipboard and the system services.
 #include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -24,17 +25,30 @@ PictureView* QtDesktop::targetView() const {
     return pictureView(target_);
 }
 
+void QtDesktop::keepShown() {
+    // The run draws without returning to Qt's event loop: the window is brought up to date
+    // before a drawing when the last update is 40 ms old, so the user watches the run. Input
+    // waits for the stop check or the end of the command.
+    if (shown_.isValid() && shown_.elapsed() < 40) return;
+    ModalWait wait(*this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    shown_.start();
+}
+
 void QtDesktop::point(int x, int y) {
+    keepShown();
     if (PictureView* view = targetView())
         view->drawPoint(x, y, QColor(colour_.r, colour_.g, colour_.b));
 }
 
 void QtDesktop::line(int x1, int y1, int x2, int y2) {
+    keepShown();
     if (PictureView* view = targetView())
         view->drawLine(x1, y1, x2, y2, QColor(colour_.r, colour_.g, colour_.b));
 }
 
 void QtDesktop::rectangle(int x1, int y1, int x2, int y2) {
+    keepShown();
     if (PictureView* view = targetView())
         view->drawRectangle(x1, y1, x2, y2, QColor(colour_.r, colour_.g, colour_.b));
 }
@@ -57,13 +71,6 @@ void QtDesktop::drawPicture(int number) {
     auto it = pictures_.find(number);
     if (!view || it == pictures_.end()) return;
     view->showPicture(*it->second);
-}
-
-// ---- Printing ----
-
-std::unique_ptr<PrintJob> QtDesktop::start(const std::string&, int& copies) {
-    copies = 0;
-    return nullptr;
 }
 
 // ---- Clipboard ----
@@ -93,7 +100,7 @@ int64_t QtDesktop::freeDiskSpace() const {
 
 bool QtDesktop::mouseButtonDown() {
     // Callers poll before every pixel: Qt's events are taken at most every 20 ms, and a click
-    // made meanwhile counts even when the button is up again.
+    // (or Escape) made meanwhile counts once, even when the button is up again.
     const auto now = std::chrono::steady_clock::now();
     if (now - lastPoll_ >= std::chrono::milliseconds(20)) {
         lastPoll_ = now;

@@ -1,0 +1,118 @@
+#include "report/report_outputs.h"
+
+#include <algorithm>
+
+#include "platform/cp1252.h"
+#include "report/report_text.h"
+#include "shell/messages.h"
+#include "shell/slots_and_windows.h"
+
+namespace scriptal {
+
+// ---- Page layout of printing ----
+
+int printFontHeight(int dotsPerInch) {
+    return 12 * dotsPerInch / 72;
+}
+
+std::vector<PrintedPageLayout> printPages(int lineCount, int copies, int lineHeight,
+                                          int printableHeight) {
+    std::vector<PrintedPageLayout> pages;
+    const int limit = printableHeight - 4 * lineHeight;
+    for (int copy = 0; copy < copies; ++copy) {
+        PrintedPageLayout page;
+        int y = kPrintTop;
+        for (int i = 0; i < lineCount; ++i) {
+            page.push_back({y, i});
+            y += lineHeight;
+            if (y > limit) {
+                pages.push_back(std::move(page));
+                page.clear();
+                y = kPrintTop;
+            }
+        }
+        // The end of the copy ends its last page, unless the page test just did.
+        if (!page.empty()) pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+// ---- The outputs ----
+
+void P_IMPINT(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
+    if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
+        return;
+    int copies = 1;
+    const std::string document =
+        std::string("SCRIPTAL : ") + (state.B_FRENCH ? "analyse" : "analysis");
+    std::unique_ptr<PrintJob> job = desktop.printing().start(document, copies);
+    if (!job) return;
+    copies = std::max(copies, 1);
+
+    desktop.dialogs().progressOn(state.text(state.messages.X_AVERT7));
+    const ReportLines lines = buildSlotReport(state, command, command.W_SELECT_ICN);
+    const int h = printFontHeight(job->dotsPerInchY());
+    job->setFont(h);
+    for (const PrintedPageLayout& page :
+         printPages(static_cast<int>(lines.size()), copies, h, job->printableHeight())) {
+        for (const PrintedLine& l : page) job->text(kPrintLeft, l.y, lines[l.line]);
+        job->endPage();
+    }
+    job->endDocument();
+    desktop.dialogs().progressOff();
+}
+
+void P_FILE_SELECT(ShellState& state, Desktop& desktop, const std::string& title,
+                   const std::string& directory, std::string& fileName) {
+    FileDialogSpec form;
+    form.title = title;
+    form.directory = directory;
+    form.fileName = fileName;
+    form.defaultExtension = "TXT";
+    form.filters = {{state.B_FRENCH ? "Fichiers .TXT" : "TXT files", "*.TXT"}};
+    form.save = true;
+    fileName = desktop.fileDialogs().choose(form);
+}
+
+void P_INTERDK(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
+    if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
+        return;
+    const std::string title = state.B_FRENCH ? "Sauver l'analyse dans un fichier ascii"
+                                             : "Write the analysis in a text file";
+    for (;;) {
+        P_FILE_SELECT(state, desktop, title, state.X_CHEMINA, state.X_LU);
+        if (state.X_LU.empty()) return;
+        if (desktop.files().exists(state.X_LU) &&
+            !confirm(desktop, state.text(state.messages.X_ALERTE10)))
+            return;
+        const size_t sep = state.X_LU.rfind(kPathSeparator);
+        const std::string name = sep == std::string::npos ? state.X_LU : state.X_LU.substr(sep + 1);
+        state.X_CHEMINA = sep == std::string::npos ? std::string() : state.X_LU.substr(0, sep);
+        // A name without a base (".TXT") is asked again.
+        if (!namePart(name).empty()) break;
+    }
+
+    desktop.dialogs().progressOn(state.text(state.messages.X_AVERT5));
+    const ReportLines lines = buildSlotReport(state, command, command.W_SELECT_ICN);
+    // Written beside the file and renamed over it: the file is replaced whole or not at all.
+    const bool written = desktop.files().replace(state.X_LU, reportFileBytes(lines));
+    desktop.dialogs().progressOff();
+    if (!written)
+        showNotice(desktop, toCp1252(state.B_FRENCH ? "Impossible d'écrire le fichier."
+                                                    : "The file could not be written."));
+}
+
+void P_CLIPBOARD(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
+    if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
+        return;
+    desktop.system().busyCursor(true);
+    const ReportLines lines = buildSlotReport(state, command, command.W_SELECT_ICN);
+    desktop.clipboard().setText(reportFileBytes(lines));
+    desktop.system().busyCursor(false);
+    desktop.dialogs().messageBox(
+        toCp1252(state.B_FRENCH ? "Analyse copiée dans le Presse-papiers."
+                                : "Analysis was successfully sent to the Clipboard."),
+        MessageKind::Information);
+}
+
+}  // namespace scriptal

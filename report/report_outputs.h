@@ -1,0 +1,56 @@
+// The report on paper, in a text file and on the clipboard, and the page layout of printing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "report/analysis_command.h"
+#include "shell/shell_state.h"
+
+namespace scriptal {
+
+// ---- Page layout of printing (printer dots) ----
+
+inline constexpr int kPrintLeft = 150;  // left margin of every line
+inline constexpr int kPrintTop = 20;    // top of the first line of a page
+
+// The print font's height: 12 points at `dotsPerInch`, 12 x dpi / 72 dots, truncated.
+int printFontHeight(int dotsPerInch);
+
+// One printed line: its top and its index in the report (from 0).
+struct PrintedLine {
+    int y = 0;
+    int line = 0;
+};
+using PrintedPageLayout = std::vector<PrintedLine>;
+
+// The pages of `copies` copies of a report of `lineCount` lines `lineHeight` dots high. Each
+// copy starts on a new page; lines follow one below the other from y = 20, and after a line
+// whose bottom lies more than printableHeight - 4 lineHeight down, the next one starts a new
+// page. A copy ending just after such a break leaves no empty page.
+std::vector<PrintedPageLayout> printPages(int lineCount, int copies, int lineHeight,
+                                          int printableHeight);
+
+// ---- The outputs ----
+
+// P_IMPINT: the printer. After the common sequence, the print dialog (copies), then every
+// copy of the report at 150 dots from the left in the print font.
+void P_IMPINT(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+
+// P_FILE_SELECT: the file dialog of the text file, titled `title`, opening in `directory`
+// with `fileName` proposed; the chosen path goes to `fileName` ("" when cancelled).
+void P_FILE_SELECT(ShellState& state, Desktop& desktop, const std::string& title,
+                   const std::string& directory, std::string& fileName);
+
+// P_INTERDK: the text file. After the common sequence, the file dialog (X_LU, X_CHEMINA)
+// until a name with a base is chosen or the user cancels, the overwrite question, then the
+// report's lines with CR LF ends. The file is replaced whole or left as it was; a failed
+// write says so.
+void P_INTERDK(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+
+// P_CLIPBOARD: the clipboard. After the common sequence, the report's lines with CR LF ends
+// as plain text, then the information box.
+void P_CLIPBOARD(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+
+}  // namespace scriptal

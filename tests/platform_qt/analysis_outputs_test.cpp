@@ -1,0 +1,269 @@
+// The analysis from the desktop on Qt: the sample page analysed on screen with its feedback
+// drawing and a stop question answered No, then printed to a PDF file and copied to the
+// clipboard, every box answered as a user would, with the mouse or the keyboard.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/cp1252.h"
+#include "platform/qt/box_dialog.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_windows.h"
+#include "report/analysis_command.h"
+#include "report/report_outputs.h"
+#include "shell/shell_state.h"
+#include "shell/startup_and_events.h"
+
+namespace scriptal::testing {
+namespace {
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Answers the menus and boxes the program opens, in order: each step acts on the next
+// floating menu or modal box that comes up.
+class User {
+  public:
+    using Step = std::function<void(QWidget*)>;
+    User() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(2);
+    }
+    void then(Step step) { steps_.push_back(std::move(step)); }
+    bool done() const { return steps_.empty(); }
+
+  private:
+    void look() {
+        if (steps_.empty()) return;
+        QWidget* w = QApplication::activePopupWidget();
+        if (!w) w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == last_) return;
+        last_ = w;
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        step(w);
+    }
+
+    QTimer timer_;
+    QPointer<QWidget> last_;
+    std::deque<Step> steps_;
+};
+
+class QtAnalysisTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("scriptal-qt-analysis-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        state.settingsFile = (dir / "SCRIPTAL.INF").string();
+        command.heightsPath = (dir / "SCRIPTAL.HAU").string();
+        startShell(state, desktop);
+        installAnalysisCommand(state, command);
+        desktop.setEventHandler([this](const Event& e) { handleEvent(state, desktop, e); });
+        settle();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    void menuCommand(int c) {
+        ASSERT_NE(desktop.menuItem(c), nullptr);
+        desktop.menuItem(c)->trigger();
+        settle();
+    }
+
+    // Steps of the user.
+    static User::Step chooseFile(const std::string& path) {
+        return [path](QWidget* w) {
+            auto* files = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(files)->accept();
+        };
+    }
+    // The output menu's entry (1 screen ... 4 clipboard), with the arrow keys and Return.
+    static User::Step chooseOutput(int entry) {
+        return [entry](QWidget* w) {
+            auto* menu = qobject_cast<QMenu*>(w);
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->actions().size(), 5);
+            EXPECT_FALSE(menu->actions()[0]->isEnabled());  // the heading
+            for (int i = 0; i < entry; ++i) QTest::keyClick(menu, Qt::Key_Down);
+            ASSERT_EQ(menu->activeAction(), menu->actions()[entry]);
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+    }
+    // Confirms the options dialog with Return, then `after` (a stop click, say).
+    static User::Step confirmOptionsByKeyboard(std::function<void()> after = {}) {
+        return [after](QWidget* w) {
+            auto* box = dynamic_cast<BoxDialog*>(w);
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->control(105), nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+            if (after) after();
+        };
+    }
+    static User::Step confirmOptionsByMouse() {
+        return [](QWidget* w) {
+            auto* box = dynamic_cast<BoxDialog*>(w);
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box->control(105), Qt::LeftButton);
+        };
+    }
+    User::Step answer(QMessageBox::StandardButton button, std::string* text) {
+        return [button, text](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            *text = toCp1252(box->text().toStdString());
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        };
+    }
+    // A click on the image window, or Escape, while the program works.
+    std::function<void()> clickOnPicture() {
+        return [this] {
+            QWidget* view = desktop.pictureView(2);
+            const QPointF at(5, 5);
+            QCoreApplication::postEvent(
+                view, new QMouseEvent(QEvent::MouseButtonPress, at, view->mapToGlobal(at),
+                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        };
+    }
+    std::function<void()> pressEscape() {
+        return [this] {
+            QCoreApplication::postEvent(desktop.pictureView(2),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        };
+    }
+
+    static std::vector<std::string> goldenLines() {
+        const std::string bytes =
+            readBytes(std::string(SCRIPTAL_TEST_DATA) + "/golden/SAMPLE_en.TXT");
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t end = bytes.find("\r\n", at);
+            lines.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+
+    std::filesystem::path dir;
+    QtDesktop desktop;
+    ShellState state;
+    AnalysisCommand command;
+};
+
+int countColour(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
+    const std::vector<std::string> golden = goldenLines();
+    ASSERT_GT(golden.size(), 100u);
+    User user;
+    user.then(chooseFile(SCRIPTAL_SAMPLE));
+    menuCommand(W_CHARGER);
+    ASSERT_TRUE(desktop.pictureView(2));
+
+    // On screen, stopped by a click and resumed.
+    std::string question;
+    user.then(chooseOutput(1));
+    user.then(confirmOptionsByKeyboard(clickOnPicture()));
+    user.then(answer(QMessageBox::No, &question));
+    menuCommand(W_INTERP);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(question, "Do you want to stop scanning ?");
+    QListWidget* list = desktop.listBox(3);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), static_cast<int>(golden.size()));
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(toCp1252(list->item(i)->text().toStdString()), golden[i]) << i;
+
+    // The feedback of the run stays over the picture, through Qt's own repaints: the green
+    // frame of the ink, the red base lines and fronts, the blue word ends, the grey segments.
+    PictureView* view = desktop.pictureView(2);
+    view->repaint();
+    const QImage shown = view->grab().toImage();
+    for (QColor c :
+         {QColor(0, 255, 0), QColor(255, 0, 0), QColor(0, 0, 255), QColor(192, 192, 192)}) {
+        EXPECT_GT(countColour(view->overlay(), c), 0) << c.name().toStdString();
+        EXPECT_GT(countColour(shown, c), 0) << c.name().toStdString();
+    }
+
+    // On paper: no printer here, so a PDF file; Escape stops, No resumes.
+    ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty())
+        << "this test prints to a PDF file, which a machine without printers offers";
+    const std::string pdf = (dir / "report.pdf").string();
+    user.then(chooseOutput(2));
+    user.then(confirmOptionsByKeyboard(pressEscape()));
+    question.clear();
+    user.then(answer(QMessageBox::No, &question));
+    user.then(chooseFile(pdf));
+    menuCommand(W_INTERP);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(question, "Do you want to stop scanning ?");
+    const std::string bytes = readBytes(pdf);
+    const qsizetype pages =
+        QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir / "probe.pdf").string()));
+    const std::vector<PrintedPageLayout> layout =
+        printPages(static_cast<int>(golden.size()), 1, printFontHeight(printer.logicalDpiY()),
+                   printer.height());
+    EXPECT_GE(layout.size(), 2u);
+    EXPECT_EQ(pages, static_cast<qsizetype>(layout.size()));
+    // The document's title, as the PDF writes it: UTF-16, big-endian.
+    const QString title = QStringLiteral("SCRIPTAL : analysis");
+    std::string utf16 = "\xFE\xFF";
+    for (QChar c : title) utf16 += {'\0', static_cast<char>(c.unicode())};
+    EXPECT_NE(bytes.find(utf16), std::string::npos);
+
+    // On the clipboard, with the mouse.
+    std::string info;
+    user.then(chooseOutput(4));
+    user.then(confirmOptionsByMouse());
+    user.then(answer(QMessageBox::Ok, &info));
+    menuCommand(W_INTERP);
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(info, "Analysis was successfully sent to the Clipboard.");
+    std::string expected;
+    for (const std::string& line : golden) expected += fromCp1252(line) + "\r\n";
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
+}
+
+}  // namespace
+}  // namespace scriptal::testing

@@ -1,0 +1,212 @@
+// The analysis command: the output menu, the manuscript choice, the sequence every output
+// begins with, and the screen output.
+#include "tests/report/output_fixture.h"
+
+namespace scriptal::testing {
+namespace {
+
+using AnalysisCommandTest = OutputTest;
+
+TEST_F(AnalysisCommandTest, ScreenShowsTheBatchToolsReportInItsReportWindow) {
+    const std::string path = page("LETTRE.BMP");
+    load(path);
+    output(1);
+    ASSERT_TRUE(d.exists(3));
+    EXPECT_EQ(d.windowTable[3].title, "Analysis of LETTRE");
+    EXPECT_EQ(d.windowTable[3].kind, WindowKind::Report);
+    EXPECT_EQ(d.windowTable[3].lines, batchLines(path, false, {}));
+    EXPECT_EQ(s.slot[2].D_NOMBRE_LIGNES, d.windowTable[3].lines.size());
+    ASSERT_EQ(optionsDialogs().size(), 1u);
+    EXPECT_EQ(optionsDialogs()[0]->title, "Analysis of LETTRE on screen");
+    // The confirmed height (5 cm proposed for a new picture) went to the heights file.
+    EXPECT_EQ(readBytes(cmd.heightsPath), "\"LETTRE.BMP\",5\r\n");
+}
+
+TEST_F(AnalysisCommandTest, ScreenAgainBringsTheOpenReportForwardWithoutARun) {
+    load(page("LETTRE.BMP"));
+    output(1);
+    const std::vector<std::string> lines = d.windowTable[3].lines;
+    d.minimize(3);
+    d.retitle(3, "Analysis LETTRE");
+    d.dialogsShown.clear();
+    d.log.clear();
+    output(1);
+    EXPECT_TRUE(d.dialogsShown.empty());  // no options dialog
+    EXPECT_FALSE(d.iconized(3));
+    EXPECT_EQ(d.windowTable[3].title, "Analysis of LETTRE");
+    EXPECT_EQ(d.log.back(), "top 3");
+    EXPECT_EQ(d.windowTable[3].lines, lines);
+
+    // Closed, the report window comes back from a new run.
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    event(EventKind::CloseRequest, 3);
+    ASSERT_FALSE(d.exists(3));
+    output(1);
+    EXPECT_EQ(optionsDialogs().size(), 1u);
+    EXPECT_TRUE(d.exists(3));
+}
+
+TEST_F(AnalysisCommandTest, TheChoiceListsLoadedManuscriptsInSlotOrderWithTheLastPreselected) {
+    for (const char* name : {"A.BMP", "B.BMP", "C.BMP", "D.BMP"}) load(page(name));
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    event(EventKind::CloseRequest, imageWindowOf(3));  // B.BMP: slots 2, 4 and 5 stay
+    ASSERT_FALSE(s.slot[3].loaded());
+
+    struct Case {
+        const char* what;
+        int button;
+        int selection;         // -1: untouched
+        const char* analysed;  // file whose options dialog follows; "" none
+    } cases[] = {
+        {"confirmed at once", kChoiceOk, -1, "D"},
+        {"first line chosen", kChoiceOk, 0, "A"},
+        {"second line chosen", kChoiceOk, 1, "C"},
+        {"cancelled", kChoiceCancel, 0, ""},
+    };
+    for (const Case& c : cases) {
+        d.dialogsShown.clear();
+        d.dialogResponders.push_back([c](const DialogSpec& f) {
+            DialogResult r = DialogResult::untouched(f, c.button);
+            if (c.selection >= 0) r.selections[kChoiceList] = c.selection;
+            return r;
+        });
+        d.dialogResponders.push_back(
+            [](const DialogSpec& f) { return DialogResult::untouched(f, kOptionsCancel); });
+        output(3);
+        ASSERT_GE(d.dialogsShown.size(), 1u) << c.what;
+        const DialogSpec& choice = d.dialogsShown[0];
+        EXPECT_EQ(choice.title, "Choose a manuscript");
+        EXPECT_EQ(choice.width, 505);
+        EXPECT_EQ(choice.height, 241);
+        const DialogControl* list = choice.control(kChoiceList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->items, (std::vector<std::string>{"A.BMP", "C.BMP", "D.BMP"}));
+        EXPECT_EQ(list->selected, 2);
+        EXPECT_EQ(choice.control(kChoiceOk)->text, "Ok");
+        EXPECT_EQ(choice.control(kChoiceCancel)->text, "Cancel");
+        if (*c.analysed) {
+            ASSERT_EQ(d.dialogsShown.size(), 2u) << c.what;
+            EXPECT_EQ(d.dialogsShown[1].title,
+                      std::string("Analysis of ") + c.analysed + " on disk")
+                << c.what;
+        } else {
+            EXPECT_EQ(d.dialogsShown.size(), 1u) << c.what;
+            d.dialogResponders.clear();
+        }
+    }
+}
+
+TEST_F(AnalysisCommandTest, OneManuscriptIsTakenWithoutAChoiceWhereverItsSlot) {
+    load(page("A.BMP"));
+    load(page("B.BMP"));
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    event(EventKind::CloseRequest, imageWindowOf(2));
+    output(1);
+    ASSERT_EQ(d.dialogsShown.size(), 1u);  // the options dialog only
+    EXPECT_EQ(d.dialogsShown[0].title, "Analysis of B on screen");
+    EXPECT_TRUE(d.exists(reportWindowOf(3)));
+}
+
+struct EarlyStop {
+    const char* what;
+    int entry;
+    bool loaded;
+    bool cancelOptions;
+};
+
+class CommandStopsEarly : public OutputTest, public ::testing::WithParamInterface<EarlyStop> {};
+
+TEST_P(CommandStopsEarly, NothingIsDelivered) {
+    const EarlyStop& c = GetParam();
+    if (c.loaded) load(page("A.BMP"));
+    d.fileDialogsShown.clear();
+    if (c.cancelOptions)
+        d.dialogResponders.push_back(
+            [](const DialogSpec& f) { return DialogResult::untouched(f, kOptionsCancel); });
+    d.recordDrawing = true;
+    d.notices.clear();
+    d.fileChoices.push_back((dir / "OUT.TXT").string());
+    output(c.entry);
+    EXPECT_EQ(d.dialogsShown.size(), c.loaded ? 1u : 0u);
+    EXPECT_TRUE(d.notices.empty());
+    EXPECT_TRUE(d.drawOps.empty());
+    EXPECT_TRUE(d.messages.empty());
+    EXPECT_FALSE(d.exists(3));
+    EXPECT_TRUE(d.printedPages.empty());
+    EXPECT_TRUE(d.fileDialogsShown.empty());
+    EXPECT_TRUE(d.clipboardText.empty());
+    // A cancelled dialog records no height, though 5 cm stays proposed in the slot.
+    EXPECT_FALSE(std::filesystem::exists(cmd.heightsPath));
+    if (c.loaded) {
+        EXPECT_EQ(s.slot[2].manuscript.D_H_R, 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOutput, CommandStopsEarly,
+                         ::testing::Values(EarlyStop{"no manuscript, screen", 1, false, false},
+                                           EarlyStop{"no manuscript, clipboard", 4, false, false},
+                                           EarlyStop{"options cancelled, screen", 1, true, true},
+                                           EarlyStop{"options cancelled, printer", 2, true, true},
+                                           EarlyStop{"options cancelled, disk", 3, true, true},
+                                           EarlyStop{"options cancelled, clipboard", 4, true,
+                                                     true}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(AnalysisCommandTest, ARejectedPictureShowsTheRunsMessageOnly) {
+    load(picture("BAR.BMP"));
+    output(1);
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{"Graphological analysis of this picture not possible."}));
+    EXPECT_FALSE(d.exists(3));
+}
+
+TEST_F(AnalysisCommandTest, OptionsGoFromTheSettingsIntoTheRunAndBackFromTheDialog) {
+    const std::string path = page("A.BMP");
+    load(path);
+    s.options = {0, 1, 1};  // as the settings say: cleaning on
+    output(1);
+    EXPECT_EQ(d.notices.at(0), "Scanning and cleaning (cancel=click)...");
+    EXPECT_EQ(d.windowTable[3].lines, batchLines(path, false, s.options));
+
+    const AnalysisOptions chosen{1, 0, 0};
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    event(EventKind::CloseRequest, 3);
+    d.dialogResponders.push_back(confirmOptions(chosen, "12.5"));
+    output(1);
+    EXPECT_EQ(s.options, chosen);
+
+    // The next run proposes them, and the height confirmed last time.
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    event(EventKind::CloseRequest, 3);
+    d.dialogsShown.clear();
+    output(1);
+    const DialogSpec& next = *optionsDialogs().at(0);
+    EXPECT_EQ(next.control(kHeightEdit)->text, "12.5");
+    EXPECT_NE(next.control(kMarginsBox)->flags & kChecked, 0u);
+    EXPECT_EQ(next.control(kDirectionBox)->flags & kChecked, 0u);
+    EXPECT_EQ(next.control(kCleaningBox)->flags & kChecked, 0u);
+}
+
+TEST_F(AnalysisCommandTest, TheOutputMenusHeadingStartsNothing) {
+    load(page("A.BMP"));
+    d.popupChoices.push_back(1);
+    command(W_INTERP);
+    EXPECT_EQ(s.C_POPUP, 0);
+    EXPECT_TRUE(d.dialogsShown.empty());
+    EXPECT_EQ(countLog("popup 120,120 5"), 1);
+}
+
+TEST_F(AnalysisCommandTest, FrenchScreenReport) {
+    s.B_FRENCH = true;
+    const std::string path = page("LETTRE.BMP");
+    load(path);
+    output(1);
+    EXPECT_EQ(optionsDialogs().at(0)->title,
+              "Analyse de LETTRE sur l'\xE9"
+              "cran");
+    EXPECT_EQ(d.windowTable[3].title, "Analyse de LETTRE");
+    EXPECT_EQ(d.windowTable[3].lines, batchLines(path, true, {}));
+}
+
+}  // namespace
+}  // namespace scriptal::testing

@@ -1,0 +1,233 @@
+// The printer, text-file and clipboard outputs, and the page layout of printing.
+#include "report/report_outputs.h"
+
+#include <algorithm>
+#include <set>
+
+#include "tests/report/output_fixture.h"
+
+namespace scriptal::testing {
+namespace {
+
+TEST(PrintLayout, PagesBreakFourLinesAboveTheBottomAndEachCopyStartsANewPage) {
+    // 50-dot lines: with 3170 dots printable, the 60th line's bottom (3020) passes
+    // 3170 - 200 and ends the page; with 3169 the 59th already does.
+    struct Case {
+        const char* what;
+        int lines, copies, height, printable;
+        std::vector<size_t> perPage;
+    } cases[] = {
+        {"150 lines, 60 a page", 150, 1, 50, 3170, {60, 60, 30}},
+        {"one dot less, 59 a page", 150, 1, 50, 3169, {59, 59, 32}},
+        {"two copies", 150, 2, 50, 3170, {60, 60, 30, 60, 60, 30}},
+        {"the last line ends a page: no empty page", 120, 2, 50, 3170, {60, 60, 60, 60}},
+        {"short report", 3, 1, 16, 1000, {3}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PrintedPageLayout> pages =
+            printPages(c.lines, c.copies, c.height, c.printable);
+        std::vector<size_t> perPage;
+        int next = 0;
+        for (const PrintedPageLayout& page : pages) {
+            perPage.push_back(page.size());
+            for (size_t i = 0; i < page.size(); ++i) {
+                EXPECT_EQ(page[i].y, kPrintTop + static_cast<int>(i) * c.height) << c.what;
+                EXPECT_EQ(page[i].line, next) << c.what;
+                next = (next + 1) % c.lines;
+            }
+        }
+        EXPECT_EQ(perPage, c.perPage) << c.what;
+    }
+}
+
+class ReportOutputsTest : public OutputTest {
+  protected:
+    // Loads a page and returns the bytes of the batch tool's text file for it.
+    std::string loadPage(const std::string& name = "LETTRE.BMP") {
+        const std::string path = page(name);
+        load(path);
+        return reportFileBytes(batchLines(path, s.B_FRENCH, s.options));
+    }
+};
+
+TEST_F(ReportOutputsTest, PrinterPrintsEveryCopyOfTheReportFromANewPage) {
+    const std::string path = page("LETTRE.BMP");
+    load(path);
+    d.printCopies = 2;
+    d.printDpi = 300;
+    d.printableHeightDots = 3170;  // 60 lines a page
+    output(2);
+    const ReportLines lines = batchLines(path, false, {});
+    ASSERT_GT(lines.size(), 120u);
+    ASSERT_LE(lines.size(), 180u);
+    EXPECT_EQ(optionsDialogs().at(0)->title, "Analysis of LETTRE on printer");
+    EXPECT_EQ(d.printDocumentName, "SCRIPTAL : analysis");
+    EXPECT_EQ(d.printFontHeight, 50);
+    ASSERT_EQ(d.printedPages.size(), 6u);
+    std::vector<std::string> printed;
+    for (size_t p = 0; p < d.printedPages.size(); ++p) {
+        const auto& page = d.printedPages[p].lines;
+        ASSERT_FALSE(page.empty()) << p;
+        EXPECT_EQ(page.front().y, 20) << p;
+        EXPECT_EQ(page.size(), p % 3 == 2 ? lines.size() - 120 : 60u) << p;
+        for (const auto& l : page) {
+            EXPECT_EQ(l.x, 150);
+            printed.push_back(l.text);
+        }
+    }
+    ReportLines twice = lines;
+    twice.insert(twice.end(), lines.begin(), lines.end());
+    EXPECT_EQ(printed, twice);
+    EXPECT_EQ(d.notices.back(), "Printing ...");
+    EXPECT_FALSE(d.noticeUp);
+}
+
+TEST_F(ReportOutputsTest, ThePrintFontIsTwelvePointsAtThePrintersResolution) {
+    load(page("LETTRE.BMP"));
+    for (auto [dpi, height] : {std::pair{300, 50}, {600, 100}, {96, 16}}) {
+        d.printedPages.clear();
+        d.printDpi = dpi;
+        d.printableHeightDots = 11 * dpi;
+        output(2);
+        EXPECT_EQ(d.printFontHeight, height) << dpi;
+        ASSERT_FALSE(d.printedPages.empty());
+        EXPECT_EQ(d.printedPages[0].lines.at(1).y, 20 + height) << dpi;
+    }
+}
+
+TEST_F(ReportOutputsTest, ACancelledPrintDialogPrintsNothing) {
+    load(page("LETTRE.BMP"));
+    d.printCancelled = true;
+    output(2);
+    EXPECT_EQ(optionsDialogs().size(), 1u);
+    EXPECT_TRUE(d.printedPages.empty());
+    EXPECT_EQ(std::count(d.notices.begin(), d.notices.end(), "Printing ..."), 0);
+}
+
+TEST_F(ReportOutputsTest, TheTextFileHoldsTheBatchToolsBytes) {
+    const std::string expected = loadPage();
+    const std::string target = (dir / "REPORT.TXT").string();
+    const std::string picturePath = s.X_LU;
+    s.X_CHEMINA = pagesDir();
+    d.fileChoices.push_back(target);
+    output(3);
+    EXPECT_EQ(readBytes(target), expected);
+    ASSERT_EQ(d.fileDialogsShown.size(), 2u);  // the picture's, then the text file's
+    const FileDialogSpec& f = d.fileDialogsShown[1];
+    EXPECT_EQ(f.title, "Write the analysis in a text file");
+    EXPECT_EQ(f.directory, pagesDir());
+    EXPECT_EQ(f.fileName, picturePath);
+    EXPECT_EQ(f.defaultExtension, "TXT");
+    ASSERT_EQ(f.filters.size(), 1u);
+    EXPECT_EQ(f.filters[0].description, "TXT files");
+    EXPECT_EQ(f.filters[0].pattern, "*.TXT");
+    EXPECT_TRUE(f.save);
+    EXPECT_EQ(s.X_LU, target);
+    EXPECT_EQ(s.X_CHEMINA, dir.string());
+    EXPECT_EQ(d.notices.back(), "Saving ...");
+    EXPECT_FALSE(d.noticeUp);
+    EXPECT_TRUE(d.messages.empty());
+}
+
+TEST_F(ReportOutputsTest, TheTextFileOfAScannedPageEqualsTheCommittedBatchOutput) {
+    s.B_FRENCH = true;
+    const std::string source = std::string(SCRIPTAL_TEST_DATA) + "/pages/tdp_AD78_0045.bmp";
+    load(writeFile("tdp_AD78_0045.bmp", readBytes(source)));
+    d.dialogResponders.push_back(confirmOptions({1, 1, 0}, "24"));
+    const std::string target = (dir / "OUT.TXT").string();
+    d.fileChoices.push_back(target);
+    output(3);
+    EXPECT_EQ(optionsDialogs().at(0)->title, "Analyse de tdp_AD78_0045 sur disque");
+    EXPECT_EQ(readBytes(target),
+              readBytes(std::string(SCRIPTAL_TEST_DATA) + "/golden/tdp_AD78_0045_fr.TXT"));
+}
+
+TEST_F(ReportOutputsTest, AnExistingFileIsReplacedWholeOnlyAfterYes) {
+    const std::string expected = loadPage();
+    const std::string target = (dir / "OLD.TXT").string();
+    const std::string old(20000, 'x');  // longer than the report
+    std::ofstream(target, std::ios::binary) << old;
+
+    d.fileChoices.push_back(target);
+    output(3);  // No by default
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"This file exists. Overwrite ?"}));
+    EXPECT_EQ(d.messages.at(0).kind, MessageKind::Confirmation);
+    EXPECT_EQ(readBytes(target), old);
+
+    d.messages.clear();
+    d.fileChoices.push_back(target);
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    output(3);
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"This file exists. Overwrite ?"}));
+    EXPECT_EQ(readBytes(target), expected);
+}
+
+TEST_F(ReportOutputsTest, ANameWithoutBaseAsksAgainFromItsDirectory) {
+    const std::string expected = loadPage();
+    std::filesystem::create_directories(dir / "out");
+    const std::string noBase = (dir / "out" / ".TXT").string();
+    const std::string good = (dir / "out" / "GOOD.TXT").string();
+    d.fileChoices = {noBase, good};
+    output(3);
+    ASSERT_EQ(d.fileDialogsShown.size(), 3u);
+    EXPECT_EQ(d.fileDialogsShown[2].directory, (dir / "out").string());
+    EXPECT_EQ(d.fileDialogsShown[2].fileName, noBase);
+    EXPECT_FALSE(std::filesystem::exists(noBase));
+    EXPECT_EQ(readBytes(good), expected);
+
+    // Cancelled the second time: nothing at all.
+    std::filesystem::remove(good);
+    d.fileChoices = {noBase};
+    output(3);
+    EXPECT_FALSE(std::filesystem::exists(good));
+    EXPECT_TRUE(s.X_LU.empty());
+}
+
+TEST_F(ReportOutputsTest, AFileThatCannotBeWrittenIsSaidSoAndLeavesNothing) {
+    loadPage();
+    std::filesystem::create_directories(dir / "ADIR");
+    output(4);  // a first run records the height: later runs write nothing but the report
+    auto entries = [this] {
+        std::set<std::string> all;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+            all.insert(e.path().string());
+        return all;
+    };
+    const std::set<std::string> before = entries();
+    for (const std::string& target :
+         {(dir / "missing" / "A.TXT").string(), (dir / "ADIR").string()}) {
+        SCOPED_TRACE(target);
+        d.messages.clear();
+        d.fileChoices.push_back(target);
+        output(3);
+        EXPECT_EQ(messageTexts(), (std::vector<std::string>{"The file could not be written."}));
+        EXPECT_EQ(d.messages.at(0).kind, MessageKind::Notice);
+        EXPECT_EQ(entries(), before);
+        EXPECT_FALSE(d.noticeUp);
+    }
+    s.B_FRENCH = true;
+    d.messages.clear();
+    d.fileChoices.push_back((dir / "missing" / "A.TXT").string());
+    output(3);
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Impossible d'\xE9"
+                                                        "crire le fichier."}));
+}
+
+TEST_F(ReportOutputsTest, TheClipboardHoldsTheTextFilesBytes) {
+    const std::string expected = loadPage();
+    output(4);
+    EXPECT_EQ(d.clipboardText, expected);
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{"Analysis was successfully sent to the Clipboard."}));
+    EXPECT_EQ(d.messages.at(0).kind, MessageKind::Information);
+    EXPECT_EQ(d.log.back(), "cursor normal");
+
+    s.B_FRENCH = true;
+    d.messages.clear();
+    output(4);
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Analyse copi\xE9"
+                                                        "e dans le Presse-papiers."}));
+}
+
+}  // namespace
+}  // namespace scriptal::testing
