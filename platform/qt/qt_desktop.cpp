@@ -314,9 +314,12 @@ void QtDesktop::retitle(int number, const std::string& title) {
 void QtDesktop::repaint(int number) {
     // As a window system paints at once when asked to: the program's repaint handler draws the
     // window now, before the caller goes on drawing over it.
-    if (modalHandler_)
+    if (modalHandler_) {
+        const int before = programRepaint_;
+        programRepaint_ = number;
         modalHandler_({EventKind::Repaint, number, 0, 0});
-    else if (exists(number))
+        programRepaint_ = before;
+    } else if (exists(number))
         table_[number].window->update();
 }
 

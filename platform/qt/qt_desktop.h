@@ -201,6 +201,9 @@ class QtDesktop : public Desktop,
     bool inHandler_ = false;
     int modalDepth_ = 0;
     int closing_ = -1;
+    // The window the program itself is repainting: only such a repaint wipes the feedback
+    // drawn over a picture; the desktop's own repaints (sizing, restoring) keep it.
+    int programRepaint_ = -1;
     int quiet_ = 0;  // while the program opens a window: its own size events are not reported
     bool busy_ = false;
     std::chrono::steady_clock::time_point lastPoll_{};

@@ -70,7 +70,7 @@ void QtDesktop::drawPicture(int number) {
     PictureView* view = pictureView(number);
     auto it = pictures_.find(number);
     if (!view || it == pictures_.end()) return;
-    view->showPicture(*it->second);
+    view->showPicture(*it->second, programRepaint_ == number);
 }
 
 // ---- Clipboard ----

@@ -43,9 +43,9 @@ PictureView::PictureView(bool bordered, QWidget* parent) : QWidget(parent), bord
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureView::showPicture(const QImage& picture) {
+void PictureView::showPicture(const QImage& picture, bool wipeOverlay) {
     picture_ = picture;
-    overlay_ = QImage();
+    if (wipeOverlay) overlay_ = QImage();
     update();
 }
 

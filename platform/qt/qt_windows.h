@@ -25,11 +25,11 @@ QImage rasterImage(const Raster& raster);
 QFont reportFont();
 
 // Shows a picture unscaled from its top-left corner, with the feedback drawn over it in an
-// overlay that the next showPicture() wipes.
+// overlay that showPicture() wipes when asked to.
 class PictureView : public QWidget {
   public:
     explicit PictureView(bool bordered = false, QWidget* parent = nullptr);
-    void showPicture(const QImage& picture);
+    void showPicture(const QImage& picture, bool wipeOverlay = true);
     const QImage& picture() const { return picture_; }
     const QImage& overlay() const { return overlay_; }
     // Picture coordinates; what lies outside the picture is not drawn.

@@ -301,7 +301,8 @@ TEST_F(QtShellTest, ModalWaitsRepaintButDropMenuCommands) {
     bool fileDialog = false;
     onModal([&](QWidget* box) {
         desktop.menuItem(W_CHARGER)->trigger();  // dropped
-        desktop.subWindow(2)->resize(100, 80);   // repainted: the drawing is wiped
+        desktop.subWindow(2)->setWindowTitle("x");
+        desktop.subWindow(2)->resize(100, 80);  // repainted: the title comes back
         settle();
         for (auto* button : box->findChildren<QPushButton*>()) button->click();
     });
@@ -319,6 +320,10 @@ TEST_F(QtShellTest, ModalWaitsRepaintButDropMenuCommands) {
     QTest::qWait(30);
     delete watch;
     EXPECT_FALSE(fileDialog);
+    EXPECT_EQ(desktop.subWindow(2)->windowTitle(), "SCAN.BMP");
+    // The desktop's own repaint keeps the drawing over the picture; the program's wipes it.
+    EXPECT_EQ(view->grab().toImage().pixelColor(25, 0), QColor(255, 0, 0));
+    desktop.repaint(2);
     EXPECT_TRUE(view->overlay().isNull());
     EXPECT_EQ(view->grab().toImage().pixelColor(25, 0), QColor(Qt::white));
 }
