@@ -128,6 +128,8 @@ class Dialogs {
     virtual void progressOn(const std::string& text) = 0;
     virtual void progressOff() = 0;
     virtual void setThreeDimensional(bool on) = 0;
+    // The language of the message boxes' own buttons (Yes and No); English until told.
+    virtual void setFrench(bool /*french*/) {}
 };
 
 // ---- File dialog --------------------------------------------------------------------------

@@ -108,6 +108,7 @@ void P_LANGUE(ShellState& state, Desktop& desktop) {
 
     const DialogResult result = desktop.dialogs().runModal(box);
     state.B_FRENCH = !result.checked(100);
+    desktop.dialogs().setFrench(state.B_FRENCH);
     if (state.B_FRENCH == before) return;
     createMenus(state, desktop);
     greyForOpenWindows(state, desktop);

@@ -47,6 +47,7 @@ void startShell(ShellState& state, Desktop& desktop) {
     P_INIT_ALERT(state.messages);
     P_INIT_VARIABLES(state, desktop);
     P_INIT_INF(state, desktop);
+    desktop.dialogs().setFrench(state.B_FRENCH);
     P_INIT_GEM(state, desktop);
     desktop.windows().setModalHandler(
         [&state, &desktop](const Event& e) { P_WNDPROC(state, desktop, e); });

@@ -116,6 +116,7 @@ class QtDesktop : public Desktop,
     void progressOn(const std::string& text) override;
     void progressOff() override;
     void setThreeDimensional(bool on) override;
+    void setFrench(bool french) override { french_ = french; }
 
     // ---- File dialog ----
     std::string choose(const FileDialogSpec& request) override;
@@ -204,7 +205,8 @@ class QtDesktop : public Desktop,
     // The window the program itself is repainting: only such a repaint wipes the feedback
     // drawn over a picture; the desktop's own repaints (sizing, restoring) keep it.
     int programRepaint_ = -1;
-    int quiet_ = 0;  // while the program opens a window: its own size events are not reported
+    bool french_ = false;  // message box buttons in French
+    int quiet_ = 0;        // while the program opens a window: its own size events are not reported
     bool busy_ = false;
     std::chrono::steady_clock::time_point lastPoll_{};
     bool pollingMouse_ = false;

@@ -27,6 +27,10 @@ MessageAnswer QtDesktop::messageBox(const std::string& text, MessageKind kind) {
     QMessageBox box(icon, QStringLiteral("Scriptal"), qtext(text),
                     asks ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, frame_.get());
     box.setDefaultButton(asks ? QMessageBox::No : QMessageBox::Ok);
+    if (french_ && asks) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+    }
     box.setEscapeButton(asks ? QMessageBox::No : QMessageBox::Ok);
     ModalWait wait(*this);
     const int answer = box.exec();

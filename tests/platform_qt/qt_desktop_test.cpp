@@ -285,6 +285,18 @@ TEST_F(QtShellTest, LanguageBoxIsAModalBoxOfItsSizeAndSwitchesTheMenus) {
     EXPECT_TRUE(state.B_FRENCH);
     EXPECT_EQ(desktop.menuItem(W_CHARGER)->text(), "&Charger...");
     EXPECT_FALSE(desktop.menuItem(W_INTERP)->isEnabled());
+
+    // The questions of the program now answer Oui or Non.
+    QStringList buttons;
+    onModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        for (auto* b : box->buttons()) buttons << b->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(desktop.messageBox("?", MessageKind::Question), MessageAnswer::No);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&Non", "&Oui"}));
 }
 
 TEST_F(QtShellTest, ModalWaitsRepaintButDropMenuCommands) {
