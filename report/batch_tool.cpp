@@ -1,5 +1,7 @@
 #include "report/batch_tool.h"
 
+#include <malloc.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -169,6 +171,11 @@ int parse(const QStringList& args, BatchOptions& o) {
 }  // namespace
 
 int runBatchTool(int argc, char** argv) {
+    // Every picture allocates and frees a few blocks of a few hundred kB: kept in the heap
+    // instead of being mapped and unmapped each time, they cost no page faults, which the
+    // threads would otherwise queue for.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("scriptal");
     QCoreApplication::setApplicationVersion(SCRIPTAL_VERSION);

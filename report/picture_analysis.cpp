@@ -126,6 +126,7 @@ std::optional<Raster> loadPictureFile(Files& files, const std::string& path, boo
         message = toCp1252(french ? "Lecture impossible." : "Unreadable file.");
         return std::nullopt;
     }
+    if (grey->width <= 640 && grey->height <= 480) return toRaster(*grey);
     return toRaster(reduceToFit(*grey, 640, 480));
 }
 
