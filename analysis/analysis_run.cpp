@@ -37,26 +37,30 @@ std::string scanningNotice(bool french, bool cleaning) {
 
 // A density or a stroke count that cannot be handwriting.
 bool rejected(const AnalysisState& s) {
-    const int w = s.W_DER_COL - s.W_PREM_COL + 1;
-    const double t = static_cast<double>(100 * s.W_NB_TRANS_MAX) / w;
-    return s.D_DENSITE <= 0.05 || s.D_DENSITE >= 0.2 || t < 5 || t > 15;
+    const int w = s.lastInkColumn - s.firstInkColumn + 1;
+    const double t = static_cast<double>(100 * s.pageMostInkRunsPerRow) / w;
+    return s.inkDensity <= 0.05 || s.inkDensity >= 0.2 || t < 5 || t > 15;
 }
 
 // A line across the text line from the upper front down to the base line, at column r,
 // in picture coordinates.
 void drawSegmentMark(Drawing& d, const AnalysisState& s, int r) {
-    const double sq = (s.D_DD - s.D_BB) * s.D_AA / (s.D_AA * s.D_AA + 1);
-    d.line(r, static_cast<int>(r * s.D_AA + s.D_DD), r + static_cast<int>(sq),
-           static_cast<int>((r + sq) * s.D_AA + s.D_BB));
+    const double sq = (s.upperFrontAtColumn0 - s.baseLineAtColumn0) * s.slopeRowsPerColumn /
+                      (s.slopeRowsPerColumn * s.slopeRowsPerColumn + 1);
+    d.line(r, static_cast<int>(r * s.slopeRowsPerColumn + s.upperFrontAtColumn0),
+           r + static_cast<int>(sq),
+           static_cast<int>((r + sq) * s.slopeRowsPerColumn + s.baseLineAtColumn0));
 }
 
 // A straight line of the page from the first to the last ink column (cells, drawn one up
 // and one left in picture coordinates).
 void drawPageLine(Drawing& d, const AnalysisState& s, double intercept) {
-    P_COLOR(d, 9);
-    d.line(s.W_PREM_COL - 1, static_cast<int>(s.W_PREM_COL * s.D_AA + intercept) - 1,
-           s.W_DER_COL - 1, static_cast<int>(s.W_DER_COL * s.D_AA + intercept) - 1);
-    P_COLOR(d, 0);
+    selectColour(d, 9);
+    d.line(s.firstInkColumn - 1,
+           static_cast<int>(s.firstInkColumn * s.slopeRowsPerColumn + intercept) - 1,
+           s.lastInkColumn - 1,
+           static_cast<int>(s.lastInkColumn * s.slopeRowsPerColumn + intercept) - 1);
+    selectColour(d, 0);
 }
 
 // Measures one text line whose band holds ink: the line-level classifiers, then the
@@ -64,73 +68,73 @@ void drawPageLine(Drawing& d, const AnalysisState& s, double intercept) {
 void measureLine(Analysis& a, const Manuscript& m, Drawing& d, int n, double h) {
     AnalysisState& s = a.state;
     VariableState& v = a.vars;
-    P_VARIABLE1_2_4(s, v, m, d);
-    P_PGTB(s, v);
-    P_SINUOSITE(s, v, m);
-    if (n <= 20) P_NOTE_MARGES(s, v, n);
-    if (n > 1 && v.W_HZM > 0) {
-        ++v.table.W_NM[15];
-        P_INTERLIGNE(s, v);
+    scanMedianZoneAndStrokes(s, v, m, d);
+    findWidestCentreLineGap(s, v);
+    measureLowerEdgeSinuosity(s, v, m);
+    if (n <= 20) recordLineMargins(s, v, n);
+    if (n > 1 && v.medianZoneHeightRows > 0) {
+        ++v.table.measurementCount[15];
+        classifyInterline(s, v);
     }
-    ++v.table.W_NM[11];
-    P_HAUTEUR_ZONE_MEDIANE(s, v, m);
+    ++v.table.measurementCount[11];
+    classifyMedianZoneHeight(s, v, m);
     if (h != 0) {
-        ++v.table.W_NM[12];
-        P_DEBUT_ZONE_MEDIANE(s, v);
+        ++v.table.measurementCount[12];
+        classifyMedianZonePosition(s, v);
     }
-    P_VAR3_5(s, v, d);
+    classifyUndersideRiseAndAngle(s, v, d);
 
     s.resetForLine();
     do {
-        s.W_GAUCHE = s.W_DROITE + 2;
-        P_SEGMENTATION(s, v, s.W_GAUCHE, s.W_DROITE, s.B_FIN_SEG);
-        if (s.B_MOT) {
-            if (s.W_NLM != 0) P_VAR9(s, v);
-            s.W_BPM = 0;
-            s.W_NLM = 0;
-            P_COLOR(d, 12);
-            s.B_MOT = false;
+        s.segmentLeftColumn = s.segmentRightColumn + 2;
+        examineSegment(s, v, s.segmentLeftColumn, s.segmentRightColumn, s.lineEndReached);
+        if (s.wordEnded) {
+            if (s.wordLetterCount != 0) classifyInWordGaps(s, v);
+            s.wordWhiteGapCount = 0;
+            s.wordLetterCount = 0;
+            selectColour(d, 12);
+            s.wordEnded = false;
         } else {
-            P_COLOR(d, 7);
+            selectColour(d, 7);
         }
-        drawSegmentMark(d, s, s.W_DROITE);
-        P_COLOR(d, 0);
-        P_VAR6_17(s, v);
-        if (v.W_HZM != 0) P_VAR_8(s, v);
-    } while (!(s.W_GAUCHE >= s.W_DER_COL || s.B_FIN_SEG));
+        drawSegmentMark(d, s, s.segmentRightColumn);
+        selectColour(d, 0);
+        classifyLetterIntricacyAndEyeShape(s, v);
+        if (v.medianZoneHeightRows != 0) classifySegmentWidth(s, v);
+    } while (!(s.segmentLeftColumn >= s.lastInkColumn || s.lineEndReached));
 }
 
 }  // namespace
 
-void P_ANALYSE(Analysis& a, Manuscript& m, const RunContext& ctx) {
+void runAnalysis(Analysis& a, Manuscript& m, const RunContext& ctx) {
     AnalysisState& s = a.state;
     VariableState& v = a.vars;
     Desktop& desk = ctx.desktop;
     Drawing& d = desk.drawing();
 
     // Preparation.
-    P_HAUTEUR_REELLE(s, m, desk, ctx.heights, ctx.french, ctx.popup);
-    if (!s.B_CONFIRM) return;
+    askAnalysisOptions(s, m, desk, ctx.heights, ctx.french, ctx.popup);
+    if (!s.optionsConfirmed) return;
     desk.windows().bringToTop(m.imageWindow);
     desk.windows().repaint(m.imageWindow);
-    desk.dialogs().progressOn(scanningNotice(ctx.french, s.options.W_DEPIXEL == 1));
-    P_DIGITALISE(s, m, desk, ctx.french);
-    if (!s.B_EXIT) desk.dialogs().progressOff();
+    desk.dialogs().progressOn(scanningNotice(ctx.french, s.options.removeIsolatedPixels == 1));
+    digitizePicture(s, m, desk, ctx.french);
+    if (!s.scanStopped) desk.dialogs().progressOff();
     desk.windows().repaint(m.imageWindow);
 
-    if (ctx.record) ctx.record->transitionsAfterScan = s.W_NB_TRANS_MAX;
-    s.B_IMPOSSIBLE = false;
-    if (!s.B_EXIT && rejected(s)) {
-        s.B_IMPOSSIBLE = true;
+    if (ctx.record) ctx.record->transitionsAfterScan = s.pageMostInkRunsPerRow;
+    s.analysisImpossible = false;
+    if (!s.scanStopped && rejected(s)) {
+        s.analysisImpossible = true;
         desk.dialogs().messageBox(rejectedText(ctx.french), MessageKind::Notice);
     }
-    if (s.B_EXIT || s.B_IMPOSSIBLE) return;
+    if (s.scanStopped || s.analysisImpossible) return;
 
     d.target(m.imageWindow);
-    P_COLOR(d, 10);
-    d.rectangle(s.W_PREM_COL - 1, s.W_PREM_LIG - 1, s.W_DER_COL - 1, s.W_DER_LIG - 1);
-    P_COLOR(d, 0);
-    P_SCAN_VERTICAL(s, s.W_BLANC_MOY);
+    selectColour(d, 10);
+    d.rectangle(s.firstInkColumn - 1, s.firstInkRow - 1, s.lastInkColumn - 1, s.lastInkRow - 1);
+    selectColour(d, 0);
+    meanVerticalWhiteRunRows(s, s.meanWhiteRunRows);
     desk.dialogs().progressOn(toCp1252(ctx.french ? "Analyse en cours..." : "Analysing ..."));
 
     if (ctx.record) ctx.record->lineLoopStarted = true;
@@ -141,10 +145,11 @@ void P_ANALYSE(Analysis& a, Manuscript& m, const RunContext& ctx) {
 
     // The line loop, from the bottom of the page upward.
     do {
-        s.W_NANG = 0;
+        s.slantSampleCount = 0;
         ++n;
-        P_ANGLE(s, s.D_AA, s.D_DD, s.D_AA, s.D_BB);
-        if (s.B_IMPOSSIBLE) {
+        fitBaseLine(s, s.slopeRowsPerColumn, s.upperFrontAtColumn0, s.slopeRowsPerColumn,
+                    s.baseLineAtColumn0);
+        if (s.analysisImpossible) {
             // A failed fit above a line already found means no text line is left: the pass
             // is dropped and the run closes on the lines before it. On the first pass there
             // is no text line at all.
@@ -153,33 +158,36 @@ void P_ANALYSE(Analysis& a, Manuscript& m, const RunContext& ctx) {
                 desk.dialogs().messageBox(rejectedText(ctx.french), MessageKind::Notice);
                 return;
             }
-            s.B_IMPOSSIBLE = false;
+            s.analysisImpossible = false;
             --n;
             break;
         }
-        if (std::floor(s.D_BB) != s.W_PREM_LIG)
-            s.D_ANGLE_MOY = s.D_ANGLE_MOY - std::atan(s.D_AA) * kDegrees;
-        drawPageLine(d, s, s.D_BB);
-        s.D_OLD_DD = s.D_DD;
-        P_FRONT_SUP(s, s.D_AA, s.D_BB, s.D_DD, end);
-        drawPageLine(d, s, s.D_DD);
+        if (std::floor(s.baseLineAtColumn0) != s.firstInkRow)
+            s.meanDirectionDegrees =
+                s.meanDirectionDegrees - std::atan(s.slopeRowsPerColumn) * kDegrees;
+        drawPageLine(d, s, s.baseLineAtColumn0);
+        s.previousUpperFrontAtColumn0 = s.upperFrontAtColumn0;
+        findUpperFront(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0, end);
+        drawPageLine(d, s, s.upperFrontAtColumn0);
 
-        const double h = s.D_BB - s.D_DD + 1;
+        const double h = s.baseLineAtColumn0 - s.upperFrontAtColumn0 + 1;
         bool ink = false;
-        if (!(h < 0.5 * s.W_BLANC_MOY)) P_PAS_RIEN(s, s.D_AA, s.D_BB, s.D_DD, ink);
+        if (!(h < 0.5 * s.meanWhiteRunRows))
+            bandHoldsInk(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0, ink);
         if (ink) measureLine(a, m, d, n, h);
-        if (s.W_NANG != 0) P_VAR18_19(s, v);
+        if (s.slantSampleCount != 0) classifySlantAndSlantRegularity(s, v);
         if (ctx.record)
             ctx.record->passes.push_back(
-                {n, s.D_AA, s.D_BB, s.D_DD, ink, ink ? v.W_HZM : 0, ink ? v.W_DZM : 0});
+                {n, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0, ink,
+                 ink ? v.medianZoneHeightRows : 0, ink ? v.medianZoneOffsetRows : 0});
     } while (!end);
 
     // Closing.
     desk.dialogs().progressOff();
-    if (std::floor(s.D_BB) == s.W_PREM_LIG) --n;
-    s.D_ANGLE_MOY = n == 0 ? 0.0 : std::nearbyint(s.D_ANGLE_MOY / n * 100) / 100;
+    if (std::floor(s.baseLineAtColumn0) == s.firstInkRow) --n;
+    s.meanDirectionDegrees = n == 0 ? 0.0 : std::nearbyint(s.meanDirectionDegrees / n * 100) / 100;
     if (ctx.record) ctx.record->lineCount = n;
-    if (n > 1) P_ANALYSE_MARGES(v, n);
+    if (n > 1) judgeMargins(v, n);
     v.table.toPercentages();
 }
 

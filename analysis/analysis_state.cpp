@@ -3,37 +3,37 @@
 namespace scriptal {
 
 void AnalysisState::resetForDigitization() {
-    B_MAT.clear();
-    W_PREM_LIG = 0;
-    W_DER_LIG = 0;
-    W_PREM_COL = BitMatrix::kColumns;
-    W_DER_COL = 0;
-    W_NB_TRANS_MAX = 0;
-    B_EXIT = false;
-    D_DENSITE = 0;
+    page.clear();
+    firstInkRow = 0;
+    lastInkRow = 0;
+    firstInkColumn = BitMatrix::kColumns;
+    lastInkColumn = 0;
+    pageMostInkRunsPerRow = 0;
+    scanStopped = false;
+    inkDensity = 0;
 }
 
 void AnalysisState::resetBeforeLineLoop() {
-    D_AA = 0;
-    D_ANGLE_MOY = 0;
-    D_DD = W_DER_LIG;
-    W_SCANV.assign(W_SCANV.size(), 0);
-    L_SALL = 0;
-    W_NALL = 0;
-    W_ALL = 0;
+    slopeRowsPerColumn = 0;
+    meanDirectionDegrees = 0;
+    upperFrontAtColumn0 = lastInkRow;
+    lineProfileRows.assign(lineProfileRows.size(), 0);
+    wordMeanLetterLengthSum = 0;
+    measuredWordCount = 0;
+    pageMeanLetterLengthColumns = 0;
 }
 
 void AnalysisState::resetForLine() {
-    W_DROITE = W_PREM_COL;
-    B_FIN_SEG = false;
-    B_BLANC = false;
-    B_MOT = false;
-    W_BLANC = 0;
-    W_NLM = 0;
-    W_MOY_L = 0;
-    W_NLR = 0;
-    W_GROUPE = 0;
-    W_BPM = 0;
+    segmentRightColumn = firstInkColumn;
+    lineEndReached = false;
+    inWhiteGap = false;
+    wordEnded = false;
+    whiteGapColumns = 0;
+    wordLetterCount = 0;
+    wordLetterLengthColumns = 0;
+    groupForcedBreaks = 0;
+    wordGroupCount = 0;
+    wordWhiteGapCount = 0;
 }
 
 }  // namespace scriptal

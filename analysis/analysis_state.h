@@ -13,62 +13,63 @@ namespace scriptal {
 
 // The three analysis options, each 1 or 0.
 struct AnalysisOptions {
-    int W_CHECKMARGE = 1;  // the report interprets the margins
-    int W_CHECKDIR = 1;    // the report interprets the direction of the lines
-    int W_DEPIXEL = 0;     // remove isolated pixels during digitization
+    int interpretMargins = 1;      // the report interprets the margins
+    int interpretDirection = 1;    // the report interprets the direction of the lines
+    int removeIsolatedPixels = 0;  // remove isolated pixels during digitization
     bool operator==(const AnalysisOptions&) const = default;
 };
 
 struct AnalysisState {
     // Pixel matrix and ink bounds (1-based picture coordinates; may lie beyond the matrix).
-    BitMatrix B_MAT;
-    int W_PREM_LIG = 0;
-    int W_DER_LIG = 0;
-    int W_PREM_COL = 0;
-    int W_DER_COL = 0;
-    double D_DENSITE = 0;    // ink pixels / area of the ink's bounding box
-    int W_NB_TRANS_MAX = 0;  // ink runs: most in one picture row, then most in one probe
-    int W_BLANC_MOY = 0;     // lines: mean vertical white stretch
+    BitMatrix page;
+    int firstInkRow = 0;
+    int lastInkRow = 0;
+    int firstInkColumn = 0;
+    int lastInkColumn = 0;
+    double inkDensity = 0;          // ink pixels / area of the ink's bounding box
+    int pageMostInkRunsPerRow = 0;  // most ink runs in one picture row, from the digitization
+    int lineMostInkRuns = 0;        // most ink runs in one probe of the current line's band
+    int meanWhiteRunRows = 0;       // lines: mean vertical white stretch
 
     // Current text line: slope (lines per column, positive descending to the right) and
     // intercepts of the base line and of the upper front at column 0.
-    double D_AA = 0;
-    double D_BB = 0;
-    double D_DD = 0;
-    double D_OLD_DD = 0;
-    std::vector<int> W_SCANV;  // line values of the sampled columns, entries 1..k
+    double slopeRowsPerColumn = 0;
+    double baseLineAtColumn0 = 0;
+    double upperFrontAtColumn0 = 0;
+    double previousUpperFrontAtColumn0 = 0;
+    std::vector<int> lineProfileRows;  // line values of the sampled columns, entries 1..k
 
-    double D_ANGLE_MOY = 0;  // degrees, positive when the lines rise to the right
+    double meanDirectionDegrees = 0;  // degrees, positive when the lines rise to the right
 
     // Word segmentation.
-    int W_GAUCHE = 0;  // column
-    int W_DROITE = 0;  // column
-    bool B_FIN_SEG = false;
-    bool B_BLANC = false;
-    int W_BLANC = 0;  // columns
-    bool B_MOT = false;
-    int W_NLM = 0;
-    int W_MOY_L = 0;  // columns
-    int W_NLR = 0;
-    int W_GROUPE = 0;
-    std::array<uint8_t, 21> C_GROUPE{};
-    int W_BPM = 0;
-    std::array<int, 3> W_V{};
-    int64_t L_SALL = 0;
-    int W_NALL = 0;
-    int W_ALL = 0;  // columns
-    int W_NANG = 0;
-    std::array<int, 201> W_ANGLE{};  // whole degrees, entries 1..W_NANG
+    int segmentLeftColumn = 0;   // column
+    int segmentRightColumn = 0;  // column
+    bool lineEndReached = false;
+    bool inWhiteGap = false;
+    int whiteGapColumns = 0;  // columns
+    bool wordEnded = false;
+    int wordLetterCount = 0;
+    int wordLetterLengthColumns = 0;  // columns
+    int groupForcedBreaks = 0;
+    int wordGroupCount = 0;
+    std::array<uint8_t, 21> breaksPerGroup{};
+    int wordWhiteGapCount = 0;
+    std::array<int, 3> crossSectionInk{};
+    int64_t wordMeanLetterLengthSum = 0;
+    int measuredWordCount = 0;
+    int pageMeanLetterLengthColumns = 0;  // columns
+    int slantSampleCount = 0;
+    std::array<int, 201> slantSamplesDegrees{};  // whole degrees, entries 1..slantSampleCount
 
     // Run flags.
-    bool B_CONFIRM = false;
-    bool B_EXIT = false;
-    bool B_IMPOSSIBLE = false;
+    bool optionsConfirmed = false;
+    bool scanStopped = false;
+    bool analysisImpossible = false;
 
     AnalysisOptions options;
 
     // Reset points.
-    void resetForDigitization();  // matrix, bounds, density, run count, B_EXIT
+    void resetForDigitization();  // matrix, bounds, density, run count, scanStopped
     void resetBeforeLineLoop();   // line geometry, direction sum, profile, page sums
     void resetForLine();          // segmentation values of one text line
 };

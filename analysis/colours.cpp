@@ -28,7 +28,7 @@ Rgb colourOf(int index) {
     return kColours.at(static_cast<size_t>(index));
 }
 
-void P_COLOR(Drawing& drawing, double i) {
+void selectColour(Drawing& drawing, double i) {
     if (!(i > -1.0 && i < 16.0)) return;
     const int index = static_cast<int>(i);  // truncated toward zero
     if (index < 0 || index > 15) return;

@@ -9,6 +9,6 @@ namespace scriptal {
 Rgb colourOf(int index);
 
 // Selects colour trunc(i) for the following drawing; indices outside 0..15 change nothing.
-void P_COLOR(Drawing& drawing, double i);
+void selectColour(Drawing& drawing, double i);
 
 }  // namespace scriptal

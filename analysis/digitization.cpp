@@ -37,7 +37,7 @@ class Scan {
           drawing_(d.drawing()),
           system_(d.system()),
           french_(french),
-          cleaning_(s.options.W_DEPIXEL == 1),
+          cleaning_(s.options.removeIsolatedPixels == 1),
           width_(m.raster.width()),
           height_(m.raster.height()),
           stride_(static_cast<size_t>(m.raster.stride())),
@@ -75,7 +75,7 @@ class Scan {
 
     void paint(int colour, int x, int y) {
         if (colour_ != colour) {
-            P_COLOR(drawing_, colour);
+            selectColour(drawing_, colour);
             colour_ = colour;
         }
         drawing_.point(x, y);
@@ -90,10 +90,10 @@ class Scan {
         dialogs.progressOff();
         if (dialogs.messageBox(stopQuestion(french_), MessageKind::Confirmation) ==
             MessageAnswer::Yes) {
-            s_.B_EXIT = true;
+            s_.scanStopped = true;
             return true;
         }
-        s_.B_EXIT = false;
+        s_.scanStopped = false;
         dialogs.progressOn(scanNotice(french_, cleaning_));
         return false;
     }
@@ -130,23 +130,23 @@ class Scan {
             }
             ++inkPixels;
             rowInk = true;
-            s_.W_DER_LIG = r;
-            if (c > s_.W_DER_COL) s_.W_DER_COL = c;
+            s_.lastInkRow = r;
+            if (c > s_.lastInkColumn) s_.lastInkColumn = c;
             if (!firstRowFound_) {
-                s_.W_PREM_LIG = r;
+                s_.firstInkRow = r;
                 firstRowFound_ = true;
             }
             // The first kept ink pixel of a row is its leftmost one.
-            if (c < s_.W_PREM_COL) s_.W_PREM_COL = c;
+            if (c < s_.firstInkColumn) s_.firstInkColumn = c;
             if (!previousInk_) ++runs;
             previousInk_ = true;
             if (c <= BitMatrix::kColumns && r <= BitMatrix::kLines) {
                 paint(kRed, x, r - 1);
-                s_.B_MAT.set(c, r);
+                s_.page.set(c, r);
             }
             ++c;
         }
-        if (rowInk && runs > s_.W_NB_TRANS_MAX) s_.W_NB_TRANS_MAX = runs;
+        if (rowInk && runs > s_.pageMostInkRunsPerRow) s_.pageMostInkRunsPerRow = runs;
         return true;
     }
 
@@ -167,22 +167,22 @@ class Scan {
 
 }  // namespace
 
-void P_DIGITALISE(AnalysisState& s, Manuscript& m, Desktop& d, bool french) {
+void digitizePicture(AnalysisState& s, Manuscript& m, Desktop& d, bool french) {
     s.resetForDigitization();
     Drawing& drawing = d.drawing();
     drawing.target(m.imageWindow);
 
     Scan scan(s, m, d, french);
     const bool complete = scan.run();
-    P_COLOR(drawing, kBlack);
+    selectColour(drawing, kBlack);
 
     if (complete && scan.removed) drawing.writeBits(m.imageWindow, m.raster);
 
     // Ink pixels per cell of the ink's bounding box; also after a stop.
-    s.D_DENSITE = static_cast<double>(scan.inkPixels);
-    const int lines = s.W_DER_LIG - s.W_PREM_LIG + 1;
-    const int columns = s.W_DER_COL - s.W_PREM_COL + 1;
-    if (lines != 0 && columns != 0) s.D_DENSITE = s.D_DENSITE / (lines * columns);
+    s.inkDensity = static_cast<double>(scan.inkPixels);
+    const int lines = s.lastInkRow - s.firstInkRow + 1;
+    const int columns = s.lastInkColumn - s.firstInkColumn + 1;
+    if (lines != 0 && columns != 0) s.inkDensity = s.inkDensity / (lines * columns);
 }
 
 }  // namespace scriptal

@@ -10,8 +10,9 @@ namespace scriptal {
 
 // Scans m.raster row by row, left to right, painting each kept ink pixel red and each removed
 // speck white in the image window. A mouse click before any pixel asks whether to stop; Yes
-// sets s.B_EXIT and ends the scan there. Cleaning (s.options.W_DEPIXEL == 1) changes m.raster
-// and, after a complete scan, the picture shown. `french` chooses the language of the texts.
-void P_DIGITALISE(AnalysisState& s, Manuscript& m, Desktop& d, bool french);
+// sets s.scanStopped and ends the scan there. Cleaning (s.options.removeIsolatedPixels == 1)
+// changes m.raster and, after a complete scan, the picture shown. `french` chooses the language of
+// the texts.
+void digitizePicture(AnalysisState& s, Manuscript& m, Desktop& d, bool french);
 
 }  // namespace scriptal

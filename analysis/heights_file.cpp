@@ -106,15 +106,15 @@ bool HeightsFile::record(const std::string& name, double height) {
     return files_.append(path_, "\"" + name + "\"," + formatHeight(height) + "\r\n");
 }
 
-void P_FICHIER_HAUTEURS(Manuscript& m, const HeightsFile* file) {
+void lookUpRealHeight(Manuscript& m, const HeightsFile* file) {
     if (file) {
-        if (const std::optional<double> h = file->lookup(m.name)) m.D_H_R = *h;
+        if (const std::optional<double> h = file->lookup(m.name)) m.realHeightCm = *h;
     }
-    m.B_LU = true;
+    m.heightsLookedUp = true;
 }
 
-void P_ENREGISTRE_HAUTEUR(const Manuscript& m, HeightsFile* file) {
-    if (file) file->record(m.name, m.D_H_R);
+void recordRealHeight(const Manuscript& m, HeightsFile* file) {
+    if (file) file->record(m.name, m.realHeightCm);
 }
 
 }  // namespace scriptal

@@ -38,9 +38,9 @@ class HeightsFile {
 };
 
 // Looks the manuscript up in the heights file (none when `file` is null) and marks it as
-// looked up; D_H_R changes only when a record of its name is found.
-void P_FICHIER_HAUTEURS(Manuscript& m, const HeightsFile* file);
+// looked up; realHeightCm changes only when a record of its name is found.
+void lookUpRealHeight(Manuscript& m, const HeightsFile* file);
 // Appends the manuscript's record; nothing when there is no heights file.
-void P_ENREGISTRE_HAUTEUR(const Manuscript& m, HeightsFile* file);
+void recordRealHeight(const Manuscript& m, HeightsFile* file);
 
 }  // namespace scriptal

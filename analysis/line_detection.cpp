@@ -10,7 +10,7 @@ namespace {
 
 // Lines: how far an upward search may go, 1.6 mean white runs.
 double searchLimit(const AnalysisState& s) {
-    return 1.6 * s.W_BLANC_MOY;
+    return 1.6 * s.meanWhiteRunRows;
 }
 
 // Ink runs crossed by the line (a, p) over the ink area's columns. Columns where the line lies
@@ -19,12 +19,12 @@ int inkRunsCrossed(const AnalysisState& s, double a, double p) {
     // When both ends of the probe lie inside the ink area, every column does (the probe is
     // straight): its cells are taken a word at a time and its runs are the ink bits whose
     // left neighbour is white.
-    const int n = s.W_DER_COL - s.W_PREM_COL + 1;
-    const double v1 = s.W_PREM_COL * a + p, v2 = s.W_DER_COL * a + p;
-    if (s.W_PREM_COL >= 0 && n > 0 && n <= BitMatrix::kColumns && s.W_PREM_LIG >= 0 &&
-        s.W_PREM_LIG <= v1 && v1 <= s.W_DER_LIG && s.W_PREM_LIG <= v2 && v2 <= s.W_DER_LIG) {
+    const int n = s.lastInkColumn - s.firstInkColumn + 1;
+    const double v1 = s.firstInkColumn * a + p, v2 = s.lastInkColumn * a + p;
+    if (s.firstInkColumn >= 0 && n > 0 && n <= BitMatrix::kColumns && s.firstInkRow >= 0 &&
+        s.firstInkRow <= v1 && v1 <= s.lastInkRow && s.firstInkRow <= v2 && v2 <= s.lastInkRow) {
         BitMatrix::Row bits;
-        s.B_MAT.sampleRow(s.W_PREM_COL, n, a, p, bits);
+        s.page.sampleRow(s.firstInkColumn, n, a, p, bits);
         int runs = 0;
         uint64_t carry = 0;  // the last bit of the word before
         for (const uint64_t w : bits) {
@@ -35,10 +35,10 @@ int inkRunsCrossed(const AnalysisState& s, double a, double p) {
     }
     int runs = 0;
     bool previousInk = false;
-    for (int c = s.W_PREM_COL; c <= s.W_DER_COL; ++c) {
+    for (int c = s.firstInkColumn; c <= s.lastInkColumn; ++c) {
         const double v = c * a + p;
-        if (!(s.W_PREM_LIG <= v && v <= s.W_DER_LIG)) continue;
-        const bool ink = s.B_MAT(c, static_cast<int>(v));
+        if (!(s.firstInkRow <= v && v <= s.lastInkRow)) continue;
+        const bool ink = s.page(c, static_cast<int>(v));
         if (ink && !previousInk) ++runs;
         previousInk = ink;
     }
@@ -47,23 +47,23 @@ int inkRunsCrossed(const AnalysisState& s, double a, double p) {
 
 }  // namespace
 
-void P_ANGLE(AnalysisState& s, double a, double d, double& slope, double& icpt) {
+void fitBaseLine(AnalysisState& s, double a, double d, double& slope, double& icpt) {
     const double limit = searchLimit(s);
 
     int k = 0;
     int64_t sum = 0;
     int lowestY = 0;
     int lowestColumn = 0;
-    for (int c = s.W_PREM_COL; c <= s.W_DER_COL; c += 5) {
+    for (int c = s.firstInkColumn; c <= s.lastInkColumn; c += 5) {
         const double start = std::trunc(c * a + d);
-        if (start < s.W_PREM_LIG || start > s.W_DER_LIG) continue;
+        if (start < s.firstInkRow || start > s.lastInkRow) continue;
         const int y0 = static_cast<int>(start);
-        // Up from the line above the reference to the first ink cell, W_PREM_LIG or the limit.
+        // Up from the line above the reference to the first ink cell, firstInkRow or the limit.
         int y = y0 - 1;
-        while (!s.B_MAT(c, y) && y > s.W_PREM_LIG && !(y0 - y > limit)) --y;
+        while (!s.page(c, y) && y > s.firstInkRow && !(y0 - y > limit)) --y;
         ++k;
-        if (static_cast<int>(s.W_SCANV.size()) <= k) s.W_SCANV.resize(k + 1, 0);
-        s.W_SCANV[k] = y;
+        if (static_cast<int>(s.lineProfileRows.size()) <= k) s.lineProfileRows.resize(k + 1, 0);
+        s.lineProfileRows[k] = y;
         sum += y;
         if (y > lowestY) {  // the lowest point; on a tie the first column keeps it
             lowestY = y;
@@ -71,7 +71,7 @@ void P_ANGLE(AnalysisState& s, double a, double d, double& slope, double& icpt) 
         }
     }
     if (k == 0) {
-        s.B_IMPOSSIBLE = true;
+        s.analysisImpossible = true;
         return;
     }
     const int64_t mean = sum / k;
@@ -80,10 +80,10 @@ void P_ANGLE(AnalysisState& s, double a, double d, double& slope, double& icpt) 
     // a gap between letters lie above it and are left out.
     int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     int i = 0;
-    for (int c = s.W_PREM_COL; c <= s.W_DER_COL; c += 5) {
+    for (int c = s.firstInkColumn; c <= s.lastInkColumn; c += 5) {
         const double start = std::trunc(c * a + d);
-        if (start < s.W_PREM_LIG || start > s.W_DER_LIG) continue;
-        const int64_t y = s.W_SCANV[++i];
+        if (start < s.firstInkRow || start > s.lastInkRow) continue;
+        const int64_t y = s.lineProfileRows[++i];
         if (y <= mean) continue;
         ++n;
         sx += c;
@@ -94,16 +94,16 @@ void P_ANGLE(AnalysisState& s, double a, double d, double& slope, double& icpt) 
     const int64_t den = n * sxx - sx * sx;
     const int64_t num = n * sxy - sy * sx;
     if (den == 0) {
-        s.B_IMPOSSIBLE = true;
+        s.analysisImpossible = true;
         return;
     }
     slope = static_cast<double>(num) / static_cast<double>(den);
     icpt = lowestY - lowestColumn * slope;
 }
 
-void P_FRONT_SUP(AnalysisState& s, double a, double b, double& front, bool& end) {
+void findUpperFront(AnalysisState& s, double a, double b, double& front, bool& end) {
     const double limit = searchLimit(s);
-    const int top = s.W_PREM_LIG;
+    const int top = s.firstInkRow;
 
     // Phase 1: up from the base line while the two probes of a step cross about as many
     // strokes; ends where the upper probe crosses over 35 % fewer (the top of the median zone).
@@ -111,13 +111,13 @@ void P_FRONT_SUP(AnalysisState& s, double a, double b, double& front, bool& end)
     double start = b;
     int c1 = 0;
     int c2 = 0;
-    s.W_NB_TRANS_MAX = 0;
+    s.lineMostInkRuns = 0;
     for (;;) {
         c1 = inkRunsCrossed(s, a, p);
         p -= 3;
         c2 = inkRunsCrossed(s, a, p);
         p -= 3;
-        s.W_NB_TRANS_MAX = std::max({s.W_NB_TRANS_MAX, c1, c2});
+        s.lineMostInkRuns = std::max({s.lineMostInkRuns, c1, c2});
         if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
         if (c1 > 0 && static_cast<double>(c1 - c2) / c1 > 0.35) break;
     }

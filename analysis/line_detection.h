@@ -8,18 +8,18 @@
 namespace scriptal {
 
 // Finds the base line of the next text line above the reference line (slope a, intercept d).
-// In every fifth column from W_PREM_COL whose reference cell lies within the ink area's lines,
-// walks up to the first ink cell (at most 1.6 * W_BLANC_MOY lines, never past W_PREM_LIG) and
-// stores the line reached in s.W_SCANV(1..k). Fits the slope through the points below their
+// In every fifth column from firstInkColumn whose reference cell lies within the ink area's lines,
+// walks up to the first ink cell (at most 1.6 * meanWhiteRunRows lines, never past firstInkRow) and
+// stores the line reached in s.lineProfileRows(1..k). Fits the slope through the points below their
 // mean and passes the line through the lowest point. When the fit is impossible, sets
-// s.B_IMPOSSIBLE and leaves slope and icpt unchanged.
-void P_ANGLE(AnalysisState& s, double a, double d, double& slope, double& icpt);
+// s.analysisImpossible and leaves slope and icpt unchanged.
+void fitBaseLine(AnalysisState& s, double a, double d, double& slope, double& icpt);
 
 // Finds the upper front of the text line whose base line is (a, b) by probing upward in steps of
 // 3 lines and counting the ink runs each probe crosses: up to where the strokes thin out, then up
 // to where they stop or thicken again; front is the middle of the two. Sets end when the search
-// reached W_PREM_LIG. Resets s.W_NB_TRANS_MAX and leaves in it the most runs of one probe of
+// reached firstInkRow. Resets s.lineMostInkRuns and leaves in it the most runs of one probe of
 // the first search.
-void P_FRONT_SUP(AnalysisState& s, double a, double b, double& front, bool& end);
+void findUpperFront(AnalysisState& s, double a, double b, double& front, bool& end);
 
 }  // namespace scriptal

@@ -40,8 +40,8 @@ DialogSpec optionsDialog(const AnalysisState& s, const Manuscript& m, Windows& w
     form.box = 0;
     form.width = kBoxWidth;
     form.height = kBoxHeight;
-    form.x = F_XB(w.deskRect(), w.screenWidth(), kBoxWidth);
-    form.y = F_YB(w.deskRect(), w.screenHeight(), kBoxHeight);
+    form.x = centredBoxX(w.deskRect(), w.screenWidth(), kBoxWidth);
+    form.y = centredBoxY(w.deskRect(), w.screenHeight(), kBoxHeight);
     const std::string stem = m.name.substr(0, m.name.find('.'));
     form.title = french ? "Analyse de " + stem + " " + destination(true, popup)
                         : "Analysis of " + stem + " on " + destination(false, popup);
@@ -54,17 +54,17 @@ DialogSpec optionsDialog(const AnalysisState& s, const Manuscript& m, Windows& w
         makeControl(kLabel, ControlKind::StaticText,
                     text("Hauteur réelle de l'image en cm :", "True height of the picture in cm :"),
                     5, 10, 225, 20, 0),
-        makeControl(kHeight, ControlKind::Edit, formatHeight(m.D_H_R), 240, 5, 64, 24,
+        makeControl(kHeight, ControlKind::Edit, formatHeight(m.realHeightCm), 240, 5, 64, 24,
                     kBorder | kTabStop),
         makeControl(kMargins, ControlKind::CheckBox,
                     text("Interpréter les marges", "Interpret margins"), 5, 35, 215, 25,
-                    kTabStop | checkedIf(o.W_CHECKMARGE)),
+                    kTabStop | checkedIf(o.interpretMargins)),
         makeControl(kDirection, ControlKind::CheckBox,
                     text("Interpréter la direction des lignes", "Interpret lines inclination"), 5,
-                    65, 245, 25, kTabStop | checkedIf(o.W_CHECKDIR)),
+                    65, 245, 25, kTabStop | checkedIf(o.interpretDirection)),
         makeControl(kDepixel, ControlKind::CheckBox,
                     text("Eliminer les pixels isolés de l'image", "Clean isolated pixels"), 5, 95,
-                    265, 25, kTabStop | checkedIf(o.W_DEPIXEL)),
+                    265, 25, kTabStop | checkedIf(o.removeIsolatedPixels)),
         makeControl(kConfirm, ControlKind::PushButton, text("Confirmer", "Ok"), 235, 135, 75, 25,
                     kTabStop | kDefaultButton),
         makeControl(kCancel, ControlKind::PushButton, text("Annuler", "Cancel"), 5, 135, 75, 25,
@@ -75,13 +75,13 @@ DialogSpec optionsDialog(const AnalysisState& s, const Manuscript& m, Windows& w
 
 }  // namespace
 
-void P_HAUTEUR_REELLE(AnalysisState& s, Manuscript& m, Desktop& d, HeightsFile* heights,
-                      bool french, int popup) {
-    const double old = m.D_H_R;
-    s.B_CONFIRM = true;
-    if (!m.B_LU) P_FICHIER_HAUTEURS(m, heights);
+void askAnalysisOptions(AnalysisState& s, Manuscript& m, Desktop& d, HeightsFile* heights,
+                        bool french, int popup) {
+    const double old = m.realHeightCm;
+    s.optionsConfirmed = true;
+    if (!m.heightsLookedUp) lookUpRealHeight(m, heights);
     // The default stays in the slot even when the dialog is cancelled.
-    if (m.D_H_R <= 0) m.D_H_R = kDefaultHeight;
+    if (m.realHeightCm <= 0) m.realHeightCm = kDefaultHeight;
 
     const DialogResult result =
         d.dialogs().runModal(optionsDialog(s, m, d.windows(), french, popup));
@@ -89,15 +89,15 @@ void P_HAUTEUR_REELLE(AnalysisState& s, Manuscript& m, Desktop& d, HeightsFile* 
     if (result.button == kConfirm) {
         const double h = parseHeight(result.edit(kHeight));
         // A text that is not a positive number (or is too long to hold) gives the default.
-        m.D_H_R = h > 0 && std::isfinite(h) ? h : kDefaultHeight;
-        s.options.W_CHECKMARGE = result.checked(kMargins) ? 1 : 0;
-        s.options.W_CHECKDIR = result.checked(kDirection) ? 1 : 0;
-        s.options.W_DEPIXEL = result.checked(kDepixel) ? 1 : 0;
+        m.realHeightCm = h > 0 && std::isfinite(h) ? h : kDefaultHeight;
+        s.options.interpretMargins = result.checked(kMargins) ? 1 : 0;
+        s.options.interpretDirection = result.checked(kDirection) ? 1 : 0;
+        s.options.removeIsolatedPixels = result.checked(kDepixel) ? 1 : 0;
     } else {
-        s.B_CONFIRM = false;
+        s.optionsConfirmed = false;
     }
 
-    if (s.B_CONFIRM && m.D_H_R != old) P_ENREGISTRE_HAUTEUR(m, heights);
+    if (s.optionsConfirmed && m.realHeightCm != old) recordRealHeight(m, heights);
 }
 
 }  // namespace scriptal

@@ -10,10 +10,10 @@
 namespace scriptal {
 
 // Shows the dialog for manuscript `m` (popup: the output chosen, 1 screen, 2 printer, 3 disk,
-// 4 clipboard; it only changes the title). Confirmed: B_CONFIRM true, D_H_R and the options
-// from the dialog, and a record appended to `heights` when the height changed. Cancelled or
-// closed: B_CONFIRM false, options kept. A height not above 0 becomes 5 cm either way.
-void P_HAUTEUR_REELLE(AnalysisState& s, Manuscript& m, Desktop& d, HeightsFile* heights,
-                      bool french, int popup);
+// 4 clipboard; it only changes the title). Confirmed: optionsConfirmed true, realHeightCm and the
+// options from the dialog, and a record appended to `heights` when the height changed. Cancelled or
+// closed: optionsConfirmed false, options kept. A height not above 0 becomes 5 cm either way.
+void askAnalysisOptions(AnalysisState& s, Manuscript& m, Desktop& d, HeightsFile* heights,
+                        bool french, int popup);
 
 }  // namespace scriptal

@@ -42,22 +42,24 @@ struct CrossSection {
 CrossSection crossSection(const AnalysisState& s, int c) {
     CrossSection cs;
     cs.column = c;
-    const double front = c * s.D_AA + s.D_DD;
+    const double front = c * s.slopeRowsPerColumn + s.upperFrontAtColumn0;
     int y = static_cast<int>(front);
     // On a gentle slope the walk stays in column c all the way down: then it examines the
     // lines y .. (the last line above the base line at c), without a branch per cell.
-    const double base = c * s.D_AA + s.D_BB;
+    const double base = c * s.slopeRowsPerColumn + s.baseLineAtColumn0;
     const int64_t lastLine = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
     const auto columnAt = [&](int64_t line) {
-        return c + static_cast<int64_t>((c * s.D_AA + s.D_DD - static_cast<double>(line)) * s.D_AA);
+        return c + static_cast<int64_t>((c * s.slopeRowsPerColumn + s.upperFrontAtColumn0 -
+                                         static_cast<double>(line)) *
+                                        s.slopeRowsPerColumn);
     };
     if (std::fabs(base - front) < 4096 && columnAt(y) == c && columnAt(lastLine) == c) {
-        if (c < s.W_PREM_COL || c > s.W_DER_COL) return cs;
-        const int64_t from = std::max<int64_t>(y, s.W_PREM_LIG);
-        const int64_t to = std::min<int64_t>(lastLine, s.W_DER_LIG);
+        if (c < s.firstInkColumn || c > s.lastInkColumn) return cs;
+        const int64_t from = std::max<int64_t>(y, s.firstInkRow);
+        const int64_t to = std::min<int64_t>(lastLine, s.lastInkRow);
         int64_t count = 0, sumY = 0;
         for (int64_t line = from; line <= to; ++line) {
-            const int64_t ink = s.B_MAT(c, static_cast<int>(line)) ? 1 : 0;
+            const int64_t ink = s.page(c, static_cast<int>(line)) ? 1 : 0;
             count += ink;
             sumY += ink * line;
         }
@@ -67,28 +69,29 @@ CrossSection crossSection(const AnalysisState& s, int c) {
     }
     int x;
     do {
-        x = c + static_cast<int>((c * s.D_AA + s.D_DD - y) * s.D_AA);
-        if (x >= s.W_PREM_COL && x <= s.W_DER_COL && y >= s.W_PREM_LIG && y <= s.W_DER_LIG &&
-            s.B_MAT(x, y)) {
+        x = c + static_cast<int>((c * s.slopeRowsPerColumn + s.upperFrontAtColumn0 - y) *
+                                 s.slopeRowsPerColumn);
+        if (x >= s.firstInkColumn && x <= s.lastInkColumn && y >= s.firstInkRow &&
+            y <= s.lastInkRow && s.page(x, y)) {
             ++cs.count;
             cs.sums.add(x, y);
         }
         ++y;
-    } while (!(y >= x * s.D_AA + s.D_BB));
+    } while (!(y >= x * s.slopeRowsPerColumn + s.baseLineAtColumn0));
     return cs;
 }
 
 // Variable 10 at the end of a word of at least 7 letter segments: the forced breaks of each
 // of its connected groups.
 void classifyGroups(const AnalysisState& s, VariableTable& t) {
-    const int groups = s.W_GROUPE;
-    if (s.C_GROUPE[1] == 1 && groups > 1) t.count(10, 3);
-    if (groups > 1 && groups <= kMaxGroups && s.C_GROUPE[groups] == 1) t.count(10, 3);
+    const int groups = s.wordGroupCount;
+    if (s.breaksPerGroup[1] == 1 && groups > 1) t.count(10, 3);
+    if (groups > 1 && groups <= kMaxGroups && s.breaksPerGroup[groups] == 1) t.count(10, 3);
     const int last = groups < kMaxGroups ? groups : kMaxGroups;
     for (int k = 1; k <= last; ++k) {
-        const int b = s.C_GROUPE[k];
+        const int b = s.breaksPerGroup[k];
         if (b == 0) continue;
-        ++t.W_NM[10];
+        ++t.measurementCount[10];
         if (b == 1) {
             // A single break counts as class 1 only inside the word.
             if (k != 1 && k != groups) t.addClass(10, 1);
@@ -109,23 +112,25 @@ void classifyGroups(const AnalysisState& s, VariableTable& t) {
 // A white gap wide enough to end the word: variables 10 and 20 of the word, and the page's
 // mean letter length.
 void endWord(AnalysisState& s, VariableTable& t) {
-    s.B_MOT = true;
-    if (s.W_NLM >= 7) classifyGroups(s, t);
-    s.C_GROUPE = {};
-    s.W_GROUPE = 0;
-    if (s.W_NLM != 0) {
-        s.W_MOY_L = s.W_MOY_L / s.W_NLM;
-        ++s.W_NALL;
-        s.L_SALL += s.W_MOY_L;
-        s.W_ALL = static_cast<int>(s.L_SALL / s.W_NALL);
+    s.wordEnded = true;
+    if (s.wordLetterCount >= 7) classifyGroups(s, t);
+    s.breaksPerGroup = {};
+    s.wordGroupCount = 0;
+    if (s.wordLetterCount != 0) {
+        s.wordLetterLengthColumns = s.wordLetterLengthColumns / s.wordLetterCount;
+        ++s.measuredWordCount;
+        s.wordMeanLetterLengthSum += s.wordLetterLengthColumns;
+        s.pageMeanLetterLengthColumns =
+            static_cast<int>(s.wordMeanLetterLengthSum / s.measuredWordCount);
     }
-    if (s.W_MOY_L != 0) t.count(20, classOfVariable20((s.W_BLANC * 100) / s.W_MOY_L));
-    s.W_MOY_L = 0;
+    if (s.wordLetterLengthColumns != 0)
+        t.count(20, classOfVariable20((s.whiteGapColumns * 100) / s.wordLetterLengthColumns));
+    s.wordLetterLengthColumns = 0;
 }
 
 }  // namespace
 
-void P_SEGMENTATION(AnalysisState& s, VariableState& v, int g, int& r, bool& e) {
+void examineSegment(AnalysisState& s, VariableState& v, int g, int& r, bool& e) {
     VariableTable& t = v.table;
     int c = g;
     bool found = false;
@@ -136,26 +141,26 @@ void P_SEGMENTATION(AnalysisState& s, VariableState& v, int g, int& r, bool& e) 
     CrossSection next = crossSection(s, c);
 
     do {
-        if (!s.B_BLANC) ++len;
+        if (!s.inWhiteGap) ++len;
         const CrossSection here = next.column == c ? next : crossSection(s, c);
         next = crossSection(s, c + 1);
         fit.add(here.sums);
         fit.add(next.sums);
         const int w1 = here.count;
         const int w2 = next.count;
-        s.W_V[1] = w1;
-        s.W_V[2] = w2;
+        s.crossSectionInk[1] = w1;
+        s.crossSectionInk[2] = w2;
 
         // A: forced break inside ink, on a sharp change of the cross-section or a stretch
         // longer than twice the page's mean letter length.
         if (w1 != 0 &&
             (static_cast<double>(std::abs(w2 - w1)) / w1 > 1.25 ||
-             (s.W_ALL > 0 && len > 2 * s.W_ALL)) &&
-            len > s.W_ALL / 4.0) {
+             (s.pageMeanLetterLengthColumns > 0 && len > 2 * s.pageMeanLetterLengthColumns)) &&
+            len > s.pageMeanLetterLengthColumns / 4.0) {
             len = 0;
             found = true;
             r = c;
-            ++s.W_NLR;
+            ++s.groupForcedBreaks;
         }
         // B: change between ink and white.
         if ((w1 == 0) != (w2 == 0)) {
@@ -164,48 +169,50 @@ void P_SEGMENTATION(AnalysisState& s, VariableState& v, int g, int& r, bool& e) 
             r = c;
         }
         // C: end of a white gap; a third of the widest inner gap of the line ends a word.
-        if (w1 == 0 && w2 != 0 && s.B_BLANC) {
-            if (s.W_BLANC >= v.W_PGTB / 3.0) endWord(s, t);
-            s.B_BLANC = false;
-            s.W_BLANC = 0;
+        if (w1 == 0 && w2 != 0 && s.inWhiteGap) {
+            if (s.whiteGapColumns >= v.widestCentreLineGapColumns / 3.0) endWord(s, t);
+            s.inWhiteGap = false;
+            s.whiteGapColumns = 0;
         }
         // D: start of a white gap closes a connected group.
-        if (w1 != 0 && w2 == 0 && !s.B_BLANC) {
-            ++s.W_BPM;
-            s.B_BLANC = true;
-            s.W_BLANC = 0;
-            ++s.W_GROUPE;
-            if (s.W_GROUPE <= kMaxGroups) s.C_GROUPE[s.W_GROUPE] = static_cast<uint8_t>(s.W_NLR);
-            s.W_NLR = 0;
+        if (w1 != 0 && w2 == 0 && !s.inWhiteGap) {
+            ++s.wordWhiteGapCount;
+            s.inWhiteGap = true;
+            s.whiteGapColumns = 0;
+            ++s.wordGroupCount;
+            if (s.wordGroupCount <= kMaxGroups)
+                s.breaksPerGroup[s.wordGroupCount] = static_cast<uint8_t>(s.groupForcedBreaks);
+            s.groupForcedBreaks = 0;
         }
         // E: inside a white gap.
-        if (w1 == 0 && w2 == 0 && s.B_BLANC) ++s.W_BLANC;
+        if (w1 == 0 && w2 == 0 && s.inWhiteGap) ++s.whiteGapColumns;
 
         ++c;
-        if (c >= s.W_DER_COL) {
-            s.B_MOT = true;
+        if (c >= s.lastInkColumn) {
+            s.wordEnded = true;
             e = true;
             r = c;
         }
     } while (!e && !found);
 
     // Letter length along the line, relative to the median zone (variable 16).
-    if (v.W_HZM != 0 && !s.B_MOT) {
-        const double k = std::cos(std::atan(s.D_AA));
+    if (v.medianZoneHeightRows != 0 && !s.wordEnded) {
+        const double k = std::cos(std::atan(s.slopeRowsPerColumn));
         const int w = r - g + 1;
-        ++s.W_NLM;
-        s.W_MOY_L += static_cast<int>(w / k);
-        t.count(16, classOfVariable16(static_cast<int64_t>(w * 100 / (v.W_HZM * k))));
+        ++s.wordLetterCount;
+        s.wordLetterLengthColumns += static_cast<int>(w / k);
+        t.count(16,
+                classOfVariable16(static_cast<int64_t>(w * 100 / (v.medianZoneHeightRows * k))));
     }
 
     // Slant of the straight line fitted through the segment's ink, measured from the line.
     const int64_t den = fit.n * fit.sxx - fit.sx * fit.sx;
     const int64_t num = fit.n * fit.sxy - fit.sy * fit.sx;
-    if (den != 0 && s.W_NANG < kMaxSlantSamples) {
-        ++s.W_NANG;
-        s.W_ANGLE[s.W_NANG] = static_cast<int>(
+    if (den != 0 && s.slantSampleCount < kMaxSlantSamples) {
+        ++s.slantSampleCount;
+        s.slantSamplesDegrees[s.slantSampleCount] = static_cast<int>(
             std::atan(static_cast<double>(num) / static_cast<double>(den)) * kDegreesPerRadian +
-            90 - std::fabs(std::atan(s.D_AA) * kDegreesPerRadian));
+            90 - std::fabs(std::atan(s.slopeRowsPerColumn) * kDegreesPerRadian));
     }
 }
 

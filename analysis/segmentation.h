@@ -9,8 +9,8 @@
 namespace scriptal {
 
 // Examines one segment starting at column g: r receives its last column, e becomes true when
-// the scan reaches the right end of the ink area (W_DER_COL). B_MOT tells the caller that a
-// word ended in the segment. r and e may be s.W_DROITE and s.B_FIN_SEG.
-void P_SEGMENTATION(AnalysisState& s, VariableState& v, int g, int& r, bool& e);
+// the scan reaches the right end of the ink area (lastInkColumn). wordEnded tells the caller that a
+// word ended in the segment. r and e may be s.segmentRightColumn and s.lineEndReached.
+void examineSegment(AnalysisState& s, VariableState& v, int g, int& r, bool& e);
 
 }  // namespace scriptal

@@ -6,13 +6,13 @@
 namespace scriptal {
 
 // Mean height in lines of the vertical white stretches inside the ink area, sampled in every
-// fifth column from W_PREM_COL + 1, on the lines strictly inside the ink area. Counts the white
+// fifth column from firstInkColumn + 1, on the lines strictly inside the ink area. Counts the white
 // cells and the white stretches that begin under an ink cell; w = white div stretches, or 0
 // when no stretch begins under ink.
-void P_SCAN_VERTICAL(const AnalysisState& s, int& w);
+void meanVerticalWhiteRunRows(const AnalysisState& s, int& w);
 
 // Sets f true when some column of the ink area holds an ink cell, within the ink area's lines,
 // between the upper front (slope a, intercept d) and the base line (slope a, intercept b).
-void P_PAS_RIEN(const AnalysisState& s, double a, double b, double d, bool& f);
+void bandHoldsInk(const AnalysisState& s, double a, double b, double d, bool& f);
 
 }  // namespace scriptal

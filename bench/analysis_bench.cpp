@@ -18,8 +18,8 @@ Manuscript benchPage() {
     Manuscript m;
     m.name = "BENCH.BMP";
     m.raster = testing::makePage(design);
-    m.D_H_R = 20;
-    m.B_LU = true;
+    m.realHeightCm = 20;
+    m.heightsLookedUp = true;
     m.imageWindow = 2;
     return m;
 }
@@ -37,8 +37,8 @@ void BM_Digitization(benchmark::State& st) {
     HeadlessDesktop d;
     AnalysisState s;
     for (auto _ : st) {
-        P_DIGITALISE(s, m, d, false);
-        benchmark::DoNotOptimize(s.D_DENSITE);
+        digitizePicture(s, m, d, false);
+        benchmark::DoNotOptimize(s.inkDensity);
     }
 }
 BENCHMARK(BM_Digitization)->Unit(benchmark::kMicrosecond);
@@ -48,16 +48,18 @@ void BM_LineDetection(benchmark::State& st) {
     Manuscript m = benchPage();
     HeadlessDesktop d;
     AnalysisState s;
-    P_DIGITALISE(s, m, d, false);
-    P_SCAN_VERTICAL(s, s.W_BLANC_MOY);
+    digitizePicture(s, m, d, false);
+    meanVerticalWhiteRunRows(s, s.meanWhiteRunRows);
     for (auto _ : st) {
         s.resetBeforeLineLoop();
-        s.B_IMPOSSIBLE = false;
+        s.analysisImpossible = false;
         bool end = false;
         int lines = 0;
-        while (!end && !s.B_IMPOSSIBLE) {
-            P_ANGLE(s, s.D_AA, s.D_DD, s.D_AA, s.D_BB);
-            P_FRONT_SUP(s, s.D_AA, s.D_BB, s.D_DD, end);
+        while (!end && !s.analysisImpossible) {
+            fitBaseLine(s, s.slopeRowsPerColumn, s.upperFrontAtColumn0, s.slopeRowsPerColumn,
+                        s.baseLineAtColumn0);
+            findUpperFront(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0,
+                           end);
             ++lines;
         }
         benchmark::DoNotOptimize(lines);
@@ -72,8 +74,8 @@ void BM_WholeAnalysis(benchmark::State& st) {
     Analysis a;
     for (auto _ : st) {
         Manuscript m = page;
-        P_ANALYSE(a, m, RunContext{d, nullptr, false, 1, nullptr});
-        ReportLines lines = P_FABRIQUE_TEXTEA(a.state, a.vars, m);
+        runAnalysis(a, m, RunContext{d, nullptr, false, 1, nullptr});
+        ReportLines lines = buildEnglishReport(a.state, a.vars, m);
         benchmark::DoNotOptimize(lines.data());
         if (!reportReady(a.state)) st.SkipWithError("the page was not analysed");
     }
@@ -84,9 +86,9 @@ void BM_ReportBuilder(benchmark::State& st) {
     Manuscript m = benchPage();
     HeadlessDesktop d = confirmingDesktop();
     Analysis a;
-    P_ANALYSE(a, m, RunContext{d, nullptr, false, 1, nullptr});
+    runAnalysis(a, m, RunContext{d, nullptr, false, 1, nullptr});
     for (auto _ : st) {
-        ReportLines lines = P_FABRIQUE_TEXTE(a.state, a.vars, m);
+        ReportLines lines = buildFrenchReport(a.state, a.vars, m);
         benchmark::DoNotOptimize(lines.data());
     }
 }

@@ -12,11 +12,11 @@ int centre(int deskOrigin, int deskSize, int screenSize, int size) {
 
 }  // namespace
 
-int F_XB(const Rect& desk, int screenWidth, int width) {
+int centredBoxX(const Rect& desk, int screenWidth, int width) {
     return centre(desk.x, desk.width, screenWidth, width);
 }
 
-int F_YB(const Rect& desk, int screenHeight, int height) {
+int centredBoxY(const Rect& desk, int screenHeight, int height) {
     return centre(desk.y, desk.height, screenHeight, height);
 }
 

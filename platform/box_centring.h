@@ -7,8 +7,8 @@ namespace scriptal {
 
 // Left edge, screen px, of a box `width` px wide centred on `desk`; moved left so that the
 // box ends at the screen's right edge at most, and never left of 0.
-int F_XB(const Rect& desk, int screenWidth, int width);
+int centredBoxX(const Rect& desk, int screenWidth, int width);
 // Top edge, screen px, of a box `height` px high centred on `desk`, kept on the screen likewise.
-int F_YB(const Rect& desk, int screenHeight, int height);
+int centredBoxY(const Rect& desk, int screenHeight, int height);
 
 }  // namespace scriptal

@@ -11,7 +11,7 @@
 
 namespace scriptal {
 
-// Output menu entries (C_POPUP).
+// Output menu entries (chosenOutput).
 inline constexpr int kOutputScreen = 1;
 inline constexpr int kOutputPrinter = 2;
 inline constexpr int kOutputDisk = 3;
@@ -21,10 +21,10 @@ inline constexpr int kOutputClipboard = 4;
 // shared by all slots, and the manuscript chosen.
 struct AnalysisCommand {
     Analysis analysis;
-    std::string heightsPath;  // the heights file SCRIPTAL.HAU
-    int W_SELECT_ICN = 0;     // slot of the manuscript chosen for the current command
-    bool B_MONOBLOC = false;  // exactly one manuscript was loaded: no choice dialog
-    bool B_SORTIR = false;    // the choice dialog was cancelled
+    std::string heightsPath;        // the heights file SCRIPTAL.HAU
+    int chosenSlot = 0;             // slot of the manuscript chosen for the current command
+    bool singleManuscript = false;  // exactly one manuscript was loaded: no choice dialog
+    bool choiceCancelled = false;   // the choice dialog was cancelled
 };
 
 // Installs the analysis command in the shell: the output menu's entries 1 to 4 run the
@@ -35,23 +35,24 @@ void installAnalysisCommand(ShellState& state, AnalysisCommand& command);
 // Carries out the output menu's entry (1 screen, 2 printer, 3 disk, 4 clipboard).
 void runOutput(ShellState& state, Desktop& desktop, AnalysisCommand& command, int entry);
 
-// P_CHOIX: counts the loaded manuscripts; with more than one, asks which (P_LISTBOX_CHOIX).
-void P_CHOIX(ShellState& state, Desktop& desktop, AnalysisCommand& command);
-// P_LISTBOX_CHOIX: the choice dialog, the loaded file names in slot order, the last one
-// preselected. Sets W_SELECT_ICN, and B_SORTIR on Cancel.
-void P_LISTBOX_CHOIX(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+// askManuscriptIfSeveral: counts the loaded manuscripts; with more than one, asks which
+// (manuscriptChoiceDialog).
+void askManuscriptIfSeveral(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+// manuscriptChoiceDialog: the choice dialog, the loaded file names in slot order, the last one
+// preselected. Sets chosenSlot, and choiceCancelled on Cancel.
+void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
-// The first steps of every output: the manuscript choice, then W_SELECT_ICN set. False when
+// The first steps of every output: the manuscript choice, then chosenSlot set. False when
 // no manuscript is loaded or the choice was cancelled.
 bool chooseManuscript(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 // A fresh run of the chosen manuscript, with the options dialog; the analysis options go
 // from the settings into the run and back. True when a report can be built from it.
 bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command);
-// The report of the last run for `slot`, in the current language; D_NOMBRE_LIGNES is set.
+// The report of the last run for `slot`, in the current language; reportLineCount is set.
 ReportLines buildSlotReport(ShellState& state, const AnalysisCommand& command, int slot);
 
-// P_INTERP: the screen output. An open report window of the manuscript only comes to the
+// showReportWindow: the screen output. An open report window of the manuscript only comes to the
 // top; otherwise a run, then the report window 2k - 1 with the report lines.
-void P_INTERP(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+void showReportWindow(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
 }  // namespace scriptal

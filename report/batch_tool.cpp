@@ -145,9 +145,9 @@ int parse(const QStringList& args, BatchOptions& o) {
         return usageError("--margins and --no-margins exclude each other");
     if (p.isSet(direction) && p.isSet(noDirection))
         return usageError("--direction and --no-direction exclude each other");
-    o.picture.options.W_CHECKMARGE = p.isSet(noMargins) ? 0 : 1;
-    o.picture.options.W_CHECKDIR = p.isSet(noDirection) ? 0 : 1;
-    o.picture.options.W_DEPIXEL = p.isSet(clean) ? 1 : 0;
+    o.picture.options.interpretMargins = p.isSet(noMargins) ? 0 : 1;
+    o.picture.options.interpretDirection = p.isSet(noDirection) ? 0 : 1;
+    o.picture.options.removeIsolatedPixels = p.isSet(clean) ? 1 : 0;
     o.picture.json = p.isSet(json);
     o.pictures = p.positionalArguments();
     if (o.pictures.isEmpty()) return usageError("no picture given");

@@ -24,9 +24,9 @@ constexpr int kCleaningBox = 104;
 DialogResult confirmOptions(const DialogSpec& form, const PictureOptions& o) {
     DialogResult r = DialogResult::untouched(form, kOptionsConfirm);
     if (o.height) r.edits[kHeightEdit] = formatHeight(*o.height);
-    r.checks[kMarginsBox] = o.options.W_CHECKMARGE == 1;
-    r.checks[kDirectionBox] = o.options.W_CHECKDIR == 1;
-    r.checks[kCleaningBox] = o.options.W_DEPIXEL == 1;
+    r.checks[kMarginsBox] = o.options.interpretMargins == 1;
+    r.checks[kDirectionBox] = o.options.interpretDirection == 1;
+    r.checks[kCleaningBox] = o.options.removeIsolatedPixels == 1;
     return r;
 }
 
@@ -63,15 +63,15 @@ std::string describeRun(const PictureResult& r, const Manuscript& m, const Analy
     }
     o["width"] = m.raster.width();
     o["height"] = m.raster.height();
-    o["realHeightCm"] = m.D_H_R;
-    o["inkBounds"] = QJsonObject{{"firstColumn", s.W_PREM_COL},
-                                 {"lastColumn", s.W_DER_COL},
-                                 {"firstLine", s.W_PREM_LIG},
-                                 {"lastLine", s.W_DER_LIG}};
-    o["density"] = s.D_DENSITE;
+    o["realHeightCm"] = m.realHeightCm;
+    o["inkBounds"] = QJsonObject{{"firstColumn", s.firstInkColumn},
+                                 {"lastColumn", s.lastInkColumn},
+                                 {"firstLine", s.firstInkRow},
+                                 {"lastLine", s.lastInkRow}};
+    o["density"] = s.inkDensity;
     o["transitionsMax"] = rec.transitionsAfterScan;
     if (rec.lineLoopStarted) {
-        o["meanWhiteRun"] = s.W_BLANC_MOY;
+        o["meanWhiteRun"] = s.meanWhiteRunRows;
         QJsonArray passes;
         for (const LinePass& p : rec.passes) {
             QJsonObject j{{"n", p.n},
@@ -91,17 +91,18 @@ std::string describeRun(const PictureResult& r, const Manuscript& m, const Analy
         o["lineCount"] = rec.lineCount;
         QJsonArray vars;
         for (int var = 1; var <= kVariables; ++var) {
-            const auto& row = v.table.W_VAR[var];
+            const auto& row = v.table.byClass[var];
             vars.append(QJsonObject{{"variable", var},
-                                    {"measurements", v.table.W_NM[var]},
+                                    {"measurements", v.table.measurementCount[var]},
                                     {"percentages", intArray(row.data() + 1, row.data() + 8)}});
         }
         o["variables"] = vars;
-        o["margins"] = QJsonObject{{"left", intArray(v.W_MG.data() + 1, v.W_MG.data() + 21)},
-                                   {"right", intArray(v.W_MD.data() + 1, v.W_MD.data() + 21)},
-                                   {"leftCode", v.C_MG},
-                                   {"rightRegular", v.B_MD}};
-        o["meanDirection"] = s.D_ANGLE_MOY;
+        o["margins"] = QJsonObject{
+            {"left", intArray(v.leftMarginColumns.data() + 1, v.leftMarginColumns.data() + 21)},
+            {"right", intArray(v.rightMarginColumns.data() + 1, v.rightMarginColumns.data() + 21)},
+            {"leftCode", v.leftMarginShape},
+            {"rightRegular", v.rightMarginRegular}};
+        o["meanDirection"] = s.meanDirectionDegrees;
     } else {
         o["message"] = QString::fromStdString(fromCp1252(r.message));
     }
@@ -146,14 +147,14 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
         m.raster = std::move(*raster);
         // The heights file is read here so that the run never writes it.
         if (!options.height && heights) {
-            if (auto h = heights->lookup(m.name)) m.D_H_R = *h;
+            if (auto h = heights->lookup(m.name)) m.realHeightCm = *h;
         }
-        m.B_LU = true;
+        m.heightsLookedUp = true;
         desk.defaultResponder = [&options](const DialogSpec& form) {
             return confirmOptions(form, options);
         };
         a.state.options = options.options;
-        P_ANALYSE(a, m, RunContext{desk, nullptr, options.french, 3, &record});
+        runAnalysis(a, m, RunContext{desk, nullptr, options.french, 3, &record});
         if (reportReady(a.state)) {
             result.outcome = PictureOutcome::Report;
             result.lines = buildReport(options.french, a.state, a.vars, m);

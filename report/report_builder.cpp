@@ -25,7 +25,7 @@ struct ReportLiterals {
     std::string_view generalities;
     SideMarginTexts left, right;
     std::string_view topNarrow, topWide;
-    std::array<std::string_view, 4> leftMarginCode;  // by C_MG
+    std::array<std::string_view, 4> leftMarginCode;  // by leftMarginShape
     std::string_view rightIrregular;
     std::string_view steady, rising, falling;
     std::array<std::string_view, 5> headings;  // four profiles, then the operational capacity
@@ -63,7 +63,7 @@ constexpr ReportLiterals kFrench = {
     "Ni rigidité ni laxisme",
     "Attachement aux principes et usages sociaux",
     "Faible influence du conditionnement éducatif",
-    &TraitTexts::X_TEXTE,
+    &TraitTexts::frenchTraits,
 };
 
 constexpr ReportLiterals kEnglish = {
@@ -94,7 +94,7 @@ constexpr ReportLiterals kEnglish = {
     "Neither stiffness nor laxism",
     "Fondness for principles and customs",
     "Little weight of  educational history",
-    &TraitTexts::X_TEXTEA,
+    &TraitTexts::englishTraits,
 };
 
 // The variables of the four profiles; 7 and 13 are never shown.
@@ -147,10 +147,10 @@ void sideMargin(Writer& w, const SideMarginTexts& texts, int p) {
 void marginRemarks(Writer& w, const ReportLiterals& lit, const AnalysisState& s,
                    const VariableState& v, const Manuscript& m) {
     const int width = m.raster.width();
-    sideMargin(w, lit.left, marginPercentage(s.W_PREM_COL, width));
-    sideMargin(w, lit.right, marginPercentage(width - s.W_DER_COL, width));
+    sideMargin(w, lit.left, marginPercentage(s.firstInkColumn, width));
+    sideMargin(w, lit.right, marginPercentage(width - s.lastInkColumn, width));
 
-    int p = marginPercentage(s.W_PREM_LIG, m.raster.height());
+    int p = marginPercentage(s.firstInkRow, m.raster.height());
     if (p <= 25) {
         p = std::max(p, 1);
         w.marked(lit.topNarrow, 100 - 4 * p);
@@ -158,8 +158,8 @@ void marginRemarks(Writer& w, const ReportLiterals& lit, const AnalysisState& s,
         w.marked(lit.topWide, floorToInt(1.5 * p - 50));
     }
 
-    w.text(lit.leftMarginCode[std::min<int>(v.C_MG, 3)]);  // C_MG is 0..3
-    if (!v.B_MD) w.text(lit.rightIrregular);
+    w.text(lit.leftMarginCode[std::min<int>(v.leftMarginShape, 3)]);  // leftMarginShape is 0..3
+    if (!v.rightMarginRegular) w.text(lit.rightIrregular);
 }
 
 // a: mean line direction in degrees, positive = rising. Exactly +1.5 or -1.5 meets no test:
@@ -181,9 +181,9 @@ void directionRemark(Writer& w, const ReportLiterals& lit, double a) {
 void closingLines(Writer& w, const ReportLiterals& lit, const VariableTable& t) {
     int centre = 0, low = 0, high = 0;  // sums of percentages, at most 20 x 300
     for (int v = 1; v <= kVariables; ++v) {
-        centre += t.W_VAR[v][4];
-        low += t.W_VAR[v][1] + t.W_VAR[v][2] + t.W_VAR[v][3];
-        high += t.W_VAR[v][5] + t.W_VAR[v][6] + t.W_VAR[v][7];
+        centre += t.byClass[v][4];
+        low += t.byClass[v][1] + t.byClass[v][2] + t.byClass[v][3];
+        high += t.byClass[v][5] + t.byClass[v][6] + t.byClass[v][7];
     }
     const double ratio =
         low + high != 0 ? round2(static_cast<double>(centre) / (low + high) + 0.2) : 0.0;
@@ -215,12 +215,12 @@ ReportLines build(const ReportLiterals& lit, const AnalysisState& s, const Varia
     w.blank();
 
     const AnalysisOptions& o = s.options;
-    if (o.W_CHECKMARGE != 0 || o.W_CHECKDIR != 0) {
+    if (o.interpretMargins != 0 || o.interpretDirection != 0) {
         w.text(lit.generalities);
         w.blank();
     }
-    if (o.W_CHECKMARGE != 0) marginRemarks(w, lit, s, v, m);
-    if (o.W_CHECKDIR != 0) directionRemark(w, lit, s.D_ANGLE_MOY);
+    if (o.interpretMargins != 0) marginRemarks(w, lit, s, v, m);
+    if (o.interpretDirection != 0) directionRemark(w, lit, s.meanDirectionDegrees);
 
     const TraitTable& traits = traitTexts().*lit.traits;
     for (size_t g = 0; g < kProfiles.size(); ++g) {
@@ -230,7 +230,7 @@ ReportLines build(const ReportLiterals& lit, const AnalysisState& s, const Varia
         for (int var : kProfiles[g]) {
             if (var == 0) continue;
             for (int c = 1; c <= kClasses; ++c)
-                w.raw(markedLine(traits[var][c], v.table.W_VAR[var][c]));
+                w.raw(markedLine(traits[var][c], v.table.byClass[var][c]));
         }
     }
     w.blank();
@@ -257,17 +257,18 @@ int marginPercentage(double numerator, double denominator) {
     return static_cast<int>(round2(numerator / denominator) * 100.0);
 }
 
-ReportLines P_FABRIQUE_TEXTE(const AnalysisState& s, const VariableState& v, const Manuscript& m) {
+ReportLines buildFrenchReport(const AnalysisState& s, const VariableState& v, const Manuscript& m) {
     return build(kFrench, s, v, m);
 }
 
-ReportLines P_FABRIQUE_TEXTEA(const AnalysisState& s, const VariableState& v, const Manuscript& m) {
+ReportLines buildEnglishReport(const AnalysisState& s, const VariableState& v,
+                               const Manuscript& m) {
     return build(kEnglish, s, v, m);
 }
 
 ReportLines buildReport(bool french, const AnalysisState& s, const VariableState& v,
                         const Manuscript& m) {
-    return french ? P_FABRIQUE_TEXTE(s, v, m) : P_FABRIQUE_TEXTEA(s, v, m);
+    return french ? buildFrenchReport(s, v, m) : buildEnglishReport(s, v, m);
 }
 
 }  // namespace scriptal

@@ -12,16 +12,16 @@
 
 namespace scriptal {
 
-// The report lines X_T(1..n), Windows-1252, as built from the last analysis run.
-// Line 1 is element 0; the size is the line count n (D_NOMBRE_LIGNES), 144 to 157.
+// The report lines ReportLines(1..n), Windows-1252, as built from the last analysis run.
+// Line 1 is element 0; the size is the line count n (reportLineCount), 144 to 157.
 using ReportLines = std::vector<std::string>;
 
 // The report in French and in English. The manuscript gives the file name (Windows-1252,
 // its part before the first "." goes into the title) and the picture's width and height in px;
 // everything else comes from the analysis state and the variable table of the last run.
-ReportLines P_FABRIQUE_TEXTE(const AnalysisState& s, const VariableState& v, const Manuscript& m);
-ReportLines P_FABRIQUE_TEXTEA(const AnalysisState& s, const VariableState& v, const Manuscript& m);
-// The builder of the language B_FRENCH selects.
+ReportLines buildFrenchReport(const AnalysisState& s, const VariableState& v, const Manuscript& m);
+ReportLines buildEnglishReport(const AnalysisState& s, const VariableState& v, const Manuscript& m);
+// The builder of the language french selects.
 ReportLines buildReport(bool french, const AnalysisState& s, const VariableState& v,
                         const Manuscript& m);
 

@@ -39,18 +39,18 @@ std::vector<PrintedPageLayout> printPages(int lineCount, int copies, int lineHei
 
 // ---- The outputs ----
 
-void P_IMPINT(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
+void printReport(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
     if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
         return;
     int copies = 1;
     const std::string document =
-        std::string("SCRIPTAL : ") + (state.B_FRENCH ? "analyse" : "analysis");
+        std::string("SCRIPTAL : ") + (state.french ? "analyse" : "analysis");
     std::unique_ptr<PrintJob> job = desktop.printing().start(document, copies);
     if (!job) return;
     copies = std::max(copies, 1);
 
-    desktop.dialogs().progressOn(state.text(state.messages.X_AVERT7));
-    const ReportLines lines = buildSlotReport(state, command, command.W_SELECT_ICN);
+    desktop.dialogs().progressOn(state.text(state.messages.printingNotice));
+    const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
     const int h = printFontHeight(job->dotsPerInchY());
     job->setFont(h);
     for (const PrintedPageLayout& page :
@@ -62,56 +62,58 @@ void P_IMPINT(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
     desktop.dialogs().progressOff();
 }
 
-void P_FILE_SELECT(ShellState& state, Desktop& desktop, const std::string& title,
-                   const std::string& directory, std::string& fileName) {
+void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& title,
+                    const std::string& directory, std::string& fileName) {
     FileDialogSpec form;
     form.title = title;
     form.directory = directory;
     form.fileName = fileName;
     form.defaultExtension = "TXT";
-    form.filters = {{state.B_FRENCH ? "Fichiers .TXT" : "TXT files", "*.TXT"}};
+    form.filters = {{state.french ? "Fichiers .TXT" : "TXT files", "*.TXT"}};
     form.save = true;
     fileName = desktop.fileDialogs().choose(form);
 }
 
-void P_INTERDK(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
+void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
     if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
         return;
-    const std::string title = state.B_FRENCH ? "Sauver l'analyse dans un fichier ascii"
-                                             : "Write the analysis in a text file";
+    const std::string title = state.french ? "Sauver l'analyse dans un fichier ascii"
+                                           : "Write the analysis in a text file";
     for (;;) {
-        P_FILE_SELECT(state, desktop, title, state.X_CHEMINA, state.X_LU);
-        if (state.X_LU.empty()) return;
-        if (desktop.files().exists(state.X_LU) &&
-            !confirm(desktop, state.text(state.messages.X_ALERTE10)))
+        chooseTextFile(state, desktop, title, state.reportFileDirectory, state.lastChosenPath);
+        if (state.lastChosenPath.empty()) return;
+        if (desktop.files().exists(state.lastChosenPath) &&
+            !confirm(desktop, state.text(state.messages.overwriteQuestion)))
             return;
-        const size_t sep = state.X_LU.rfind(kPathSeparator);
-        const std::string name = sep == std::string::npos ? state.X_LU : state.X_LU.substr(sep + 1);
-        state.X_CHEMINA = sep == std::string::npos ? std::string() : state.X_LU.substr(0, sep);
+        const size_t sep = state.lastChosenPath.rfind(kPathSeparator);
+        const std::string name =
+            sep == std::string::npos ? state.lastChosenPath : state.lastChosenPath.substr(sep + 1);
+        state.reportFileDirectory =
+            sep == std::string::npos ? std::string() : state.lastChosenPath.substr(0, sep);
         // A name without a base (".TXT") is asked again.
         if (!namePart(name).empty()) break;
     }
 
-    desktop.dialogs().progressOn(state.text(state.messages.X_AVERT5));
-    const ReportLines lines = buildSlotReport(state, command, command.W_SELECT_ICN);
+    desktop.dialogs().progressOn(state.text(state.messages.savingReportNotice));
+    const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
     // Written beside the file and renamed over it: the file is replaced whole or not at all.
-    const bool written = desktop.files().replace(state.X_LU, reportFileBytes(lines));
+    const bool written = desktop.files().replace(state.lastChosenPath, reportFileBytes(lines));
     desktop.dialogs().progressOff();
     if (!written)
-        showNotice(desktop, toCp1252(state.B_FRENCH ? "Impossible d'écrire le fichier."
-                                                    : "The file could not be written."));
+        showNotice(desktop, toCp1252(state.french ? "Impossible d'écrire le fichier."
+                                                  : "The file could not be written."));
 }
 
-void P_CLIPBOARD(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
+void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
     if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
         return;
     desktop.system().busyCursor(true);
-    const ReportLines lines = buildSlotReport(state, command, command.W_SELECT_ICN);
+    const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
     desktop.clipboard().setText(reportFileBytes(lines));
     desktop.system().busyCursor(false);
     desktop.dialogs().messageBox(
-        toCp1252(state.B_FRENCH ? "Analyse copiée dans le Presse-papiers."
-                                : "Analysis was successfully sent to the Clipboard."),
+        toCp1252(state.french ? "Analyse copiée dans le Presse-papiers."
+                              : "Analysis was successfully sent to the Clipboard."),
         MessageKind::Information);
 }
 

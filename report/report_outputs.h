@@ -34,23 +34,23 @@ std::vector<PrintedPageLayout> printPages(int lineCount, int copies, int lineHei
 
 // ---- The outputs ----
 
-// P_IMPINT: the printer. After the common sequence, the print dialog (copies), then every
+// printReport: the printer. After the common sequence, the print dialog (copies), then every
 // copy of the report at 150 dots from the left in the print font.
-void P_IMPINT(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+void printReport(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
-// P_FILE_SELECT: the file dialog of the text file, titled `title`, opening in `directory`
+// chooseTextFile: the file dialog of the text file, titled `title`, opening in `directory`
 // with `fileName` proposed; the chosen path goes to `fileName` ("" when cancelled).
-void P_FILE_SELECT(ShellState& state, Desktop& desktop, const std::string& title,
-                   const std::string& directory, std::string& fileName);
+void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& title,
+                    const std::string& directory, std::string& fileName);
 
-// P_INTERDK: the text file. After the common sequence, the file dialog (X_LU, X_CHEMINA)
-// until a name with a base is chosen or the user cancels, the overwrite question, then the
-// report's lines with CR LF ends. The file is replaced whole or left as it was; a failed
-// write says so.
-void P_INTERDK(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+// saveReportToFile: the text file. After the common sequence, the file dialog (lastChosenPath,
+// reportFileDirectory) until a name with a base is chosen or the user cancels, the overwrite
+// question, then the report's lines with CR LF ends. The file is replaced whole or left as it was;
+// a failed write says so.
+void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
-// P_CLIPBOARD: the clipboard. After the common sequence, the report's lines with CR LF ends
-// as plain text, then the information box.
-void P_CLIPBOARD(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+// copyReportToClipboard: the clipboard. After the common sequence, the report's lines with CR LF
+// ends as plain text, then the information box.
+void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
 }  // namespace scriptal

@@ -312,7 +312,7 @@ static_assert(!kTexts.back().empty(), "every cell of the list holds a text");
 TraitTexts fill() {
     TraitTexts t;
     std::size_t next = 0;
-    for (auto* table : {&t.X_TEXTE, &t.X_TEXTEA})
+    for (auto* table : {&t.frenchTraits, &t.englishTraits})
         for (int v : kVariablesWithTexts)
             for (int c = 1; c <= 7; ++c) (*table)[v][c] = toCp1252(kTexts[next++]);
     return t;

@@ -8,9 +8,9 @@
 namespace scriptal {
 
 struct TraitTexts {
-    // X_TEXTE(var, class) French, X_TEXTEA(var, class) English; Windows-1252, var 1..20,
+    // frenchTraits(var, class) French, englishTraits(var, class) English; Windows-1252, var 1..20,
     // class 1..7, index 0 unused. Variables 7 and 13 are never measured: their cells are empty.
-    std::array<std::array<std::string, 8>, 21> X_TEXTE, X_TEXTEA;
+    std::array<std::array<std::string, 8>, 21> frenchTraits, englishTraits;
 };
 
 // The two tables, filled once from the constant list of texts and never written again.

@@ -14,9 +14,9 @@ bool openWindow(Desktop& desktop, int w) {
 // Rows (vertical = false) or Columns (vertical = true): the open windows in equal bands,
 // in the order of their numbers; an image window no larger than its picture.
 void bands(ShellState& state, Desktop& desktop, bool vertical) {
-    const int n = state.W_FEN_OUV;
-    const int bandW = vertical ? state.W_W_DESK / n : state.W_W_DESK;
-    const int bandH = vertical ? state.W_H_DESK : state.W_H_DESK / n;
+    const int n = state.openWindowCount;
+    const int bandW = vertical ? state.deskWidth / n : state.deskWidth;
+    const int bandH = vertical ? state.deskHeight : state.deskHeight / n;
     int i = 0;
     for (int w = 2; w <= kLastDocumentWindow; ++w) {
         if (!openWindow(desktop, w)) continue;
@@ -35,46 +35,46 @@ void bands(ShellState& state, Desktop& desktop, bool vertical) {
 
 }  // namespace
 
-void P_MOSAIQUE(ShellState&, Desktop& desktop) {
+void tileWindows(ShellState&, Desktop& desktop) {
     desktop.windows().tile();
 }
 
-void P_RESTAURE(ShellState& state, Desktop& desktop) {
+void restoreAllWindows(ShellState& state, Desktop& desktop) {
     for (int w = 2; w <= kLastDocumentWindow; ++w) {
         if (!desktop.windows().exists(w) || !desktop.windows().iconized(w)) continue;
         desktop.windows().restore(w);
-        desktop.windows().retitle(w, state.X_TAB_TITRE[w]);
+        desktop.windows().retitle(w, state.windowTitles[w]);
     }
 }
 
-void P_RANGE_FENETRES(ShellState& state, Desktop& desktop) {
-    state.W_FEN_OUV = 0;
+void arrangeWindows(ShellState& state, Desktop& desktop) {
+    state.openWindowCount = 0;
     for (int w = 2; w <= kLastDocumentWindow; ++w)
-        if (openWindow(desktop, w)) ++state.W_FEN_OUV;
-    const bool any = state.W_FEN_OUV > 0;
+        if (openWindow(desktop, w)) ++state.openWindowCount;
+    const bool any = state.openWindowCount > 0;
 
-    switch (state.W_RANGE_OPT) {
-        case W_BANDHOR:
+    switch (state.lastArrangement) {
+        case kRowsCommand:
             if (any) bands(state, desktop, false);
             break;
-        case W_BANDVER:
+        case kColumnsCommand:
             if (any) bands(state, desktop, true);
             break;
-        case W_MOSA:
-            if (any) P_MOSAIQUE(state, desktop);
+        case kTileCommand:
+            if (any) tileWindows(state, desktop);
             break;
-        case W_CASCADE:
+        case kCascadeCommand:
             if (any) desktop.windows().cascade();
             break;
-        case W_ICOTOU:
+        case kIconizeAllCommand:
             for (int w = 2; w <= kLastDocumentWindow; ++w) {
                 if (!openWindow(desktop, w)) continue;
                 desktop.windows().minimize(w);
                 desktop.windows().retitle(w, shortTitle(state, w));
             }
             break;
-        case W_RESTAU:
-            P_RESTAURE(state, desktop);
+        case kRestoreAllCommand:
+            restoreAllWindows(state, desktop);
             break;
         default:
             break;

@@ -6,12 +6,12 @@
 
 namespace scriptal {
 
-// Applies the arrangement W_RANGE_OPT: Rows, Columns, Tile, Cascade, Iconize all or
+// Applies the arrangement lastArrangement: Rows, Columns, Tile, Cascade, Iconize all or
 // Restore all.
-void P_RANGE_FENETRES(ShellState& state, Desktop& desktop);
+void arrangeWindows(ShellState& state, Desktop& desktop);
 // Tiles the document windows.
-void P_MOSAIQUE(ShellState& state, Desktop& desktop);
+void tileWindows(ShellState& state, Desktop& desktop);
 // Restores every iconized document window and gives it back its full title.
-void P_RESTAURE(ShellState& state, Desktop& desktop);
+void restoreAllWindows(ShellState& state, Desktop& desktop);
 
 }  // namespace scriptal

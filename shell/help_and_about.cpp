@@ -17,14 +17,14 @@ namespace {
 
 DialogSpec centredBox(const ShellState& state, int box, const std::string& title, int width,
                       int height) {
-    const Rect desk{state.W_X_DESK, state.W_Y_DESK, state.W_W_DESK, state.W_H_DESK};
+    const Rect desk{state.deskLeft, state.deskTop, state.deskWidth, state.deskHeight};
     DialogSpec d;
     d.box = box;
     d.title = title;
     d.width = width;
     d.height = height;
-    d.x = F_XB(desk, state.W_W_SCREEN, width);
-    d.y = F_YB(desk, state.W_H_SCREEN, height);
+    d.x = centredBoxX(desk, state.screenWidthPx, width);
+    d.y = centredBoxY(desk, state.screenHeightPx, height);
     return d;
 }
 
@@ -45,23 +45,23 @@ void splash(Desktop& desktop, const char* file, const Rect& outer, int ticks) {
 
 }  // namespace
 
-void P_HELP(ShellState& state, Desktop& desktop) {
-    const std::string path =
-        state.X_CHEMIN_PREF + kPathSeparator + (state.B_FRENCH ? "scriptaf.html" : "scriptae.html");
+void openUserGuide(ShellState& state, Desktop& desktop) {
+    const std::string path = state.programDirectory + kPathSeparator +
+                             (state.french ? "scriptaf.html" : "scriptae.html");
     if (!desktop.files().exists(path)) {
         showNotice(desktop,
-                   state.B_FRENCH ? "SCRIPTAF.HTML introuvable." : "SCRIPTAE.HTML matchless.");
+                   state.french ? "SCRIPTAF.HTML introuvable." : "SCRIPTAE.HTML matchless.");
         return;
     }
     if (desktop.system().startProgram("xdg-open", path) == StartResult::ProgramMissing)
-        showNotice(desktop, state.B_FRENCH ? "XDG-OPEN introuvable." : "XDG-OPEN matchless.");
+        showNotice(desktop, state.french ? "XDG-OPEN introuvable." : "XDG-OPEN matchless.");
 }
 
-void P_GERE_INFO(ShellState& state, Desktop& desktop) {
+void memoryInformationBox(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(false);
     System& sys = desktop.system();
     const int64_t disk = sys.freeDiskSpace();
-    const bool fr = state.B_FRENCH;
+    const bool fr = state.french;
     DialogSpec box = centredBox(
         state, 0,
         toCp1252(fr ? "Scriptal - Informations mémoire" : "SCRIPTAL - Memory informations"), 279,
@@ -73,8 +73,8 @@ void P_GERE_INFO(ShellState& state, Desktop& desktop) {
     };
     line(100, 0, "Espace libre sur disque : ", "Free space on disk : ", disk);
     line(101, 30, "Mémoire vive disponible : ", "Free R.A.M. : ", sys.largestFreeBlock());
-    line(102, 45,
-         "Mémoire vive occupée : ", "Occupied R.A.M. : ", state.L_MEM - sys.largestFreeBlock());
+    line(102, 45, "Mémoire vive occupée : ", "Occupied R.A.M. : ",
+         state.startupFreeMemoryBytes - sys.largestFreeBlock());
     box.controls.push_back(makeControl(103, ControlKind::PushButton, "OK", 100, 70, 75, 25,
                                        kTabStop | kDefaultButton));
     desktop.dialogs().runModal(box);
@@ -91,7 +91,7 @@ void aboutBox(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(true);
 }
 
-void P_LOGO(ShellState&, Desktop& desktop) {
+void showSplashPictures(ShellState&, Desktop& desktop) {
     splash(desktop, "VELM.BMP", Rect{140, 90, 360, 300}, 18);
     splash(desktop, "SCRIPTAL.BMP", Rect{115, 90, 410, 300}, 54);
 }

@@ -7,12 +7,12 @@
 namespace scriptal {
 
 // The user guide of the current language, opened in the desktop's viewer.
-void P_HELP(ShellState& state, Desktop& desktop);
+void openUserGuide(ShellState& state, Desktop& desktop);
 // The memory information box: free disk space, free and occupied memory, bytes.
-void P_GERE_INFO(ShellState& state, Desktop& desktop);
+void memoryInformationBox(ShellState& state, Desktop& desktop);
 // The about box: the program's name and version and its icon.
 void aboutBox(ShellState& state, Desktop& desktop);
 // The splash pictures VELM.BMP and SCRIPTAL.BMP of the current directory, when present.
-void P_LOGO(ShellState& state, Desktop& desktop);
+void showSplashPictures(ShellState& state, Desktop& desktop);
 
 }  // namespace scriptal

@@ -15,12 +15,12 @@ namespace {
 
 FileDialogSpec pictureDialog(const ShellState& state) {
     FileDialogSpec dlg;
-    dlg.title = toCp1252(state.B_FRENCH ? "Choix d'une image" : "Choose a picture");
-    dlg.directory = state.X_CHEMIN;
-    dlg.fileName = state.X_LU;
+    dlg.title = toCp1252(state.french ? "Choix d'une image" : "Choose a picture");
+    dlg.directory = state.pictureDirectory;
+    dlg.fileName = state.lastChosenPath;
     dlg.defaultExtension = "PCX";
-    dlg.filters = {{state.B_FRENCH ? "Fichiers .PCX" : "PCX files", "*.PCX"},
-                   {state.B_FRENCH ? "Fichiers .BMP" : "BMP files", "*.BMP"}};
+    dlg.filters = {{state.french ? "Fichiers .PCX" : "PCX files", "*.PCX"},
+                   {state.french ? "Fichiers .BMP" : "BMP files", "*.BMP"}};
     return dlg;
 }
 
@@ -45,68 +45,70 @@ bool hasPictureExtension(const std::string& path) {
     return ext == ".BMP" || ext == ".PCX";
 }
 
-void P_CHARGER(ShellState& state, Desktop& desktop) {
-    P_FIND_BLOC_LIBRE(state);
-    if (state.W_BLOC_LIBRE == -1) {
-        showNotice(desktop, state.text(state.messages.X_ALERTE15));
+void loadPicture(ShellState& state, Desktop& desktop) {
+    findFreeSlot(state);
+    if (state.freeSlot == -1) {
+        showNotice(desktop, state.text(state.messages.tooManyFiles));
         return;
     }
-    const int k = state.W_BLOC_LIBRE;
+    const int k = state.freeSlot;
     const MessageTable& m = state.messages;
 
-    std::string foc;  // X_FOC: the chosen file's name, extension included
+    std::string foc;  // chosenFileName: the chosen file's name, extension included
     for (;;) {
-        state.X_LU = desktop.fileDialogs().choose(pictureDialog(state));
-        if (state.X_LU.empty()) return;
-        if (!hasPictureExtension(state.X_LU)) {
-            showNotice(desktop, state.B_FRENCH ? "Nom de fichier incorrect." : "Wrong filename");
+        state.lastChosenPath = desktop.fileDialogs().choose(pictureDialog(state));
+        if (state.lastChosenPath.empty()) return;
+        if (!hasPictureExtension(state.lastChosenPath)) {
+            showNotice(desktop, state.french ? "Nom de fichier incorrect." : "Wrong filename");
             continue;
         }
-        if (!desktop.files().exists(state.X_LU)) {
-            showNotice(desktop, state.text(m.X_ALERTE8));
+        if (!desktop.files().exists(state.lastChosenPath)) {
+            showNotice(desktop, state.text(m.fileMissing));
             continue;
         }
-        const size_t sep = state.X_LU.rfind(kPathSeparator);
+        const size_t sep = state.lastChosenPath.rfind(kPathSeparator);
         // File names are UTF-8 on this platform; the program holds them in Windows-1252.
-        foc = toCp1252(sep == std::string::npos ? state.X_LU : state.X_LU.substr(sep + 1));
+        foc = toCp1252(sep == std::string::npos ? state.lastChosenPath
+                                                : state.lastChosenPath.substr(sep + 1));
         bool existe = false;
-        for (int s = kFirstSlot; s <= W_NB_ELEMENT; ++s) {
+        for (int s = kFirstSlot; s <= kLastSlot; ++s) {
             if (state.slot[s].manuscript.name != foc) continue;
             existe = true;
             desktop.windows().bringToTop(imageWindowOf(s));
-            showNotice(desktop, state.text(m.X_ALERTE25));
+            showNotice(desktop, state.text(m.alreadyLoaded));
         }
         if (existe) continue;
-        state.X_CHEMIN = sep == std::string::npos ? std::string() : state.X_LU.substr(0, sep);
+        state.pictureDirectory =
+            sep == std::string::npos ? std::string() : state.lastChosenPath.substr(0, sep);
         break;
     }
     if (namePart(foc).empty()) return;
 
-    const std::optional<int64_t> length = desktop.files().length(state.X_LU);
+    const std::optional<int64_t> length = desktop.files().length(state.lastChosenPath);
     if (!length || 2 * *length >= desktop.system().largestFreeBlock()) {
-        showNotice(desktop, state.text(m.X_ALERTE12));
+        showNotice(desktop, state.text(m.memoryFull));
         return;
     }
 
     ManuscriptSlot& slot = state.slot[k];
     slot.manuscript.name = foc;
-    P_DEGRISER(state, desktop);
-    P_ON_AVERT(state, desktop, state.text(m.X_AVERT4));
-    std::optional<Raster> raster = readPicture(desktop.files(), state.X_LU, true);
+    enableAnalysisItem(state, desktop);
+    showProgressNotice(state, desktop, state.text(m.loadingNotice));
+    std::optional<Raster> raster = readPicture(desktop.files(), state.lastChosenPath, true);
     if (!raster) {
         slot.manuscript.name.clear();
-        P_OFF_AVERT(state, desktop);
-        showNotice(desktop, state.B_FRENCH ? "Lecture impossible." : "Unreadable file.");
-        slot.W_IMAGE = -1;
+        hideProgressNotice(state, desktop);
+        showNotice(desktop, state.french ? "Lecture impossible." : "Unreadable file.");
+        slot.slotNumber = -1;
         return;
     }
     slot.manuscript.raster = std::move(*raster);
     slot.manuscript.imageWindow = imageWindowOf(k);
-    slot.W_IMAGE = k;  // any positive handle marks the slot loaded
+    slot.slotNumber = k;  // any positive handle marks the slot loaded
     desktop.drawing().setPicture(imageWindowOf(k), slot.manuscript.raster);
-    P_OFF_AVERT(state, desktop);
-    state.X_TAB_TITRE[imageWindowOf(k)] = foc;
-    P_TRAITE_WINDOW(state, desktop, imageWindowOf(k));
+    hideProgressNotice(state, desktop);
+    state.windowTitles[imageWindowOf(k)] = foc;
+    openDocumentWindow(state, desktop, imageWindowOf(k));
 }
 
 }  // namespace scriptal

@@ -22,6 +22,6 @@ std::optional<Raster> readPicture(Files& files, const std::string& path, bool fi
 bool hasPictureExtension(const std::string& path);
 
 // The Load command.
-void P_CHARGER(ShellState& state, Desktop& desktop);
+void loadPicture(ShellState& state, Desktop& desktop);
 
 }  // namespace scriptal

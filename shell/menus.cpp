@@ -22,36 +22,38 @@ struct MenuText {
 
 constexpr MenuText kMenuTexts[] = {
     {0, "&Fichier", "&File"},
-    {W_CHARGER, "&Charger...", "&Load..."},
+    {kLoadCommand, "&Charger...", "&Load..."},
     {2, "-", "-"},
-    {W_QUITTER, "&Quitter...", "&Quit..."},
+    {kQuitCommand, "&Quitter...", "&Quit..."},
     {5, "&Etude graphologique", "&Graphological report"},
-    {W_INTERP, "&Analyse...", "&Analysis..."},
+    {kAnalyseCommand, "&Analyse...", "&Analysis..."},
     {8, "Fenê&tres", "&Windows"},
-    {W_BANDHOR, "Bandes &horizontales", "R&ows"},
-    {W_BANDVER, "Bandes &verticales", "Co&lumns"},
-    {W_MOSA, "&Mosaïque", "&Tile"},
-    {W_CASCADE, "&Cascade", "&Cascade"},
-    {W_ICOTOU, "&Iconiser toutes les fenêtres", "&Iconize all windows"},
-    {W_RESTAU, "&Restaurer toutes les fenêtres", "&Restore all windows"},
-    {W_FERTOU, "&Fermer toutes les fenêtres...", "Close &all windows..."},
+    {kRowsCommand, "Bandes &horizontales", "R&ows"},
+    {kColumnsCommand, "Bandes &verticales", "Co&lumns"},
+    {kTileCommand, "&Mosaïque", "&Tile"},
+    {kCascadeCommand, "&Cascade", "&Cascade"},
+    {kIconizeAllCommand, "&Iconiser toutes les fenêtres", "&Iconize all windows"},
+    {kRestoreAllCommand, "&Restaurer toutes les fenêtres", "&Restore all windows"},
+    {kCloseAllCommand, "&Fermer toutes les fenêtres...", "Close &all windows..."},
     {17, "&?", "&?"},
-    {W_AIDE, "&Aide...", "&Help ..."},
-    {W_INFO, "&Informations mémoire...", "&Memory informations..."},
+    {kHelpCommand, "&Aide...", "&Help ..."},
+    {kMemoryInfoCommand, "&Informations mémoire...", "&Memory informations..."},
     {20, "-", "-"},
-    {W_LANGUE, "&Langue...", "&Language..."},
+    {kLanguageCommand, "&Langue...", "&Language..."},
     {22, "-", "-"},
-    {W_SAUVCONFIG, "&Enregistrer la configuration", "&Save setup"},
-    {W_APROPO, "A &propos de ...", "&About Scriptal  ..."},
+    {kSaveSetupCommand, "&Enregistrer la configuration", "&Save setup"},
+    {kAboutCommand, "A &propos de ...", "&About Scriptal  ..."},
 };
 
-constexpr int kWindowsItems[] = {W_BANDHOR, W_BANDVER, W_MOSA,  W_CASCADE,
-                                 W_ICOTOU,  W_RESTAU,  W_FERTOU};
+constexpr int kWindowsItems[] = {kRowsCommand,    kColumnsCommand,    kTileCommand,
+                                 kCascadeCommand, kIconizeAllCommand, kRestoreAllCommand,
+                                 kCloseAllCommand};
 
 void install(ShellState& state, Desktop& desktop, bool french) {
-    state.X_MENU = menuArray(french);
-    desktop.menus().setMenuBar(std::vector<std::string>(state.X_MENU.begin(), state.X_MENU.end()));
-    for (int i = 0; i <= W_NB_MENU; ++i) desktop.menus().setItemEnabled(i, true);
+    state.menuItemTexts = menuArray(french);
+    desktop.menus().setMenuBar(
+        std::vector<std::string>(state.menuItemTexts.begin(), state.menuItemTexts.end()));
+    for (int i = 0; i <= kLastMenuIndex; ++i) desktop.menus().setItemEnabled(i, true);
 }
 
 void setWindowsItems(Desktop& desktop, bool enabled) {
@@ -76,85 +78,85 @@ std::vector<std::string> outputEntries(bool french) {
 
 }  // namespace
 
-std::array<std::string, W_NB_MENU + 1> menuArray(bool french) {
-    std::array<std::string, W_NB_MENU + 1> menu;
+std::array<std::string, kLastMenuIndex + 1> menuArray(bool french) {
+    std::array<std::string, kLastMenuIndex + 1> menu;
     for (const MenuText& t : kMenuTexts) menu[t.index] = toCp1252(french ? t.fr : t.en);
     return menu;
 }
 
-void P_MENUCREATE(ShellState& state, Desktop& desktop) {
+void installFrenchMenuBar(ShellState& state, Desktop& desktop) {
     install(state, desktop, true);
 }
 
-void P_MENUCREATEA(ShellState& state, Desktop& desktop) {
+void installEnglishMenuBar(ShellState& state, Desktop& desktop) {
     install(state, desktop, false);
 }
 
 void createMenus(ShellState& state, Desktop& desktop) {
-    if (state.B_FRENCH)
-        P_MENUCREATE(state, desktop);
+    if (state.french)
+        installFrenchMenuBar(state, desktop);
     else
-        P_MENUCREATEA(state, desktop);
+        installEnglishMenuBar(state, desktop);
 }
 
-void P_GRISER(ShellState&, Desktop& desktop) {
-    desktop.menus().setItemEnabled(W_INTERP, false);
+void greyAnalysisItem(ShellState&, Desktop& desktop) {
+    desktop.menus().setItemEnabled(kAnalyseCommand, false);
 }
 
-void P_DEGRISER(ShellState&, Desktop& desktop) {
-    desktop.menus().setItemEnabled(W_INTERP, true);
+void enableAnalysisItem(ShellState&, Desktop& desktop) {
+    desktop.menus().setItemEnabled(kAnalyseCommand, true);
 }
 
-void P_GRISER_RANGER(ShellState&, Desktop& desktop) {
+void greyWindowsItems(ShellState&, Desktop& desktop) {
     setWindowsItems(desktop, false);
 }
 
-void P_DEGRISER_RANGER(ShellState&, Desktop& desktop) {
+void enableWindowsItems(ShellState&, Desktop& desktop) {
     setWindowsItems(desktop, true);
 }
 
 void greyForOpenWindows(ShellState& state, Desktop& desktop) {
-    if (countDocumentWindows(state, desktop) == 0) P_GRISER_RANGER(state, desktop);
-    if (countPictureWindows(state, desktop) == 0) P_GRISER(state, desktop);
+    if (countDocumentWindows(state, desktop) == 0) greyWindowsItems(state, desktop);
+    if (countPictureWindows(state, desktop) == 0) greyAnalysisItem(state, desktop);
 }
 
 void outputMenu(ShellState& state, Desktop& desktop) {
-    const std::vector<std::string> entries = outputEntries(state.B_FRENCH);
+    const std::vector<std::string> entries = outputEntries(state.french);
     std::vector<bool> headings(entries.size(), false);
     headings[0] = true;
     // The platform answers with the entry's position from 1; the heading is entry 0.
     const int chosen = desktop.menus().popupMenu(120, 120, entries, headings);
-    state.C_POPUP = chosen > 1 && chosen <= static_cast<int>(entries.size()) ? chosen - 1 : 0;
-    if (state.C_POPUP != 0 && state.analysisOutput)
-        state.analysisOutput(state, desktop, state.C_POPUP);
+    state.chosenOutput = chosen > 1 && chosen <= static_cast<int>(entries.size()) ? chosen - 1 : 0;
+    if (state.chosenOutput != 0 && state.analysisOutput)
+        state.analysisOutput(state, desktop, state.chosenOutput);
 }
 
-void P_MENUJUNCTION(ShellState& state, Desktop& desktop, int command) {
-    state.W_MENUOPT = command;
-    if (command == W_LANGUE) {
-        P_LANGUE(state, desktop);
-    } else if (command == W_APROPO) {
+void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command) {
+    state.dispatchedCommand = command;
+    if (command == kLanguageCommand) {
+        languageBox(state, desktop);
+    } else if (command == kAboutCommand) {
         aboutBox(state, desktop);
-    } else if (command == W_AIDE) {
-        P_HELP(state, desktop);
-    } else if (command >= W_BANDHOR && command <= W_RESTAU) {
-        state.W_RANGE_OPT = command;
-        P_RANGE_FENETRES(state, desktop);
-    } else if (command == W_FERTOU) {
-        P_TOUT_FERMER(state, desktop);
-    } else if (command == W_QUITTER) {
-        const std::string question = state.B_FRENCH ? toCp1252("Voulez-vous quitter ce programme ?")
-                                                    : std::string("Would you really quit ? ");
+    } else if (command == kHelpCommand) {
+        openUserGuide(state, desktop);
+    } else if (command >= kRowsCommand && command <= kRestoreAllCommand) {
+        state.lastArrangement = command;
+        arrangeWindows(state, desktop);
+    } else if (command == kCloseAllCommand) {
+        closeAllDocumentWindows(state, desktop);
+    } else if (command == kQuitCommand) {
+        const std::string question = state.french ? toCp1252("Voulez-vous quitter ce programme ?")
+                                                  : std::string("Would you really quit ? ");
         if (desktop.dialogs().messageBox(question, MessageKind::Question) == MessageAnswer::Yes)
-            P_QUITTER(state, desktop);
-    } else if (command == W_INTERP) {
+            quitProgram(state, desktop);
+    } else if (command == kAnalyseCommand) {
         outputMenu(state, desktop);
-    } else if (command == W_CHARGER) {
-        P_CHARGER(state, desktop);
-    } else if (command == W_SAUVCONFIG) {
-        P_PREF(state, desktop);
-    } else if (command == W_INFO) {
-        P_GERE_INFO(state, desktop);
+    } else if (command == kLoadCommand) {
+        loadPicture(state, desktop);
+    } else if (command == kSaveSetupCommand) {
+        saveSettings(state, desktop);
+    } else if (command == kMemoryInfoCommand) {
+        memoryInformationBox(state, desktop);
     }
 }
 

@@ -11,27 +11,27 @@
 namespace scriptal {
 
 // The menu array of one language, Windows-1252.
-std::array<std::string, W_NB_MENU + 1> menuArray(bool french);
+std::array<std::string, kLastMenuIndex + 1> menuArray(bool french);
 
 // Fill the menu texts and install them as the frame's menu bar, every item enabled.
-void P_MENUCREATE(ShellState& state, Desktop& desktop);   // French
-void P_MENUCREATEA(ShellState& state, Desktop& desktop);  // English
+void installFrenchMenuBar(ShellState& state, Desktop& desktop);   // French
+void installEnglishMenuBar(ShellState& state, Desktop& desktop);  // English
 // The menus of the current language.
 void createMenus(ShellState& state, Desktop& desktop);
 
-void P_GRISER(ShellState& state, Desktop& desktop);           // grey the analysis item
-void P_DEGRISER(ShellState& state, Desktop& desktop);         // enable it
-void P_GRISER_RANGER(ShellState& state, Desktop& desktop);    // grey the seven Windows items
-void P_DEGRISER_RANGER(ShellState& state, Desktop& desktop);  // enable them
+void greyAnalysisItem(ShellState& state, Desktop& desktop);    // grey the analysis item
+void enableAnalysisItem(ShellState& state, Desktop& desktop);  // enable it
+void greyWindowsItems(ShellState& state, Desktop& desktop);    // grey the seven Windows items
+void enableWindowsItems(ShellState& state, Desktop& desktop);  // enable them
 
 // Greys the Windows items when no document window exists and the analysis item when no image
 // window of a loaded picture exists.
 void greyForOpenWindows(ShellState& state, Desktop& desktop);
 
 // Carries out menu command `command`.
-void P_MENUJUNCTION(ShellState& state, Desktop& desktop, int command);
+void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command);
 
-// The output menu of the analysis command: its entry chosen goes to C_POPUP (0 for none or
+// The output menu of the analysis command: its entry chosen goes to chosenOutput (0 for none or
 // the heading) and entries 1 to 4 are handed to the analysis command's outputs.
 void outputMenu(ShellState& state, Desktop& desktop);
 

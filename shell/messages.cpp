@@ -12,20 +12,21 @@ Bilingual bilingual(const char* fr, const char* en) {
 
 }  // namespace
 
-void P_INIT_ALERT(MessageTable& t) {
-    t.X_AVERT2 = bilingual("Enregistrement de la configuration...", "Saving setup ...");
-    t.X_AVERT4 = bilingual("Chargement en cours...", "Loading ...");
-    t.X_AVERT5 = bilingual("Sauvegarde en cours...", "Saving ...");
-    t.X_AVERT7 = bilingual("Impression en cours...", "Printing ...");
-    t.X_ALERTE8 = bilingual("Ce fichier n'existe pas !", "This file doesn't exist !");
-    t.X_ALERTE10 = bilingual("Le fichier existe. Le remplacer ?", "This file exists. Overwrite ?");
-    t.X_ALERTE12 = bilingual("Désolé, mémoire pleine.", "No more memory available.");
-    t.X_ALERTE14 = bilingual("Les données de la fenêtre vont être perdues.",
-                             "The window contents will be lost.");
-    t.X_ALERTE15 = bilingual("Désolé, il ne peut y avoir plus de 14 fichiers en mémoire ...",
-                             "Sorry, 14 files maximum ...");
-    t.X_ALERTE25 = bilingual("Fichier déjà chargé.", "Already loaded file !");
-    t.X_ALERTE26 =
+void fillMessageTable(MessageTable& t) {
+    t.savingSetupNotice = bilingual("Enregistrement de la configuration...", "Saving setup ...");
+    t.loadingNotice = bilingual("Chargement en cours...", "Loading ...");
+    t.savingReportNotice = bilingual("Sauvegarde en cours...", "Saving ...");
+    t.printingNotice = bilingual("Impression en cours...", "Printing ...");
+    t.fileMissing = bilingual("Ce fichier n'existe pas !", "This file doesn't exist !");
+    t.overwriteQuestion =
+        bilingual("Le fichier existe. Le remplacer ?", "This file exists. Overwrite ?");
+    t.memoryFull = bilingual("Désolé, mémoire pleine.", "No more memory available.");
+    t.windowContentsLost = bilingual("Les données de la fenêtre vont être perdues.",
+                                     "The window contents will be lost.");
+    t.tooManyFiles = bilingual("Désolé, il ne peut y avoir plus de 14 fichiers en mémoire ...",
+                               "Sorry, 14 files maximum ...");
+    t.alreadyLoaded = bilingual("Fichier déjà chargé.", "Already loaded file !");
+    t.allDataLost =
         bilingual("Toutes les données vont être perdues.", "All the datas will be lost.");
 }
 
@@ -43,20 +44,20 @@ DialogSpec progressNoticeBox(const Rect& desk, int screenWidth, const std::strin
     box.title = "Scriptal";
     box.width = 391;
     box.height = 85;
-    box.x = F_XB(desk, screenWidth, box.width);
+    box.x = centredBoxX(desk, screenWidth, box.width);
     box.y = desk.y + desk.height - 100;
     box.controls.push_back(
         makeControl(100, ControlKind::StaticText, " " + text, 20, 20, 330, 20, kCentred));
     return box;
 }
 
-void P_ON_AVERT(ShellState& state, Desktop& desktop, const std::string& text) {
+void showProgressNotice(ShellState& state, Desktop& desktop, const std::string& text) {
     desktop.system().busyCursor(true);
-    const Rect desk{state.W_X_DESK, state.W_Y_DESK, state.W_W_DESK, state.W_H_DESK};
-    desktop.dialogs().showModeless(progressNoticeBox(desk, state.W_W_SCREEN, text));
+    const Rect desk{state.deskLeft, state.deskTop, state.deskWidth, state.deskHeight};
+    desktop.dialogs().showModeless(progressNoticeBox(desk, state.screenWidthPx, text));
 }
 
-void P_OFF_AVERT(ShellState&, Desktop& desktop) {
+void hideProgressNotice(ShellState&, Desktop& desktop) {
     desktop.dialogs().closeBox(0);
     desktop.system().busyCursor(false);
 }

@@ -9,7 +9,7 @@
 namespace scriptal {
 
 // Fills the message table, French and English texts in Windows-1252.
-void P_INIT_ALERT(MessageTable& table);
+void fillMessageTable(MessageTable& table);
 
 // A notice (OK, stop icon) titled "Scriptal".
 void showNotice(Desktop& desktop, const std::string& text);
@@ -20,8 +20,8 @@ bool confirm(Desktop& desktop, const std::string& text);
 // 100 px above the desk's bottom, its field 100 showing a space and `text`, centred.
 DialogSpec progressNoticeBox(const Rect& desk, int screenWidth, const std::string& text);
 // Shows the progress notice with the busy cursor and returns at once.
-void P_ON_AVERT(ShellState& state, Desktop& desktop, const std::string& text);
+void showProgressNotice(ShellState& state, Desktop& desktop, const std::string& text);
 // Closes the progress notice and shows the normal cursor.
-void P_OFF_AVERT(ShellState& state, Desktop& desktop);
+void hideProgressNotice(ShellState& state, Desktop& desktop);
 
 }  // namespace scriptal

@@ -33,28 +33,29 @@ void putWord(std::array<uint8_t, kSettingsSize>& b, int at, int value) {
 
 }  // namespace
 
-void P_INIT_INF(ShellState& state, Desktop& desktop) {
+void readSettings(ShellState& state, Desktop& desktop) {
     Files& files = desktop.files();
     std::optional<std::string> bytes;
     if (files.exists(state.settingsFile)) bytes = files.readAll(state.settingsFile);
     if (bytes && bytes->size() >= static_cast<size_t>(kSettingsSize)) {
         std::memcpy(state.settingsBlock.data(), bytes->data(), kSettingsSize);
         const auto& b = state.settingsBlock;
-        state.B_FRENCH = b[kLanguage] != 0;
-        state.options.W_CHECKMARGE = wordAt(b, kMargins);
-        state.options.W_CHECKDIR = wordAt(b, kDirection);
-        state.options.W_DEPIXEL = wordAt(b, kIsolated);
+        state.french = b[kLanguage] != 0;
+        state.options.interpretMargins = wordAt(b, kMargins);
+        state.options.interpretDirection = wordAt(b, kDirection);
+        state.options.removeIsolatedPixels = wordAt(b, kIsolated);
         const auto dir = b.begin() + kDirectory;
-        state.X_CHEMIN.assign(dir, std::find(dir, b.end(), uint8_t{0}));
-        if (!files.entryExists(state.X_CHEMIN)) state.X_CHEMIN = state.X_CHEMIN_PREF;
+        state.pictureDirectory.assign(dir, std::find(dir, b.end(), uint8_t{0}));
+        if (!files.entryExists(state.pictureDirectory))
+            state.pictureDirectory = state.programDirectory;
     } else {
-        state.B_FRENCH = false;
-        state.options.W_DEPIXEL = 0;
-        state.options.W_CHECKMARGE = 1;
-        state.options.W_CHECKDIR = 1;
+        state.french = false;
+        state.options.removeIsolatedPixels = 0;
+        state.options.interpretMargins = 1;
+        state.options.interpretDirection = 1;
         state.settingsBlock.fill(0);
     }
-    state.X_CHEMINA = state.X_CHEMIN;
+    state.reportFileDirectory = state.pictureDirectory;
 }
 
 void fillSettingsBlock(ShellState& state) {
@@ -62,41 +63,42 @@ void fillSettingsBlock(ShellState& state) {
     static constexpr char kHeader[] = "VELM_INF1.001.00SCRIPTAL";
     std::memcpy(b.data(), kHeader, sizeof kHeader);  // with its zero byte at 24
     b[25] = 0;
-    b[kLanguage] = state.B_FRENCH ? 0xFF : 0;
-    putWord(b, kMargins, state.options.W_CHECKMARGE);
-    putWord(b, kDirection, state.options.W_CHECKDIR);
-    putWord(b, kIsolated, state.options.W_DEPIXEL);
+    b[kLanguage] = state.french ? 0xFF : 0;
+    putWord(b, kMargins, state.options.interpretMargins);
+    putWord(b, kDirection, state.options.interpretDirection);
+    putWord(b, kIsolated, state.options.removeIsolatedPixels);
     // A directory too long for its field is saved empty: the next start then falls back to
     // the program's directory instead of a cut, wrong path.
-    const std::string dir = state.X_CHEMIN.size() <= kDirectoryMax ? state.X_CHEMIN : "";
+    const std::string dir =
+        state.pictureDirectory.size() <= kDirectoryMax ? state.pictureDirectory : "";
     std::memcpy(b.data() + kDirectory, dir.data(), dir.size());
     b[kDirectory + dir.size()] = 0;
     std::memset(b.data() + kZerosFrom, 0, kDirectory - kZerosFrom);
 }
 
-void P_PREF(ShellState& state, Desktop& desktop) {
-    P_ON_AVERT(state, desktop, state.text(state.messages.X_AVERT2));
+void saveSettings(ShellState& state, Desktop& desktop) {
+    showProgressNotice(state, desktop, state.text(state.messages.savingSetupNotice));
     fillSettingsBlock(state);
     const std::string bytes(reinterpret_cast<const char*>(state.settingsBlock.data()),
                             kSettingsSize);
     const bool saved = desktop.files().replace(state.settingsFile, bytes);
-    P_OFF_AVERT(state, desktop);
+    hideProgressNotice(state, desktop);
     if (!saved) {
-        showNotice(desktop, state.B_FRENCH ? toCp1252("Impossible d'enregistrer la configuration.")
-                                           : std::string("The setup could not be saved."));
+        showNotice(desktop, state.french ? toCp1252("Impossible d'enregistrer la configuration.")
+                                         : std::string("The setup could not be saved."));
     }
 }
 
-void P_LANGUE(ShellState& state, Desktop& desktop) {
-    const bool before = state.B_FRENCH;
-    const Rect desk{state.W_X_DESK, state.W_Y_DESK, state.W_W_DESK, state.W_H_DESK};
+void languageBox(ShellState& state, Desktop& desktop) {
+    const bool before = state.french;
+    const Rect desk{state.deskLeft, state.deskTop, state.deskWidth, state.deskHeight};
     DialogSpec box;
     box.box = 0;
     box.title = "Scriptal";
     box.width = 126;
     box.height = 186;
-    box.x = F_XB(desk, state.W_W_SCREEN, box.width);
-    box.y = F_YB(desk, state.W_H_SCREEN, box.height);
+    box.x = centredBoxX(desk, state.screenWidthPx, box.width);
+    box.y = centredBoxY(desk, state.screenHeightPx, box.height);
     const auto radio = [](int id, const std::string& text, int y, int width, bool on) {
         return makeControl(id, ControlKind::RadioButton, text, 15, y, width, 25,
                            kTabStop | (on ? kChecked : 0u));
@@ -107,9 +109,9 @@ void P_LANGUE(ShellState& state, Desktop& desktop) {
                                        kTabStop | kDefaultButton));
 
     const DialogResult result = desktop.dialogs().runModal(box);
-    state.B_FRENCH = !result.checked(100);
-    desktop.dialogs().setFrench(state.B_FRENCH);
-    if (state.B_FRENCH == before) return;
+    state.french = !result.checked(100);
+    desktop.dialogs().setFrench(state.french);
+    if (state.french == before) return;
     createMenus(state, desktop);
     greyForOpenWindows(state, desktop);
 }

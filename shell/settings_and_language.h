@@ -14,12 +14,12 @@
 namespace scriptal {
 
 // Reads the settings file, or sets the defaults when it is missing or shorter than 248 bytes.
-void P_INIT_INF(ShellState& state, Desktop& desktop);
+void readSettings(ShellState& state, Desktop& desktop);
 // Writes the settings into the block (the form a save writes).
 void fillSettingsBlock(ShellState& state);
 // Save setup: writes the settings file whole, or says that it could not.
-void P_PREF(ShellState& state, Desktop& desktop);
+void saveSettings(ShellState& state, Desktop& desktop);
 // The language box; a change rebuilds the menus.
-void P_LANGUE(ShellState& state, Desktop& desktop);
+void languageBox(ShellState& state, Desktop& desktop);
 
 }  // namespace scriptal

@@ -8,18 +8,18 @@
 
 namespace scriptal {
 
-void P_INITIALISATION(ShellState& state) {
+void resetAllSlots(ShellState& state) {
     for (ManuscriptSlot& s : state.slot) {
-        s.W_IMAGE = -1;
+        s.slotNumber = -1;
         s.manuscript = Manuscript{};
     }
 }
 
-void P_FIND_BLOC_LIBRE(ShellState& state) {
-    state.W_BLOC_LIBRE = -1;
-    for (int k = kFirstSlot; k <= W_NB_ELEMENT; ++k) {
-        if (state.slot[k].W_IMAGE == -1) {
-            state.W_BLOC_LIBRE = k;
+void findFreeSlot(ShellState& state) {
+    state.freeSlot = -1;
+    for (int k = kFirstSlot; k <= kLastSlot; ++k) {
+        if (state.slot[k].slotNumber == -1) {
+            state.freeSlot = k;
             return;
         }
     }
@@ -29,7 +29,7 @@ void emptySlot(ShellState& state, Desktop& desktop, int k) {
     ManuscriptSlot& slot = state.slot[k];
     if (slot.loaded()) desktop.drawing().releasePicture(imageWindowOf(k));
     slot.manuscript = Manuscript{};
-    slot.W_IMAGE = -1;
+    slot.slotNumber = -1;
 }
 
 bool isDocumentWindow(Desktop& desktop, int w) {
@@ -67,46 +67,46 @@ std::string namePart(const std::string& fileName) {
 std::string shortTitle(const ShellState& state, int w) {
     const std::string& name = state.slot[slotOfWindow(w)].manuscript.name;
     if (w % 2 == 0) return name;
-    return (state.B_FRENCH ? "Analyse " : "Analysis ") + namePart(name);
+    return (state.french ? "Analyse " : "Analysis ") + namePart(name);
 }
 
-void P_TRAITE_WINDOW(ShellState& state, Desktop& desktop, int w) {
+void openDocumentWindow(ShellState& state, Desktop& desktop, int w) {
     const int k = slotOfWindow(w);
     const bool image = w % 2 == 0;
-    int width = state.W_W_DESK;
-    int height = state.W_H_DESK;
+    int width = state.deskWidth;
+    int height = state.deskHeight;
     if (image) {
-        width = std::min(state.W_W_DESK, pictureWindowWidth(state, desktop, k));
-        height = std::min(state.W_H_DESK, pictureWindowHeight(state, desktop, k));
+        width = std::min(state.deskWidth, pictureWindowWidth(state, desktop, k));
+        height = std::min(state.deskHeight, pictureWindowHeight(state, desktop, k));
     }
-    P_DEGRISER_RANGER(state, desktop);
+    enableWindowsItems(state, desktop);
     desktop.windows().open(w, image ? WindowKind::Image : WindowKind::Report,
-                           Rect{0, 0, width, height}, state.X_TAB_TITRE[w]);
+                           Rect{0, 0, width, height}, state.windowTitles[w]);
     if (image) return;
 
     desktop.system().busyCursor(true);
     std::vector<std::string> lines;
     if (state.reportLines) lines = state.reportLines(state, k);
-    if (static_cast<int>(lines.size()) > W_NB_LIGNES) lines.resize(W_NB_LIGNES);
-    state.slot[k].D_NOMBRE_LIGNES = static_cast<double>(lines.size());
+    if (static_cast<int>(lines.size()) > kMaxReportLines) lines.resize(kMaxReportLines);
+    state.slot[k].reportLineCount = static_cast<double>(lines.size());
     desktop.system().busyCursor(false);
     desktop.windows().setListLines(w, lines);
 }
 
-void P_REDRAW(ShellState& state, Desktop& desktop, int w) {
+void repaintDocumentWindow(ShellState& state, Desktop& desktop, int w) {
     Windows& win = desktop.windows();
     desktop.drawing().target(w);
     if (win.iconized(w)) {
         win.retitle(w, shortTitle(state, w));
         return;
     }
-    win.retitle(w, state.X_TAB_TITRE[w]);
+    win.retitle(w, state.windowTitles[w]);
     // A report window's list follows its client area by itself; an image window shows its
     // picture again, wiping the drawing done over it.
     if (w % 2 == 0 && state.slot[slotOfWindow(w)].loaded()) desktop.drawing().drawPicture(w);
 }
 
-void P_FERMER_FENETRE(ShellState& state, Desktop& desktop, int w) {
+void closeDocumentWindow(ShellState& state, Desktop& desktop, int w) {
     Windows& win = desktop.windows();
     win.close(w);
     const int k = slotOfWindow(w);
@@ -117,8 +117,8 @@ void P_FERMER_FENETRE(ShellState& state, Desktop& desktop, int w) {
     greyForOpenWindows(state, desktop);
 }
 
-void P_TOUT_FERMER(ShellState& state, Desktop& desktop) {
-    const bool yes = confirm(desktop, state.text(state.messages.X_ALERTE26));
+void closeAllDocumentWindows(ShellState& state, Desktop& desktop) {
+    const bool yes = confirm(desktop, state.text(state.messages.allDataLost));
     while (desktop.system().mouseButtonDown()) {
     }
     if (!yes) return;
@@ -128,8 +128,8 @@ void P_TOUT_FERMER(ShellState& state, Desktop& desktop) {
         const int k = slotOfWindow(i);
         if (state.slot[k].loaded()) emptySlot(state, desktop, k);
     }
-    P_GRISER(state, desktop);
-    P_GRISER_RANGER(state, desktop);
+    greyAnalysisItem(state, desktop);
+    greyWindowsItems(state, desktop);
 }
 
 }  // namespace scriptal

@@ -10,9 +10,9 @@
 namespace scriptal {
 
 // Empties every slot.
-void P_INITIALISATION(ShellState& state);
-// W_BLOC_LIBRE <- the lowest free slot from 2 to 14, or -1 when none is free.
-void P_FIND_BLOC_LIBRE(ShellState& state);
+void resetAllSlots(ShellState& state);
+// freeSlot <- the lowest free slot from 2 to 14, or -1 when none is free.
+void findFreeSlot(ShellState& state);
 // Frees slot k: its picture, record and bits, real height and heights-file flag, file name.
 void emptySlot(ShellState& state, Desktop& desktop, int k);
 
@@ -33,12 +33,12 @@ std::string shortTitle(const ShellState& state, int w);
 std::string namePart(const std::string& fileName);
 
 // Opens document window w at the desk's top-left corner; a report window gets its lines.
-void P_TRAITE_WINDOW(ShellState& state, Desktop& desktop, int w);
+void openDocumentWindow(ShellState& state, Desktop& desktop, int w);
 // Repaints document window w.
-void P_REDRAW(ShellState& state, Desktop& desktop, int w);
+void repaintDocumentWindow(ShellState& state, Desktop& desktop, int w);
 // Closes document window w (the user confirmed); an image window frees its slot.
-void P_FERMER_FENETRE(ShellState& state, Desktop& desktop, int w);
+void closeDocumentWindow(ShellState& state, Desktop& desktop, int w);
 // The command that closes every document window, after a confirmation.
-void P_TOUT_FERMER(ShellState& state, Desktop& desktop);
+void closeAllDocumentWindows(ShellState& state, Desktop& desktop);
 
 }  // namespace scriptal

@@ -13,22 +13,22 @@ namespace {
 
 constexpr int kScanCodeF1 = 0x3B;
 
-void P_INIT_VARIABLES(ShellState& state, Desktop& desktop) {
-    state.X_CHEMIN_PREF = programDataDirectory(desktop.system().programPath());
-    state.X_CHEMIN = state.X_CHEMIN_PREF;
-    P_INITIALISATION(state);
-    state.X_TAB_TITRE.fill(std::string());
-    state.X_MENU.fill(std::string());
+void initialiseDataModel(ShellState& state, Desktop& desktop) {
+    state.programDirectory = programDataDirectory(desktop.system().programPath());
+    state.pictureDirectory = state.programDirectory;
+    resetAllSlots(state);
+    state.windowTitles.fill(std::string());
+    state.menuItemTexts.fill(std::string());
 }
 
-void P_INIT_GEM(ShellState& state, Desktop& desktop) {
+void openFrameAndMenus(ShellState& state, Desktop& desktop) {
     desktop.windows().open(kFrame, WindowKind::Frame,
-                           Rect{0, 0, state.W_W_SCREEN, state.W_H_SCREEN}, "Scriptal");
+                           Rect{0, 0, state.screenWidthPx, state.screenHeightPx}, "Scriptal");
     createMenus(state, desktop);
     measureDesk(state, desktop);
-    P_GRISER(state, desktop);
-    P_GRISER_RANGER(state, desktop);
-    P_INITIALISATION(state);
+    greyAnalysisItem(state, desktop);
+    greyWindowsItems(state, desktop);
+    resetAllSlots(state);
 }
 
 }  // namespace
@@ -40,25 +40,25 @@ std::string directoryOf(const std::string& programPath) {
 
 void startShell(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(true);
-    state.W_W_SCREEN = desktop.windows().screenWidth();
-    state.W_H_SCREEN = desktop.windows().screenHeight();
-    state.L_MEM = desktop.system().largestFreeBlock();
-    P_LOGO(state, desktop);
-    P_INIT_ALERT(state.messages);
-    P_INIT_VARIABLES(state, desktop);
-    P_INIT_INF(state, desktop);
-    desktop.dialogs().setFrench(state.B_FRENCH);
-    P_INIT_GEM(state, desktop);
+    state.screenWidthPx = desktop.windows().screenWidth();
+    state.screenHeightPx = desktop.windows().screenHeight();
+    state.startupFreeMemoryBytes = desktop.system().largestFreeBlock();
+    showSplashPictures(state, desktop);
+    fillMessageTable(state.messages);
+    initialiseDataModel(state, desktop);
+    readSettings(state, desktop);
+    desktop.dialogs().setFrench(state.french);
+    openFrameAndMenus(state, desktop);
     desktop.windows().setModalHandler(
-        [&state, &desktop](const Event& e) { P_WNDPROC(state, desktop, e); });
+        [&state, &desktop](const Event& e) { handleModalWaitEvent(state, desktop, e); });
 }
 
 void measureDesk(ShellState& state, Desktop& desktop) {
     const Rect desk = desktop.windows().deskRect();
-    state.W_X_DESK = desk.x;
-    state.W_Y_DESK = desk.y;
-    state.W_W_DESK = desk.width;
-    state.W_H_DESK = desk.height;
+    state.deskLeft = desk.x;
+    state.deskTop = desk.y;
+    state.deskWidth = desk.width;
+    state.deskHeight = desk.height;
 }
 
 void clampImageWindow(ShellState& state, Desktop& desktop, int w) {
@@ -69,22 +69,23 @@ void clampImageWindow(ShellState& state, Desktop& desktop, int w) {
     if (width < outer.width || height < outer.height) desktop.windows().resize(w, width, height);
 }
 
-void P_WNDPROC(ShellState& state, Desktop& desktop, const Event& event) {
+void handleModalWaitEvent(ShellState& state, Desktop& desktop, const Event& event) {
     if (event.kind == EventKind::Repaint && isDocumentWindow(desktop, event.window))
-        P_REDRAW(state, desktop, event.window);
+        repaintDocumentWindow(state, desktop, event.window);
 }
 
 void handleEvent(ShellState& state, Desktop& desktop, const Event& event) {
     if (state.quitting) return;
-    if (event.kind == EventKind::KeyDown && event.scanCode == kScanCodeF1) P_HELP(state, desktop);
+    if (event.kind == EventKind::KeyDown && event.scanCode == kScanCodeF1)
+        openUserGuide(state, desktop);
     const int w = event.window;
-    state.W_INDEX = w;
+    state.eventWindow = w;
     switch (event.kind) {
         case EventKind::CloseRequest:
             if (w == kFrame) {
-                P_QUITTER(state, desktop);
-            } else if (confirm(desktop, state.text(state.messages.X_ALERTE14))) {
-                P_FERMER_FENETRE(state, desktop, w);
+                quitProgram(state, desktop);
+            } else if (confirm(desktop, state.text(state.messages.windowContentsLost))) {
+                closeDocumentWindow(state, desktop, w);
             }
             break;
         case EventKind::Minimized:
@@ -94,8 +95,8 @@ void handleEvent(ShellState& state, Desktop& desktop, const Event& event) {
         case EventKind::Resized:
             if (w == kFrame) {
                 measureDesk(state, desktop);
-                if (state.W_RANGE_OPT == 0) state.W_RANGE_OPT = W_MOSA;
-                P_RANGE_FENETRES(state, desktop);
+                if (state.lastArrangement == 0) state.lastArrangement = kTileCommand;
+                arrangeWindows(state, desktop);
             } else if (w >= 2 && w <= 26 && w % 2 == 0 && state.slot[slotOfWindow(w)].loaded()) {
                 clampImageWindow(state, desktop, w);
             }
@@ -104,10 +105,10 @@ void handleEvent(ShellState& state, Desktop& desktop, const Event& event) {
             if (w == kFrame) measureDesk(state, desktop);
             break;
         case EventKind::MenuCommand:
-            P_MENUJUNCTION(state, desktop, event.command);
+            dispatchMenuCommand(state, desktop, event.command);
             break;
         case EventKind::Repaint:
-            if (isDocumentWindow(desktop, w)) P_REDRAW(state, desktop, w);
+            if (isDocumentWindow(desktop, w)) repaintDocumentWindow(state, desktop, w);
             break;
         default:
             break;
@@ -122,10 +123,10 @@ void processPendingEvents(ShellState& state, Desktop& desktop) {
     }
 }
 
-void P_QUITTER(ShellState& state, Desktop& desktop) {
+void quitProgram(ShellState& state, Desktop& desktop) {
     for (int i = 0; i <= kLastDocumentWindow; ++i) {
         if (desktop.windows().exists(i)) desktop.windows().close(i);
-        if (i >= kFirstSlot && i <= W_NB_ELEMENT) emptySlot(state, desktop, i);
+        if (i >= kFirstSlot && i <= kLastSlot) emptySlot(state, desktop, i);
     }
     desktop.dialogs().setThreeDimensional(false);
     state.quitting = true;

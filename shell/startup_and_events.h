@@ -19,7 +19,7 @@ void handleEvent(ShellState& state, Desktop& desktop, const Event& event);
 // Handles the events pending on `desktop`, in order, until none is left or the program quits.
 void processPendingEvents(ShellState& state, Desktop& desktop);
 // The modal-wait handler: repaints document windows and drops every other event.
-void P_WNDPROC(ShellState& state, Desktop& desktop, const Event& event);
+void handleModalWaitEvent(ShellState& state, Desktop& desktop, const Event& event);
 
 // Measures the desk: the frame's client area in screen coordinates.
 void measureDesk(ShellState& state, Desktop& desktop);
@@ -28,6 +28,6 @@ void measureDesk(ShellState& state, Desktop& desktop);
 void clampImageWindow(ShellState& state, Desktop& desktop, int w);
 
 // Closes every window, frees every slot and ends the program (exit code 0).
-void P_QUITTER(ShellState& state, Desktop& desktop);
+void quitProgram(ShellState& state, Desktop& desktop);
 
 }  // namespace scriptal

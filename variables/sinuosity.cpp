@@ -30,7 +30,7 @@ int truncateTo16(double v) {
 
 }  // namespace
 
-void P_VAR14(VariableState& v, int amplitude, int halfPeriod) {
+void classifySinuositySwing(VariableState& v, int amplitude, int halfPeriod) {
     int cls;
     if (amplitude <= 25) {
         cls = halfPeriod <= 20 ? 4 : halfPeriod <= 22 ? 3 : halfPeriod <= 25 ? 2 : 1;
@@ -41,15 +41,15 @@ void P_VAR14(VariableState& v, int amplitude, int halfPeriod) {
     v.table.count(14, cls);
 }
 
-void P_SINUOSITE(AnalysisState& s, VariableState& v, const Manuscript& m) {
-    std::fill(s.W_SCANV.begin(), s.W_SCANV.end(), 0);
-    const int step = v.W_HZM;  // columns
+void measureLowerEdgeSinuosity(AnalysisState& s, VariableState& v, const Manuscript& m) {
+    std::fill(s.lineProfileRows.begin(), s.lineProfileRows.end(), 0);
+    const int step = v.medianZoneHeightRows;  // columns
     if (step <= 0) return;
 
-    const double a = s.D_AA;
+    const double a = s.slopeRowsPerColumn;
     const double height = m.raster.height();  // px
     const double cosine = std::cos(std::atan(a));
-    const int stepLength = v.W_HZM * 100;  // px x 100
+    const int stepLength = v.medianZoneHeightRows * 100;  // px x 100
 
     int k = 0;      // samples taken
     int steps = 0;  // sampling steps since the last turning point
@@ -60,32 +60,35 @@ void P_SINUOSITE(AnalysisState& s, VariableState& v, const Manuscript& m) {
 
     const auto report = [&]() {
         const int64_t swing = static_cast<int64_t>(hi - lo) * 10000;
-        const int amplitude = truncateTo16(static_cast<double>(swing) * m.D_H_R / height);
+        const int amplitude = truncateTo16(static_cast<double>(swing) * m.realHeightCm / height);
         if (cosine != 0) {
-            const int halfPeriod = truncateTo16(stepLength * (steps / cosine) * m.D_H_R / height);
-            P_VAR14(v, amplitude, halfPeriod);
+            const int halfPeriod =
+                truncateTo16(stepLength * (steps / cosine) * m.realHeightCm / height);
+            classifySinuositySwing(v, amplitude, halfPeriod);
         }
         steps = 0;
     };
 
-    for (int x = s.W_PREM_COL; x <= s.W_DER_COL; x += step) {
+    for (int x = s.firstInkColumn; x <= s.lastInkColumn; x += step) {
         ++steps;
-        const double base = x * a + s.D_BB;  // base line's row value at x
+        const double base = x * a + s.baseLineAtColumn0;  // base line's row value at x
         int y = static_cast<int>(base);
         const int xs = x + static_cast<int>((base - y) * a);
-        if (y < s.W_PREM_LIG || y > s.W_DER_LIG || xs < s.W_PREM_COL || xs > s.W_DER_COL) continue;
+        if (y < s.firstInkRow || y > s.lastInkRow || xs < s.firstInkColumn || xs > s.lastInkColumn)
+            continue;
 
         // Rows from the base line up to the first ink, the top line of the ink or the lower
         // edge of the median zone.
-        const double zoneBottom = x * a + s.D_DD + v.W_DZM + 0.5 * v.W_HZM;
+        const double zoneBottom =
+            x * a + s.upperFrontAtColumn0 + v.medianZoneOffsetRows + 0.5 * v.medianZoneHeightRows;
         int d = 0;
         do {
             ++d;
             --y;
-        } while (!(s.B_MAT(xs, y) || y <= s.W_PREM_LIG || y <= zoneBottom));
+        } while (!(s.page(xs, y) || y <= s.firstInkRow || y <= zoneBottom));
 
         ++k;
-        if (k < static_cast<int>(s.W_SCANV.size())) s.W_SCANV[k] = d;
+        if (k < static_cast<int>(s.lineProfileRows.size())) s.lineProfileRows[k] = d;
         if (k == 1) {
             lo = d;
             hi = d;

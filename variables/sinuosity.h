@@ -7,15 +7,15 @@
 
 namespace scriptal {
 
-// Samples, every W_HZM columns along the text line, the rows from the base line up to the
-// first ink (or to the lower edge of the median zone), and at every turning point of that
+// Samples, every medianZoneHeightRows columns along the text line, the rows from the base line up
+// to the first ink (or to the lower edge of the median zone), and at every turning point of that
 // profile hands the swing's amplitude (um) and the distance along the line since the previous
-// turning point (1/10 mm) to P_VAR14. Clears W_SCANV (keeping its size) and keeps there the
-// samples that fit from index 1. Samples nothing when W_HZM is 0.
-void P_SINUOSITE(AnalysisState& s, VariableState& v, const Manuscript& m);
+// turning point (1/10 mm) to classifySinuositySwing. Clears lineProfileRows (keeping its size) and
+// keeps there the samples that fit from index 1. Samples nothing when medianZoneHeightRows is 0.
+void measureLowerEdgeSinuosity(AnalysisState& s, VariableState& v, const Manuscript& m);
 
 // Counts one measurement of variable 14 from a swing's amplitude (um) and half-period
 // (1/10 mm): a short half-period for the amplitude gives a high class.
-void P_VAR14(VariableState& v, int amplitude, int halfPeriod);
+void classifySinuositySwing(VariableState& v, int amplitude, int halfPeriod);
 
 }  // namespace scriptal

@@ -6,10 +6,11 @@ namespace scriptal {
 
 void VariableTable::toPercentages() {
     for (int v = 1; v <= kVariables; ++v) {
-        if (W_NM[v] == 0) continue;
+        if (measurementCount[v] == 0) continue;
         for (int c = 1; c <= kClasses; ++c) {
-            const int32_t product = W_VAR[v][c] * 100;
-            W_VAR[v][c] = static_cast<int32_t>(std::floor(static_cast<double>(product) / W_NM[v]));
+            const int32_t product = byClass[v][c] * 100;
+            byClass[v][c] = static_cast<int32_t>(
+                std::floor(static_cast<double>(product) / measurementCount[v]));
         }
     }
 }
@@ -29,10 +30,10 @@ Spread spreadOf(const int* values, int n) {
 
 void VariableState::resetForRun() {
     table.clear();
-    W_MG = {};
-    W_MD = {};
-    C_MG = 0;
-    B_MD = true;
+    leftMarginColumns = {};
+    rightMarginColumns = {};
+    leftMarginShape = 0;
+    rightMarginRegular = true;
 }
 
 int descendingBands14(int64_t a, int64_t b) {

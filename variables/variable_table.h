@@ -12,34 +12,38 @@ constexpr int kVariables = 20;
 constexpr int kClasses = 7;
 
 struct VariableTable {
-    // W_VAR(var, class), var 1..20, class 1..7; index 0 unused in both.
-    std::array<std::array<int32_t, kClasses + 1>, kVariables + 1> W_VAR{};
-    // W_NM(var): measurements taken of each variable in the run.
-    std::array<int32_t, kVariables + 1> W_NM{};
+    // byClass(var, class), var 1..20, class 1..7; index 0 unused in both.
+    std::array<std::array<int32_t, kClasses + 1>, kVariables + 1> byClass{};
+    // measurementCount(var): measurements taken of each variable in the run.
+    std::array<int32_t, kVariables + 1> measurementCount{};
 
     void clear() { *this = VariableTable{}; }
-    // Counts one measurement of variable v in class c: W_NM(v) + 1 and W_VAR(v, c) + 1.
+    // Counts one measurement of variable v in class c: measurementCount(v) + 1 and byClass(v, c)
+    // + 1.
     void count(int v, int c) {
-        ++W_NM[v];
-        ++W_VAR[v][c];
+        ++measurementCount[v];
+        ++byClass[v][c];
     }
     // Adds to the class only (the run has already counted the measurement).
-    void addClass(int v, int c) { ++W_VAR[v][c]; }
-    // The closing conversion: each class count becomes floor(100 * count / W_NM(v)).
+    void addClass(int v, int c) { ++byClass[v][c]; }
+    // The closing conversion: each class count becomes floor(100 * count / measurementCount(v)).
     void toPercentages();
 };
 
 // Subsystem 3's share of the analysis state.
 struct VariableState {
     VariableTable table;
-    int W_HZM = 0;                // rows: median-zone height of the current text line
-    int W_DZM = 0;                // rows: median-zone centre offset below the upper front
-    int W_PGTB = 0;               // columns: widest white gap along the median-zone centre line
-    int W_I = 0;                  // column counter of the median-zone scan
-    std::array<double, 3> D_M{};  // run lengths of the current pair, 1/100 mm
-    std::array<int, 21> W_MG{}, W_MD{};  // left and right margin column of lines 1..20
-    uint8_t C_MG = 0;                    // left margin: 0 regular .. 3 narrowing
-    bool B_MD = true;                    // right margin regular
+    int medianZoneHeightRows = 0;  // rows: median-zone height of the current text line
+    int medianZoneOffsetRows = 0;  // rows: median-zone centre offset below the upper front
+    int widestCentreLineGapColumns =
+        0;                         // columns: widest white gap along the median-zone centre line
+    int medianZoneScanColumn = 0;  // column counter of the median-zone scan
+    std::array<double, 3>
+        runPairLengthsHundredthsMm{};  // run lengths of the current pair, 1/100 mm
+    std::array<int, 21> leftMarginColumns{},
+        rightMarginColumns{};        // left and right margin column of lines 1..20
+    uint8_t leftMarginShape = 0;     // left margin: 0 regular .. 3 narrowing
+    bool rightMarginRegular = true;  // right margin regular
 
     // Start of a run: table and margins cleared.
     void resetForRun();
@@ -64,7 +68,7 @@ int descendingBands14(int64_t a, int64_t b);
 // Ascending bands of 14 %: truncate(floor(100 a / (14 b)) + 1), clamped (variables 3, 12).
 int ascendingBands14(int64_t a, int64_t b);
 // The same with a real denominator b: floor(100 a / (b * 14)) + 1, clamped (variable 12, whose
-// b is the height of the text line in lines, D_BB - D_DD + 1).
+// b is the height of the text line in lines, baseLineAtColumn0 - upperFrontAtColumn0 + 1).
 int ascendingBands14Real(int64_t a, double b);
 
 // A real made an integer by truncation toward zero. Values beyond +-2^62 saturate and NaN

@@ -14,10 +14,12 @@ namespace {
 // The ink runs of one phase, taken two by two for variables 1 and 2.
 class RunPairs {
   public:
-    RunPairs(VariableState& v, const Manuscript& m) : v_(v), cm_(m.D_H_R), px_(m.raster.height()) {}
+    RunPairs(VariableState& v, const Manuscript& m)
+        : v_(v), cm_(m.realHeightCm), px_(m.raster.height()) {}
 
     // Start k of an ink run: from k = 2 on, records the length of run k - 1 (odd k into
-    // D_M(1), even k into D_M(2)); from k = 4 on, each even start classifies runs k - 2, k - 1.
+    // runPairLengthsHundredthsMm(1), even k into runPairLengthsHundredthsMm(2)); from k = 4 on,
+    // each even start classifies runs k - 2, k - 1.
     void start(int runLength) {
         ++starts_;
         if (starts_ < 2) return;
@@ -25,17 +27,17 @@ class RunPairs {
         const int32_t length1000 = runLength * 1000;
         const double length = length1000 * cm_ / px_;
         if (starts_ % 2 != 0) {
-            v_.D_M[1] = length;
+            v_.runPairLengthsHundredthsMm[1] = length;
             return;
         }
-        v_.D_M[2] = length;
+        v_.runPairLengthsHundredthsMm[2] = length;
         if (starts_ >= 4) classifyPair();
     }
 
   private:
     void classifyPair() {
-        const double a = v_.D_M[1];
-        const double b = v_.D_M[2];
+        const double a = v_.runPairLengthsHundredthsMm[1];
+        const double b = v_.runPairLengthsHundredthsMm[2];
         const int64_t mean = truncateReal((a + b) * 0.5);
         if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
         v_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
@@ -66,10 +68,10 @@ RowRuns scanRowBySample(const AnalysisState& s, int64_t r, RunPairs& pairs, int&
     bool rowHasInk = false;
     bool previousInk = false;
     int whiteCount = 0;  // a gap of g white samples leaves g - 1
-    for (int column = s.W_PREM_COL; column <= s.W_DER_COL; ++column) {
-        const int64_t y = truncateReal(column * s.D_AA + static_cast<double>(r));
-        if (!inRange(y, s.W_PREM_LIG, s.W_DER_LIG)) continue;
-        if (s.B_MAT(column, static_cast<int>(y))) {
+    for (int column = s.firstInkColumn; column <= s.lastInkColumn; ++column) {
+        const int64_t y = truncateReal(column * s.slopeRowsPerColumn + static_cast<double>(r));
+        if (!inRange(y, s.firstInkRow, s.lastInkRow)) continue;
+        if (s.page(column, static_cast<int>(y))) {
             rowHasInk = true;
             if (!previousInk) {
                 if (whiteCount == 1 || whiteCount == 2) ++out.shortGaps;
@@ -88,7 +90,7 @@ RowRuns scanRowBySample(const AnalysisState& s, int64_t r, RunPairs& pairs, int&
     return out;
 }
 
-// The samples of a row as bits, bit i for column W_PREM_COL + i.
+// The samples of a row as bits, bit i for column firstInkColumn + i.
 constexpr int kMaxRowSamples = BitMatrix::kColumns;
 using RowBits = BitMatrix::Row;
 
@@ -108,18 +110,18 @@ int nextSample(const RowBits& bits, int pos, int n, bool ink) {
 // counts and the same run lengths as the sample walk, with one step per stretch.
 bool scanRowByStretch(const AnalysisState& s, int64_t r, RunPairs& pairs, int& runLength,
                       RowRuns& out) {
-    const int n = s.W_DER_COL - s.W_PREM_COL + 1;
+    const int n = s.lastInkColumn - s.firstInkColumn + 1;
     if (n <= 0 || n > kMaxRowSamples) return false;
-    if (s.W_PREM_COL < 0) return false;
+    if (s.firstInkColumn < 0) return false;
     // Every sample lies inside the ink area when the two ends do: the row's line is monotonic.
     const auto lineAt = [&](int column) {
-        return truncateReal(column * s.D_AA + static_cast<double>(r));
+        return truncateReal(column * s.slopeRowsPerColumn + static_cast<double>(r));
     };
-    if (!inRange(lineAt(s.W_PREM_COL), s.W_PREM_LIG, s.W_DER_LIG) ||
-        !inRange(lineAt(s.W_DER_COL), s.W_PREM_LIG, s.W_DER_LIG))
+    if (!inRange(lineAt(s.firstInkColumn), s.firstInkRow, s.lastInkRow) ||
+        !inRange(lineAt(s.lastInkColumn), s.firstInkRow, s.lastInkRow))
         return false;
     RowBits bits;
-    s.B_MAT.sampleRow(s.W_PREM_COL, n, s.D_AA, static_cast<double>(r), bits);
+    s.page.sampleRow(s.firstInkColumn, n, s.slopeRowsPerColumn, static_cast<double>(r), bits);
     out = RowRuns{};
     bool rowHasInk = false;
     bool previousInk = false;
@@ -151,18 +153,19 @@ bool scanRowByStretch(const AnalysisState& s, int64_t r, RunPairs& pairs, int& r
 
 }  // namespace
 
-void P_VARIABLE1_2_4(const AnalysisState& s, VariableState& v, const Manuscript& m, Drawing& d) {
-    v.W_HZM = 0;
-    v.W_DZM = 0;
-    const int64_t top = truncateReal(s.D_DD);
-    const int64_t bottom = truncateReal(s.D_BB);
-    const double denseRuns = 0.6 * s.W_NB_TRANS_MAX;
+void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const Manuscript& m,
+                              Drawing& d) {
+    v.medianZoneHeightRows = 0;
+    v.medianZoneOffsetRows = 0;
+    const int64_t top = truncateReal(s.upperFrontAtColumn0);
+    const int64_t bottom = truncateReal(s.baseLineAtColumn0);
+    const double denseRuns = 0.6 * s.lineMostInkRuns;
 
     // Row phase: every slanted row of the band, left to right.
     int runLength = 0;
     int denseRows = 0;
     int64_t offsetSum = 0;  // 1-based offsets of the dense rows below the top row
-    int column = s.W_PREM_COL;
+    int column = s.firstInkColumn;
     RunPairs rowPairs(v, m);
     for (int64_t r = top; r <= bottom; ++r) {
         RowRuns row;
@@ -177,33 +180,37 @@ void P_VARIABLE1_2_4(const AnalysisState& s, VariableState& v, const Manuscript&
         }
         if (runs != 0) v.table.count(4, descendingBands14(runs - shortGaps, runs));
     }
-    v.W_HZM = denseRows;
-    if (denseRows != 0) v.W_DZM = static_cast<int>(offsetSum / denseRows);
+    v.medianZoneHeightRows = denseRows;
+    if (denseRows != 0) v.medianZoneOffsetRows = static_cast<int>(offsetSum / denseRows);
 
     // The median-zone centre line, in light grey.
-    P_COLOR(d, 7);
+    selectColour(d, 7);
     const auto centreRow = [&](int c) {
-        return static_cast<int>(truncateReal(c * s.D_AA + s.D_DD + v.W_DZM)) - 1;
+        return static_cast<int>(truncateReal(c * s.slopeRowsPerColumn + s.upperFrontAtColumn0 +
+                                             v.medianZoneOffsetRows)) -
+               1;
     };
-    d.line(s.W_PREM_COL - 1, centreRow(s.W_PREM_COL), s.W_DER_COL - 1, centreRow(s.W_DER_COL));
-    P_COLOR(d, 0);
+    d.line(s.firstInkColumn - 1, centreRow(s.firstInkColumn), s.lastInkColumn - 1,
+           centreRow(s.lastInkColumn));
+    selectColour(d, 0);
 
     // Column phase: down every second column, shifted across the slope; pairing afresh.
     runLength = 0;
     RunPairs columnPairs(v, m);
-    const double across = s.D_AA * s.D_AA + 1;
-    for (column = s.W_PREM_COL; column <= s.W_DER_COL; column += 2) {
+    const double across = s.slopeRowsPerColumn * s.slopeRowsPerColumn + 1;
+    for (column = s.firstInkColumn; column <= s.lastInkColumn; column += 2) {
         bool previousInk = false;
-        // Rows outside W_PREM_LIG .. W_DER_LIG change nothing: the loop skips them.
-        const int64_t yFirst =
-            std::max<int64_t>(truncateReal(column * s.D_AA + s.D_DD), s.W_PREM_LIG);
-        const int64_t yLast =
-            std::min<int64_t>(truncateReal(column * s.D_AA + s.D_BB) - 1, s.W_DER_LIG);
+        // Rows outside firstInkRow .. lastInkRow change nothing: the loop skips them.
+        const int64_t yFirst = std::max<int64_t>(
+            truncateReal(column * s.slopeRowsPerColumn + s.upperFrontAtColumn0), s.firstInkRow);
+        const int64_t yLast = std::min<int64_t>(
+            truncateReal(column * s.slopeRowsPerColumn + s.baseLineAtColumn0) - 1, s.lastInkRow);
         for (int64_t y = yFirst; y <= yLast; ++y) {
             const int64_t x =
-                column + truncateReal((s.D_DD - static_cast<double>(y)) * s.D_AA / across);
-            if (!inRange(x, s.W_PREM_COL, s.W_DER_COL)) continue;
-            if (s.B_MAT(static_cast<int>(x), static_cast<int>(y))) {
+                column + truncateReal((s.upperFrontAtColumn0 - static_cast<double>(y)) *
+                                      s.slopeRowsPerColumn / across);
+            if (!inRange(x, s.firstInkColumn, s.lastInkColumn)) continue;
+            if (s.page(static_cast<int>(x), static_cast<int>(y))) {
                 if (!previousInk) {
                     columnPairs.start(runLength);
                     runLength = 0;
@@ -215,9 +222,9 @@ void P_VARIABLE1_2_4(const AnalysisState& s, VariableState& v, const Manuscript&
             }
         }
     }
-    v.W_I = column;
+    v.medianZoneScanColumn = column;
 
-    v.table.W_NM[2] = v.table.W_NM[1];
+    v.table.measurementCount[2] = v.table.measurementCount[1];
 }
 
 }  // namespace scriptal

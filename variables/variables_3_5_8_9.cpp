@@ -9,50 +9,53 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// The walker of P_VAR3_5: its cell, the steps of the current stretch and trace, and the
-// direction of its last vertical step. Rows grow downward; up is row - 1.
+// The walker of classifyUndersideRiseAndAngle: its cell, the steps of the current stretch and
+// trace, and the direction of its last vertical step. Rows grow downward; up is row - 1.
 class UndersideWalk {
   public:
     UndersideWalk(const AnalysisState& s, VariableState& v, Drawing& d) : s_(s), v_(v), d_(d) {}
 
     void run() {
-        P_COLOR(d_, 9);
+        selectColour(d_, 9);
         firstStart();
         do {
             step();
-        } while (x_ < s_.W_DER_COL);
-        P_COLOR(d_, 0);
+        } while (x_ < s_.lastInkColumn);
+        selectColour(d_, 0);
     }
 
   private:
     bool ink(int64_t x, int64_t y) const {
         return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kLines &&
-               s_.B_MAT(static_cast<int>(x), static_cast<int>(y));
+               s_.page(static_cast<int>(x), static_cast<int>(y));
     }
     // The median-zone centre row at column x (a real).
-    double centre(int64_t x) const { return x * s_.D_AA + s_.D_DD + v_.W_DZM; }
+    double centre(int64_t x) const {
+        return x * s_.slopeRowsPerColumn + s_.upperFrontAtColumn0 + v_.medianZoneOffsetRows;
+    }
 
-    // Looks right of W_PREM_COL for ink on the centre row y0 = trunc(D_DD) + W_DZM.
+    // Looks right of firstInkColumn for ink on the centre row y0 = trunc(upperFrontAtColumn0) +
+    // medianZoneOffsetRows.
     void firstStart() {
-        const int64_t y0 = truncateReal(s_.D_DD) + v_.W_DZM;
-        x_ = s_.W_PREM_COL;
+        const int64_t y0 = truncateReal(s_.upperFrontAtColumn0) + v_.medianZoneOffsetRows;
+        x_ = s_.firstInkColumn;
         bool found = false;
         do {
             ++x_;
-            if (x_ >= s_.W_DER_COL) break;
-            const double row = x_ * s_.D_AA + static_cast<double>(y0);
-            found = row >= s_.W_PREM_LIG && row <= s_.W_DER_LIG && ink(x_, truncateReal(row));
+            if (x_ >= s_.lastInkColumn) break;
+            const double row = x_ * s_.slopeRowsPerColumn + static_cast<double>(y0);
+            found = row >= s_.firstInkRow && row <= s_.lastInkRow && ink(x_, truncateReal(row));
         } while (!found);
-        y_ = truncateReal(x_ * s_.D_AA + static_cast<double>(y0));
+        y_ = truncateReal(x_ * s_.slopeRowsPerColumn + static_cast<double>(y0));
         goingUp_ = false;
     }
 
     void step() {
         const int64_t below = y_ + 1;
-        const double front = x_ * s_.D_AA + s_.D_DD;
-        const double base = x_ * s_.D_AA + s_.D_BB;
-        const bool belowInBand = x_ <= s_.W_DER_COL && below >= s_.W_PREM_LIG &&
-                                 below <= s_.W_DER_LIG && front <= static_cast<double>(below) &&
+        const double front = x_ * s_.slopeRowsPerColumn + s_.upperFrontAtColumn0;
+        const double base = x_ * s_.slopeRowsPerColumn + s_.baseLineAtColumn0;
+        const bool belowInBand = x_ <= s_.lastInkColumn && below >= s_.firstInkRow &&
+                                 below <= s_.lastInkRow && front <= static_cast<double>(below) &&
                                  static_cast<double>(below) <= base;
         if (!belowInBand) {
             // Climb out of the band's bottom: the stretch is dropped unevaluated.
@@ -70,12 +73,12 @@ class UndersideWalk {
             ++vertical_;
             if (horizontal_ > 2 && goingUp_) evaluateStretch();
             goingUp_ = false;
-        } else if (x_ + 1 <= s_.W_DER_COL) {
+        } else if (x_ + 1 <= s_.lastInkColumn) {
             const bool inkRight = ink(x_ + 1, y_);
             ++x_;
             ++traceRight_;
             ++horizontal_;
-            if (!inkRight && y_ > s_.W_PREM_LIG && static_cast<double>(y_) > centre(x_)) {
+            if (!inkRight && y_ > s_.firstInkRow && static_cast<double>(y_) > centre(x_)) {
                 --y_;
                 ++vertical_;
                 ++traceUp_;
@@ -88,7 +91,7 @@ class UndersideWalk {
     }
 
     void evaluateStretch() {
-        P_VAR5(v_, static_cast<double>(vertical_) / horizontal_);
+        classifyUndersideAngle(v_, static_cast<double>(vertical_) / horizontal_);
         vertical_ = 0;
         horizontal_ = 0;
     }
@@ -104,10 +107,10 @@ class UndersideWalk {
         goingUp_ = false;
         bool found = false;
         do {
-            if (x_ >= s_.W_DER_COL) break;
+            if (x_ >= s_.lastInkColumn) break;
             ++x_;
             found = ink(x_, truncateReal(centre(x_)));
-        } while (!found && x_ < s_.W_DER_COL);
+        } while (!found && x_ < s_.lastInkColumn);
         y_ = truncateReal(centre(x_));
     }
 
@@ -125,25 +128,25 @@ class UndersideWalk {
 
 }  // namespace
 
-void P_VAR3_5(const AnalysisState& s, VariableState& v, Drawing& d) {
+void classifyUndersideRiseAndAngle(const AnalysisState& s, VariableState& v, Drawing& d) {
     UndersideWalk(s, v, d).run();
 }
 
-void P_VAR5(VariableState& v, double ratio) {
+void classifyUndersideAngle(VariableState& v, double ratio) {
     const int64_t angle = truncateReal(std::atan(ratio) * kDegreesPerRadian);
     v.table.count(5, angleBands12(static_cast<int>(angle)));
 }
 
-void P_VAR_8(const AnalysisState& s, VariableState& v) {
-    const double along = std::cos(std::atan(s.D_AA));
+void classifySegmentWidth(const AnalysisState& s, VariableState& v) {
+    const double along = std::cos(std::atan(s.slopeRowsPerColumn));
     if (along == 0) return;
-    const int32_t width100 = 100 * (s.W_DROITE - s.W_GAUCHE + 1);
-    const int64_t w = truncateReal(width100 / (v.W_HZM * along));
+    const int32_t width100 = 100 * (s.segmentRightColumn - s.segmentLeftColumn + 1);
+    const int64_t w = truncateReal(width100 / (v.medianZoneHeightRows * along));
     v.table.count(8, classOfLengthRatio(w));
 }
 
-void P_VAR9(const AnalysisState& s, VariableState& v) {
-    v.table.count(9, descendingBands14(s.W_BPM, s.W_NLM));
+void classifyInWordGaps(const AnalysisState& s, VariableState& v) {
+    v.table.count(9, descendingBands14(s.wordWhiteGapCount, s.wordLetterCount));
 }
 
 }  // namespace scriptal

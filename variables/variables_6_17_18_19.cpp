@@ -42,20 +42,21 @@ int classOfSlantCluster(int percent) {
 
 }  // namespace
 
-void P_VAR6_17(const AnalysisState& s, VariableState& v) {
-    const double a = s.D_AA;
-    const int xm = (s.W_GAUCHE + s.W_DROITE) / 2;
-    const int c = static_cast<int>(s.D_DD) + v.W_DZM;  // median-zone centre row at column 0
-    const int half = v.W_HZM / 2;
+void classifyLetterIntricacyAndEyeShape(const AnalysisState& s, VariableState& v) {
+    const double a = s.slopeRowsPerColumn;
+    const int xm = (s.segmentLeftColumn + s.segmentRightColumn) / 2;
+    const int c = static_cast<int>(s.upperFrontAtColumn0) +
+                  v.medianZoneOffsetRows;  // median-zone centre row at column 0
+    const int half = v.medianZoneHeightRows / 2;
     const int top = c - half;
     const int bottom = c + half;
 
     // Along the line, on the median-zone centre line.
     Probe along;
-    for (int x = s.W_GAUCHE; x <= s.W_DROITE; ++x) {
+    for (int x = s.segmentLeftColumn; x <= s.segmentRightColumn; ++x) {
         const double r = x * a + c;
-        if (r < s.W_PREM_LIG || r > s.W_DER_LIG) continue;
-        along.sample(s.B_MAT(x, static_cast<int>(r)));
+        if (r < s.firstInkRow || r > s.lastInkRow) continue;
+        along.sample(s.page(x, static_cast<int>(r)));
     }
 
     // Across the line at the middle column, from the top of the median zone down to the row
@@ -65,9 +66,10 @@ void P_VAR6_17(const AnalysisState& s, VariableState& v) {
     const int yLast = static_cast<int>(xm * a + bottom) - 1;
     const double lean = a * a + 1;
     for (int y = yFirst; y <= yLast; ++y) {
-        const int x = xm + static_cast<int>((s.D_DD - y) * a / lean);
-        if (x < s.W_PREM_COL || x > s.W_DER_COL || y < s.W_PREM_LIG || y > s.W_DER_LIG) continue;
-        across.sample(s.B_MAT(x, y));
+        const int x = xm + static_cast<int>((s.upperFrontAtColumn0 - y) * a / lean);
+        if (x < s.firstInkColumn || x > s.lastInkColumn || y < s.firstInkRow || y > s.lastInkRow)
+            continue;
+        across.sample(s.page(x, y));
     }
 
     const int runs = along.crossings + across.crossings;
@@ -79,9 +81,10 @@ void P_VAR6_17(const AnalysisState& s, VariableState& v) {
     }
 }
 
-void P_VAR18_19(AnalysisState& s, VariableState& v) {
-    int* const angle = s.W_ANGLE.data();  // entries 1..n
-    const int n = std::clamp(s.W_NANG, 0, static_cast<int>(s.W_ANGLE.size()) - 1);
+void classifySlantAndSlantRegularity(AnalysisState& s, VariableState& v) {
+    int* const angle = s.slantSamplesDegrees.data();  // entries 1..n
+    const int n =
+        std::clamp(s.slantSampleCount, 0, static_cast<int>(s.slantSamplesDegrees.size()) - 1);
 
     // Mean and standard deviation of the samples, degrees.
     const auto [mean, sd] = spreadOf(angle, n);
@@ -90,7 +93,7 @@ void P_VAR18_19(AnalysisState& s, VariableState& v) {
     int m = 0;
     for (int i = 1; i <= n; ++i)
         if (!(angle[i] < mean - sd || angle[i] > mean + sd)) angle[++m] = angle[i];
-    s.W_NANG = m;
+    s.slantSampleCount = m;
 
     if (m >= 2) {
         std::sort(angle + 1, angle + m + 1);
@@ -112,7 +115,7 @@ void P_VAR18_19(AnalysisState& s, VariableState& v) {
         for (int i = 1; i <= m; ++i) v.table.count(18, classOfSlant(angle[i]));
     }
 
-    s.W_ANGLE.fill(0);
+    s.slantSamplesDegrees.fill(0);
 }
 
 }  // namespace scriptal

@@ -8,14 +8,15 @@
 
 namespace scriptal {
 
-// Probes the segment W_GAUCHE..W_DROITE along the median-zone centre line and across it at
-// the segment's middle column; counts variable 6 from the ink runs crossed and variable 17
-// from the first inner white gaps when the cross probe meets exactly two runs.
-void P_VAR6_17(const AnalysisState& s, VariableState& v);
+// Probes the segment segmentLeftColumn..segmentRightColumn along the median-zone centre line and
+// across it at the segment's middle column; counts variable 6 from the ink runs crossed and
+// variable 17 from the first inner white gaps when the cross probe meets exactly two runs.
+void classifyLetterIntricacyAndEyeShape(const AnalysisState& s, VariableState& v);
 
-// Drops the slant samples W_ANGLE(1..W_NANG) farther than one standard deviation from their
-// mean, counts each kept angle in variable 18 and the largest cluster in variable 19 (when at
-// least two are kept), leaves W_NANG at the number kept and clears W_ANGLE.
-void P_VAR18_19(AnalysisState& s, VariableState& v);
+// Drops the slant samples slantSamplesDegrees(1..slantSampleCount) farther than one standard
+// deviation from their mean, counts each kept angle in variable 18 and the largest cluster in
+// variable 19 (when at least two are kept), leaves slantSampleCount at the number kept and clears
+// slantSamplesDegrees.
+void classifySlantAndSlantRegularity(AnalysisState& s, VariableState& v);
 
 }  // namespace scriptal

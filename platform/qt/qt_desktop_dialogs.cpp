@@ -85,7 +85,7 @@ void QtDesktop::progressOn(const std::string& text) {
     box.title = "Scriptal";
     box.width = 391;
     box.height = 85;
-    box.x = F_XB(desk, screenWidth(), box.width);
+    box.x = centredBoxX(desk, screenWidth(), box.width);
     box.y = desk.y + desk.height - 100;
     DialogControl field;
     field.id = 100;

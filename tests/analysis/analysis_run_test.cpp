@@ -33,7 +33,7 @@ struct Page {
     }
     void run(bool french = false) {
         record = RunRecord{};
-        P_ANALYSE(a, m, RunContext{desk, nullptr, french, 1, &record});
+        runAnalysis(a, m, RunContext{desk, nullptr, french, 1, &record});
     }
     int measuredLines() const {
         return static_cast<int>(std::count_if(record.passes.begin(), record.passes.end(),
@@ -64,22 +64,22 @@ TEST(AnalysisRun, FindsEveryLineOfALevelPage) {
     ASSERT_TRUE(reportReady(p.a.state)) << (p.desk.messages.empty() ? "" : p.desk.messages[0].text);
     EXPECT_EQ(p.measuredLines(), 9);
     EXPECT_EQ(p.record.lineCount, 9);
-    EXPECT_NEAR(p.a.state.D_ANGLE_MOY, 0.0, 0.3);
-    EXPECT_EQ(p.a.vars.C_MG, 0);
-    EXPECT_TRUE(p.a.vars.B_MD);
+    EXPECT_NEAR(p.a.state.meanDirectionDegrees, 0.0, 0.3);
+    EXPECT_EQ(p.a.vars.leftMarginShape, 0);
+    EXPECT_TRUE(p.a.vars.rightMarginRegular);
     // The lines are found from the bottom up.
     for (size_t i = 1; i < p.record.passes.size(); ++i)
         EXPECT_LT(p.record.passes[i].base, p.record.passes[i - 1].base);
     // Percentages: no variable adds up to more than 100; 7 and 13 are never measured.
     for (int v = 1; v <= kVariables; ++v) {
-        const auto& row = p.a.vars.table.W_VAR[v];
+        const auto& row = p.a.vars.table.byClass[v];
         EXPECT_LE(std::accumulate(row.begin() + 1, row.end(), 0), 100) << v;
     }
-    EXPECT_EQ(p.a.vars.table.W_NM[7], 0);
-    EXPECT_EQ(p.a.vars.table.W_NM[13], 0);
-    EXPECT_GT(p.a.vars.table.W_NM[1], 0);
-    EXPECT_EQ(p.a.vars.table.W_NM[2], p.a.vars.table.W_NM[1]);
-    EXPECT_EQ(p.a.vars.table.W_NM[11], 9);
+    EXPECT_EQ(p.a.vars.table.measurementCount[7], 0);
+    EXPECT_EQ(p.a.vars.table.measurementCount[13], 0);
+    EXPECT_GT(p.a.vars.table.measurementCount[1], 0);
+    EXPECT_EQ(p.a.vars.table.measurementCount[2], p.a.vars.table.measurementCount[1]);
+    EXPECT_EQ(p.a.vars.table.measurementCount[11], 9);
 }
 
 TEST(AnalysisRun, TheMeanDirectionFollowsTheLines) {
@@ -95,10 +95,11 @@ TEST(AnalysisRun, TheMeanDirectionFollowsTheLines) {
         Page p(design);
         p.run();
         ASSERT_TRUE(reportReady(p.a.state)) << c.slope;
-        EXPECT_GT(p.a.state.D_ANGLE_MOY, c.lo) << c.slope;
-        EXPECT_LT(p.a.state.D_ANGLE_MOY, c.hi) << c.slope;
+        EXPECT_GT(p.a.state.meanDirectionDegrees, c.lo) << c.slope;
+        EXPECT_LT(p.a.state.meanDirectionDegrees, c.hi) << c.slope;
         // Two decimals.
-        EXPECT_DOUBLE_EQ(p.a.state.D_ANGLE_MOY * 100, std::nearbyint(p.a.state.D_ANGLE_MOY * 100));
+        EXPECT_DOUBLE_EQ(p.a.state.meanDirectionDegrees * 100,
+                         std::nearbyint(p.a.state.meanDirectionDegrees * 100));
     }
 }
 
@@ -118,9 +119,9 @@ TEST(AnalysisRun, JudgesTheLeftMargin) {
         p.run();
         ASSERT_TRUE(reportReady(p.a.state)) << c.code;
         ASSERT_EQ(p.measuredLines(), 9) << c.code;
-        EXPECT_EQ(p.a.vars.C_MG, c.code) << c.code;
+        EXPECT_EQ(p.a.vars.leftMarginShape, c.code) << c.code;
         // Line 1 is the lowest: its margin column lies just right of its first ink.
-        EXPECT_EQ(p.a.vars.W_MG[1], c.lefts.back() + 2) << c.code;
+        EXPECT_EQ(p.a.vars.leftMarginColumns[1], c.lefts.back() + 2) << c.code;
     }
 }
 
@@ -128,20 +129,20 @@ TEST(AnalysisRun, CancelledOptionsLeaveEverythingAsItWas) {
     Page p(testing::PageSpec{});
     p.desk.defaultResponder = [](const DialogSpec& s) { return DialogResult::untouched(s, 106); };
     p.a.vars.table.count(5, 5);
-    p.a.state.B_EXIT = true;
+    p.a.state.scanStopped = true;
     p.run();
-    EXPECT_FALSE(p.a.state.B_CONFIRM);
-    EXPECT_TRUE(p.a.state.B_EXIT);
+    EXPECT_FALSE(p.a.state.optionsConfirmed);
+    EXPECT_TRUE(p.a.state.scanStopped);
     EXPECT_TRUE(p.desk.notices.empty());
     EXPECT_EQ(p.desk.drawCount, 0);
-    EXPECT_EQ(p.a.vars.table.W_NM[5], 1);
+    EXPECT_EQ(p.a.vars.table.measurementCount[5], 1);
 }
 
 TEST(AnalysisRun, ABlankPageIsRejectedWithItsMessage) {
     for (bool french : {true, false}) {
         Page p(Raster::blank(200, 100));
         p.run(french);
-        EXPECT_TRUE(p.a.state.B_IMPOSSIBLE);
+        EXPECT_TRUE(p.a.state.analysisImpossible);
         ASSERT_EQ(p.desk.messages.size(), 1u);
         EXPECT_EQ(p.desk.messages[0].text,
                   toCp1252(french ? "Analyse graphologique de ce document impossible."
@@ -156,7 +157,7 @@ TEST(AnalysisRun, StoppingTheScanEndsTheRunAndNoResumesIt) {
     stopped.desk.mousePressAt = {5000};
     stopped.desk.messageAnswers = {MessageAnswer::Yes};
     stopped.run();
-    EXPECT_TRUE(stopped.a.state.B_EXIT);
+    EXPECT_TRUE(stopped.a.state.scanStopped);
     EXPECT_FALSE(reportReady(stopped.a.state));
     EXPECT_FALSE(stopped.record.lineLoopStarted);
 
@@ -167,8 +168,8 @@ TEST(AnalysisRun, StoppingTheScanEndsTheRunAndNoResumesIt) {
     Page plain(testing::PageSpec{});
     plain.run();
     ASSERT_TRUE(reportReady(resumed.a.state));
-    EXPECT_EQ(resumed.a.vars.table.W_VAR, plain.a.vars.table.W_VAR);
-    EXPECT_EQ(resumed.a.state.D_ANGLE_MOY, plain.a.state.D_ANGLE_MOY);
+    EXPECT_EQ(resumed.a.vars.table.byClass, plain.a.vars.table.byClass);
+    EXPECT_EQ(resumed.a.state.meanDirectionDegrees, plain.a.state.meanDirectionDegrees);
 }
 
 TEST(AnalysisRun, ASecondRunStartsFromEmptyTables) {
@@ -182,9 +183,9 @@ TEST(AnalysisRun, ASecondRunStartsFromEmptyTables) {
     reused.m.raster = testing::makePage(other);
     reused.run();
     ASSERT_TRUE(reportReady(reused.a.state));
-    EXPECT_EQ(reused.a.vars.table.W_VAR, fresh.a.vars.table.W_VAR);
-    EXPECT_EQ(reused.a.vars.table.W_NM, fresh.a.vars.table.W_NM);
-    EXPECT_EQ(reused.a.vars.W_MG, fresh.a.vars.W_MG);
+    EXPECT_EQ(reused.a.vars.table.byClass, fresh.a.vars.table.byClass);
+    EXPECT_EQ(reused.a.vars.table.measurementCount, fresh.a.vars.table.measurementCount);
+    EXPECT_EQ(reused.a.vars.leftMarginColumns, fresh.a.vars.leftMarginColumns);
 }
 
 // A rule across the whole page below the writing stops every walk of the first base-line
@@ -196,7 +197,7 @@ TEST(AnalysisRun, NoTextLineMakesTheRunImpossibleWithTheMessage) {
     Page p(std::move(r));
     p.run();
     EXPECT_TRUE(p.record.lineLoopStarted);
-    EXPECT_TRUE(p.a.state.B_IMPOSSIBLE);
+    EXPECT_TRUE(p.a.state.analysisImpossible);
     ASSERT_EQ(p.desk.messages.size(), 1u);
     EXPECT_EQ(p.desk.messages[0].text,
               toCp1252("Graphological analysis of this picture not possible."));
@@ -230,8 +231,8 @@ TEST(AnalysisRun, DrawsTheFeedbackOnTheImageWindow) {
     });
     ASSERT_NE(rect, ops.end());
     EXPECT_EQ(rect->colour, (Rgb{0, 255, 0}));
-    EXPECT_EQ(rect->x1, s.W_PREM_COL - 1);
-    EXPECT_EQ(rect->y2, s.W_DER_LIG - 1);
+    EXPECT_EQ(rect->x1, s.firstInkColumn - 1);
+    EXPECT_EQ(rect->y2, s.lastInkRow - 1);
     for (const auto& o : ops) EXPECT_EQ(o.window, 4);
     const auto count = [&](Rgb c, HeadlessDesktop::DrawOp::Kind k) {
         return std::count_if(ops.begin(), ops.end(),

@@ -47,7 +47,7 @@ std::vector<Cell> matrixCells(const AnalysisState& s) {
     std::vector<Cell> cells;
     for (int r = 0; r <= BitMatrix::kLines; ++r)
         for (int c = 0; c <= BitMatrix::kColumns; ++c)
-            if (s.B_MAT(c, r)) cells.emplace_back(c, r);
+            if (s.page(c, r)) cells.emplace_back(c, r);
     std::sort(cells.begin(), cells.end());
     return cells;
 }
@@ -57,14 +57,14 @@ struct Bounds {
 };
 
 Bounds boundsOf(const AnalysisState& s) {
-    return {s.W_PREM_COL, s.W_DER_COL, s.W_PREM_LIG, s.W_DER_LIG};
+    return {s.firstInkColumn, s.lastInkColumn, s.firstInkRow, s.lastInkRow};
 }
 
 void expectBounds(const AnalysisState& s, Bounds b) {
-    EXPECT_EQ(s.W_PREM_COL, b.premCol);
-    EXPECT_EQ(s.W_DER_COL, b.derCol);
-    EXPECT_EQ(s.W_PREM_LIG, b.premLig);
-    EXPECT_EQ(s.W_DER_LIG, b.derLig);
+    EXPECT_EQ(s.firstInkColumn, b.premCol);
+    EXPECT_EQ(s.lastInkColumn, b.derCol);
+    EXPECT_EQ(s.firstInkRow, b.premLig);
+    EXPECT_EQ(s.lastInkRow, b.derLig);
 }
 
 struct PageCase {
@@ -126,16 +126,16 @@ TEST(Digitalise, BoundsDensityRunsAndMatrixOfSmallPages) {
     for (const PageCase& k : cases) {
         SCOPED_TRACE(k.name);
         AnalysisState s;
-        s.options.W_DEPIXEL = k.cleaning ? 1 : 0;
+        s.options.removeIsolatedPixels = k.cleaning ? 1 : 0;
         Manuscript m = page(k.width, k.height, k.ink);
         HeadlessDesktop d;
         const int64_t checks = stopChecks(m.raster);
-        P_DIGITALISE(s, m, d, false);
+        digitizePicture(s, m, d, false);
         expectBounds(s, k.bounds);
-        EXPECT_DOUBLE_EQ(s.D_DENSITE, k.density);
-        EXPECT_EQ(s.W_NB_TRANS_MAX, k.runsMax);
+        EXPECT_DOUBLE_EQ(s.inkDensity, k.density);
+        EXPECT_EQ(s.pageMostInkRunsPerRow, k.runsMax);
         EXPECT_EQ(matrixCells(s), k.kept);
-        EXPECT_FALSE(s.B_EXIT);
+        EXPECT_FALSE(s.scanStopped);
         EXPECT_EQ(d.mouseCalls, checks);
         EXPECT_EQ(d.bitsWritten, k.kept.size() < k.ink.size() ? 1 : 0);
         EXPECT_TRUE(d.messages.empty());
@@ -160,11 +160,11 @@ TEST(Digitalise, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
     for (const bool cleaning : {false, true}) {
         SCOPED_TRACE(cleaning ? "cleaning" : "no cleaning");
         AnalysisState s;
-        s.options.W_DEPIXEL = cleaning ? 1 : 0;
+        s.options.removeIsolatedPixels = cleaning ? 1 : 0;
         Manuscript copy = m;
         HeadlessDesktop d;
         const int64_t checks = stopChecks(copy.raster);
-        P_DIGITALISE(s, copy, d, true);
+        digitizePicture(s, copy, d, true);
         if (cleaning) {
             expectBounds(s, {17, 18, 3, 3});
             EXPECT_EQ(matrixCells(s), (std::vector<Cell>{{17, 3}, {18, 3}}));
@@ -173,7 +173,7 @@ TEST(Digitalise, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
             expectBounds(s, {17, 20, 2, 3});
             EXPECT_EQ(matrixCells(s), (std::vector<Cell>{{17, 3}, {18, 3}, {20, 2}}));
         }
-        EXPECT_EQ(s.W_NB_TRANS_MAX, 1);
+        EXPECT_EQ(s.pageMostInkRunsPerRow, 1);
         EXPECT_EQ(d.mouseCalls, checks);
         EXPECT_EQ(checks, 4 * (1 + 1 + 4));
     }
@@ -185,11 +185,11 @@ TEST(Digitalise, InkBeyondTheMatrixCountsInBoundsDensityAndRunsOnly) {
     AnalysisState s;
     HeadlessDesktop d;
     d.recordDrawing = true;
-    P_DIGITALISE(s, m, d, false);
+    digitizePicture(s, m, d, false);
 
     expectBounds(s, {10, 700, 10, 550});
-    EXPECT_DOUBLE_EQ(s.D_DENSITE, 6.0 / (541 * 691));
-    EXPECT_EQ(s.W_NB_TRANS_MAX, 3);
+    EXPECT_DOUBLE_EQ(s.inkDensity, 6.0 / (541 * 691));
+    EXPECT_EQ(s.pageMostInkRunsPerRow, 3);
     EXPECT_EQ(matrixCells(s), (std::vector<Cell>{{100, 100}, {600, 10}}));
 
     std::vector<Cell> painted;
@@ -205,10 +205,10 @@ TEST(Digitalise, InkBeyondTheMatrixCountsInBoundsDensityAndRunsOnly) {
 TEST(Digitalise, CleaningPaintsSpecksWhiteAndTheCleanedPictureStays) {
     Manuscript m = page(16, 8, {{3, 3}, {10, 5}, {11, 5}});
     AnalysisState s;
-    s.options.W_DEPIXEL = 1;
+    s.options.removeIsolatedPixels = 1;
     HeadlessDesktop d;
     d.recordDrawing = true;
-    P_DIGITALISE(s, m, d, false);
+    digitizePicture(s, m, d, false);
 
     ASSERT_EQ(d.drawOps.size(), 3u);
     EXPECT_EQ(d.drawOps[0].colour, (Rgb{255, 255, 255}));
@@ -223,9 +223,9 @@ TEST(Digitalise, CleaningPaintsSpecksWhiteAndTheCleanedPictureStays) {
 
     // A later run without cleaning reads the cleaned picture and writes nothing back.
     AnalysisState again;
-    P_DIGITALISE(again, m, d, false);
+    digitizePicture(again, m, d, false);
     expectBounds(again, {10, 11, 5, 5});
-    EXPECT_DOUBLE_EQ(again.D_DENSITE, 1.0);
+    EXPECT_DOUBLE_EQ(again.inkDensity, 1.0);
     EXPECT_EQ(d.bitsWritten, 1);
 }
 
@@ -253,18 +253,18 @@ TEST(Digitalise, StopConfirmedEndsTheScanBeforeThePixel) {
         SCOPED_TRACE(k.name);
         Manuscript m = stopPage();
         AnalysisState s;
-        s.options.W_DEPIXEL = 1;
+        s.options.removeIsolatedPixels = 1;
         HeadlessDesktop d;
         d.mousePressAt = {k.pressAt};
         d.messageAnswers = {MessageAnswer::Yes};
         d.noticeUp = true;
-        P_DIGITALISE(s, m, d, false);
+        digitizePicture(s, m, d, false);
 
-        EXPECT_TRUE(s.B_EXIT);
+        EXPECT_TRUE(s.scanStopped);
         EXPECT_EQ(d.mouseCalls, k.pressAt);
         expectBounds(s, k.bounds);
-        EXPECT_DOUBLE_EQ(s.D_DENSITE, k.density);
-        EXPECT_EQ(s.W_NB_TRANS_MAX, k.runsMax);
+        EXPECT_DOUBLE_EQ(s.inkDensity, k.density);
+        EXPECT_EQ(s.pageMostInkRunsPerRow, k.runsMax);
         ASSERT_EQ(d.messages.size(), 1u);
         EXPECT_EQ(d.messages[0].text, "Do you want to stop scanning ?");
         EXPECT_EQ(d.messages[0].kind, MessageKind::Confirmation);
@@ -294,25 +294,25 @@ TEST(Digitalise, StopRefusedResumesWithTheSameResultAndShowsTheNoticeAgain) {
     for (const NoticeCase& k : cases) {
         SCOPED_TRACE(k.notice);
         AnalysisState plain;
-        plain.options.W_DEPIXEL = k.cleaning ? 1 : 0;
+        plain.options.removeIsolatedPixels = k.cleaning ? 1 : 0;
         Manuscript m1 = stopPage();
         HeadlessDesktop d1;
-        P_DIGITALISE(plain, m1, d1, k.french);
+        digitizePicture(plain, m1, d1, k.french);
 
         AnalysisState s;
-        s.options.W_DEPIXEL = k.cleaning ? 1 : 0;
+        s.options.removeIsolatedPixels = k.cleaning ? 1 : 0;
         Manuscript m2 = stopPage();
         HeadlessDesktop d;
         d.mousePressAt = {5, 16 + 8, 32 + 2};  // ink row, on an ink pixel, white byte
         d.messageAnswers = {MessageAnswer::No, MessageAnswer::No, MessageAnswer::No};
-        P_DIGITALISE(s, m2, d, k.french);
+        digitizePicture(s, m2, d, k.french);
 
-        EXPECT_FALSE(s.B_EXIT);
+        EXPECT_FALSE(s.scanStopped);
         EXPECT_EQ(d.mouseCalls, 16 + 16 + 2 + 2);
         const Bounds b = boundsOf(plain);
         expectBounds(s, b);
-        EXPECT_EQ(s.D_DENSITE, plain.D_DENSITE);
-        EXPECT_EQ(s.W_NB_TRANS_MAX, plain.W_NB_TRANS_MAX);
+        EXPECT_EQ(s.inkDensity, plain.inkDensity);
+        EXPECT_EQ(s.pageMostInkRunsPerRow, plain.pageMostInkRunsPerRow);
         EXPECT_EQ(matrixCells(s), matrixCells(plain));
         EXPECT_EQ(d.bitsWritten, d1.bitsWritten);
         EXPECT_EQ(m2.raster.bits, m1.raster.bits);

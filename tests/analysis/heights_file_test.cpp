@@ -17,7 +17,7 @@ const std::string kPath = "/data/SCRIPTAL.HAU";
 Manuscript named(const std::string& name, double height = 0) {
     Manuscript m;
     m.name = name;
-    m.D_H_R = height;
+    m.realHeightCm = height;
     return m;
 }
 
@@ -112,23 +112,23 @@ TEST(HeightsFile, LookUpAndRecordAManuscript) {
     HeightsFile file(files, kPath);
 
     Manuscript found = named("LETTRE.BMP");
-    P_FICHIER_HAUTEURS(found, &file);
-    EXPECT_EQ(found.D_H_R, 12.5);
-    EXPECT_TRUE(found.B_LU);
+    lookUpRealHeight(found, &file);
+    EXPECT_EQ(found.realHeightCm, 12.5);
+    EXPECT_TRUE(found.heightsLookedUp);
 
     Manuscript missing = named("AUTRE.BMP", 3);
-    P_FICHIER_HAUTEURS(missing, &file);
-    EXPECT_EQ(missing.D_H_R, 3);
-    EXPECT_TRUE(missing.B_LU);
+    lookUpRealHeight(missing, &file);
+    EXPECT_EQ(missing.realHeightCm, 3);
+    EXPECT_TRUE(missing.heightsLookedUp);
 
     Manuscript noFile = named("LETTRE.BMP");
-    P_FICHIER_HAUTEURS(noFile, nullptr);
-    EXPECT_EQ(noFile.D_H_R, 0);
-    EXPECT_TRUE(noFile.B_LU);
+    lookUpRealHeight(noFile, nullptr);
+    EXPECT_EQ(noFile.realHeightCm, 0);
+    EXPECT_TRUE(noFile.heightsLookedUp);
 
-    missing.D_H_R = 29.7;
-    P_ENREGISTRE_HAUTEUR(missing, &file);
-    P_ENREGISTRE_HAUTEUR(missing, nullptr);
+    missing.realHeightCm = 29.7;
+    recordRealHeight(missing, &file);
+    recordRealHeight(missing, nullptr);
     EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",12.5\r\n\"AUTRE.BMP\",29.7\r\n");
 }
 

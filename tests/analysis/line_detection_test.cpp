@@ -16,17 +16,17 @@ struct Area {
 
 AnalysisState matrix(Area a, int blancMoy, const std::vector<Cell>& ink) {
     AnalysisState s;
-    s.W_PREM_COL = a.premCol;
-    s.W_DER_COL = a.derCol;
-    s.W_PREM_LIG = a.premLig;
-    s.W_DER_LIG = a.derLig;
-    s.W_BLANC_MOY = blancMoy;
-    for (const auto& [c, l] : ink) s.B_MAT.set(c, l);
+    s.firstInkColumn = a.premCol;
+    s.lastInkColumn = a.derCol;
+    s.firstInkRow = a.premLig;
+    s.lastInkRow = a.derLig;
+    s.meanWhiteRunRows = blancMoy;
+    for (const auto& [c, l] : ink) s.page.set(c, l);
     return s;
 }
 
 std::vector<int> profile(const AnalysisState& s, int k) {
-    return std::vector<int>(s.W_SCANV.begin() + 1, s.W_SCANV.begin() + 1 + k);
+    return std::vector<int>(s.lineProfileRows.begin() + 1, s.lineProfileRows.begin() + 1 + k);
 }
 
 // ---- Base line ----------------------------------------------------------------------------
@@ -36,14 +36,14 @@ struct AngleCase {
     Area area;
     std::vector<Cell> ink;
     double a, d;
-    std::vector<int> walks;  // W_SCANV(1..k)
+    std::vector<int> walks;  // lineProfileRows(1..k)
     bool fits;
     double slope, icpt;
     int blancMoy = 7;
 };
 
 TEST(Angle, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
-    // W_BLANC_MOY = 7 unless said: walks go at most 11.2 lines up, so a walk from line 30 that
+    // meanWhiteRunRows = 7 unless said: walks go at most 11.2 lines up, so a walk from line 30 that
     // meets no ink ends on line 18.
     const Area page = {1, 41, 1, 30};
     const std::vector<AngleCase> cases = {
@@ -127,9 +127,9 @@ TEST(Angle, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
         AnalysisState s = matrix(k.area, k.blancMoy, k.ink);
         double slope = -3.5;
         double icpt = 99.25;
-        P_ANGLE(s, k.a, k.d, slope, icpt);
+        fitBaseLine(s, k.a, k.d, slope, icpt);
         EXPECT_EQ(profile(s, static_cast<int>(k.walks.size())), k.walks);
-        EXPECT_EQ(s.B_IMPOSSIBLE, !k.fits);
+        EXPECT_EQ(s.analysisImpossible, !k.fits);
         if (k.fits) {
             EXPECT_DOUBLE_EQ(slope, k.slope);
             EXPECT_DOUBLE_EQ(icpt, k.icpt);
@@ -145,12 +145,12 @@ TEST(Angle, WalksStopAtTheFirstInkLineAndTheProfileGrowsWithTheInkWidth) {
     // the first ink line, before their limit.
     AnalysisState s = matrix({1, 1000, 22, 30}, 7, {{1, 25}, {6, 25}, {11, 21}});
     double slope = 1, icpt = 1;
-    P_ANGLE(s, 0, 30, slope, icpt);
-    ASSERT_GE(s.W_SCANV.size(), 201u);
+    fitBaseLine(s, 0, 30, slope, icpt);
+    ASSERT_GE(s.lineProfileRows.size(), 201u);
     std::vector<int> expected(200, 22);
     expected[0] = expected[1] = 25;
     EXPECT_EQ(profile(s, 200), expected);
-    EXPECT_FALSE(s.B_IMPOSSIBLE);
+    EXPECT_FALSE(s.analysisImpossible);
     EXPECT_EQ(slope, 0);
     EXPECT_EQ(icpt, 25);
 }
@@ -206,19 +206,19 @@ TEST(FrontSup, ProbesUpThroughTheMedianZoneAndTheAscenders) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         AnalysisState s = matrix({1, 60, k.premLig, 60}, k.blancMoy, k.ink);
-        s.W_NB_TRANS_MAX = 99;
+        s.lineMostInkRuns = 99;
         double front = 0;
         bool end = false;
-        P_FRONT_SUP(s, 0, k.b, front, end);
+        findUpperFront(s, 0, k.b, front, end);
         EXPECT_DOUBLE_EQ(front, k.front);
         EXPECT_EQ(end, k.end);
-        EXPECT_EQ(s.W_NB_TRANS_MAX, k.runsMax);
+        EXPECT_EQ(s.lineMostInkRuns, k.runsMax);
     }
 }
 
 TEST(FrontSup, AProbeCountsInkRunsOnlyWhereItLiesInsideTheInkArea) {
     // Each probe line b crosses the cells below; the probe 3 lines up crosses nothing, so the
-    // search stops at once and W_NB_TRANS_MAX holds the runs of the first probe.
+    // search stops at once and lineMostInkRuns holds the runs of the first probe.
     struct Case {
         const char* name;
         std::vector<Cell> ink;
@@ -240,8 +240,8 @@ TEST(FrontSup, AProbeCountsInkRunsOnlyWhereItLiesInsideTheInkArea) {
         AnalysisState s = matrix({1, 10, 5, 22}, 20, k.ink);
         double front = 0;
         bool end = false;
-        P_FRONT_SUP(s, k.a, k.b, front, end);
-        EXPECT_EQ(s.W_NB_TRANS_MAX, k.runs);
+        findUpperFront(s, k.a, k.b, front, end);
+        EXPECT_EQ(s.lineMostInkRuns, k.runs);
         EXPECT_DOUBLE_EQ(front, k.b - 6);
     }
 }

@@ -19,7 +19,7 @@ const std::string kPath = "/data/SCRIPTAL.HAU";
 Manuscript named(const std::string& name, double height = 0) {
     Manuscript m;
     m.name = name;
-    m.D_H_R = height;
+    m.realHeightCm = height;
     return m;
 }
 
@@ -36,8 +36,8 @@ TEST(BoxCentring, CentresOnTheDeskWithinTheScreen) {
         {-50, 100, 1024, 200, 0},   // would start at -100
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(F_XB(Rect{k.origin, 7, k.deskSize, 9}, k.screen, k.size), k.expected);
-        EXPECT_EQ(F_YB(Rect{7, k.origin, 9, k.deskSize}, k.screen, k.size), k.expected);
+        EXPECT_EQ(centredBoxX(Rect{k.origin, 7, k.deskSize, 9}, k.screen, k.size), k.expected);
+        EXPECT_EQ(centredBoxY(Rect{7, k.origin, 9, k.deskSize}, k.screen, k.size), k.expected);
     }
 }
 
@@ -63,7 +63,7 @@ class RealHeightTest : public ::testing::Test {
         });
     }
     void run(bool french = false, int popup = 1) {
-        P_HAUTEUR_REELLE(s, m, desk, &heights, french, popup);
+        askAnalysisOptions(s, m, desk, &heights, french, popup);
     }
     const DialogSpec& shown() const { return desk.dialogsShown.back(); }
 };
@@ -149,11 +149,11 @@ TEST_F(RealHeightTest, ConfirmingSetsHeightAndOptions) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
-        s.B_CONFIRM = false;
+        s.optionsConfirmed = false;
         answer(105, k.typed, k.margins, k.direction, k.depixel);
         run();
-        EXPECT_TRUE(s.B_CONFIRM);
-        EXPECT_EQ(m.D_H_R, k.height);
+        EXPECT_TRUE(s.optionsConfirmed);
+        EXPECT_EQ(m.realHeightCm, k.height);
         EXPECT_EQ(s.options, (AnalysisOptions{k.margins, k.direction, k.depixel}));
     }
 }
@@ -173,8 +173,8 @@ TEST_F(RealHeightTest, CancelKeepsOptionsAndTheDefaultHeight) {
         s.options = {1, 0, 1};
         answer(button, "9", 0, 1, 0);
         run();
-        EXPECT_FALSE(s.B_CONFIRM);
-        EXPECT_EQ(m.D_H_R, 5);  // the default stays even though cancelled
+        EXPECT_FALSE(s.optionsConfirmed);
+        EXPECT_EQ(m.realHeightCm, 5);  // the default stays even though cancelled
         EXPECT_EQ(s.options, (AnalysisOptions{1, 0, 1}));
         EXPECT_FALSE(files.exists(kPath));
     }
@@ -198,7 +198,7 @@ TEST_F(RealHeightTest, RecordsAHeightOnlyWhenAConfirmChangesIt) {
     answer(106, "30");
     run();
     EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n\"LETTRE.BMP\",21\r\n");
-    EXPECT_EQ(m.D_H_R, 21);
+    EXPECT_EQ(m.realHeightCm, 21);
 }
 
 TEST_F(RealHeightTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) {
@@ -206,7 +206,7 @@ TEST_F(RealHeightTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) {
     answer(105);
     run();
     EXPECT_EQ(desk.dialogsShown[0].control(101)->text, "29.7");
-    EXPECT_TRUE(m.B_LU);
+    EXPECT_TRUE(m.heightsLookedUp);
     // The old height was 0 before the file was read.
     EXPECT_EQ(files.content[kPath],
               "\"LETTRE.BMP\",12.5\r\n\"LETTRE.BMP\",29.7\r\n\"LETTRE.BMP\",29.7\r\n");
@@ -220,10 +220,10 @@ TEST_F(RealHeightTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) {
 
 TEST_F(RealHeightTest, WithoutAHeightsFile) {
     answer(105, "14");
-    P_HAUTEUR_REELLE(s, m, desk, nullptr, true, 1);
-    EXPECT_TRUE(s.B_CONFIRM);
-    EXPECT_EQ(m.D_H_R, 14);
-    EXPECT_TRUE(m.B_LU);
+    askAnalysisOptions(s, m, desk, nullptr, true, 1);
+    EXPECT_TRUE(s.optionsConfirmed);
+    EXPECT_EQ(m.realHeightCm, 14);
+    EXPECT_TRUE(m.heightsLookedUp);
 }
 
 }  // namespace

@@ -71,25 +71,27 @@ TEST(RealPage, BoundsScaleAndFirstLines) {
         Manuscript m = load(k.name);
         HeadlessDesktop d;
         AnalysisState s;
-        P_DIGITALISE(s, m, d, false);
-        EXPECT_EQ(s.W_PREM_COL, k.premCol);
-        EXPECT_EQ(s.W_DER_COL, k.derCol);
-        EXPECT_EQ(s.W_PREM_LIG, k.premLig);
-        EXPECT_EQ(s.W_DER_LIG, k.derLig);
-        EXPECT_DOUBLE_EQ(s.D_DENSITE, k.density);
-        EXPECT_EQ(s.W_NB_TRANS_MAX, k.transitions);
-        P_SCAN_VERTICAL(s, s.W_BLANC_MOY);
-        EXPECT_EQ(s.W_BLANC_MOY, k.whiteRun);
+        digitizePicture(s, m, d, false);
+        EXPECT_EQ(s.firstInkColumn, k.premCol);
+        EXPECT_EQ(s.lastInkColumn, k.derCol);
+        EXPECT_EQ(s.firstInkRow, k.premLig);
+        EXPECT_EQ(s.lastInkRow, k.derLig);
+        EXPECT_DOUBLE_EQ(s.inkDensity, k.density);
+        EXPECT_EQ(s.pageMostInkRunsPerRow, k.transitions);
+        meanVerticalWhiteRunRows(s, s.meanWhiteRunRows);
+        EXPECT_EQ(s.meanWhiteRunRows, k.whiteRun);
 
         s.resetBeforeLineLoop();
         bool end = false;
         for (const Line& line : k.lines) {
-            P_ANGLE(s, s.D_AA, s.D_DD, s.D_AA, s.D_BB);
-            ASSERT_FALSE(s.B_IMPOSSIBLE);
-            P_FRONT_SUP(s, s.D_AA, s.D_BB, s.D_DD, end);
-            EXPECT_NEAR(s.D_AA, line.slope, 5e-7);
-            EXPECT_NEAR(s.D_BB, line.base, 5e-5);
-            EXPECT_NEAR(s.D_DD, line.front, 5e-5);
+            fitBaseLine(s, s.slopeRowsPerColumn, s.upperFrontAtColumn0, s.slopeRowsPerColumn,
+                        s.baseLineAtColumn0);
+            ASSERT_FALSE(s.analysisImpossible);
+            findUpperFront(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0,
+                           end);
+            EXPECT_NEAR(s.slopeRowsPerColumn, line.slope, 5e-7);
+            EXPECT_NEAR(s.baseLineAtColumn0, line.base, 5e-5);
+            EXPECT_NEAR(s.upperFrontAtColumn0, line.front, 5e-5);
             EXPECT_FALSE(end);
         }
     }

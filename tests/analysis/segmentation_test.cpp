@@ -37,30 +37,30 @@ class SegmentationTest : public ::testing::Test {
     void reset() {
         s = AnalysisState{};
         v = VariableState{};
-        s.W_PREM_COL = 3;
-        s.W_DER_COL = 40;
-        s.W_PREM_LIG = 10;
-        s.W_DER_LIG = 19;
-        s.D_AA = 0;
-        s.D_DD = 10;
-        s.D_BB = 20;
-        v.W_HZM = 10;
-        v.W_PGTB = 9;  // a gap of 3 columns ends a word
+        s.firstInkColumn = 3;
+        s.lastInkColumn = 40;
+        s.firstInkRow = 10;
+        s.lastInkRow = 19;
+        s.slopeRowsPerColumn = 0;
+        s.upperFrontAtColumn0 = 10;
+        s.baseLineAtColumn0 = 20;
+        v.medianZoneHeightRows = 10;
+        v.widestCentreLineGapColumns = 9;  // a gap of 3 columns ends a word
     }
 
     void line(double aa, double dd, double bb) {
-        s.D_AA = aa;
-        s.D_DD = dd;
-        s.D_BB = bb;
-        s.W_PREM_COL = 1;
-        s.W_DER_COL = 60;
-        s.W_PREM_LIG = 1;
-        s.W_DER_LIG = 100;
+        s.slopeRowsPerColumn = aa;
+        s.upperFrontAtColumn0 = dd;
+        s.baseLineAtColumn0 = bb;
+        s.firstInkColumn = 1;
+        s.lastInkColumn = 60;
+        s.firstInkRow = 1;
+        s.lastInkRow = 100;
     }
 
     void ink(int c0, int c1, int l0, int l1) {
         for (int c = c0; c <= c1; ++c)
-            for (int l = l0; l <= l1; ++l) s.B_MAT.set(c, l);
+            for (int l = l0; l <= l1; ++l) s.page.set(c, l);
     }
     // Columns from c0 on, each with ink on its `heights[i]` lines from line 10 down.
     void columns(int c0, const std::vector<int>& heights) {
@@ -72,18 +72,19 @@ class SegmentationTest : public ::testing::Test {
     // The run's segment loop over the line, clearing the word counts after each word end.
     std::vector<Segment> segmentLine() {
         s.resetForLine();
-        s.W_NANG = 0;
+        s.slantSampleCount = 0;
         std::vector<Segment> out;
         do {
-            s.W_GAUCHE = s.W_DROITE + 2;
-            P_SEGMENTATION(s, v, s.W_GAUCHE, s.W_DROITE, s.B_FIN_SEG);
-            out.push_back({s.W_DROITE, s.B_MOT, s.B_MOT ? s.W_BPM : 0, s.B_MOT ? s.W_NLM : 0});
-            if (s.B_MOT) {
-                s.W_BPM = 0;
-                s.W_NLM = 0;
-                s.B_MOT = false;
+            s.segmentLeftColumn = s.segmentRightColumn + 2;
+            examineSegment(s, v, s.segmentLeftColumn, s.segmentRightColumn, s.lineEndReached);
+            out.push_back({s.segmentRightColumn, s.wordEnded, s.wordEnded ? s.wordWhiteGapCount : 0,
+                           s.wordEnded ? s.wordLetterCount : 0});
+            if (s.wordEnded) {
+                s.wordWhiteGapCount = 0;
+                s.wordLetterCount = 0;
+                s.wordEnded = false;
             }
-        } while (!(s.W_GAUCHE >= s.W_DER_COL || s.B_FIN_SEG));
+        } while (!(s.segmentLeftColumn >= s.lastInkColumn || s.lineEndReached));
         return out;
     }
 
@@ -91,19 +92,19 @@ class SegmentationTest : public ::testing::Test {
     int segmentFrom(int g) {
         int r = -1;
         bool e = false;
-        P_SEGMENTATION(s, v, g, r, e);
+        examineSegment(s, v, g, r, e);
         return r;
     }
 
     std::array<int, 8> classes(int var) const {
         std::array<int, 8> c{};
-        for (int k = 1; k <= 7; ++k) c[k] = v.table.W_VAR[var][k];
+        for (int k = 1; k <= 7; ++k) c[k] = v.table.byClass[var][k];
         return c;
     }
 };
 
 // Letters at 5..9 and 12..16 (a 2-column gap, too narrow for a word), a 10-column gap, a
-// letter at 27..31, an 8-column gap and a last stroke at column 40 = W_DER_COL.
+// letter at 27..31, an 8-column gap and a last stroke at column 40 = lastInkColumn.
 TEST_F(SegmentationTest, CutsALineIntoLettersGapsAndWords) {
     ink(5, 9, 12, 17);
     ink(12, 16, 12, 16);
@@ -120,19 +121,19 @@ TEST_F(SegmentationTest, CutsALineIntoLettersGapsAndWords) {
     };
     EXPECT_EQ(segmentLine(), expected);
 
-    EXPECT_EQ(v.table.W_NM[16], 4);
+    EXPECT_EQ(v.table.measurementCount[16], 4);
     EXPECT_EQ(classes(16), (std::array<int, 8>{0, 1, 3, 0, 0, 0, 0, 0}));
     // Word gaps: 8 columns / mean letter 10 div 3 = 266 (class 4); 6 columns / 4 = 150 (5).
-    EXPECT_EQ(v.table.W_NM[20], 2);
+    EXPECT_EQ(v.table.measurementCount[20], 2);
     EXPECT_EQ(classes(20), (std::array<int, 8>{0, 0, 0, 0, 1, 1, 0, 0}));
-    EXPECT_EQ(s.L_SALL, 7);
-    EXPECT_EQ(s.W_NALL, 2);
-    EXPECT_EQ(s.W_ALL, 3);
+    EXPECT_EQ(s.wordMeanLetterLengthSum, 7);
+    EXPECT_EQ(s.measuredWordCount, 2);
+    EXPECT_EQ(s.pageMeanLetterLengthColumns, 3);
     // The gap segments see ink in one column only: no slant sample from them.
-    EXPECT_EQ(s.W_NANG, 3);
-    EXPECT_EQ(s.W_ANGLE[1], 90);
-    EXPECT_EQ(s.W_ANGLE[3], 90);
-    EXPECT_EQ(v.table.W_NM[10], 0);
+    EXPECT_EQ(s.slantSampleCount, 3);
+    EXPECT_EQ(s.slantSamplesDegrees[1], 90);
+    EXPECT_EQ(s.slantSamplesDegrees[3], 90);
+    EXPECT_EQ(v.table.measurementCount[10], 0);
 }
 
 TEST_F(SegmentationTest, LineWithoutMedianZoneMeasuresNoLetters) {
@@ -140,16 +141,16 @@ TEST_F(SegmentationTest, LineWithoutMedianZoneMeasuresNoLetters) {
     ink(12, 16, 12, 16);
     ink(27, 31, 12, 17);
     ink(40, 40, 12, 17);
-    v.W_HZM = 0;
+    v.medianZoneHeightRows = 0;
 
     const std::vector<Segment> segments = segmentLine();
     ASSERT_EQ(segments.size(), 6u);
     EXPECT_EQ(segments[3], (Segment{26, true, 2, 0}));
-    EXPECT_EQ(v.table.W_NM[16], 0);
-    EXPECT_EQ(v.table.W_NM[20], 0);
-    EXPECT_EQ(s.W_NALL, 0);
-    EXPECT_EQ(s.W_ALL, 0);
-    EXPECT_EQ(s.W_NANG, 3);
+    EXPECT_EQ(v.table.measurementCount[16], 0);
+    EXPECT_EQ(v.table.measurementCount[20], 0);
+    EXPECT_EQ(s.measuredWordCount, 0);
+    EXPECT_EQ(s.pageMeanLetterLengthColumns, 0);
+    EXPECT_EQ(s.slantSampleCount, 3);
 }
 
 // The cross-section walks square to a line descending 1 line in 4 columns (upper front
@@ -167,21 +168,21 @@ TEST_F(SegmentationTest, CrossSectionWalksSquareToTheLine) {
         SCOPED_TRACE(testing::Message() << "ink column " << k.inkColumn << ", lines " << k.premLig
                                         << ".." << k.derLig);
         reset();
-        s.D_AA = 0.25;
-        s.D_DD = 10.5;
-        s.D_BB = 20;
-        s.W_PREM_COL = 1;
-        s.W_DER_COL = 41;  // one step: columns 40 and 41
-        s.W_PREM_LIG = k.premLig;
-        s.W_DER_LIG = k.derLig;
+        s.slopeRowsPerColumn = 0.25;
+        s.upperFrontAtColumn0 = 10.5;
+        s.baseLineAtColumn0 = 20;
+        s.firstInkColumn = 1;
+        s.lastInkColumn = 41;  // one step: columns 40 and 41
+        s.firstInkRow = k.premLig;
+        s.lastInkRow = k.derLig;
         ink(k.inkColumn, k.inkColumn, 1, 200);
         int r = 0;
         bool e = false;
-        P_SEGMENTATION(s, v, 40, r, e);
-        EXPECT_EQ(s.W_V[1], k.w1);
-        EXPECT_EQ(s.W_V[2], k.w2);
+        examineSegment(s, v, 40, r, e);
+        EXPECT_EQ(s.crossSectionInk[1], k.w1);
+        EXPECT_EQ(s.crossSectionInk[2], k.w2);
         EXPECT_TRUE(e);
-        EXPECT_TRUE(s.B_MOT);
+        EXPECT_TRUE(s.wordEnded);
         EXPECT_EQ(r, 41);
     }
 }
@@ -206,41 +207,41 @@ TEST_F(SegmentationTest, ForcedBreaks) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         reset();
-        s.W_DER_COL = 60;
-        s.W_ALL = k.wAll;
-        s.W_NLR = 0;
-        s.B_BLANC = false;
+        s.lastInkColumn = 60;
+        s.pageMeanLetterLengthColumns = k.wAll;
+        s.groupForcedBreaks = 0;
+        s.inWhiteGap = false;
         columns(5, k.heights);
         EXPECT_EQ(segmentFrom(5), k.r);
-        EXPECT_EQ(s.W_NLR, k.breaks);
+        EXPECT_EQ(s.groupForcedBreaks, k.breaks);
     }
 }
 
 // A long ink stretch that ends at a gap: the break is counted before the gap stores the
 // group's breaks.
 TEST_F(SegmentationTest, BreakAtTheEndOfAStretchIsStoredWithItsGroup) {
-    s.W_ALL = 2;
+    s.pageMeanLetterLengthColumns = 2;
     ink(5, 9, 12, 17);
     EXPECT_EQ(segmentFrom(5), 9);
-    EXPECT_EQ(s.C_GROUPE[1], 1);
-    EXPECT_EQ(s.W_NLR, 0);
-    EXPECT_EQ(s.W_GROUPE, 1);
-    EXPECT_EQ(s.W_BPM, 1);
-    EXPECT_TRUE(s.B_BLANC);
+    EXPECT_EQ(s.breaksPerGroup[1], 1);
+    EXPECT_EQ(s.groupForcedBreaks, 0);
+    EXPECT_EQ(s.wordGroupCount, 1);
+    EXPECT_EQ(s.wordWhiteGapCount, 1);
+    EXPECT_TRUE(s.inWhiteGap);
 }
 
 // After a gap one column wide the next segment starts on ink with the scan still inside the
 // gap: no length counted, so no forced break, and no new gap opened at the next white.
 TEST_F(SegmentationTest, OneColumnGapLeavesTheScanInsideTheGap) {
-    s.W_ALL = 2;  // a stretch longer than 4 steps would be broken
+    s.pageMeanLetterLengthColumns = 2;  // a stretch longer than 4 steps would be broken
     ink(5, 9, 12, 17);
     ink(11, 20, 12, 17);
     EXPECT_EQ(segmentFrom(5), 9);
     EXPECT_EQ(segmentFrom(11), 20);
-    EXPECT_TRUE(s.B_BLANC);
-    EXPECT_EQ(s.W_NLR, 0);
-    EXPECT_EQ(s.W_BPM, 1);
-    EXPECT_EQ(s.W_GROUPE, 1);
+    EXPECT_TRUE(s.inWhiteGap);
+    EXPECT_EQ(s.groupForcedBreaks, 0);
+    EXPECT_EQ(s.wordWhiteGapCount, 1);
+    EXPECT_EQ(s.wordGroupCount, 1);
 }
 
 // Rule D: the start of a gap stores the breaks of the group it closes, as a byte, for the
@@ -254,16 +255,16 @@ TEST_F(SegmentationTest, GapStartStoresTheGroupsBreaks) {
         SCOPED_TRACE(testing::Message() << k.groupsBefore << " groups, " << k.breaks);
         reset();
         ink(5, 5, 12, 17);
-        s.C_GROUPE = {};
-        s.W_GROUPE = k.groupsBefore;
-        s.W_NLR = k.breaks;
-        s.B_BLANC = false;
+        s.breaksPerGroup = {};
+        s.wordGroupCount = k.groupsBefore;
+        s.groupForcedBreaks = k.breaks;
+        s.inWhiteGap = false;
         EXPECT_EQ(segmentFrom(5), 5);
-        EXPECT_EQ(s.W_GROUPE, k.groupsBefore + 1);
-        EXPECT_EQ(s.W_NLR, 0);
+        EXPECT_EQ(s.wordGroupCount, k.groupsBefore + 1);
+        EXPECT_EQ(s.groupForcedBreaks, 0);
         std::array<uint8_t, 21> expected{};
         if (k.index) expected[k.index] = static_cast<uint8_t>(k.stored);
-        EXPECT_EQ(s.C_GROUPE, expected);
+        EXPECT_EQ(s.breaksPerGroup, expected);
     }
 }
 
@@ -271,7 +272,7 @@ TEST_F(SegmentationTest, GapStartStoresTheGroupsBreaks) {
 TEST_F(SegmentationTest, Variable10ClassifiesTheGroupsOfLongWords) {
     struct Case {
         const char* what;
-        std::vector<int> breaks;  // C_GROUPE(1..)
+        std::vector<int> breaks;  // breaksPerGroup(1..)
         int groups;
         int letters;
         int nm;
@@ -301,21 +302,21 @@ TEST_F(SegmentationTest, Variable10ClassifiesTheGroupsOfLongWords) {
         SCOPED_TRACE(k.what);
         reset();
         ink(6, 6, 12, 17);  // column 5 white, column 6 ink: the gap ends at 5
-        s.B_BLANC = true;
-        s.W_BLANC = 10;
-        v.W_PGTB = 0;
-        s.W_NLM = k.letters;
-        s.W_MOY_L = 5 * k.letters;
-        s.C_GROUPE = {};
+        s.inWhiteGap = true;
+        s.whiteGapColumns = 10;
+        v.widestCentreLineGapColumns = 0;
+        s.wordLetterCount = k.letters;
+        s.wordLetterLengthColumns = 5 * k.letters;
+        s.breaksPerGroup = {};
         for (size_t i = 0; i < k.breaks.size(); ++i)
-            s.C_GROUPE[i + 1] = static_cast<uint8_t>(k.breaks[i]);
-        s.W_GROUPE = k.groups;
+            s.breaksPerGroup[i + 1] = static_cast<uint8_t>(k.breaks[i]);
+        s.wordGroupCount = k.groups;
         EXPECT_EQ(segmentFrom(5), 5);
-        EXPECT_TRUE(s.B_MOT);
-        EXPECT_EQ(v.table.W_NM[10], k.nm);
+        EXPECT_TRUE(s.wordEnded);
+        EXPECT_EQ(v.table.measurementCount[10], k.nm);
         EXPECT_EQ(classes(10), k.classes);
-        EXPECT_EQ(s.C_GROUPE, (std::array<uint8_t, 21>{}));
-        EXPECT_EQ(s.W_GROUPE, 0);
+        EXPECT_EQ(s.breaksPerGroup, (std::array<uint8_t, 21>{}));
+        EXPECT_EQ(s.wordGroupCount, 0);
     }
 }
 
@@ -329,18 +330,18 @@ TEST_F(SegmentationTest, WordEndsAtAThirdOfTheWidestGap) {
         SCOPED_TRACE(testing::Message() << "widest " << k.pgtb << ", gap " << k.blanc);
         reset();
         ink(6, 6, 12, 17);
-        s.B_BLANC = true;
-        s.W_BLANC = k.blanc;
-        v.W_PGTB = k.pgtb;
-        s.W_NLM = 2;
-        s.W_MOY_L = 8;
+        s.inWhiteGap = true;
+        s.whiteGapColumns = k.blanc;
+        v.widestCentreLineGapColumns = k.pgtb;
+        s.wordLetterCount = 2;
+        s.wordLetterLengthColumns = 8;
         EXPECT_EQ(segmentFrom(5), 5);
-        EXPECT_EQ(s.B_MOT, k.word);
-        EXPECT_FALSE(s.B_BLANC);
-        EXPECT_EQ(s.W_BLANC, 0);
-        EXPECT_EQ(v.table.W_NM[20], k.word ? 1 : 0);
+        EXPECT_EQ(s.wordEnded, k.word);
+        EXPECT_FALSE(s.inWhiteGap);
+        EXPECT_EQ(s.whiteGapColumns, 0);
+        EXPECT_EQ(v.table.measurementCount[20], k.word ? 1 : 0);
         // A gap that ends no word was a letter segment.
-        EXPECT_EQ(s.W_NLM, k.word ? 2 : 3);
+        EXPECT_EQ(s.wordLetterCount, k.word ? 2 : 3);
     }
 }
 
@@ -371,40 +372,40 @@ TEST_F(SegmentationTest, Variable20AndThePageMeanAtAWordEnd) {
                      << k.blanc << " / (" << k.sum << " div " << k.letters << ")");
         reset();
         ink(6, 6, 12, 17);
-        s.B_BLANC = true;
-        s.W_BLANC = k.blanc;
-        v.W_PGTB = 0;
-        s.W_NLM = k.letters;
-        s.W_MOY_L = k.sum;
-        s.L_SALL = 10;
-        s.W_NALL = 2;
-        s.W_ALL = 5;
+        s.inWhiteGap = true;
+        s.whiteGapColumns = k.blanc;
+        v.widestCentreLineGapColumns = 0;
+        s.wordLetterCount = k.letters;
+        s.wordLetterLengthColumns = k.sum;
+        s.wordMeanLetterLengthSum = 10;
+        s.measuredWordCount = 2;
+        s.pageMeanLetterLengthColumns = 5;
         EXPECT_EQ(segmentFrom(5), 5);
-        EXPECT_EQ(v.table.W_NM[20], k.cls ? 1 : 0);
+        EXPECT_EQ(v.table.measurementCount[20], k.cls ? 1 : 0);
         if (k.cls) {
-            EXPECT_EQ(v.table.W_VAR[20][k.cls], 1);
+            EXPECT_EQ(v.table.byClass[20][k.cls], 1);
         }
         const int mean = k.sum / k.letters;
-        EXPECT_EQ(s.W_NALL, 3);
-        EXPECT_EQ(s.L_SALL, 10 + mean);
-        EXPECT_EQ(s.W_ALL, (10 + mean) / 3);
-        EXPECT_EQ(s.W_MOY_L, 0);
+        EXPECT_EQ(s.measuredWordCount, 3);
+        EXPECT_EQ(s.wordMeanLetterLengthSum, 10 + mean);
+        EXPECT_EQ(s.pageMeanLetterLengthColumns, (10 + mean) / 3);
+        EXPECT_EQ(s.wordLetterLengthColumns, 0);
     }
 }
 
 TEST_F(SegmentationTest, WordEndWithoutLettersKeepsThePageMean) {
     ink(6, 6, 12, 17);
-    s.B_BLANC = true;
-    s.W_BLANC = 10;
-    s.W_NLM = 0;
-    s.L_SALL = 10;
-    s.W_NALL = 2;
-    s.W_ALL = 5;
+    s.inWhiteGap = true;
+    s.whiteGapColumns = 10;
+    s.wordLetterCount = 0;
+    s.wordMeanLetterLengthSum = 10;
+    s.measuredWordCount = 2;
+    s.pageMeanLetterLengthColumns = 5;
     EXPECT_EQ(segmentFrom(5), 5);
-    EXPECT_TRUE(s.B_MOT);
-    EXPECT_EQ(v.table.W_NM[20], 0);
-    EXPECT_EQ(s.W_NALL, 2);
-    EXPECT_EQ(s.W_ALL, 5);
+    EXPECT_TRUE(s.wordEnded);
+    EXPECT_EQ(v.table.measurementCount[20], 0);
+    EXPECT_EQ(s.measuredWordCount, 2);
+    EXPECT_EQ(s.pageMeanLetterLengthColumns, 5);
 }
 
 // Variable 16: the letter width w = r - g + 1 along the line, in percent of the median zone.
@@ -419,16 +420,16 @@ TEST_F(SegmentationTest, Variable16AtItsBounds) {
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.width << " columns, median zone " << k.hzm);
         reset();
-        s.W_DER_COL = 100;
+        s.lastInkColumn = 100;
         ink(5, 5 + k.width - 1, 12, 17);
-        v.W_HZM = k.hzm;
-        s.W_NLM = 0;
-        s.W_MOY_L = 0;
+        v.medianZoneHeightRows = k.hzm;
+        s.wordLetterCount = 0;
+        s.wordLetterLengthColumns = 0;
         EXPECT_EQ(segmentFrom(5), 5 + k.width - 1);
-        EXPECT_EQ(v.table.W_NM[16], 1);
-        EXPECT_EQ(v.table.W_VAR[16][k.cls], 1);
-        EXPECT_EQ(s.W_NLM, 1);
-        EXPECT_EQ(s.W_MOY_L, k.width);
+        EXPECT_EQ(v.table.measurementCount[16], 1);
+        EXPECT_EQ(v.table.byClass[16][k.cls], 1);
+        EXPECT_EQ(s.wordLetterCount, 1);
+        EXPECT_EQ(s.wordLetterLengthColumns, k.width);
     }
 }
 
@@ -436,11 +437,11 @@ TEST_F(SegmentationTest, Variable16AtItsBounds) {
 // = w / 0.8.
 TEST_F(SegmentationTest, LetterLengthFollowsTheLinesSlope) {
     line(0.75, 10, 20);
-    for (int c = 5; c <= 9; ++c) s.B_MAT.set(c, static_cast<int>(c * 0.75 + 10));
-    v.W_HZM = 4;
+    for (int c = 5; c <= 9; ++c) s.page.set(c, static_cast<int>(c * 0.75 + 10));
+    v.medianZoneHeightRows = 4;
     EXPECT_EQ(segmentFrom(5), 9);
-    EXPECT_EQ(s.W_MOY_L, 6);             // trunc(5 / 0.8)
-    EXPECT_EQ(v.table.W_VAR[16][7], 1);  // trunc(500 / 3.2) = 156
+    EXPECT_EQ(s.wordLetterLengthColumns, 6);  // trunc(5 / 0.8)
+    EXPECT_EQ(v.table.byClass[16][7], 1);     // trunc(500 / 3.2) = 156
 }
 
 // Slant: the line fitted through the call's ink, 90 for an upright fit, less the line's own
@@ -467,11 +468,11 @@ TEST_F(SegmentationTest, SlantSample) {
         SCOPED_TRACE(k.what);
         reset();
         line(k.aa, k.dd, k.bb);
-        for (const auto& [x, y] : *k.cells) s.B_MAT.set(x, y);
-        s.W_NANG = 0;
+        for (const auto& [x, y] : *k.cells) s.page.set(x, y);
+        s.slantSampleCount = 0;
         EXPECT_EQ(segmentFrom(k.g), k.r);
-        ASSERT_EQ(s.W_NANG, 1);
-        EXPECT_EQ(s.W_ANGLE[1], k.angle);
+        ASSERT_EQ(s.slantSampleCount, 1);
+        EXPECT_EQ(s.slantSamplesDegrees[1], k.angle);
     }
 }
 
@@ -480,12 +481,12 @@ TEST_F(SegmentationTest, AtMost200SlantSamplesALine) {
         SCOPED_TRACE(before);
         reset();
         line(0, 10, 30);
-        for (int x = 20; x <= 27; ++x) s.B_MAT.set(x, 25 - (x - 20));
-        s.W_NANG = before;
-        s.W_ANGLE[200] = -1;
+        for (int x = 20; x <= 27; ++x) s.page.set(x, 25 - (x - 20));
+        s.slantSampleCount = before;
+        s.slantSamplesDegrees[200] = -1;
         segmentFrom(20);
-        EXPECT_EQ(s.W_NANG, 200);
-        EXPECT_EQ(s.W_ANGLE[200], before == 199 ? 45 : -1);
+        EXPECT_EQ(s.slantSampleCount, 200);
+        EXPECT_EQ(s.slantSamplesDegrees[200], before == 199 ? 45 : -1);
     }
 }
 

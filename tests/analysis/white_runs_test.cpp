@@ -16,11 +16,11 @@ struct Area {
 
 AnalysisState matrix(Area a, const std::vector<Cell>& ink) {
     AnalysisState s;
-    s.W_PREM_COL = a.premCol;
-    s.W_DER_COL = a.derCol;
-    s.W_PREM_LIG = a.premLig;
-    s.W_DER_LIG = a.derLig;
-    for (const auto& [c, l] : ink) s.B_MAT.set(c, l);
+    s.firstInkColumn = a.premCol;
+    s.lastInkColumn = a.derCol;
+    s.firstInkRow = a.premLig;
+    s.lastInkRow = a.derLig;
+    for (const auto& [c, l] : ink) s.page.set(c, l);
     return s;
 }
 
@@ -50,7 +50,7 @@ TEST(ScanVertical, MeanWhiteRunOverEveryFifthColumnInsideTheInkArea) {
         SCOPED_TRACE(k.name);
         const AnalysisState s = matrix(k.area, k.ink);
         int w = 77;
-        P_SCAN_VERTICAL(s, w);
+        meanVerticalWhiteRunRows(s, w);
         EXPECT_EQ(w, k.expected);
     }
 }
@@ -85,7 +85,7 @@ TEST(PasRien, FindsInkOnlyBetweenTheFrontAndTheBaseLineInsideTheInkArea) {
         SCOPED_TRACE(k.name);
         const AnalysisState s = matrix({5, 15, 3, 20}, {k.ink});
         bool f = false;
-        P_PAS_RIEN(s, k.a, k.b, k.d, f);
+        bandHoldsInk(s, k.a, k.b, k.d, f);
         EXPECT_EQ(f, k.expected);
     }
 }

@@ -195,7 +195,7 @@ TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
     ASSERT_GT(golden.size(), 100u);
     User user;
     user.then(chooseFile(SCRIPTAL_SAMPLE));
-    menuCommand(W_CHARGER);
+    menuCommand(kLoadCommand);
     ASSERT_TRUE(desktop.pictureView(2));
 
     // On screen, stopped by a click and resumed.
@@ -203,7 +203,7 @@ TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
     user.then(chooseOutput(1));
     user.then(confirmOptionsByKeyboard(clickOnPicture()));
     user.then(answer(QMessageBox::No, &question));
-    menuCommand(W_INTERP);
+    menuCommand(kAnalyseCommand);
     EXPECT_TRUE(user.done());
     EXPECT_EQ(question, "Do you want to stop scanning ?");
     QListWidget* list = desktop.listBox(3);
@@ -232,7 +232,7 @@ TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
     question.clear();
     user.then(answer(QMessageBox::No, &question));
     user.then(chooseFile(pdf));
-    menuCommand(W_INTERP);
+    menuCommand(kAnalyseCommand);
     EXPECT_TRUE(user.done());
     EXPECT_EQ(question, "Do you want to stop scanning ?");
     const std::string bytes = readBytes(pdf);
@@ -257,7 +257,7 @@ TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
     user.then(chooseOutput(4));
     user.then(confirmOptionsByMouse());
     user.then(answer(QMessageBox::Ok, &info));
-    menuCommand(W_INTERP);
+    menuCommand(kAnalyseCommand);
     EXPECT_TRUE(user.done());
     EXPECT_EQ(info, "Analysis was successfully sent to the Clipboard.");
     std::string expected;

@@ -95,13 +95,13 @@ class QtShellTest : public ::testing::Test {
             files->selectFile(QString::fromStdString(path));
             static_cast<QDialog*>(files)->accept();
         });
-        command(W_CHARGER);
+        command(kLoadCommand);
     }
     void openReport(int k, const std::vector<std::string>& lines) {
         state.reportLines = [lines](ShellState&, int) { return lines; };
-        state.X_TAB_TITRE[reportWindowOf(k)] =
+        state.windowTitles[reportWindowOf(k)] =
             "Analysis of " + namePart(state.slot[k].manuscript.name);
-        P_TRAITE_WINDOW(state, desktop, reportWindowOf(k));
+        openDocumentWindow(state, desktop, reportWindowOf(k));
         settle();
     }
     QSize decoration() const {
@@ -162,9 +162,10 @@ TEST_F(QtShellTest, FrameAndMenusInBothLanguages) {
         ASSERT_EQ(bar.size(), 4);
         EXPECT_EQ(menuTexts(bar[0]->menu()), c.file);
         EXPECT_EQ(menuTexts(bar[2]->menu()), c.windows);
-        EXPECT_FALSE(qt.menuItem(W_INTERP)->isEnabled());
+        EXPECT_FALSE(qt.menuItem(kAnalyseCommand)->isEnabled());
         for (QAction* a : bar[2]->menu()->actions()) EXPECT_FALSE(a->isEnabled());
-        for (int item : {W_CHARGER, W_QUITTER, W_AIDE, W_INFO, W_LANGUE, W_SAUVCONFIG, W_APROPO})
+        for (int item : {kLoadCommand, kQuitCommand, kHelpCommand, kMemoryInfoCommand,
+                         kLanguageCommand, kSaveSetupCommand, kAboutCommand})
             EXPECT_TRUE(qt.menuItem(item)->isEnabled()) << item;
     }
 }
@@ -183,8 +184,8 @@ TEST_F(QtShellTest, ALoadedPictureIsDrawnUnscaledInAWindowOfItsSize) {
     EXPECT_EQ(shown.pixelColor(29, 14), QColor(Qt::black));
     EXPECT_EQ(shown.pixelColor(30, 14), QColor(Qt::white));
     EXPECT_EQ(shown.pixelColor(119, 89), QColor(Qt::white));
-    EXPECT_TRUE(desktop.menuItem(W_INTERP)->isEnabled());
-    EXPECT_TRUE(desktop.menuItem(W_MOSA)->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(kAnalyseCommand)->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(kTileCommand)->isEnabled());
 }
 
 TEST_F(QtShellTest, AnImageWindowSnapsBackToItsPicture) {
@@ -243,7 +244,7 @@ TEST_F(QtShellTest, TileAndCascadeKeepImageWindowsToTheirPicture) {
     load(picture("A.BMP", 120, 90));
     load(picture("B.BMP", 150, 60));
     openReport(2, {"line"});
-    command(W_MOSA);
+    command(kTileCommand);
     const QRect viewport = desktop.desk()->viewport()->rect();
     const QRect a = desktop.subWindow(2)->geometry();
     const QRect b = desktop.subWindow(4)->geometry();
@@ -255,7 +256,7 @@ TEST_F(QtShellTest, TileAndCascadeKeepImageWindowsToTheirPicture) {
     EXPECT_LE(desktop.subWindow(2)->widget()->width(), 120);
     EXPECT_LE(desktop.subWindow(4)->widget()->height(), 60);
 
-    command(W_CASCADE);
+    command(kCascadeCommand);
     std::vector<QPoint> corners;
     for (QMdiSubWindow* sub : desktop.desk()->subWindowList()) corners.push_back(sub->pos());
     ASSERT_EQ(corners.size(), 3u);
@@ -279,12 +280,12 @@ TEST_F(QtShellTest, LanguageBoxIsAModalBoxOfItsSizeAndSwitchesTheMenus) {
         for (auto* button : box->findChildren<QPushButton*>())
             if (button->text() == "OK") button->click();
     });
-    command(W_LANGUE);
+    command(kLanguageCommand);
     EXPECT_EQ(size, QSize(126, 186));
     EXPECT_EQ(french, QRect(15, 50, 90, 25));
-    EXPECT_TRUE(state.B_FRENCH);
-    EXPECT_EQ(desktop.menuItem(W_CHARGER)->text(), "&Charger...");
-    EXPECT_FALSE(desktop.menuItem(W_INTERP)->isEnabled());
+    EXPECT_TRUE(state.french);
+    EXPECT_EQ(desktop.menuItem(kLoadCommand)->text(), "&Charger...");
+    EXPECT_FALSE(desktop.menuItem(kAnalyseCommand)->isEnabled());
 
     // The questions of the program now answer Oui or Non.
     QStringList buttons;
@@ -312,13 +313,13 @@ TEST_F(QtShellTest, ModalWaitsRepaintButDropMenuCommands) {
 
     bool fileDialog = false;
     onModal([&](QWidget* box) {
-        desktop.menuItem(W_CHARGER)->trigger();  // dropped
+        desktop.menuItem(kLoadCommand)->trigger();  // dropped
         desktop.subWindow(2)->setWindowTitle("x");
         desktop.subWindow(2)->resize(100, 80);  // repainted: the title comes back
         settle();
         for (auto* button : box->findChildren<QPushButton*>()) button->click();
     });
-    command(W_INFO);
+    command(kMemoryInfoCommand);
     // A Load carried out now would open its file dialog.
     auto* watch = new QTimer;
     QObject::connect(watch, &QTimer::timeout, [&] {
@@ -375,7 +376,7 @@ TEST_F(QtShellTest, ClosingAnImageWindowAsksFirst) {
     EXPECT_TRUE(noByDefault);
     EXPECT_FALSE(desktop.exists(2));
     EXPECT_FALSE(state.slot[2].loaded());
-    EXPECT_FALSE(desktop.menuItem(W_INTERP)->isEnabled());
+    EXPECT_FALSE(desktop.menuItem(kAnalyseCommand)->isEnabled());
 }
 
 TEST_F(QtShellTest, F1WithoutAGuideSaysSoAndTheCloseBoxQuits) {

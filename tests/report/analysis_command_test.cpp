@@ -15,7 +15,7 @@ TEST_F(AnalysisCommandTest, ScreenShowsTheBatchToolsReportInItsReportWindow) {
     EXPECT_EQ(d.windowTable[3].title, "Analysis of LETTRE");
     EXPECT_EQ(d.windowTable[3].kind, WindowKind::Report);
     EXPECT_EQ(d.windowTable[3].lines, batchLines(path, false, {}));
-    EXPECT_EQ(s.slot[2].D_NOMBRE_LIGNES, d.windowTable[3].lines.size());
+    EXPECT_EQ(s.slot[2].reportLineCount, d.windowTable[3].lines.size());
     ASSERT_EQ(optionsDialogs().size(), 1u);
     EXPECT_EQ(optionsDialogs()[0]->title, "Analysis of LETTRE on screen");
     // The confirmed height (5 cm proposed for a new picture) went to the heights file.
@@ -138,7 +138,7 @@ TEST_P(CommandStopsEarly, NothingIsDelivered) {
     // A cancelled dialog records no height, though 5 cm stays proposed in the slot.
     EXPECT_FALSE(std::filesystem::exists(cmd.heightsPath));
     if (c.loaded) {
-        EXPECT_EQ(s.slot[2].manuscript.D_H_R, 5);
+        EXPECT_EQ(s.slot[2].manuscript.realHeightCm, 5);
     }
 }
 
@@ -190,14 +190,14 @@ TEST_F(AnalysisCommandTest, OptionsGoFromTheSettingsIntoTheRunAndBackFromTheDial
 TEST_F(AnalysisCommandTest, TheOutputMenusHeadingStartsNothing) {
     load(page("A.BMP"));
     d.popupChoices.push_back(1);
-    command(W_INTERP);
-    EXPECT_EQ(s.C_POPUP, 0);
+    command(kAnalyseCommand);
+    EXPECT_EQ(s.chosenOutput, 0);
     EXPECT_TRUE(d.dialogsShown.empty());
     EXPECT_EQ(countLog("popup 120,120 5"), 1);
 }
 
 TEST_F(AnalysisCommandTest, FrenchScreenReport) {
-    s.B_FRENCH = true;
+    s.french = true;
     const std::string path = page("LETTRE.BMP");
     load(path);
     output(1);

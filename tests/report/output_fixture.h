@@ -31,9 +31,9 @@ inline HeadlessDesktop::DialogResponder confirmOptions(AnalysisOptions o, std::s
     return [o, height](const DialogSpec& f) {
         DialogResult r = DialogResult::untouched(f, kOptionsOk);
         if (!height.empty()) r.edits[kHeightEdit] = height;
-        r.checks[kMarginsBox] = o.W_CHECKMARGE == 1;
-        r.checks[kDirectionBox] = o.W_CHECKDIR == 1;
-        r.checks[kCleaningBox] = o.W_DEPIXEL == 1;
+        r.checks[kMarginsBox] = o.interpretMargins == 1;
+        r.checks[kDirectionBox] = o.interpretDirection == 1;
+        r.checks[kCleaningBox] = o.removeIsolatedPixels == 1;
         return r;
     };
 }
@@ -60,7 +60,7 @@ class OutputTest : public ShellTest {
     // The output menu's entry (1 screen, 2 printer, 3 disk, 4 clipboard) through the menu.
     void output(int entry) {
         d.popupChoices.push_back(entry + 1);  // the heading is the menu's first entry
-        command(W_INTERP);
+        command(kAnalyseCommand);
     }
     // The batch tool's report of the same file with the same options.
     static ReportLines batchLines(const std::string& path, bool french, AnalysisOptions o,

@@ -28,11 +28,11 @@ struct ReportInput {
         m.name = std::move(name);
         m.raster.record.width = static_cast<int16_t>(width);
         m.raster.record.height = static_cast<int16_t>(height);
-        s.options.W_CHECKMARGE = marges;
-        s.options.W_CHECKDIR = dir;
+        s.options.interpretMargins = marges;
+        s.options.interpretDirection = dir;
     }
-    ReportLines french() const { return P_FABRIQUE_TEXTE(s, v, m); }
-    ReportLines english() const { return P_FABRIQUE_TEXTEA(s, v, m); }
+    ReportLines french() const { return buildFrenchReport(s, v, m); }
+    ReportLines english() const { return buildEnglishReport(s, v, m); }
 };
 
 // A marked line: 70 columns, dots up to column 58, a space, the mark from column 60.
@@ -63,16 +63,16 @@ std::string cp(std::string_view utf8) {
 //   side balance = (190 - 710) / 1800 + 0.2 = -0.0889 -> -0.09 < -0.02: little weight.
 ReportInput bothOptions() {
     ReportInput r("LETTRE.BMP", 640, 480, 1, 1);
-    r.s.W_PREM_COL = 64;
-    r.s.W_DER_COL = 620;
-    r.s.W_PREM_LIG = 200;
-    r.s.D_ANGLE_MOY = 3.0;
-    r.v.C_MG = 1;
-    r.v.B_MD = false;
+    r.s.firstInkColumn = 64;
+    r.s.lastInkColumn = 620;
+    r.s.firstInkRow = 200;
+    r.s.meanDirectionDegrees = 3.0;
+    r.v.leftMarginShape = 1;
+    r.v.rightMarginRegular = false;
     for (int v : kShown) {
-        r.v.table.W_VAR[v][1] = v;
-        r.v.table.W_VAR[v][4] = 50;
-        r.v.table.W_VAR[v][7] = 50 - v;
+        r.v.table.byClass[v][1] = v;
+        r.v.table.byClass[v][4] = 50;
+        r.v.table.byClass[v][7] = 50 - v;
     }
     return r;
 }
@@ -86,15 +86,15 @@ ReportInput bothOptions() {
 //   balance = 0 / 1800 + 0.2 = 0.2: principles.
 ReportInput marginsOnly() {
     ReportInput r("notes", 400, 300, 1, 0);
-    r.s.W_PREM_COL = 1;
-    r.s.W_DER_COL = 284;
-    r.s.W_PREM_LIG = 99;
-    r.s.D_ANGLE_MOY = 4.0;  // not interpreted
-    r.v.C_MG = 2;
+    r.s.firstInkColumn = 1;
+    r.s.lastInkColumn = 284;
+    r.s.firstInkRow = 99;
+    r.s.meanDirectionDegrees = 4.0;  // not interpreted
+    r.v.leftMarginShape = 2;
     for (int v : kShown) {
-        r.v.table.W_VAR[v][2] = 40;
-        r.v.table.W_VAR[v][4] = 20;
-        r.v.table.W_VAR[v][6] = 40;
+        r.v.table.byClass[v][2] = 40;
+        r.v.table.byClass[v][4] = 20;
+        r.v.table.byClass[v][6] = 40;
     }
     return r;
 }
@@ -106,13 +106,13 @@ ReportInput marginsOnly() {
 //   balance = -396 / 1800 + 0.2 = -0.02 < 0: fluctuating; |-0.02| <= 0.02: automatisms.
 ReportInput directionOnly() {
     ReportInput r("scan.2.bmp", 640, 480, 0, 1);
-    r.s.W_PREM_COL = 1;  // margins not interpreted
-    r.s.W_DER_COL = 640;
-    r.s.W_PREM_LIG = 1;
-    r.s.D_ANGLE_MOY = -2.0;
-    r.v.C_MG = 3;
-    r.v.B_MD = false;
-    auto& w = r.v.table.W_VAR;
+    r.s.firstInkColumn = 1;  // margins not interpreted
+    r.s.lastInkColumn = 640;
+    r.s.firstInkRow = 1;
+    r.s.meanDirectionDegrees = -2.0;
+    r.v.leftMarginShape = 3;
+    r.v.rightMarginRegular = false;
+    auto& w = r.v.table.byClass;
     for (int v : {1, 2, 3, 4, 5}) w[v][4] = 6;
     for (int v : {6, 8, 9, 10}) w[v][3] = 50;
     w[11][2] = 52;
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportBuilder, LanguagesShareLineCountAndMarks) {
     std::vector<ReportInput> runs = {bothOptions(), marginsOnly(), directionOnly(), noOption()};
     ReportInput tie = directionOnly();
-    tie.s.D_ANGLE_MOY = 1.5;
+    tie.s.meanDirectionDegrees = 1.5;
     runs.push_back(tie);
     for (const ReportInput& r : runs) {
         const ReportLines fr = r.french(), en = r.english();
@@ -202,20 +202,20 @@ TEST(ReportBuilder, LanguagesShareLineCountAndMarks) {
 TEST(ReportBuilder, LineCountSpansItsRange) {
     ReportInput shortest = noOption();
     // ratio 350 / 1450 + 0.2 = 0.44: below par only; balance -10 / 1800 + 0.2 = 0.19.
-    shortest.v.table.W_VAR[1][4] = 100;
-    shortest.v.table.W_VAR[2][4] = 100;
-    shortest.v.table.W_VAR[3][4] = 100;
-    shortest.v.table.W_VAR[4][4] = 50;
-    for (int v : {1, 2, 3, 4, 5, 6, 8, 9}) shortest.v.table.W_VAR[v][1] = 90;
-    for (int v : {1, 2, 3, 4, 5, 6, 8, 9}) shortest.v.table.W_VAR[v][7] = 90;
-    shortest.v.table.W_VAR[10][7] = 10;
+    shortest.v.table.byClass[1][4] = 100;
+    shortest.v.table.byClass[2][4] = 100;
+    shortest.v.table.byClass[3][4] = 100;
+    shortest.v.table.byClass[4][4] = 50;
+    for (int v : {1, 2, 3, 4, 5, 6, 8, 9}) shortest.v.table.byClass[v][1] = 90;
+    for (int v : {1, 2, 3, 4, 5, 6, 8, 9}) shortest.v.table.byClass[v][7] = 90;
+    shortest.v.table.byClass[10][7] = 10;
     EXPECT_EQ(shortest.french().size(), 144u);
 
     ReportInput longest = directionOnly();  // four closing lines
-    longest.s.options.W_CHECKMARGE = 1;
-    longest.s.W_PREM_LIG = 150;  // 150 / 480 = 0.3125 -> 0.31: no top line
+    longest.s.options.interpretMargins = 1;
+    longest.s.firstInkRow = 150;  // 150 / 480 = 0.3125 -> 0.31: no top line
     EXPECT_EQ(longest.english().size(), 156u);
-    longest.s.W_PREM_LIG = 10;  // 0.02: one top line
+    longest.s.firstInkRow = 10;  // 0.02: one top line
     EXPECT_EQ(longest.english().size(), 157u);
 }
 
@@ -270,8 +270,8 @@ TEST(ReportBuilder, DirectionRemark) {
     };
     for (const Case& c : cases) {
         ReportInput r = noOption();
-        r.s.options.W_CHECKDIR = 1;
-        r.s.D_ANGLE_MOY = c.a;
+        r.s.options.interpretDirection = 1;
+        r.s.meanDirectionDegrees = c.a;
         const ReportLines t = r.french();
         SCOPED_TRACE(c.a);
         ASSERT_EQ(t.size(), 149u);  // the reserved line is always counted
@@ -335,9 +335,9 @@ TEST(ReportBuilder, MarginRemarks) {
     };
     for (const Case& c : cases) {
         ReportInput r("M.BMP", 100, 100, 1, 0);
-        r.s.W_PREM_COL = c.premCol;
-        r.s.W_DER_COL = c.derCol;
-        r.s.W_PREM_LIG = c.premLig;
+        r.s.firstInkColumn = c.premCol;
+        r.s.lastInkColumn = c.derCol;
+        r.s.firstInkRow = c.premLig;
         const ReportLines t = r.french();
         SCOPED_TRACE(::testing::Message() << c.premCol << " " << c.derCol << " " << c.premLig);
         ASSERT_GE(t.size(), 5 + c.lines.size());
@@ -355,8 +355,8 @@ TEST(ReportBuilder, MarginRemarks) {
 // before the first profile when only the margins are interpreted.
 TEST(ReportBuilder, MarginVerdictSentences) {
     struct Case {
-        uint8_t C_MG;
-        bool B_MD;
+        uint8_t leftMarginShape;
+        bool rightMarginRegular;
         std::vector<const char*> french, english;
     };
     const Case cases[] = {
@@ -378,13 +378,13 @@ TEST(ReportBuilder, MarginVerdictSentences) {
     };
     for (const Case& c : cases) {
         ReportInput r("M.BMP", 100, 100, 1, 0);
-        r.s.W_PREM_COL = 10;  // one line per margin, no top line
-        r.s.W_DER_COL = 90;
-        r.s.W_PREM_LIG = 30;
-        r.v.C_MG = c.C_MG;
-        r.v.B_MD = c.B_MD;
+        r.s.firstInkColumn = 10;  // one line per margin, no top line
+        r.s.lastInkColumn = 90;
+        r.s.firstInkRow = 30;
+        r.v.leftMarginShape = c.leftMarginShape;
+        r.v.rightMarginRegular = c.rightMarginRegular;
         const ReportLines fr = r.french(), en = r.english();
-        SCOPED_TRACE(::testing::Message() << int{c.C_MG} << " " << c.B_MD);
+        SCOPED_TRACE(::testing::Message() << int{c.leftMarginShape} << " " << c.rightMarginRegular);
         size_t i = 6;  // after the title, GENERALITES and the two margin lines
         for (size_t k = 0; k < c.french.size(); ++k, ++i) {
             EXPECT_EQ(fr[i], cp(c.french[k]));
@@ -478,7 +478,7 @@ TEST(ReportBuilder, ClosingLines) {
             for (int v : kShown)
                 for (int cls : classes) {
                     const int part = std::min(total, 37);
-                    r.v.table.W_VAR[v][cls] += part;
+                    r.v.table.byClass[v][cls] += part;
                     total -= part;
                 }
             ASSERT_EQ(total, 0);

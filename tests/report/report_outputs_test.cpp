@@ -46,7 +46,7 @@ class ReportOutputsTest : public OutputTest {
     std::string loadPage(const std::string& name = "LETTRE.BMP") {
         const std::string path = page(name);
         load(path);
-        return reportFileBytes(batchLines(path, s.B_FRENCH, s.options));
+        return reportFileBytes(batchLines(path, s.french, s.options));
     }
 };
 
@@ -107,8 +107,8 @@ TEST_F(ReportOutputsTest, ACancelledPrintDialogPrintsNothing) {
 TEST_F(ReportOutputsTest, TheTextFileHoldsTheBatchToolsBytes) {
     const std::string expected = loadPage();
     const std::string target = (dir / "REPORT.TXT").string();
-    const std::string picturePath = s.X_LU;
-    s.X_CHEMINA = pagesDir();
+    const std::string picturePath = s.lastChosenPath;
+    s.reportFileDirectory = pagesDir();
     d.fileChoices.push_back(target);
     output(3);
     EXPECT_EQ(readBytes(target), expected);
@@ -122,15 +122,15 @@ TEST_F(ReportOutputsTest, TheTextFileHoldsTheBatchToolsBytes) {
     EXPECT_EQ(f.filters[0].description, "TXT files");
     EXPECT_EQ(f.filters[0].pattern, "*.TXT");
     EXPECT_TRUE(f.save);
-    EXPECT_EQ(s.X_LU, target);
-    EXPECT_EQ(s.X_CHEMINA, dir.string());
+    EXPECT_EQ(s.lastChosenPath, target);
+    EXPECT_EQ(s.reportFileDirectory, dir.string());
     EXPECT_EQ(d.notices.back(), "Saving ...");
     EXPECT_FALSE(d.noticeUp);
     EXPECT_TRUE(d.messages.empty());
 }
 
 TEST_F(ReportOutputsTest, TheTextFileOfAScannedPageEqualsTheCommittedBatchOutput) {
-    s.B_FRENCH = true;
+    s.french = true;
     const std::string source = std::string(SCRIPTAL_TEST_DATA) + "/pages/tdp_AD78_0045.bmp";
     load(writeFile("tdp_AD78_0045.bmp", readBytes(source)));
     d.dialogResponders.push_back(confirmOptions({1, 1, 0}, "24"));
@@ -180,7 +180,7 @@ TEST_F(ReportOutputsTest, ANameWithoutBaseAsksAgainFromItsDirectory) {
     d.fileChoices = {noBase};
     output(3);
     EXPECT_FALSE(std::filesystem::exists(good));
-    EXPECT_TRUE(s.X_LU.empty());
+    EXPECT_TRUE(s.lastChosenPath.empty());
 }
 
 TEST_F(ReportOutputsTest, AFileThatCannotBeWrittenIsSaidSoAndLeavesNothing) {
@@ -205,7 +205,7 @@ TEST_F(ReportOutputsTest, AFileThatCannotBeWrittenIsSaidSoAndLeavesNothing) {
         EXPECT_EQ(entries(), before);
         EXPECT_FALSE(d.noticeUp);
     }
-    s.B_FRENCH = true;
+    s.french = true;
     d.messages.clear();
     d.fileChoices.push_back((dir / "missing" / "A.TXT").string());
     output(3);
@@ -222,7 +222,7 @@ TEST_F(ReportOutputsTest, TheClipboardHoldsTheTextFilesBytes) {
     EXPECT_EQ(d.messages.at(0).kind, MessageKind::Information);
     EXPECT_EQ(d.log.back(), "cursor normal");
 
-    s.B_FRENCH = true;
+    s.french = true;
     d.messages.clear();
     output(4);
     EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Analyse copi\xE9"

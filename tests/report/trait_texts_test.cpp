@@ -51,14 +51,14 @@ TEST(TraitTexts, CellsFollowTheOrderOfTheList) {
     };
     const TraitTexts& t = traitTexts();
     for (const Cell& cell : cells) {
-        EXPECT_EQ(t.X_TEXTE[cell.v][cell.c], cell.french) << cell.v << "," << cell.c;
-        EXPECT_EQ(t.X_TEXTEA[cell.v][cell.c], cell.english) << cell.v << "," << cell.c;
+        EXPECT_EQ(t.frenchTraits[cell.v][cell.c], cell.french) << cell.v << "," << cell.c;
+        EXPECT_EQ(t.englishTraits[cell.v][cell.c], cell.english) << cell.v << "," << cell.c;
     }
 }
 
 TEST(TraitTexts, OnlyVariablesSevenAndThirteenAndIndexZeroAreEmpty) {
     const TraitTexts& t = traitTexts();
-    for (const auto* table : {&t.X_TEXTE, &t.X_TEXTEA})
+    for (const auto* table : {&t.frenchTraits, &t.englishTraits})
         for (int v = 0; v <= 20; ++v)
             for (int c = 0; c <= 7; ++c)
                 EXPECT_EQ((*table)[v][c].empty(), v == 0 || c == 0 || !hasTexts(v))
@@ -68,15 +68,15 @@ TEST(TraitTexts, OnlyVariablesSevenAndThirteenAndIndexZeroAreEmpty) {
 // The longest texts, one byte a character; every text leaves room for the dot leader.
 TEST(TraitTexts, LongestTextsAndLengthLimit) {
     const TraitTexts& t = traitTexts();
-    EXPECT_EQ(t.X_TEXTE[14][4], "Bonne ma\xEEtrise de la ligne de conduite");
-    EXPECT_EQ(t.X_TEXTE[14][4].size(), 38u);
-    EXPECT_EQ(t.X_TEXTEA[17][1], "Doubt of oneself originated with affectivity");
-    EXPECT_EQ(t.X_TEXTEA[17][1].size(), 44u);
+    EXPECT_EQ(t.frenchTraits[14][4], "Bonne ma\xEEtrise de la ligne de conduite");
+    EXPECT_EQ(t.frenchTraits[14][4].size(), 38u);
+    EXPECT_EQ(t.englishTraits[17][1], "Doubt of oneself originated with affectivity");
+    EXPECT_EQ(t.englishTraits[17][1].size(), 44u);
     size_t longestFrench = 0, longestEnglish = 0;
     for (int v = 1; v <= 20; ++v)
         for (int c = 1; c <= 7; ++c) {
-            longestFrench = std::max(longestFrench, t.X_TEXTE[v][c].size());
-            longestEnglish = std::max(longestEnglish, t.X_TEXTEA[v][c].size());
+            longestFrench = std::max(longestFrench, t.frenchTraits[v][c].size());
+            longestEnglish = std::max(longestEnglish, t.englishTraits[v][c].size());
         }
     EXPECT_EQ(longestFrench, 38u);
     EXPECT_EQ(longestEnglish, 44u);
@@ -87,23 +87,23 @@ TEST(TraitTexts, LongestTextsAndLengthLimit) {
 // texts and 123 distinct English ones among 126 each.
 TEST(TraitTexts, DuplicatesStayInTheirOwnCells) {
     const TraitTexts& t = traitTexts();
-    EXPECT_EQ(t.X_TEXTE[8][2],
+    EXPECT_EQ(t.frenchTraits[8][2],
               "Attitude d\xE9"
               "fensive");
-    EXPECT_EQ(t.X_TEXTE[18][2], t.X_TEXTE[8][2]);
-    EXPECT_EQ(t.X_TEXTEA[8][2], "Defensive behaviour");
-    EXPECT_EQ(t.X_TEXTEA[18][2], t.X_TEXTEA[8][2]);
-    EXPECT_EQ(t.X_TEXTEA[1][6], "Susceptible to influence");
-    EXPECT_EQ(t.X_TEXTEA[18][7], t.X_TEXTEA[1][6]);
-    EXPECT_EQ(t.X_TEXTEA[16][5], "Pliability");
-    EXPECT_EQ(t.X_TEXTEA[19][4], t.X_TEXTEA[16][5]);
+    EXPECT_EQ(t.frenchTraits[18][2], t.frenchTraits[8][2]);
+    EXPECT_EQ(t.englishTraits[8][2], "Defensive behaviour");
+    EXPECT_EQ(t.englishTraits[18][2], t.englishTraits[8][2]);
+    EXPECT_EQ(t.englishTraits[1][6], "Susceptible to influence");
+    EXPECT_EQ(t.englishTraits[18][7], t.englishTraits[1][6]);
+    EXPECT_EQ(t.englishTraits[16][5], "Pliability");
+    EXPECT_EQ(t.englishTraits[19][4], t.englishTraits[16][5]);
 
     std::set<std::string> french, english;
     for (int v = 1; v <= 20; ++v)
         for (int c = 1; c <= 7; ++c)
             if (hasTexts(v)) {
-                french.insert(t.X_TEXTE[v][c]);
-                english.insert(t.X_TEXTEA[v][c]);
+                french.insert(t.frenchTraits[v][c]);
+                english.insert(t.englishTraits[v][c]);
             }
     EXPECT_EQ(french.size(), 125u);
     EXPECT_EQ(english.size(), 123u);
@@ -112,9 +112,9 @@ TEST(TraitTexts, DuplicatesStayInTheirOwnCells) {
 // One byte a character: no UTF-8 sequence and no unconvertible character slipped through.
 TEST(TraitTexts, TextsAreSingleByteWindows1252) {
     const TraitTexts& t = traitTexts();
-    EXPECT_EQ(t.X_TEXTE[1][1].size(), 7u);
-    EXPECT_EQ(static_cast<unsigned char>(t.X_TEXTE[1][1][4]), 0xE9);
-    for (const auto* table : {&t.X_TEXTE, &t.X_TEXTEA})
+    EXPECT_EQ(t.frenchTraits[1][1].size(), 7u);
+    EXPECT_EQ(static_cast<unsigned char>(t.frenchTraits[1][1][4]), 0xE9);
+    for (const auto* table : {&t.frenchTraits, &t.englishTraits})
         for (const auto& row : *table)
             for (const std::string& text : row)
                 for (char ch : text) {

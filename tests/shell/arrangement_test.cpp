@@ -15,8 +15,8 @@ class ArrangementTest : public ShellTest {
         load(picture("B.BMP", 100, 80));  // image window 4
     }
     void openReport(int k) {
-        s.X_TAB_TITRE[reportWindowOf(k)] = "Analysis of " + namePart(s.slot[k].manuscript.name);
-        P_TRAITE_WINDOW(s, d, reportWindowOf(k));
+        s.windowTitles[reportWindowOf(k)] = "Analysis of " + namePart(s.slot[k].manuscript.name);
+        openDocumentWindow(s, d, reportWindowOf(k));
     }
     Rect outer(int w) { return d.windowTable.at(w).outer; }
     void resizeFrame(int width, int height) {
@@ -27,12 +27,12 @@ class ArrangementTest : public ShellTest {
 
 TEST_F(ArrangementTest, RowsGiveEqualBandsAndKeepImageWindowsToTheirPicture) {
     openReport(2);  // window 3
-    command(W_BANDHOR);
+    command(kRowsCommand);
     EXPECT_EQ(outer(2), (Rect{0, 0, 108, 107}));
     EXPECT_EQ(outer(3), (Rect{0, 200, 641, 200}));
     EXPECT_EQ(outer(4), (Rect{0, 400, 108, 107}));
     openReport(3);  // a fourth window: bands of 150
-    command(W_BANDHOR);
+    command(kRowsCommand);
     EXPECT_EQ(outer(3), (Rect{0, 150, 641, 150}));
     EXPECT_EQ(outer(4), (Rect{0, 300, 108, 107}));
     EXPECT_EQ(outer(5), (Rect{0, 450, 641, 150}));
@@ -44,17 +44,17 @@ TEST_F(ArrangementTest, ColumnsSkipIconizedWindowsAndFollowTheFrame) {
     const Rect iconized = outer(2);
     d.minimize(2);
     d.minimize(4);
-    command(W_BANDVER);
+    command(kColumnsCommand);
     EXPECT_EQ(outer(3), (Rect{0, 0, 320, 600}));  // 641 / 2: the last column stays free
     EXPECT_EQ(outer(5), (Rect{320, 0, 320, 600}));
     EXPECT_EQ(outer(2), iconized);
 
     resizeFrame(400, 300);
-    EXPECT_EQ(s.W_W_DESK, 400);
+    EXPECT_EQ(s.deskWidth, 400);
     EXPECT_EQ(outer(3), (Rect{0, 0, 200, 300}));
     EXPECT_EQ(outer(5), (Rect{200, 0, 200, 300}));
 
-    command(W_RESTAU);
+    command(kRestoreAllCommand);
     EXPECT_FALSE(d.iconized(2));
     EXPECT_FALSE(d.iconized(4));
     EXPECT_EQ(outer(2), iconized);
@@ -65,9 +65,9 @@ TEST_F(ArrangementTest, NothingIsArrangedWithoutAnOpenWindow) {
     d.minimize(2);
     d.minimize(4);
     const Rect before = outer(2);
-    for (int c : {W_BANDHOR, W_BANDVER, W_MOSA, W_CASCADE}) {
+    for (int c : {kRowsCommand, kColumnsCommand, kTileCommand, kCascadeCommand}) {
         command(c);
-        EXPECT_EQ(s.W_RANGE_OPT, c);
+        EXPECT_EQ(s.lastArrangement, c);
     }
     EXPECT_EQ(countLog("tile"), 0);
     EXPECT_EQ(countLog("cascade"), 0);
@@ -76,9 +76,9 @@ TEST_F(ArrangementTest, NothingIsArrangedWithoutAnOpenWindow) {
 
 TEST_F(ArrangementTest, FrameResizeTilesUntilAnArrangementIsChosen) {
     resizeFrame(800, 600);
-    EXPECT_EQ(s.W_RANGE_OPT, W_MOSA);
+    EXPECT_EQ(s.lastArrangement, kTileCommand);
     EXPECT_EQ(countLog("tile"), 1);
-    command(W_CASCADE);
+    command(kCascadeCommand);
     EXPECT_EQ(countLog("cascade"), 1);
     resizeFrame(700, 500);
     EXPECT_EQ(countLog("cascade"), 2);
@@ -88,7 +88,7 @@ TEST_F(ArrangementTest, FrameResizeTilesUntilAnArrangementIsChosen) {
 
 TEST_F(ArrangementTest, IconizeAllGivesShortTitlesAndIsAppliedAgainOnResize) {
     openReport(2);
-    command(W_ICOTOU);
+    command(kIconizeAllCommand);
     for (int w : {2, 3, 4}) EXPECT_TRUE(d.iconized(w)) << w;
     EXPECT_EQ(d.windowTable[3].title, "Analysis A");
     EXPECT_EQ(d.windowTable[4].title, "B.BMP");
@@ -99,7 +99,7 @@ TEST_F(ArrangementTest, IconizeAllGivesShortTitlesAndIsAppliedAgainOnResize) {
     EXPECT_TRUE(d.iconized(5));
     EXPECT_EQ(d.windowTable[5].title, "Analysis B");
 
-    command(W_RESTAU);
+    command(kRestoreAllCommand);
     for (int w : {2, 3, 4, 5}) EXPECT_FALSE(d.iconized(w)) << w;
     EXPECT_EQ(d.windowTable[3].title, "Analysis of A");
 }

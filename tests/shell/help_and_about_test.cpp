@@ -50,8 +50,8 @@ TEST_F(ShellTest, HelpOpensTheGuideOfTheLanguageOrSaysWhatIsMissing) {
         if (c.viewer) d.programs["xdg-open"] = *c.viewer;
         d.started.clear();
         d.messages.clear();
-        s.B_FRENCH = c.french;
-        command(W_AIDE);
+        s.french = c.french;
+        command(kHelpCommand);
         EXPECT_EQ(messageTexts(), c.messages);
         if (c.opened.empty()) {
             EXPECT_TRUE(d.started.empty());
@@ -69,10 +69,10 @@ TEST_F(ShellTest, MemoryBoxReportsFreeAndOccupiedBytes) {
     d.freeBlock = 1500;  // more free than at start-up: occupied is negative
     d.freeDisk = 123456789012;
     for (bool french : {false, true}) {
-        s.B_FRENCH = french;
+        s.french = french;
         d.dialogsShown.clear();
         d.log.clear();
-        command(W_INFO);
+        command(kMemoryInfoCommand);
         ASSERT_EQ(d.dialogsShown.size(), 1u);
         const DialogSpec& box = d.dialogsShown[0];
         EXPECT_EQ(box.box, 0);
@@ -95,7 +95,7 @@ TEST_F(ShellTest, MemoryBoxReportsFreeAndOccupiedBytes) {
 
 TEST_F(ShellTest, AboutBoxIsBoxOneWithTheIconAndOk) {
     start();
-    command(W_APROPO);
+    command(kAboutCommand);
     ASSERT_EQ(d.dialogsShown.size(), 1u);
     const DialogSpec& box = d.dialogsShown[0];
     EXPECT_EQ(box.box, 1);

@@ -47,15 +47,15 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        P_INITIALISATION(s);
+        resetAllSlots(s);
         d.windowTable.erase(2);
         d.messages.clear();
         d.fileDialogsShown.clear();
-        s.X_LU.clear();
-        s.B_FRENCH = c.french;
+        s.lastChosenPath.clear();
+        s.french = c.french;
         d.freeBlock = c.freeBlock;
         d.fileChoices.assign(c.choices.begin(), c.choices.end());
-        command(W_CHARGER);
+        command(kLoadCommand);
         EXPECT_EQ(messageTexts(), c.messages);
         ASSERT_EQ(d.fileDialogsShown.size(), c.dialogs);
         EXPECT_EQ(s.slot[2].manuscript.name, c.loaded);
@@ -101,7 +101,7 @@ TEST_F(ShellTest, LoadOpensThePictureDialogAndShowsTheNotice) {
     EXPECT_LT(at("close box 0"), at("cursor normal"));
     EXPECT_LT(at("cursor normal"), at("open 2 SCAN.BMP"));
 
-    EXPECT_EQ(s.X_CHEMIN, pagesDir());
+    EXPECT_EQ(s.pictureDirectory, pagesDir());
     EXPECT_EQ(s.slot[2].manuscript.raster.width(), 120);
     EXPECT_EQ(d.pictures.at(2).record, s.slot[2].manuscript.raster.record);
 
@@ -110,7 +110,7 @@ TEST_F(ShellTest, LoadOpensThePictureDialogAndShowsTheNotice) {
     std::filesystem::create_directories(dir / "other");
     const std::string twin = (dir / "other" / "SCAN.BMP").string();
     std::filesystem::copy_file(scan, twin);
-    s.B_FRENCH = true;
+    s.french = true;
     load(twin);
     ASSERT_EQ(d.fileDialogsShown.size(), 3u);
     EXPECT_EQ(d.fileDialogsShown[1].directory, pagesDir());
@@ -131,8 +131,8 @@ TEST_F(ShellTest, LargePicturesAreReducedToFitTheMatrix) {
         {1280, 960, 640, 480}, {2000, 100, 640, 32}, {300, 1200, 120, 480}, {640, 480, 640, 480}};
     for (const auto& c : cases) {
         load(picture("BIG" + std::to_string(c.width) + ".BMP", c.width, c.height));
-        P_FIND_BLOC_LIBRE(s);
-        const int k = s.W_BLOC_LIBRE - 1;
+        findFreeSlot(s);
+        const int k = s.freeSlot - 1;
         EXPECT_EQ(s.slot[k].manuscript.raster.width(), c.expectW) << c.width;
         EXPECT_EQ(s.slot[k].manuscript.raster.height(), c.expectH) << c.width;
     }

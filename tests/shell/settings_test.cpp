@@ -35,7 +35,7 @@ class SettingsTest : public ShellTest {
 TEST_F(SettingsTest, SaveAfterADefaultStartWritesTheDefaultBlock) {
     start();
     ASSERT_LE(programDir().size(), 47u);
-    command(W_SAUVCONFIG);
+    command(kSaveSetupCommand);
     EXPECT_EQ(readBytes(s.settingsFile), settingsBytes(false, 1, 1, 0, programDir()));
     ASSERT_EQ(d.modelessShown.size(), 1u);
     EXPECT_EQ(d.modelessShown[0].control(100)->text, " Saving setup ...");
@@ -52,15 +52,15 @@ TEST_F(SettingsTest, ReadsLanguageOptionsAndDirectory) {
     bytes[246] = 'w';  // after the directory's terminator
     writeSettings(bytes);
     start();
-    EXPECT_TRUE(s.B_FRENCH);
+    EXPECT_TRUE(s.french);
     EXPECT_EQ(s.options, (AnalysisOptions{0, 1, 1}));
-    EXPECT_EQ(s.X_CHEMIN, pagesDir());
-    EXPECT_EQ(s.X_CHEMINA, pagesDir());
+    EXPECT_EQ(s.pictureDirectory, pagesDir());
+    EXPECT_EQ(s.reportFileDirectory, pagesDir());
     EXPECT_EQ(d.menuBar[1], "&Charger...");
 
     // A save writes 255 for French, zeros from 72 to 199 and keeps the bytes it never writes.
-    s.options.W_DEPIXEL = 0;
-    command(W_SAUVCONFIG);
+    s.options.removeIsolatedPixels = 0;
+    command(kSaveSetupCommand);
     std::string expected = settingsBytes(true, 0, 1, 0, pagesDir());
     expected[30] = 'x';
     expected[65] = 'y';
@@ -87,22 +87,22 @@ TEST_F(SettingsTest, ShortFilesAndLostDirectoriesFallBack) {
         ShellState st;
         st.settingsFile = s.settingsFile;
         startShell(st, fresh);
-        EXPECT_EQ(st.B_FRENCH, c.french);
-        EXPECT_EQ(st.X_CHEMIN, programDir());
+        EXPECT_EQ(st.french, c.french);
+        EXPECT_EQ(st.pictureDirectory, programDir());
         EXPECT_EQ(st.options, c.french ? (AnalysisOptions{0, 0, 1}) : (AnalysisOptions{1, 1, 0}));
     }
 }
 
 TEST_F(SettingsTest, ADirectoryTooLongForItsFieldIsSavedEmpty) {
     start();
-    s.X_CHEMIN = pagesDir() + "/" + std::string(60, 'd');
-    command(W_SAUVCONFIG);
+    s.pictureDirectory = pagesDir() + "/" + std::string(60, 'd');
+    command(kSaveSetupCommand);
     const std::string bytes = readBytes(s.settingsFile);
     ASSERT_EQ(bytes.size(), 248u);
     EXPECT_EQ(bytes, settingsBytes(false, 1, 1, 0, ""));
 
-    s.X_CHEMIN = std::string(47, 'e');  // the longest that fits
-    command(W_SAUVCONFIG);
+    s.pictureDirectory = std::string(47, 'e');  // the longest that fits
+    command(kSaveSetupCommand);
     EXPECT_EQ(readBytes(s.settingsFile).substr(200), std::string(47, 'e') + '\0');
 }
 
@@ -111,8 +111,8 @@ TEST_F(SettingsTest, ASaveThatFailsSaysSo) {
     start();
     for (bool french : {false, true}) {
         d.messages.clear();
-        s.B_FRENCH = french;
-        command(W_SAUVCONFIG);
+        s.french = french;
+        command(kSaveSetupCommand);
         ASSERT_EQ(d.messages.size(), 1u);
         EXPECT_EQ(d.messages[0].text, french ? "Impossible d'enregistrer la configuration."
                                              : "The setup could not be saved.");
@@ -134,7 +134,7 @@ HeadlessDesktop::DialogResponder choose(bool french) {
 TEST_F(SettingsTest, LanguageBoxShowsTheCurrentLanguage) {
     start();
     d.dialogResponders.push_back(choose(false));
-    command(W_LANGUE);
+    command(kLanguageCommand);
     ASSERT_EQ(d.dialogsShown.size(), 1u);
     const DialogSpec& box = d.dialogsShown[0];
     EXPECT_EQ(box.box, 0);
@@ -155,36 +155,36 @@ TEST_F(SettingsTest, LanguageBoxShowsTheCurrentLanguage) {
 TEST_F(SettingsTest, LanguageSwitchRebuildsTheMenusAndKeepsOpenWindows) {
     start();
     s.reportLines = [](ShellState& st, int) {
-        return std::vector<std::string>{st.B_FRENCH ? "Rapport" : "Report"};
+        return std::vector<std::string>{st.french ? "Rapport" : "Report"};
     };
     load(picture("A.BMP"));
     load(picture("B.BMP"));
-    s.X_TAB_TITRE[3] = "Analysis of A";
-    P_TRAITE_WINDOW(s, d, 3);
+    s.windowTitles[3] = "Analysis of A";
+    openDocumentWindow(s, d, 3);
 
     d.dialogResponders.push_back(choose(true));
-    command(W_LANGUE);
-    EXPECT_TRUE(s.B_FRENCH);
-    EXPECT_EQ(d.menuBar[W_INTERP], "&Analyse...");
-    EXPECT_TRUE(d.itemEnabled(W_INTERP));
-    EXPECT_TRUE(d.itemEnabled(W_BANDHOR));
+    command(kLanguageCommand);
+    EXPECT_TRUE(s.french);
+    EXPECT_EQ(d.menuBar[kAnalyseCommand], "&Analyse...");
+    EXPECT_TRUE(d.itemEnabled(kAnalyseCommand));
+    EXPECT_TRUE(d.itemEnabled(kRowsCommand));
     // An open report keeps its language and title; new messages follow the switch.
     EXPECT_EQ(d.windowTable[3].lines, (std::vector<std::string>{"Report"}));
     EXPECT_EQ(d.windowTable[3].title, "Analysis of A");
-    command(W_FERTOU);
+    command(kCloseAllCommand);
     EXPECT_EQ(d.messages.back().text,
               "Toutes les donn\xE9"
               "es vont \xEAtre perdues.");
 
     // Back to English with no window left: the rebuilt menus grey again.
     d.messageAnswers.push_back(MessageAnswer::Yes);
-    command(W_FERTOU);
+    command(kCloseAllCommand);
     d.dialogResponders.push_back(choose(false));
-    command(W_LANGUE);
-    EXPECT_EQ(d.menuBar[W_INTERP], "&Analysis...");
-    EXPECT_FALSE(d.itemEnabled(W_INTERP));
-    EXPECT_FALSE(d.itemEnabled(W_FERTOU));
-    EXPECT_TRUE(d.itemEnabled(W_CHARGER));
+    command(kLanguageCommand);
+    EXPECT_EQ(d.menuBar[kAnalyseCommand], "&Analysis...");
+    EXPECT_FALSE(d.itemEnabled(kAnalyseCommand));
+    EXPECT_FALSE(d.itemEnabled(kCloseAllCommand));
+    EXPECT_TRUE(d.itemEnabled(kLoadCommand));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class ShellTest : public ::testing::Test {
     // Chooses `path` in the picture dialog of a Load command.
     void load(const std::string& path) {
         d.fileChoices.push_back(path);
-        command(W_CHARGER);
+        command(kLoadCommand);
     }
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> texts;

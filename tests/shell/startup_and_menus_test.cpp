@@ -7,25 +7,27 @@
 namespace scriptal::testing {
 namespace {
 
-constexpr int kWindowsItems[] = {W_BANDHOR, W_BANDVER, W_MOSA,  W_CASCADE,
-                                 W_ICOTOU,  W_RESTAU,  W_FERTOU};
-constexpr int kNeverGreyed[] = {W_CHARGER, W_QUITTER,    W_AIDE,  W_INFO,
-                                W_LANGUE,  W_SAUVCONFIG, W_APROPO};
+constexpr int kWindowsItems[] = {kRowsCommand,    kColumnsCommand,    kTileCommand,
+                                 kCascadeCommand, kIconizeAllCommand, kRestoreAllCommand,
+                                 kCloseAllCommand};
+constexpr int kNeverGreyed[] = {kLoadCommand,       kQuitCommand,     kHelpCommand,
+                                kMemoryInfoCommand, kLanguageCommand, kSaveSetupCommand,
+                                kAboutCommand};
 
 TEST_F(ShellTest, StartsInEnglishWithTheFrameAndGreyedItems) {
     start();
-    EXPECT_FALSE(s.B_FRENCH);
+    EXPECT_FALSE(s.french);
     EXPECT_EQ(s.options, (AnalysisOptions{1, 1, 0}));
-    EXPECT_EQ(s.X_CHEMIN_PREF, programDir());
-    EXPECT_EQ(s.X_CHEMIN, programDir());
-    EXPECT_EQ(s.X_CHEMINA, programDir());
+    EXPECT_EQ(s.programDirectory, programDir());
+    EXPECT_EQ(s.pictureDirectory, programDir());
+    EXPECT_EQ(s.reportFileDirectory, programDir());
     ASSERT_TRUE(d.exists(1));
     EXPECT_EQ(d.windowTable[1].kind, WindowKind::Frame);
     EXPECT_EQ(d.windowTable[1].outer, (Rect{0, 0, 1024, 768}));
     EXPECT_EQ(d.windowTable[1].title, "Scriptal");
-    EXPECT_EQ((Rect{s.W_X_DESK, s.W_Y_DESK, s.W_W_DESK, s.W_H_DESK}), d.desk);
-    EXPECT_EQ(d.menuBar[W_CHARGER], "&Load...");
-    EXPECT_FALSE(d.itemEnabled(W_INTERP));
+    EXPECT_EQ((Rect{s.deskLeft, s.deskTop, s.deskWidth, s.deskHeight}), d.desk);
+    EXPECT_EQ(d.menuBar[kLoadCommand], "&Load...");
+    EXPECT_FALSE(d.itemEnabled(kAnalyseCommand));
     for (int item : kWindowsItems) EXPECT_FALSE(d.itemEnabled(item)) << item;
     for (int item : kNeverGreyed) EXPECT_TRUE(d.itemEnabled(item)) << item;
     EXPECT_TRUE(d.modalHandler);
@@ -40,13 +42,13 @@ TEST(MenuArray, HasFourMenusInBothLanguagesInWindows1252) {
     }
     const auto fr = menuArray(true);
     EXPECT_EQ(fr[8], "Fen\xEA&tres");
-    EXPECT_EQ(fr[W_MOSA], "&Mosa\xEFque");
-    EXPECT_EQ(fr[W_INFO], "&Informations m\xE9moire...");
-    EXPECT_EQ(fr[W_APROPO], "A &propos de ...");
+    EXPECT_EQ(fr[kTileCommand], "&Mosa\xEFque");
+    EXPECT_EQ(fr[kMemoryInfoCommand], "&Informations m\xE9moire...");
+    EXPECT_EQ(fr[kAboutCommand], "A &propos de ...");
     const auto en = menuArray(false);
-    EXPECT_EQ(en[W_FERTOU], "Close &all windows...");
-    EXPECT_EQ(en[W_APROPO], "&About Scriptal  ...");
-    EXPECT_EQ(en[W_AIDE], "&Help ...");
+    EXPECT_EQ(en[kCloseAllCommand], "Close &all windows...");
+    EXPECT_EQ(en[kAboutCommand], "&About Scriptal  ...");
+    EXPECT_EQ(en[kHelpCommand], "&Help ...");
 }
 
 TEST_F(ShellTest, GreyingFollowsTheWindowsAndPicturesLeft) {
@@ -72,17 +74,17 @@ TEST_F(ShellTest, GreyingFollowsTheWindowsAndPicturesLeft) {
         // reading the picture.
         {"unreadable file", [&] { load(bad); }, true, false},
         {"load again", [&] { load(a); }, true, true},
-        {"close all answered No", [&] { command(W_FERTOU); }, true, true},
+        {"close all answered No", [&] { command(kCloseAllCommand); }, true, true},
         {"close all answered Yes",
          [&] {
              d.messageAnswers.push_back(MessageAnswer::Yes);
-             command(W_FERTOU);
+             command(kCloseAllCommand);
          },
          false, false},
     };
     for (const Step& step : steps) {
         step.act();
-        EXPECT_EQ(d.itemEnabled(W_INTERP), step.analysis) << step.what;
+        EXPECT_EQ(d.itemEnabled(kAnalyseCommand), step.analysis) << step.what;
         for (int item : kWindowsItems) EXPECT_EQ(d.itemEnabled(item), step.windows) << step.what;
     }
 }
@@ -108,10 +110,10 @@ TEST_F(ShellTest, FrameCloseQuitsAtOnceAndQuitAsksFirst) {
         st.settingsFile = s.settingsFile;
         startShell(st, fresh);
         fresh.fileChoices.push_back(picture("A.BMP"));
-        handleEvent(st, fresh, Event{EventKind::MenuCommand, 1, W_CHARGER, 0});
+        handleEvent(st, fresh, Event{EventKind::MenuCommand, 1, kLoadCommand, 0});
         fresh.messageAnswers.assign(c.answers.begin(), c.answers.end());
         handleEvent(st, fresh,
-                    c.menu ? Event{EventKind::MenuCommand, 1, W_QUITTER, 0}
+                    c.menu ? Event{EventKind::MenuCommand, 1, kQuitCommand, 0}
                            : Event{EventKind::CloseRequest, 1, 0, 0});
         EXPECT_EQ(st.quitting, c.quits);
         ASSERT_EQ(fresh.messages.size(), c.questions);
@@ -125,7 +127,7 @@ TEST_F(ShellTest, FrameCloseQuitsAtOnceAndQuitAsksFirst) {
         if (c.quits) {
             EXPECT_EQ(fresh.log.back(), "3d off");
             // Nothing is handled once the program has quit.
-            handleEvent(st, fresh, Event{EventKind::MenuCommand, 1, W_CHARGER, 0});
+            handleEvent(st, fresh, Event{EventKind::MenuCommand, 1, kLoadCommand, 0});
             EXPECT_EQ(fresh.fileDialogsShown.size(), 1u);
         }
     }
@@ -143,8 +145,8 @@ TEST_F(ShellTest, OutputMenuHandsTheChosenEntryToTheAnalysisCommand) {
     } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}};
     for (const auto& c : cases) {
         d.popupChoices.push_back(c.answer);
-        command(W_INTERP);
-        EXPECT_EQ(s.C_POPUP, c.popup) << c.answer;
+        command(kAnalyseCommand);
+        EXPECT_EQ(s.chosenOutput, c.popup) << c.answer;
         EXPECT_EQ(d.log.back(), "popup 120,120 5");
     }
     EXPECT_EQ(outputs, (std::vector<int>{1, 2, 3, 4}));
@@ -175,9 +177,9 @@ TEST_F(ShellTest, F1OpensTheHelpWhateverTheWindow) {
 TEST_F(ShellTest, PendingEventsAreHandledInOrderUntilTheProgramQuits) {
     start();
     d.fileChoices.push_back(picture("A.BMP"));
-    d.events = {Event{EventKind::MenuCommand, 1, W_CHARGER, 0}, Event{EventKind::Repaint, 2, 0, 0},
-                Event{EventKind::CloseRequest, 1, 0, 0},
-                Event{EventKind::MenuCommand, 1, W_INFO, 0}};
+    d.events = {Event{EventKind::MenuCommand, 1, kLoadCommand, 0},
+                Event{EventKind::Repaint, 2, 0, 0}, Event{EventKind::CloseRequest, 1, 0, 0},
+                Event{EventKind::MenuCommand, 1, kMemoryInfoCommand, 0}};
     processPendingEvents(s, d);
     EXPECT_TRUE(s.quitting);
     EXPECT_EQ(countLog("draw picture 2"), 1);  // the window was open when its repaint came
@@ -189,8 +191,9 @@ TEST_F(ShellTest, ModalWaitsRepaintDocumentWindowsAndDropEverythingElse) {
     start();
     load(picture("A.BMP"));
     const size_t dialogs = d.fileDialogsShown.size();
-    d.events = {Event{EventKind::MenuCommand, 1, W_CHARGER, 0}, Event{EventKind::Repaint, 2, 0, 0},
-                Event{EventKind::CloseRequest, 1, 0, 0}, Event{EventKind::Repaint, 9, 0, 0}};
+    d.events = {Event{EventKind::MenuCommand, 1, kLoadCommand, 0},
+                Event{EventKind::Repaint, 2, 0, 0}, Event{EventKind::CloseRequest, 1, 0, 0},
+                Event{EventKind::Repaint, 9, 0, 0}};
     for (int i = 0; i < 4; ++i) d.processOneEvent();
     EXPECT_EQ(d.fileDialogsShown.size(), dialogs);
     EXPECT_FALSE(s.quitting);

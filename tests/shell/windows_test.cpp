@@ -13,8 +13,8 @@ class WindowsTest : public ShellTest {
     // Opens slot k's report window with `lines` as its report.
     void openReport(int k, std::vector<std::string> lines = {"A report", " "}) {
         s.reportLines = [lines](ShellState&, int) { return lines; };
-        s.X_TAB_TITRE[reportWindowOf(k)] = "Analyse de " + namePart(s.slot[k].manuscript.name);
-        P_TRAITE_WINDOW(s, d, reportWindowOf(k));
+        s.windowTitles[reportWindowOf(k)] = "Analyse de " + namePart(s.slot[k].manuscript.name);
+        openDocumentWindow(s, d, reportWindowOf(k));
     }
     Rect outer(int w) { return d.windowTable.at(w).outer; }
 };
@@ -28,7 +28,7 @@ TEST_F(WindowsTest, ThirteenSlotsThenRefusalAndTheLowestFreedSlotIsReused) {
         EXPECT_TRUE(d.exists(2 * k - 2)) << k;
     }
     const size_t dialogs = d.fileDialogsShown.size();
-    command(W_CHARGER);
+    command(kLoadCommand);
     EXPECT_EQ(d.fileDialogsShown.size(), dialogs);  // refused before the dialog
     EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Sorry, 14 files maximum ..."}));
 
@@ -52,7 +52,7 @@ TEST_F(WindowsTest, ImageWindowOpensAtItsPictureSizeOrTheDesk) {
     openReport(2);
     EXPECT_EQ(outer(3), (Rect{0, 0, 300, 200}));
     EXPECT_EQ(d.windowTable[3].lines, (std::vector<std::string>{"A report", " "}));
-    EXPECT_EQ(s.slot[2].D_NOMBRE_LIGNES, 2);
+    EXPECT_EQ(s.slot[2].reportLineCount, 2);
 }
 
 TEST_F(WindowsTest, AnImageWindowNeverGrowsBeyondItsPicture) {
@@ -91,7 +91,7 @@ TEST_F(WindowsTest, TitlesShortWhileIconizedAndFullOnRepaint) {
     // The short title follows the language current when the window is iconized.
     for (bool french : {true, false}) {
         SCOPED_TRACE(french);
-        s.B_FRENCH = french;
+        s.french = french;
         const std::string shortReport = french ? "Analyse SCAN" : "Analysis SCAN";
         d.minimize(3);
         event(EventKind::Minimized, 3);
@@ -151,7 +151,7 @@ TEST_F(WindowsTest, CloseAllAsksWaitsForTheMouseAndEmptiesEverySlot) {
     load(picture("A.BMP"));
     load(picture("B.BMP"));
     openReport(3);
-    command(W_FERTOU);  // answered No
+    command(kCloseAllCommand);  // answered No
     EXPECT_EQ(messageTexts(), (std::vector<std::string>{"All the datas will be lost."}));
     EXPECT_EQ(d.messages[0].kind, MessageKind::Confirmation);
     EXPECT_TRUE(d.exists(2) && d.exists(4) && d.exists(5));
@@ -159,7 +159,7 @@ TEST_F(WindowsTest, CloseAllAsksWaitsForTheMouseAndEmptiesEverySlot) {
     d.messageAnswers.push_back(MessageAnswer::Yes);
     d.mouseCalls = 0;
     d.mousePressAt = {1, 2};
-    command(W_FERTOU);
+    command(kCloseAllCommand);
     EXPECT_EQ(d.mouseCalls, 3);
     for (int w = 2; w <= 28; ++w) EXPECT_FALSE(d.exists(w)) << w;
     for (int k = 2; k <= 14; ++k) EXPECT_FALSE(s.slot[k].loaded()) << k;

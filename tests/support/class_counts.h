@@ -11,7 +11,7 @@ using Classes = std::array<int, 8>;  // counts of classes 1..7, index 0 unused
 
 inline Classes classesOf(const VariableState& v, int var) {
     Classes c{};
-    for (int k = 1; k <= 7; ++k) c[k] = v.table.W_VAR[var][k];
+    for (int k = 1; k <= 7; ++k) c[k] = v.table.byClass[var][k];
     return c;
 }
 

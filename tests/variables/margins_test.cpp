@@ -33,19 +33,19 @@ TEST(NoteMargins, FirstAndLastInkedColumnsOfTheCentreLine) {
     };
     for (const auto& c : cases) {
         auto s = std::make_unique<AnalysisState>();
-        s->W_PREM_COL = 10;
-        s->W_DER_COL = 50;
-        s->W_PREM_LIG = 1;
-        s->W_DER_LIG = c.derLig;
-        s->D_AA = c.slope;
-        s->D_DD = 10.75;
-        for (int x : c.inkColumns) s->B_MAT.set(x, static_cast<int>(x * c.slope + 15));
+        s->firstInkColumn = 10;
+        s->lastInkColumn = 50;
+        s->firstInkRow = 1;
+        s->lastInkRow = c.derLig;
+        s->slopeRowsPerColumn = c.slope;
+        s->upperFrontAtColumn0 = 10.75;
+        for (int x : c.inkColumns) s->page.set(x, static_cast<int>(x * c.slope + 15));
         VariableState v;
-        v.W_DZM = 5;
-        P_NOTE_MARGES(*s, v, 20);
-        EXPECT_EQ(v.W_MG[20], c.mg) << c.what;
-        EXPECT_EQ(v.W_MD[20], c.md) << c.what;
-        EXPECT_EQ(v.W_MG[19], 0) << c.what;
+        v.medianZoneOffsetRows = 5;
+        recordLineMargins(*s, v, 20);
+        EXPECT_EQ(v.leftMarginColumns[20], c.mg) << c.what;
+        EXPECT_EQ(v.rightMarginColumns[20], c.md) << c.what;
+        EXPECT_EQ(v.leftMarginColumns[19], 0) << c.what;
     }
 }
 
@@ -78,12 +78,12 @@ TEST(AnalyseMargins, ShapeOfTheLeftMarginAndRegularityOfTheRight) {
     for (const auto& c : cases) {
         VariableState v;
         for (size_t i = 0; i < c.columns.size(); ++i) {
-            v.W_MG[i + 1] = c.columns[i];
-            v.W_MD[i + 1] = 600 - c.columns[i];
+            v.leftMarginColumns[i + 1] = c.columns[i];
+            v.rightMarginColumns[i + 1] = 600 - c.columns[i];
         }
-        P_ANALYSE_MARGES(v, static_cast<int>(c.columns.size()));
-        EXPECT_EQ(v.C_MG, c.cmg) << c.what;
-        EXPECT_EQ(v.B_MD, c.regular) << c.what;
+        judgeMargins(v, static_cast<int>(c.columns.size()));
+        EXPECT_EQ(v.leftMarginShape, c.cmg) << c.what;
+        EXPECT_EQ(v.rightMarginRegular, c.regular) << c.what;
     }
 }
 
@@ -91,12 +91,12 @@ TEST(AnalyseMargins, OnlyTheTwentyLowestLinesCount) {
     // Irregular and narrowing down the page over the 20 lowest lines.
     VariableState v;
     for (int i = 1; i <= 20; ++i) {
-        v.W_MG[i] = 10 * i;
-        v.W_MD[i] = 600 - 10 * i;
+        v.leftMarginColumns[i] = 10 * i;
+        v.rightMarginColumns[i] = 600 - 10 * i;
     }
-    P_ANALYSE_MARGES(v, 25);
-    EXPECT_EQ(v.C_MG, 3);
-    EXPECT_FALSE(v.B_MD);
+    judgeMargins(v, 25);
+    EXPECT_EQ(v.leftMarginShape, 3);
+    EXPECT_FALSE(v.rightMarginRegular);
 }
 
 }  // namespace

@@ -8,15 +8,15 @@ namespace scriptal {
 namespace {
 
 int classSum(const VariableState& v, int var) {
-    return std::accumulate(v.table.W_VAR[var].begin() + 1, v.table.W_VAR[var].end(), 0);
+    return std::accumulate(v.table.byClass[var].begin() + 1, v.table.byClass[var].end(), 0);
 }
 
 // The one class that received a count (0 when none or several did).
 int countedClass(const VariableState& v, int var) {
     int found = 0;
     for (int c = 1; c <= kClasses; ++c) {
-        if (v.table.W_VAR[var][c] == 0) continue;
-        if (found != 0 || v.table.W_VAR[var][c] != 1) return 0;
+        if (v.table.byClass[var][c] == 0) continue;
+        if (found != 0 || v.table.byClass[var][c] != 1) return 0;
         found = c;
     }
     return found;
@@ -24,7 +24,7 @@ int countedClass(const VariableState& v, int var) {
 
 Manuscript manuscript(double cm, int px) {
     Manuscript m;
-    m.D_H_R = cm;
+    m.realHeightCm = cm;
     m.raster = Raster::blank(8, px);
     return m;
 }
@@ -49,10 +49,10 @@ TEST(MedianZoneHeight, ClassOfTheRealHeightInTenthsOfAMillimetre) {
         SCOPED_TRACE(k.hzm);
         AnalysisState s;
         VariableState v;
-        v.W_HZM = k.hzm;
-        P_HAUTEUR_ZONE_MEDIANE(s, v, manuscript(k.cm, k.px));
+        v.medianZoneHeightRows = k.hzm;
+        classifyMedianZoneHeight(s, v, manuscript(k.cm, k.px));
         EXPECT_EQ(countedClass(v, 11), k.cls);
-        EXPECT_EQ(v.table.W_NM[11], 0);  // the run counts the measurement
+        EXPECT_EQ(v.table.measurementCount[11], 0);  // the run counts the measurement
     }
 }
 
@@ -74,20 +74,20 @@ TEST(MedianZonePosition, AscendingBandsOfTheLineHeight) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.dzm);
         AnalysisState s;
-        s.D_DD = k.dd;
-        s.D_BB = k.bb;
+        s.upperFrontAtColumn0 = k.dd;
+        s.baseLineAtColumn0 = k.bb;
         VariableState v;
-        v.W_DZM = k.dzm;
-        P_DEBUT_ZONE_MEDIANE(s, v);
+        v.medianZoneOffsetRows = k.dzm;
+        classifyMedianZonePosition(s, v);
         EXPECT_EQ(countedClass(v, 12), k.cls);
-        EXPECT_EQ(v.table.W_NM[12], 0);
+        EXPECT_EQ(v.table.measurementCount[12], 0);
     }
 }
 
 TEST(LineSpacing, WhiteAcrossTheLinesInPercentOfTheMedianZone) {
     struct Case {
         double slope;
-        double gap;  // D_OLD_DD - D_BB, lines
+        double gap;  // previousUpperFrontAtColumn0 - baseLineAtColumn0, lines
         int hzm;
         int cls;
     };
@@ -104,14 +104,14 @@ TEST(LineSpacing, WhiteAcrossTheLinesInPercentOfTheMedianZone) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.gap);
         AnalysisState s;
-        s.D_AA = k.slope;
-        s.D_BB = 100;
-        s.D_OLD_DD = 100 + k.gap;
+        s.slopeRowsPerColumn = k.slope;
+        s.baseLineAtColumn0 = 100;
+        s.previousUpperFrontAtColumn0 = 100 + k.gap;
         VariableState v;
-        v.W_HZM = k.hzm;
-        P_INTERLIGNE(s, v);
+        v.medianZoneHeightRows = k.hzm;
+        classifyInterline(s, v);
         EXPECT_EQ(countedClass(v, 15), k.cls);
-        EXPECT_EQ(v.table.W_NM[15], 0);
+        EXPECT_EQ(v.table.measurementCount[15], 0);
         EXPECT_EQ(classSum(v, 15), 1);
     }
 }
@@ -121,18 +121,18 @@ struct CentreLine : ::testing::Test {
     AnalysisState s;
     VariableState v;
     CentreLine() {
-        s.W_PREM_COL = 1;
-        s.W_DER_COL = 40;
-        s.W_PREM_LIG = 1;
-        s.W_DER_LIG = 30;
-        s.D_DD = 10;
-        v.W_DZM = 5;
-        v.W_PGTB = 99;  // from a previous line
+        s.firstInkColumn = 1;
+        s.lastInkColumn = 40;
+        s.firstInkRow = 1;
+        s.lastInkRow = 30;
+        s.upperFrontAtColumn0 = 10;
+        v.medianZoneOffsetRows = 5;
+        v.widestCentreLineGapColumns = 99;  // from a previous line
     }
     int pgtbWithInkAt(std::initializer_list<int> columns) {
-        for (int c : columns) s.B_MAT.set(c, 15);
-        P_PGTB(s, v);
-        return v.W_PGTB;
+        for (int c : columns) s.page.set(c, 15);
+        findWidestCentreLineGap(s, v);
+        return v.widestCentreLineGapColumns;
     }
 };
 
@@ -151,25 +151,25 @@ TEST_F(CentreLine, WidestOfSeveralGapsCountsOnlyBetweenInk) {
 }
 
 TEST_F(CentreLine, LastColumnIsNotSampled) {
-    // Column W_DER_COL lies beyond the scan (W_PREM_COL .. W_DER_COL - 1).
+    // Column lastInkColumn lies beyond the scan (firstInkColumn .. lastInkColumn - 1).
     EXPECT_EQ(pgtbWithInkAt({10, 40}), 0);
 }
 
 TEST_F(CentreLine, InkOutsideTheInkBoundsIsWhite) {
-    s.W_DER_LIG = 14;
+    s.lastInkRow = 14;
     EXPECT_EQ(pgtbWithInkAt({10, 15}), 0);
 }
 
 TEST_F(CentreLine, SamplesAreShiftedAcrossASlopedLine) {
-    // Slope 0.5, W_DZM 6: column 10 samples cell (7, 21), column 14 cell (11, 23); the
-    // columns between sample white cells (9, 21), (9, 22), (11, 22).
-    s.D_AA = 0.5;
-    v.W_DZM = 6;
-    s.B_MAT.set(7, 21);
-    s.B_MAT.set(11, 23);
-    s.B_MAT.set(10, 21);  // straight below column 10's front: never sampled
-    P_PGTB(s, v);
-    EXPECT_EQ(v.W_PGTB, 3);
+    // Slope 0.5, medianZoneOffsetRows 6: column 10 samples cell (7, 21), column 14 cell (11, 23);
+    // the columns between sample white cells (9, 21), (9, 22), (11, 22).
+    s.slopeRowsPerColumn = 0.5;
+    v.medianZoneOffsetRows = 6;
+    s.page.set(7, 21);
+    s.page.set(11, 23);
+    s.page.set(10, 21);  // straight below column 10's front: never sampled
+    findWidestCentreLineGap(s, v);
+    EXPECT_EQ(v.widestCentreLineGapColumns, 3);
 }
 
 }  // namespace

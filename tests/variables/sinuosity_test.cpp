@@ -29,14 +29,14 @@ TEST(Variable14, ClassOfAmplitudeAndHalfPeriod) {
     };
     for (const auto& c : cases) {
         VariableState v;
-        P_VAR14(v, c.amplitude, c.halfPeriod);
-        EXPECT_EQ(v.table.W_NM[14], 1);
-        EXPECT_EQ(v.table.W_VAR[14][c.cls], 1) << c.amplitude << " um, " << c.halfPeriod;
+        classifySinuositySwing(v, c.amplitude, c.halfPeriod);
+        EXPECT_EQ(v.table.measurementCount[14], 1);
+        EXPECT_EQ(v.table.byClass[14][c.cls], 1) << c.amplitude << " um, " << c.halfPeriod;
     }
 }
 
 // A text line whose base line runs through rows trunc(x * slope + base), sampled from column
-// 10 every W_HZM columns, in a picture 100 px high.
+// 10 every medianZoneHeightRows columns, in a picture 100 px high.
 struct ProfileCase {
     const char* what;
     double slope, base, front;  // base line and upper front at column 0
@@ -45,7 +45,7 @@ struct ProfileCase {
     double realHeight;         // cm
     std::vector<int> depth;    // per sampled column: rows from the base line up to ink, 0 none
     bool baseInk;              // ink on the base line itself at every sampled column
-    std::vector<int> samples;  // expected samples, in W_SCANV from index 1
+    std::vector<int> samples;  // expected samples, in lineProfileRows from index 1
     Classes v14;
 };
 
@@ -83,77 +83,77 @@ TEST(Sinuosity, TurningPointsOfTheLowerEdge) {
     // clang-format on
     for (const auto& c : cases) {
         auto s = std::make_unique<AnalysisState>();
-        s->W_PREM_COL = 10;
-        s->W_DER_COL = 10 + c.hzm * (static_cast<int>(c.depth.size()) - 1);
-        s->W_PREM_LIG = c.premLig;
-        s->W_DER_LIG = c.derLig;
-        s->D_AA = c.slope;
-        s->D_BB = c.base;
-        s->D_DD = c.front;
-        s->W_SCANV.assign(129, 9);
+        s->firstInkColumn = 10;
+        s->lastInkColumn = 10 + c.hzm * (static_cast<int>(c.depth.size()) - 1);
+        s->firstInkRow = c.premLig;
+        s->lastInkRow = c.derLig;
+        s->slopeRowsPerColumn = c.slope;
+        s->baseLineAtColumn0 = c.base;
+        s->upperFrontAtColumn0 = c.front;
+        s->lineProfileRows.assign(129, 9);
         for (size_t i = 0; i < c.depth.size(); ++i) {
             const int x = 10 + c.hzm * static_cast<int>(i);
             const int baseRow = static_cast<int>(x * c.slope + c.base);
-            if (c.depth[i] > 0) s->B_MAT.set(x, baseRow - c.depth[i]);
-            if (c.baseInk) s->B_MAT.set(x, baseRow);
+            if (c.depth[i] > 0) s->page.set(x, baseRow - c.depth[i]);
+            if (c.baseInk) s->page.set(x, baseRow);
         }
         VariableState v;
-        v.W_HZM = c.hzm;
-        v.W_DZM = 2;
+        v.medianZoneHeightRows = c.hzm;
+        v.medianZoneOffsetRows = 2;
         Manuscript m;
         m.raster.record.height = 100;
-        m.D_H_R = c.realHeight;
-        P_SINUOSITE(*s, v, m);
+        m.realHeightCm = c.realHeight;
+        measureLowerEdgeSinuosity(*s, v, m);
 
         std::vector<int> expected(129, 0);
         std::copy(c.samples.begin(), c.samples.end(), expected.begin() + 1);
-        EXPECT_EQ(s->W_SCANV, expected) << c.what;
+        EXPECT_EQ(s->lineProfileRows, expected) << c.what;
         EXPECT_EQ(classesOf(v, 14), c.v14) << c.what;
         int counted = 0;
         for (int k = 1; k <= 7; ++k) counted += c.v14[k];
-        EXPECT_EQ(v.table.W_NM[14], counted) << c.what;
+        EXPECT_EQ(v.table.measurementCount[14], counted) << c.what;
     }
 }
 
 TEST(Sinuosity, AMedianZoneOfNoHeightSamplesNothing) {
     auto s = std::make_unique<AnalysisState>();
-    s->W_PREM_COL = 10;
-    s->W_DER_COL = 50;
-    s->W_PREM_LIG = 1;
-    s->W_DER_LIG = 100;
-    s->D_BB = 40;
-    for (int x = 10; x <= 50; ++x) s->B_MAT.set(x, 38);
-    s->W_SCANV.assign(129, 9);
+    s->firstInkColumn = 10;
+    s->lastInkColumn = 50;
+    s->firstInkRow = 1;
+    s->lastInkRow = 100;
+    s->baseLineAtColumn0 = 40;
+    for (int x = 10; x <= 50; ++x) s->page.set(x, 38);
+    s->lineProfileRows.assign(129, 9);
     VariableState v;
-    v.W_HZM = 0;
+    v.medianZoneHeightRows = 0;
     Manuscript m;
     m.raster.record.height = 100;
-    m.D_H_R = 5;
-    P_SINUOSITE(*s, v, m);
-    EXPECT_EQ(v.table.W_NM[14], 0);
-    EXPECT_EQ(s->W_SCANV, std::vector<int>(129, 0));
+    m.realHeightCm = 5;
+    measureLowerEdgeSinuosity(*s, v, m);
+    EXPECT_EQ(v.table.measurementCount[14], 0);
+    EXPECT_EQ(s->lineProfileRows, std::vector<int>(129, 0));
 }
 
 TEST(Sinuosity, ALineMayGiveMoreSamplesThanTheProfileHolds) {
     // 320 equal samples across the whole matrix: 319 minima and 319 maxima.
     auto s = std::make_unique<AnalysisState>();
-    s->W_PREM_COL = 1;
-    s->W_DER_COL = 640;
-    s->W_PREM_LIG = 1;
-    s->W_DER_LIG = 480;
-    s->D_DD = 20;
-    s->D_BB = 60;
-    for (int x = 1; x <= 640; ++x) s->B_MAT.set(x, 57);
-    s->W_SCANV.assign(129, 9);
+    s->firstInkColumn = 1;
+    s->lastInkColumn = 640;
+    s->firstInkRow = 1;
+    s->lastInkRow = 480;
+    s->upperFrontAtColumn0 = 20;
+    s->baseLineAtColumn0 = 60;
+    for (int x = 1; x <= 640; ++x) s->page.set(x, 57);
+    s->lineProfileRows.assign(129, 9);
     VariableState v;
-    v.W_HZM = 2;
+    v.medianZoneHeightRows = 2;
     Manuscript m;
     m.raster.record.height = 480;
-    m.D_H_R = 24;
-    P_SINUOSITE(*s, v, m);
-    EXPECT_EQ(v.table.W_NM[14], 638);
-    EXPECT_EQ(s->W_SCANV.size(), 129u);
-    EXPECT_EQ(s->W_SCANV[128], 3);
+    m.realHeightCm = 24;
+    measureLowerEdgeSinuosity(*s, v, m);
+    EXPECT_EQ(v.table.measurementCount[14], 638);
+    EXPECT_EQ(s->lineProfileRows.size(), 129u);
+    EXPECT_EQ(s->lineProfileRows[128], 3);
 }
 
 }  // namespace

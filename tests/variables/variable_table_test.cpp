@@ -8,7 +8,7 @@ namespace scriptal {
 namespace {
 
 int sum(const VariableTable& t, int v) {
-    return std::accumulate(t.W_VAR[v].begin() + 1, t.W_VAR[v].end(), 0);
+    return std::accumulate(t.byClass[v].begin() + 1, t.byClass[v].end(), 0);
 }
 
 TEST(VariableTable, CountingKeepsTheCountEqualToTheClassSum) {
@@ -16,11 +16,11 @@ TEST(VariableTable, CountingKeepsTheCountEqualToTheClassSum) {
     t.count(3, 1);
     t.count(3, 7);
     t.count(3, 7);
-    EXPECT_EQ(t.W_NM[3], 3);
-    EXPECT_EQ(sum(t, 3), t.W_NM[3]);
+    EXPECT_EQ(t.measurementCount[3], 3);
+    EXPECT_EQ(sum(t, 3), t.measurementCount[3]);
     t.addClass(11, 2);  // the run counted the measurement itself
-    EXPECT_EQ(t.W_NM[11], 0);
-    EXPECT_EQ(t.W_VAR[11][2], 1);
+    EXPECT_EQ(t.measurementCount[11], 0);
+    EXPECT_EQ(t.byClass[11][2], 1);
 }
 
 TEST(VariableTable, PercentagesRoundDown) {
@@ -30,34 +30,34 @@ TEST(VariableTable, PercentagesRoundDown) {
     t.count(1, 2);
     t.count(2, 5);
     t.toPercentages();
-    EXPECT_EQ(t.W_VAR[1][1], 66);
-    EXPECT_EQ(t.W_VAR[1][2], 33);
+    EXPECT_EQ(t.byClass[1][1], 66);
+    EXPECT_EQ(t.byClass[1][2], 33);
     EXPECT_EQ(sum(t, 1), 99);
-    EXPECT_EQ(t.W_VAR[2][5], 100);
+    EXPECT_EQ(t.byClass[2][5], 100);
     EXPECT_EQ(sum(t, 2), 100);
     for (int v : {7, 13})
-        for (int c = 1; c <= 7; ++c) EXPECT_EQ(t.W_VAR[v][c], 0);
+        for (int c = 1; c <= 7; ++c) EXPECT_EQ(t.byClass[v][c], 0);
 }
 
 TEST(VariableTable, AVariableWithoutMeasurementKeepsItsClassCounts) {
     VariableTable t;
     t.addClass(12, 4);
     t.toPercentages();
-    EXPECT_EQ(t.W_VAR[12][4], 1);
+    EXPECT_EQ(t.byClass[12][4], 1);
 }
 
 TEST(VariableState, ResetForRunClearsTablesAndMargins) {
     VariableState v;
     v.table.count(5, 5);
-    v.W_MG[3] = 40;
-    v.C_MG = 2;
-    v.B_MD = false;
+    v.leftMarginColumns[3] = 40;
+    v.leftMarginShape = 2;
+    v.rightMarginRegular = false;
     v.resetForRun();
-    EXPECT_EQ(v.table.W_NM[5], 0);
-    EXPECT_EQ(v.table.W_VAR[5][5], 0);
-    EXPECT_EQ(v.W_MG[3], 0);
-    EXPECT_EQ(v.C_MG, 0);
-    EXPECT_TRUE(v.B_MD);
+    EXPECT_EQ(v.table.measurementCount[5], 0);
+    EXPECT_EQ(v.table.byClass[5][5], 0);
+    EXPECT_EQ(v.leftMarginColumns[3], 0);
+    EXPECT_EQ(v.leftMarginShape, 0);
+    EXPECT_TRUE(v.rightMarginRegular);
 }
 
 struct BandCase {

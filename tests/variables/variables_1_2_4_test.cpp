@@ -21,28 +21,28 @@ struct MedianZoneScan : ::testing::Test {
     HeadlessDesktop desktop;
 
     MedianZoneScan() {
-        s.W_PREM_COL = 1;
-        s.W_DER_COL = 60;
-        s.W_PREM_LIG = 1;
-        s.W_DER_LIG = 40;
-        s.W_NB_TRANS_MAX = 100;
-        scale(10, 1000);  // 0.1 mm per px: a run of n px is 10 n hundredths of a mm
-        v.W_HZM = 7;      // left by a previous line
-        v.W_DZM = 9;
+        s.firstInkColumn = 1;
+        s.lastInkColumn = 60;
+        s.firstInkRow = 1;
+        s.lastInkRow = 40;
+        s.lineMostInkRuns = 100;
+        scale(10, 1000);             // 0.1 mm per px: a run of n px is 10 n hundredths of a mm
+        v.medianZoneHeightRows = 7;  // left by a previous line
+        v.medianZoneOffsetRows = 9;
         desktop.recordDrawing = true;
     }
     void scale(double cm, int px) {
-        m.D_H_R = cm;
+        m.realHeightCm = cm;
         m.raster = Raster::blank(8, px);
     }
     // A level band of the single row `row`: the column phase then has no row to go down.
     void singleRow(int row) {
-        s.D_DD = row;
-        s.D_BB = row;
+        s.upperFrontAtColumn0 = row;
+        s.baseLineAtColumn0 = row;
     }
     void ink(int row, std::initializer_list<Span> spans) {
         for (const Span& sp : spans)
-            for (int c = sp.from; c <= sp.to; ++c) s.B_MAT.set(c, row);
+            for (int c = sp.from; c <= sp.to; ++c) s.page.set(c, row);
     }
     // Runs of the given lengths (px) on `row`, from column 5, five white columns apart.
     void runsOfLength(int row, const std::vector<int>& lengths) {
@@ -52,12 +52,12 @@ struct MedianZoneScan : ::testing::Test {
             c += n + 5;
         }
     }
-    void scan() { P_VARIABLE1_2_4(s, v, m, desktop.drawing()); }
+    void scan() { scanMedianZoneAndStrokes(s, v, m, desktop.drawing()); }
 
-    int count(int var, int cls) const { return v.table.W_VAR[var][cls]; }
-    int measured(int var) const { return v.table.W_NM[var]; }
+    int count(int var, int cls) const { return v.table.byClass[var][cls]; }
+    int measured(int var) const { return v.table.measurementCount[var]; }
     int classSum(int var) const {
-        return std::accumulate(v.table.W_VAR[var].begin() + 1, v.table.W_VAR[var].end(), 0);
+        return std::accumulate(v.table.byClass[var].begin() + 1, v.table.byClass[var].end(), 0);
     }
     void expectTablesConsistent() const {
         EXPECT_EQ(measured(2), measured(1));
@@ -85,7 +85,7 @@ TEST_F(MedianZoneScan, Variable4FromTheShortGapsOfARow) {
     int i = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(i++);
-        s.B_MAT.clear();
+        s.page.clear();
         v = VariableState{};
         singleRow(10);
         for (const Span& sp : k.spans) ink(10, {sp});
@@ -101,34 +101,34 @@ TEST_F(MedianZoneScan, Variable4FromTheShortGapsOfARow) {
 TEST_F(MedianZoneScan, DenseRowsCrossSixTenthsOfTheMostRuns) {
     struct Case {
         int runs;
-        int mostRuns;  // W_NB_TRANS_MAX
+        int mostRuns;  // lineMostInkRuns
         bool dense;
     };
     const Case cases[] = {{6, 10, true}, {5, 10, false}, {0, 0, false}, {1, 0, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.runs);
-        s.B_MAT.clear();
-        v.W_HZM = 7;
-        v.W_DZM = 9;
+        s.page.clear();
+        v.medianZoneHeightRows = 7;
+        v.medianZoneOffsetRows = 9;
         singleRow(10);
-        s.W_NB_TRANS_MAX = k.mostRuns;
+        s.lineMostInkRuns = k.mostRuns;
         for (int r = 0; r < k.runs; ++r) ink(10, {{10 + 5 * r, 10 + 5 * r}});
         scan();
-        EXPECT_EQ(v.W_HZM, k.dense ? 1 : 0);
-        EXPECT_EQ(v.W_DZM, k.dense ? 1 : 0);
+        EXPECT_EQ(v.medianZoneHeightRows, k.dense ? 1 : 0);
+        EXPECT_EQ(v.medianZoneOffsetRows, k.dense ? 1 : 0);
     }
 }
 
 TEST_F(MedianZoneScan, MedianZoneIsTheMeanOffsetOfTheDenseRows) {
-    s.D_DD = 20;
-    s.D_BB = 30;
-    s.W_NB_TRANS_MAX = 2;
+    s.upperFrontAtColumn0 = 20;
+    s.baseLineAtColumn0 = 30;
+    s.lineMostInkRuns = 2;
     for (int row = 20; row <= 30; ++row) ink(row, {{10, 10}});
     for (int row = 23; row <= 26; ++row) ink(row, {{20, 20}});  // offsets 4 to 7
     scan();
-    EXPECT_EQ(v.W_HZM, 4);
-    EXPECT_EQ(v.W_DZM, 5);       // 22 / 4
-    EXPECT_EQ(measured(4), 11);  // rows 20 to 30, the base line's row included
+    EXPECT_EQ(v.medianZoneHeightRows, 4);
+    EXPECT_EQ(v.medianZoneOffsetRows, 5);  // 22 / 4
+    EXPECT_EQ(measured(4), 11);            // rows 20 to 30, the base line's row included
 
     // The centre line, light grey, one pixel up and left of its matrix cells; then black.
     desktop.drawing().point(0, 0);
@@ -145,16 +145,16 @@ TEST_F(MedianZoneScan, MedianZoneIsTheMeanOffsetOfTheDenseRows) {
 
 TEST_F(MedianZoneScan, RowsFollowTheSlopeOfTheLine) {
     // Slope 0.1: row 10 runs through cells (5, 10), (15, 11) and (25, 12).
-    s.D_AA = 0.1;
-    s.W_DER_COL = 55;
+    s.slopeRowsPerColumn = 0.1;
+    s.lastInkColumn = 55;
     singleRow(10);
-    s.W_NB_TRANS_MAX = 3;
-    s.B_MAT.set(5, 10);
-    s.B_MAT.set(15, 11);
-    s.B_MAT.set(25, 12);
+    s.lineMostInkRuns = 3;
+    s.page.set(5, 10);
+    s.page.set(15, 11);
+    s.page.set(25, 12);
     scan();
-    EXPECT_EQ(v.W_HZM, 1);  // three runs: dense
-    EXPECT_EQ(v.W_DZM, 1);
+    EXPECT_EQ(v.medianZoneHeightRows, 1);  // three runs: dense
+    EXPECT_EQ(v.medianZoneOffsetRows, 1);
     ASSERT_EQ(desktop.drawOps.size(), 1u);
     EXPECT_EQ(desktop.drawOps[0].y1, 10);  // trunc(0.1 + 10 + 1) - 1
     EXPECT_EQ(desktop.drawOps[0].y2, 15);  // trunc(5.5 + 10 + 1) - 1
@@ -180,7 +180,7 @@ TEST_F(MedianZoneScan, PairsOfTheSecondAndThirdRuns) {
     int i = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(i++);
-        s.B_MAT.clear();
+        s.page.clear();
         v = VariableState{};
         scale(k.cm, k.px);
         singleRow(10);
@@ -209,8 +209,8 @@ TEST_F(MedianZoneScan, PairsDoNotOverlap) {
 
 TEST_F(MedianZoneScan, PairingGoesOnFromRowToRow) {
     // Rows 10 and 11; the ink lies in even columns, which the column phase never goes down.
-    s.D_DD = 10;
-    s.D_BB = 11;
+    s.upperFrontAtColumn0 = 10;
+    s.baseLineAtColumn0 = 11;
     ink(10, {{10, 10}, {20, 20}});
     ink(11, {{30, 30}});
     scan();
@@ -227,10 +227,10 @@ TEST_F(MedianZoneScan, PairingGoesOnFromRowToRow) {
 
 TEST_F(MedianZoneScan, ColumnPhaseGoesDownEverySecondColumnAndPairsAfresh) {
     // Bars 5 px high (rows 10 to 14) at columns 5, 11, 17, 23 (sampled), 26 and 28 (not).
-    s.D_DD = 10;
-    s.D_BB = 15;
-    s.W_DER_COL = 30;
-    s.W_NB_TRANS_MAX = 6;
+    s.upperFrontAtColumn0 = 10;
+    s.baseLineAtColumn0 = 15;
+    s.lastInkColumn = 30;
+    s.lineMostInkRuns = 6;
     for (int row = 10; row <= 14; ++row)
         ink(row, {{5, 5}, {11, 11}, {17, 17}, {23, 23}, {26, 26}, {28, 28}});
     scan();
@@ -243,8 +243,8 @@ TEST_F(MedianZoneScan, ColumnPhaseGoesDownEverySecondColumnAndPairsAfresh) {
     // Each row: 6 runs, one after a gap of 2 (the one after a gap of 1 is no short gap).
     EXPECT_EQ(count(4, 2), 5);
     EXPECT_EQ(measured(4), 5);
-    EXPECT_EQ(v.W_HZM, 5);
-    EXPECT_EQ(v.W_DZM, 3);
+    EXPECT_EQ(v.medianZoneHeightRows, 5);
+    EXPECT_EQ(v.medianZoneOffsetRows, 3);
     expectTablesConsistent();
 
     // A second line: variable 2 keeps the count of variable 1 over the whole run.

@@ -12,7 +12,7 @@ namespace scriptal {
 namespace {
 
 int classSum(const VariableState& v, int var) {
-    return std::accumulate(v.table.W_VAR[var].begin() + 1, v.table.W_VAR[var].end(), 0);
+    return std::accumulate(v.table.byClass[var].begin() + 1, v.table.byClass[var].end(), 0);
 }
 
 TEST(Variable5, AngleBandsOfTwelveDegrees) {
@@ -33,9 +33,9 @@ TEST(Variable5, AngleBandsOfTwelveDegrees) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.ratio);
         VariableState v;
-        P_VAR5(v, k.ratio);
-        EXPECT_EQ(v.table.W_VAR[5][k.cls], 1);
-        EXPECT_EQ(v.table.W_NM[5], 1);
+        classifyUndersideAngle(v, k.ratio);
+        EXPECT_EQ(v.table.byClass[5][k.cls], 1);
+        EXPECT_EQ(v.table.measurementCount[5], 1);
         EXPECT_EQ(classSum(v, 5), 1);
     }
 }
@@ -60,14 +60,14 @@ TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.right);
         AnalysisState s;
-        s.W_GAUCHE = k.left;
-        s.W_DROITE = k.right;
-        s.D_AA = k.slope;
+        s.segmentLeftColumn = k.left;
+        s.segmentRightColumn = k.right;
+        s.slopeRowsPerColumn = k.slope;
         VariableState v;
-        v.W_HZM = k.hzm;
-        P_VAR_8(s, v);
-        EXPECT_EQ(v.table.W_VAR[8][k.cls], 1);
-        EXPECT_EQ(v.table.W_NM[8], 1);
+        v.medianZoneHeightRows = k.hzm;
+        classifySegmentWidth(s, v);
+        EXPECT_EQ(v.table.byClass[8][k.cls], 1);
+        EXPECT_EQ(v.table.measurementCount[8], 1);
         EXPECT_EQ(classSum(v, 8), 1);
     }
 }
@@ -88,12 +88,12 @@ TEST(Variable9, WhiteGapsPerLetterSegmentInDescendingBands) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.gaps * 10 + k.letters);
         AnalysisState s;
-        s.W_BPM = k.gaps;
-        s.W_NLM = k.letters;
+        s.wordWhiteGapCount = k.gaps;
+        s.wordLetterCount = k.letters;
         VariableState v;
-        P_VAR9(s, v);
-        EXPECT_EQ(v.table.W_VAR[9][k.cls], 1);
-        EXPECT_EQ(v.table.W_NM[9], 1);
+        classifyInWordGaps(s, v);
+        EXPECT_EQ(v.table.byClass[9][k.cls], 1);
+        EXPECT_EQ(v.table.measurementCount[9], 1);
         EXPECT_EQ(classSum(v, 9), 1);
     }
 }
@@ -105,19 +105,19 @@ struct UndersideWalk : ::testing::Test {
     HeadlessDesktop desktop;
 
     UndersideWalk() {
-        s.W_PREM_COL = 1;
-        s.W_DER_COL = 12;
-        s.W_PREM_LIG = 1;
-        s.W_DER_LIG = 30;
-        s.D_DD = 10;
-        s.D_BB = 20;
-        v.W_DZM = 5;
+        s.firstInkColumn = 1;
+        s.lastInkColumn = 12;
+        s.firstInkRow = 1;
+        s.lastInkRow = 30;
+        s.upperFrontAtColumn0 = 10;
+        s.baseLineAtColumn0 = 20;
+        v.medianZoneOffsetRows = 5;
         desktop.recordDrawing = true;
     }
     void ink(std::initializer_list<std::pair<int, int>> cells) {
-        for (auto [c, l] : cells) s.B_MAT.set(c, l);
+        for (auto [c, l] : cells) s.page.set(c, l);
     }
-    void walk() { P_VAR3_5(s, v, desktop.drawing()); }
+    void walk() { classifyUndersideRiseAndAngle(s, v, desktop.drawing()); }
     // The plotted matrix cells, in order.
     std::vector<std::pair<int, int>> plotted() const {
         std::vector<std::pair<int, int>> cells;
@@ -145,51 +145,51 @@ TEST_F(UndersideWalk, FollowsTheUndersideOfTwoStrokes) {
                                                        {6, 17}, {7, 16},  {9, 15}, {9, 16},
                                                        {9, 17}, {10, 17}, {12, 15}};
     EXPECT_EQ(plotted(), expected);
-    EXPECT_EQ(v.table.W_VAR[5][4], 1);
-    EXPECT_EQ(v.table.W_VAR[5][3], 1);
-    EXPECT_EQ(v.table.W_NM[5], 2);
-    EXPECT_EQ(v.table.W_VAR[3][3], 1);  // 100 * 2 / 70 = 2.86
-    EXPECT_EQ(v.table.W_NM[3], 1);
-    EXPECT_EQ(classSum(v, 3), v.table.W_NM[3]);
-    EXPECT_EQ(classSum(v, 5), v.table.W_NM[5]);
+    EXPECT_EQ(v.table.byClass[5][4], 1);
+    EXPECT_EQ(v.table.byClass[5][3], 1);
+    EXPECT_EQ(v.table.measurementCount[5], 2);
+    EXPECT_EQ(v.table.byClass[3][3], 1);  // 100 * 2 / 70 = 2.86
+    EXPECT_EQ(v.table.measurementCount[3], 1);
+    EXPECT_EQ(classSum(v, 3), v.table.measurementCount[3]);
+    EXPECT_EQ(classSum(v, 5), v.table.measurementCount[5]);
 }
 
 TEST_F(UndersideWalk, ClimbingOutOfTheBandBottomDropsTheStretch) {
     // Band rows 10 to 14, centre row 12. The stroke runs down to the base line at (5, 14).
-    s.D_BB = 14;
-    s.W_DER_COL = 9;
-    v.W_DZM = 2;
+    s.baseLineAtColumn0 = 14;
+    s.lastInkColumn = 9;
+    v.medianZoneOffsetRows = 2;
     ink({{2, 12}, {2, 13}, {3, 13}, {4, 13}, {5, 13}, {5, 14}});
     walk();
     // At (5, 14) the cell below leaves the band: up to (6, 13) unplotted, with v 2, h 3 dropped.
     // Right and up to (7, 12), white: the trace of L 5, U 2 ends; the search for the next
-    // start stops at W_DER_COL, where the walk plots its last point.
+    // start stops at lastInkColumn, where the walk plots its last point.
     const std::vector<std::pair<int, int>> expected = {{2, 13}, {3, 13}, {4, 13},
                                                        {5, 13}, {5, 14}, {9, 12}};
     EXPECT_EQ(plotted(), expected);
-    EXPECT_EQ(v.table.W_NM[5], 0);
-    EXPECT_EQ(v.table.W_VAR[3][3], 1);
-    EXPECT_EQ(v.table.W_NM[3], 1);
+    EXPECT_EQ(v.table.measurementCount[5], 0);
+    EXPECT_EQ(v.table.byClass[3][3], 1);
+    EXPECT_EQ(v.table.measurementCount[3], 1);
 }
 
 TEST_F(UndersideWalk, NoInkOnTheCentreLineCountsNothing) {
     ink({{5, 11}, {6, 19}});  // ink off the centre row only
     walk();
-    // The search ends at W_DER_COL; one step, which cannot move right.
+    // The search ends at lastInkColumn; one step, which cannot move right.
     const std::vector<std::pair<int, int>> expected = {{12, 15}};
     EXPECT_EQ(plotted(), expected);
-    EXPECT_EQ(v.table.W_NM[3], 0);
-    EXPECT_EQ(v.table.W_NM[5], 0);
+    EXPECT_EQ(v.table.measurementCount[3], 0);
+    EXPECT_EQ(v.table.measurementCount[5], 0);
 }
 
 TEST_F(UndersideWalk, TraceGoesOnOverWhiteAlongTheCentreRow) {
     // The first stroke climbs back to the centre row at (8, 15); the walker then moves right
     // over white paper without a step up, which never ends the trace. It is still open at
-    // W_DER_COL (L 9, U 2), so variable 3 counts nothing.
+    // lastInkColumn (L 9, U 2), so variable 3 counts nothing.
     ink({{3, 15}, {3, 16}, {3, 17}, {4, 17}, {5, 17}, {6, 17}, {7, 16}, {8, 15}});
     walk();
-    EXPECT_EQ(v.table.W_NM[3], 0);
-    EXPECT_EQ(v.table.W_NM[5], 1);  // the stretch of v 3, h 4 evaluated on the way
+    EXPECT_EQ(v.table.measurementCount[3], 0);
+    EXPECT_EQ(v.table.measurementCount[5], 1);  // the stretch of v 3, h 4 evaluated on the way
     EXPECT_EQ(plotted().back(), std::make_pair(12, 15));
 }
 

@@ -25,14 +25,14 @@ Classes single(int cls) {
 // row 15 (upper front at row 10, centre 5 rows below it).
 std::unique_ptr<AnalysisState> levelSegment() {
     auto s = std::make_unique<AnalysisState>();
-    s->W_PREM_COL = 1;
-    s->W_DER_COL = 100;
-    s->W_PREM_LIG = 1;
-    s->W_DER_LIG = 100;
-    s->D_AA = 0;
-    s->D_DD = 10;
-    s->W_GAUCHE = 20;
-    s->W_DROITE = 30;  // middle column 25
+    s->firstInkColumn = 1;
+    s->lastInkColumn = 100;
+    s->firstInkRow = 1;
+    s->lastInkRow = 100;
+    s->slopeRowsPerColumn = 0;
+    s->upperFrontAtColumn0 = 10;
+    s->segmentLeftColumn = 20;
+    s->segmentRightColumn = 30;  // middle column 25
     return s;
 }
 
@@ -77,15 +77,15 @@ TEST(Variables6And17, ProbesThroughALevelSegment) {
         auto s = levelSegment();
         for (const Box& b : c.ink)
             for (int col = b.c0; col <= b.c1; ++col)
-                for (int l = b.l0; l <= b.l1; ++l) s->B_MAT.set(col, l);
+                for (int l = b.l0; l <= b.l1; ++l) s->page.set(col, l);
         VariableState v;
-        v.W_HZM = c.hzm;
-        v.W_DZM = 5;
-        P_VAR6_17(*s, v);
+        v.medianZoneHeightRows = c.hzm;
+        v.medianZoneOffsetRows = 5;
+        classifyLetterIntricacyAndEyeShape(*s, v);
         EXPECT_EQ(classesOf(v, 6), single(c.v6)) << c.what;
-        EXPECT_EQ(v.table.W_NM[6], c.v6 ? 1 : 0) << c.what;
+        EXPECT_EQ(v.table.measurementCount[6], c.v6 ? 1 : 0) << c.what;
         EXPECT_EQ(classesOf(v, 17), single(c.v17)) << c.what;
-        EXPECT_EQ(v.table.W_NM[17], c.v17 ? 1 : 0) << c.what;
+        EXPECT_EQ(v.table.measurementCount[17], c.v17 ? 1 : 0) << c.what;
     }
 }
 
@@ -93,12 +93,12 @@ TEST(Variables6And17, ProbesThroughALevelSegment) {
 // cross probe at column 25 takes rows 24..29 and leans left: columns 20, 20, 19, 19, 19, 18.
 std::unique_ptr<AnalysisState> slantedSegment() {
     auto s = levelSegment();
-    s->D_AA = 0.5;
-    s->D_DD = 10.75;
-    s->B_MAT.set(23, 26);  // along: x = 23 and x = 27, 3 white samples between
-    s->B_MAT.set(27, 28);
-    s->B_MAT.set(19, 26);  // across: rows 26 and 29, 2 white samples between
-    s->B_MAT.set(18, 29);
+    s->slopeRowsPerColumn = 0.5;
+    s->upperFrontAtColumn0 = 10.75;
+    s->page.set(23, 26);  // along: x = 23 and x = 27, 3 white samples between
+    s->page.set(27, 28);
+    s->page.set(19, 26);  // across: rows 26 and 29, 2 white samples between
+    s->page.set(18, 29);
     return s;
 }
 
@@ -113,12 +113,12 @@ TEST(Variables6And17, ProbesFollowTheSlopeAndTheBounds) {
     };
     for (const auto& c : cases) {
         auto s = slantedSegment();
-        s->W_PREM_COL = c.premCol;
-        s->W_DER_LIG = c.derLig;
+        s->firstInkColumn = c.premCol;
+        s->lastInkRow = c.derLig;
         VariableState v;
-        v.W_HZM = 6;
-        v.W_DZM = 5;
-        P_VAR6_17(*s, v);
+        v.medianZoneHeightRows = 6;
+        v.medianZoneOffsetRows = 5;
+        classifyLetterIntricacyAndEyeShape(*s, v);
         EXPECT_EQ(classesOf(v, 6), single(c.v6)) << c.premCol << " " << c.derLig;
         EXPECT_EQ(classesOf(v, 17), single(c.v17)) << c.premCol << " " << c.derLig;
     }
@@ -152,16 +152,16 @@ TEST(Variables18And19, OutliersClustersAndSlantClasses) {
     };
     for (const auto& c : cases) {
         auto s = std::make_unique<AnalysisState>();
-        s->W_NANG = static_cast<int>(c.angles.size());
-        for (size_t i = 0; i < c.angles.size(); ++i) s->W_ANGLE[i + 1] = c.angles[i];
+        s->slantSampleCount = static_cast<int>(c.angles.size());
+        for (size_t i = 0; i < c.angles.size(); ++i) s->slantSamplesDegrees[i + 1] = c.angles[i];
         VariableState v;
-        P_VAR18_19(*s, v);
-        EXPECT_EQ(s->W_NANG, c.kept) << c.what;
+        classifySlantAndSlantRegularity(*s, v);
+        EXPECT_EQ(s->slantSampleCount, c.kept) << c.what;
         EXPECT_EQ(classesOf(v, 19), single(c.v19)) << c.what;
-        EXPECT_EQ(v.table.W_NM[19], c.v19 ? 1 : 0) << c.what;
+        EXPECT_EQ(v.table.measurementCount[19], c.v19 ? 1 : 0) << c.what;
         EXPECT_EQ(classesOf(v, 18), c.v18) << c.what;
-        EXPECT_EQ(v.table.W_NM[18], c.kept >= 2 ? c.kept : 0) << c.what;
-        for (int a : s->W_ANGLE) ASSERT_EQ(a, 0) << c.what;
+        EXPECT_EQ(v.table.measurementCount[18], c.kept >= 2 ? c.kept : 0) << c.what;
+        for (int a : s->slantSamplesDegrees) ASSERT_EQ(a, 0) << c.what;
     }
 }
 
@@ -171,11 +171,11 @@ TEST(Variables18And19, SlantClassBounds) {
                                           {59, 6},  {30, 6},  {29, 7},  {0, 7}};
     for (auto [angle, cls] : bounds) {
         auto s = std::make_unique<AnalysisState>();
-        s->W_NANG = 2;
-        s->W_ANGLE[1] = s->W_ANGLE[2] = angle;
+        s->slantSampleCount = 2;
+        s->slantSamplesDegrees[1] = s->slantSamplesDegrees[2] = angle;
         VariableState v;
-        P_VAR18_19(*s, v);
-        EXPECT_EQ(v.table.W_VAR[18][cls], 2) << angle;
+        classifySlantAndSlantRegularity(*s, v);
+        EXPECT_EQ(v.table.byClass[18][cls], 2) << angle;
     }
 }
 
