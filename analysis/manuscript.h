@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/raster.h"
+#include "picture/raster.h"
 
 namespace scriptal {
 

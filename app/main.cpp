@@ -7,7 +7,7 @@
 
 #include "platform/app_paths.h"
 #include "platform/qt/qt_desktop.h"
-#include "report/analysis_command.h"
+#include "shell/analysis_command.h"
 #include "shell/shell_state.h"
 #include "shell/startup_and_events.h"
 

@@ -1,13 +1,13 @@
 // The analysis of one generated 640 x 480 page, stage by stage and whole.
 #include <benchmark/benchmark.h>
 
-#include "analysis/analysis_run.h"
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
 #include "analysis/white_runs.h"
 #include "platform/headless_desktop.h"
 #include "report/report_builder.h"
 #include "tests/support/page_maker.h"
+#include "variables/analysis_run.h"
 
 namespace scriptal {
 namespace {

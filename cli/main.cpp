@@ -1,5 +1,5 @@
 // scriptal-report: the graphological report of pictures, without a desktop.
-#include "report/batch_tool.h"
+#include "batch/batch_tool.h"
 
 int main(int argc, char** argv) {
     return scriptal::runBatchTool(argc, argv);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/picture_decoder.h"
+#include "picture/picture_decoder.h"
 
 using namespace scriptal;
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/raster.h"
 #include "platform/dialog_box.h"
-#include "platform/raster.h"
 
 namespace scriptal {
 

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 scripts/check_format.sh
+scripts/check_layers.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

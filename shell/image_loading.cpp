@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "picture/picture_decoder.h"
 #include "platform/cp1252.h"
-#include "platform/picture_decoder.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/slots_and_windows.h"

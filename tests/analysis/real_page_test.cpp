@@ -10,8 +10,8 @@
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
 #include "analysis/white_runs.h"
+#include "picture/picture_decoder.h"
 #include "platform/headless_desktop.h"
-#include "platform/picture_decoder.h"
 
 namespace scriptal {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/raster.h"
+#include "picture/raster.h"
 
 namespace scriptal::testing {
 

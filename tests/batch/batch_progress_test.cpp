@@ -1,5 +1,5 @@
 // The batch tool's progress line: its text, and that it shows on a terminal only.
-#include "report/batch_progress.h"
+#include "batch/batch_progress.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "report/analysis_command.h"
+#include "shell/analysis_command.h"
 
 #include <vector>
 
 #include "analysis/heights_file.h"
 #include "platform/box_centring.h"
-#include "report/report_outputs.h"
+#include "shell/report_outputs.h"
 #include "shell/slots_and_windows.h"
 
 namespace scriptal {

@@ -1,4 +1,4 @@
-#include "platform/picture_decoder.h"
+#include "picture/picture_decoder.h"
 
 #include <gtest/gtest.h>
 

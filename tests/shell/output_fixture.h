@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "report/analysis_command.h"
-#include "report/picture_analysis.h"
+#include "batch/picture_analysis.h"
 #include "report/report_text.h"
+#include "shell/analysis_command.h"
 #include "shell/slots_and_windows.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/page_maker.h"

@@ -1,10 +1,10 @@
 // The printer, text-file and clipboard outputs, and the page layout of printing.
-#include "report/report_outputs.h"
+#include "shell/report_outputs.h"
 
 #include <algorithm>
 #include <set>
 
-#include "tests/report/output_fixture.h"
+#include "tests/shell/output_fixture.h"
 
 namespace scriptal::testing {
 namespace {

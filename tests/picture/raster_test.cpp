@@ -1,4 +1,4 @@
-#include "platform/raster.h"
+#include "picture/raster.h"
 
 #include <gtest/gtest.h>
 

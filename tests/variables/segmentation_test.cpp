@@ -1,4 +1,4 @@
-#include "analysis/segmentation.h"
+#include "variables/segmentation.h"
 
 #include <gtest/gtest.h>
 

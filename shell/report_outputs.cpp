@@ -1,4 +1,4 @@
-#include "report/report_outputs.h"
+#include "shell/report_outputs.h"
 
 #include <algorithm>
 

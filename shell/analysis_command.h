@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "analysis/analysis_run.h"
 #include "platform/desktop.h"
 #include "report/report_builder.h"
 #include "shell/shell_state.h"
+#include "variables/analysis_run.h"
 
 namespace scriptal {
 

@@ -1,6 +1,6 @@
 // The analysis command: the output menu, the manuscript choice, the sequence every output
 // begins with, and the screen output.
-#include "tests/report/output_fixture.h"
+#include "tests/shell/output_fixture.h"
 
 namespace scriptal::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/raster.h"
+#include "picture/raster.h"
 
 namespace scriptal {
 

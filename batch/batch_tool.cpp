@@ -1,4 +1,4 @@
-#include "report/batch_tool.h"
+#include "batch/batch_tool.h"
 
 #include <malloc.h>
 
@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "analysis/heights_file.h"
+#include "batch/batch_progress.h"
+#include "batch/picture_analysis.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
-#include "report/batch_progress.h"
-#include "report/picture_analysis.h"
 #include "report/report_text.h"
 
 namespace scriptal {

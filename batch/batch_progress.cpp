@@ -1,4 +1,4 @@
-#include "report/batch_progress.h"
+#include "batch/batch_progress.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -30,8 +30,8 @@
 #include "platform/qt/box_dialog.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
-#include "report/analysis_command.h"
-#include "report/report_outputs.h"
+#include "shell/analysis_command.h"
+#include "shell/report_outputs.h"
 #include "shell/shell_state.h"
 #include "shell/startup_and_events.h"
 

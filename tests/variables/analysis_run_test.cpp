@@ -1,5 +1,5 @@
 // The whole run on generated pages whose lines, words and margins are known.
-#include "analysis/analysis_run.h"
+#include "variables/analysis_run.h"
 
 #include <gtest/gtest.h>
 

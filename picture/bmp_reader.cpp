@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/picture_decoder.h"
+#include "picture/picture_decoder.h"
 
 namespace scriptal {
 namespace {

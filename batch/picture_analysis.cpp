@@ -1,4 +1,4 @@
-#include "report/picture_analysis.h"
+#include "batch/picture_analysis.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "analysis/heights_file.h"
+#include "picture/picture_decoder.h"
 #include "platform/cp1252.h"
 #include "platform/headless_desktop.h"
-#include "platform/picture_decoder.h"
 
 namespace scriptal {
 namespace {

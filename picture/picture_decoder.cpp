@@ -1,5 +1,5 @@
 // Telling the picture format, making the 1-bit raster and reducing large pictures.
-#include "platform/picture_decoder.h"
+#include "picture/picture_decoder.h"
 
 #include <algorithm>
 #include <array>

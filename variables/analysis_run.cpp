@@ -1,4 +1,4 @@
-#include "analysis/analysis_run.h"
+#include "variables/analysis_run.h"
 
 #include <cmath>
 
@@ -6,11 +6,11 @@
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
 #include "analysis/real_height.h"
-#include "analysis/segmentation.h"
 #include "analysis/white_runs.h"
 #include "platform/cp1252.h"
 #include "variables/margins.h"
 #include "variables/median_zone.h"
+#include "variables/segmentation.h"
 #include "variables/sinuosity.h"
 #include "variables/variables_1_2_4.h"
 #include "variables/variables_3_5_8_9.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "analysis/analysis_run.h"
 #include "analysis/heights_file.h"
 #include "report/report_builder.h"
+#include "variables/analysis_run.h"
 
 namespace scriptal {
 

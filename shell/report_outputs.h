@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "report/analysis_command.h"
+#include "shell/analysis_command.h"
 #include "shell/shell_state.h"
 
 namespace scriptal {

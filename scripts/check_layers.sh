@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Fails when a library includes a header of a library that comes after it in the data flow:
+#   picture -> platform -> analysis -> variables -> report -> batch | shell -> platform/qt -> app, cli
+# A library may include its own headers and those of any library before it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+order=(picture platform analysis variables report batch shell platform/qt app cli)
+rank() {
+    local i
+    for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && echo "$i" && return; done
+    echo -1
+}
+
+status=0
+for lib in "${order[@]}"; do
+    own=$(rank "$lib")
+    while IFS= read -r hit; do
+        file=${hit%%:*}
+        # platform/qt lives inside platform/: judge its files under their own name.
+        [ "$lib" = platform ] && [[ $file == platform/qt/* ]] && continue
+        header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${hit#*:}")
+        dir=${header%/*}
+        [[ $dir == platform/qt ]] || dir=${dir%%/*}
+        other=$(rank "$dir")
+        [ "$other" -lt 0 ] && continue
+        # batch and shell are siblings: neither may include the other.
+        if [ "$other" -gt "$own" ] || { [ "$other" -ne "$own" ] &&
+            [[ $lib$dir == batchshell || $lib$dir == shellbatch ]]; }; then
+            echo "$file includes $header, from a library after $lib" >&2
+            status=1
+        fi
+    done < <(grep -rnE '^#include "[a-z_/]+\.h"' --include='*.cpp' --include='*.h' "$lib" |
+             cut -d: -f1,3-)
+done
+[ "$status" -eq 0 ] && echo "Libraries include only those before them."
+exit "$status"
