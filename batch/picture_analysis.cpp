@@ -7,9 +7,10 @@
 #include <filesystem>
 
 #include "analysis/heights_file.h"
-#include "picture/picture_decoder.h"
+#include "picture/picture_loader.h"
 #include "platform/cp1252.h"
 #include "platform/headless_desktop.h"
+#include "platform/message_catalogue.h"
 
 namespace scriptal {
 namespace {
@@ -113,22 +114,12 @@ std::string describeRun(const PictureResult& r, const Manuscript& m, const Analy
 
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
                                       std::string& message) {
-    if (!files.exists(path)) {
-        message = toCp1252(french ? "Ce fichier n'existe pas !" : "This file doesn't exist !");
-        return std::nullopt;
+    LoadedPicture loaded = readPictureFile(files, path, PictureSize::FitToPage);
+    if (!loaded.raster) {
+        const bool missing = loaded.failure == PictureLoadFailure::Missing;
+        message = inLanguage(missing ? kMessages.fileMissing : kMessages.unreadableFile, french);
     }
-    const auto bytes = files.readAll(path);
-    std::optional<GreyPicture> grey;
-    if (bytes) {
-        grey = decodePicture(
-            std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
-    }
-    if (!grey) {
-        message = toCp1252(french ? "Lecture impossible." : "Unreadable file.");
-        return std::nullopt;
-    }
-    if (grey->width <= 640 && grey->height <= 480) return toRaster(*grey);
-    return toRaster(reduceToFit(*grey, 640, 480));
+    return std::move(loaded.raster);
 }
 
 PictureResult analysePictureFile(const std::string& path, const PictureOptions& options,

@@ -33,8 +33,8 @@ struct PictureResult {
     std::string json;     // UTF-8, one line ended by LF, when asked for
 };
 
-// Reads and decodes a picture as the desktop's Load does: reduced to fit 640 x 480 when larger,
-// then made 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure.
+// Reads a picture as the desktop's Load does: reduced to fit the page when larger, then made
+// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure.
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
                                       std::string& message);
 

@@ -1,11 +1,9 @@
 #include "shell/help_and_about.h"
 
-#include <optional>
 #include <string>
 
+#include "picture/picture_loader.h"
 #include "platform/box_centring.h"
-#include "platform/cp1252.h"
-#include "shell/image_loading.h"
 #include "shell/messages.h"
 
 #ifndef SCRIPTAL_VERSION
@@ -18,14 +16,14 @@ namespace {
 DialogSpec centredBox(const ShellState& state, int box, const std::string& title, int width,
                       int height) {
     const Rect desk{state.deskLeft, state.deskTop, state.deskWidth, state.deskHeight};
-    DialogSpec d;
-    d.box = box;
-    d.title = title;
-    d.width = width;
-    d.height = height;
-    d.x = centredBoxX(desk, state.screenWidthPx, width);
-    d.y = centredBoxY(desk, state.screenHeightPx, height);
-    return d;
+    DialogSpec spec;
+    spec.box = box;
+    spec.title = title;
+    spec.width = width;
+    spec.height = height;
+    spec.x = centredBoxX(desk, state.screenWidthPx, width);
+    spec.y = centredBoxY(desk, state.screenHeightPx, height);
+    return spec;
 }
 
 // Shows one splash picture in window 1 at `outer` for `ticks` clock ticks of 55 ms.
@@ -33,8 +31,9 @@ void splash(Desktop& desktop, const char* file, const Rect& outer, int ticks) {
     if (!desktop.files().exists(file)) return;
     desktop.system().busyCursor(true);
     desktop.windows().open(kFrame, WindowKind::Image, outer, "");
-    if (const std::optional<Raster> picture = readPicture(desktop.files(), file, false)) {
-        desktop.drawing().setPicture(kFrame, *picture);
+    if (const LoadedPicture picture = readPictureFile(desktop.files(), file, PictureSize::AsStored);
+        picture.raster) {
+        desktop.drawing().setPicture(kFrame, *picture.raster);
         desktop.drawing().drawPicture(kFrame);
         desktop.drawing().releasePicture(kFrame);
     }
@@ -49,31 +48,25 @@ void openUserGuide(ShellState& state, Desktop& desktop) {
     const std::string path = state.programDirectory + kPathSeparator +
                              (state.french ? "scriptaf.html" : "scriptae.html");
     if (!desktop.files().exists(path)) {
-        showNotice(desktop,
-                   state.french ? "SCRIPTAF.HTML introuvable." : "SCRIPTAE.HTML matchless.");
+        showNotice(desktop, state.text(kMessages.userGuideMissing));
         return;
     }
     if (desktop.system().startProgram("xdg-open", path) == StartResult::ProgramMissing)
-        showNotice(desktop, state.french ? "XDG-OPEN introuvable." : "XDG-OPEN matchless.");
+        showNotice(desktop, state.text(kMessages.viewerMissing));
 }
 
 void memoryInformationBox(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(false);
     System& sys = desktop.system();
     const int64_t disk = sys.freeDiskSpace();
-    const bool fr = state.french;
-    DialogSpec box = centredBox(
-        state, 0,
-        toCp1252(fr ? "Scriptal - Informations mémoire" : "SCRIPTAL - Memory informations"), 279,
-        126);
-    const auto line = [&](int id, int y, const char* frText, const char* enText, int64_t n) {
-        box.controls.push_back(makeControl(id, ControlKind::StaticText,
-                                           toCp1252(fr ? frText : enText) + std::to_string(n), 5, y,
-                                           265, 20));
+    DialogSpec box = centredBox(state, 0, state.text(kMessages.memoryInformationTitle), 279, 126);
+    const auto line = [&](int id, int y, const Bilingual& label, int64_t bytes) {
+        box.controls.push_back(makeControl(
+            id, ControlKind::StaticText, state.text(label) + std::to_string(bytes), 5, y, 265, 20));
     };
-    line(100, 0, "Espace libre sur disque : ", "Free space on disk : ", disk);
-    line(101, 30, "Mémoire vive disponible : ", "Free R.A.M. : ", sys.largestFreeBlock());
-    line(102, 45, "Mémoire vive occupée : ", "Occupied R.A.M. : ",
+    line(100, 0, kMessages.freeDiskSpaceLabel, disk);
+    line(101, 30, kMessages.freeMemoryLabel, sys.largestFreeBlock());
+    line(102, 45, kMessages.occupiedMemoryLabel,
          state.startupFreeMemoryBytes - sys.largestFreeBlock());
     box.controls.push_back(makeControl(103, ControlKind::PushButton, "OK", 100, 70, 75, 25,
                                        kTabStop | kDefaultButton));

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/cp1252.h"
 #include "shell/arrangement.h"
 #include "shell/help_and_about.h"
 #include "shell/image_loading.h"
@@ -13,48 +12,9 @@
 namespace scriptal {
 namespace {
 
-// Index, French text, English text; the indices left out stay empty (a menu's end).
-struct MenuText {
-    int index;
-    const char* fr;
-    const char* en;
-};
-
-constexpr MenuText kMenuTexts[] = {
-    {0, "&Fichier", "&File"},
-    {kLoadCommand, "&Charger...", "&Load..."},
-    {2, "-", "-"},
-    {kQuitCommand, "&Quitter...", "&Quit..."},
-    {5, "&Etude graphologique", "&Graphological report"},
-    {kAnalyseCommand, "&Analyse...", "&Analysis..."},
-    {8, "Fenê&tres", "&Windows"},
-    {kRowsCommand, "Bandes &horizontales", "R&ows"},
-    {kColumnsCommand, "Bandes &verticales", "Co&lumns"},
-    {kTileCommand, "&Mosaïque", "&Tile"},
-    {kCascadeCommand, "&Cascade", "&Cascade"},
-    {kIconizeAllCommand, "&Iconiser toutes les fenêtres", "&Iconize all windows"},
-    {kRestoreAllCommand, "&Restaurer toutes les fenêtres", "&Restore all windows"},
-    {kCloseAllCommand, "&Fermer toutes les fenêtres...", "Close &all windows..."},
-    {17, "&?", "&?"},
-    {kHelpCommand, "&Aide...", "&Help ..."},
-    {kMemoryInfoCommand, "&Informations mémoire...", "&Memory informations..."},
-    {20, "-", "-"},
-    {kLanguageCommand, "&Langue...", "&Language..."},
-    {22, "-", "-"},
-    {kSaveSetupCommand, "&Enregistrer la configuration", "&Save setup"},
-    {kAboutCommand, "A &propos de ...", "&About Scriptal  ..."},
-};
-
 constexpr int kWindowsItems[] = {kRowsCommand,    kColumnsCommand,    kTileCommand,
                                  kCascadeCommand, kIconizeAllCommand, kRestoreAllCommand,
                                  kCloseAllCommand};
-
-void install(ShellState& state, Desktop& desktop, bool french) {
-    state.menuItemTexts = menuArray(french);
-    desktop.menus().setMenuBar(
-        std::vector<std::string>(state.menuItemTexts.begin(), state.menuItemTexts.end()));
-    for (int i = 0; i <= kLastMenuIndex; ++i) desktop.menus().setItemEnabled(i, true);
-}
 
 void setWindowsItems(Desktop& desktop, bool enabled) {
     for (int item : kWindowsItems) desktop.menus().setItemEnabled(item, enabled);
@@ -62,9 +22,7 @@ void setWindowsItems(Desktop& desktop, bool enabled) {
 
 // The output menu's entries: the heading, then screen, printer, disk and clipboard.
 std::vector<std::string> outputEntries(bool french) {
-    const std::string all =
-        toCp1252(french ? "Périphérique|&Ecran|&Imprimante|&Disque|&Presse-papiers"
-                        : "Output device|&Screen|&Printer|&Disk|&Clipboard");
+    const std::string all = inLanguage(kMessages.outputMenuEntries, french);
     std::vector<std::string> entries;
     size_t start = 0;
     for (;;) {
@@ -80,23 +38,19 @@ std::vector<std::string> outputEntries(bool french) {
 
 std::array<std::string, kLastMenuIndex + 1> menuArray(bool french) {
     std::array<std::string, kLastMenuIndex + 1> menu;
-    for (const MenuText& t : kMenuTexts) menu[t.index] = toCp1252(french ? t.fr : t.en);
+    for (int i = 0; i <= kLastMenuIndex; ++i) menu[i] = inLanguage(kMessages.menuItems[i], french);
     return menu;
 }
 
-void installFrenchMenuBar(ShellState& state, Desktop& desktop) {
-    install(state, desktop, true);
-}
-
-void installEnglishMenuBar(ShellState& state, Desktop& desktop) {
-    install(state, desktop, false);
+void installMenuBar(ShellState& state, Desktop& desktop, bool french) {
+    state.menuItemTexts = menuArray(french);
+    desktop.menus().setMenuBar(
+        std::vector<std::string>(state.menuItemTexts.begin(), state.menuItemTexts.end()));
+    for (int i = 0; i <= kLastMenuIndex; ++i) desktop.menus().setItemEnabled(i, true);
 }
 
 void createMenus(ShellState& state, Desktop& desktop) {
-    if (state.french)
-        installFrenchMenuBar(state, desktop);
-    else
-        installEnglishMenuBar(state, desktop);
+    installMenuBar(state, desktop, state.french);
 }
 
 void greyAnalysisItem(ShellState&, Desktop& desktop) {
@@ -145,9 +99,8 @@ void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command) {
     } else if (command == kCloseAllCommand) {
         closeAllDocumentWindows(state, desktop);
     } else if (command == kQuitCommand) {
-        const std::string question = state.french ? toCp1252("Voulez-vous quitter ce programme ?")
-                                                  : std::string("Would you really quit ? ");
-        if (desktop.dialogs().messageBox(question, MessageKind::Question) == MessageAnswer::Yes)
+        if (desktop.dialogs().messageBox(state.text(kMessages.quitQuestion),
+                                         MessageKind::Question) == MessageAnswer::Yes)
             quitProgram(state, desktop);
     } else if (command == kAnalyseCommand) {
         outputMenu(state, desktop);

@@ -13,9 +13,9 @@ namespace scriptal {
 // The menu array of one language, Windows-1252.
 std::array<std::string, kLastMenuIndex + 1> menuArray(bool french);
 
-// Fill the menu texts and install them as the frame's menu bar, every item enabled.
-void installFrenchMenuBar(ShellState& state, Desktop& desktop);   // French
-void installEnglishMenuBar(ShellState& state, Desktop& desktop);  // English
+// Fills the menu texts of one language and installs them as the frame's menu bar, every item
+// enabled.
+void installMenuBar(ShellState& state, Desktop& desktop, bool french);
 // The menus of the current language.
 void createMenus(ShellState& state, Desktop& desktop);
 

@@ -1,4 +1,4 @@
-// The bilingual message table, the message boxes and the progress notice.
+// The message boxes and the progress notice; their texts are in the message catalogue.
 #pragma once
 
 #include <string>
@@ -7,9 +7,6 @@
 #include "shell/shell_state.h"
 
 namespace scriptal {
-
-// Fills the message table, French and English texts in Windows-1252.
-void fillMessageTable(MessageTable& table);
 
 // A notice (OK, stop icon) titled "Scriptal".
 void showNotice(Desktop& desktop, const std::string& text);

@@ -21,14 +21,14 @@ constexpr int kZerosFrom = 72;
 constexpr int kDirectory = 200;
 constexpr size_t kDirectoryMax = kSettingsSize - kDirectory - 1;  // 47 bytes and a zero
 
-int16_t wordAt(const std::array<uint8_t, kSettingsSize>& b, int at) {
-    return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
+int16_t wordAt(const std::array<uint8_t, kSettingsSize>& block, int offset) {
+    return static_cast<int16_t>(block[offset] | (block[offset + 1] << 8));
 }
 
-void putWord(std::array<uint8_t, kSettingsSize>& b, int at, int value) {
-    const auto v = static_cast<uint16_t>(value);
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
+void putWord(std::array<uint8_t, kSettingsSize>& block, int offset, int value) {
+    const auto word = static_cast<uint16_t>(value);
+    block[offset] = static_cast<uint8_t>(word & 0xFF);
+    block[offset + 1] = static_cast<uint8_t>(word >> 8);
 }
 
 }  // namespace
@@ -77,16 +77,13 @@ void fillSettingsBlock(ShellState& state) {
 }
 
 void saveSettings(ShellState& state, Desktop& desktop) {
-    showProgressNotice(state, desktop, state.text(state.messages.savingSetupNotice));
+    showProgressNotice(state, desktop, state.text(kMessages.savingSetupNotice));
     fillSettingsBlock(state);
     const std::string bytes(reinterpret_cast<const char*>(state.settingsBlock.data()),
                             kSettingsSize);
     const bool saved = desktop.files().replace(state.settingsFile, bytes);
     hideProgressNotice(state, desktop);
-    if (!saved) {
-        showNotice(desktop, state.french ? toCp1252("Impossible d'enregistrer la configuration.")
-                                         : std::string("The setup could not be saved."));
-    }
+    if (!saved) showNotice(desktop, state.text(kMessages.setupNotSaved));
 }
 
 void languageBox(ShellState& state, Desktop& desktop) {
@@ -103,8 +100,8 @@ void languageBox(ShellState& state, Desktop& desktop) {
         return makeControl(id, ControlKind::RadioButton, text, 15, y, width, 25,
                            kTabStop | (on ? kChecked : 0u));
     };
-    box.controls.push_back(radio(100, "English", 15, 95, !before));
-    box.controls.push_back(radio(101, toCp1252("Français"), 50, 90, before));
+    box.controls.push_back(radio(100, toCp1252(kMessages.englishLabel), 15, 95, !before));
+    box.controls.push_back(radio(101, toCp1252(kMessages.frenchLabel), 50, 90, before));
     box.controls.push_back(makeControl(102, ControlKind::PushButton, "OK", 25, 110, 64, 32,
                                        kTabStop | kDefaultButton));
 

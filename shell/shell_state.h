@@ -12,12 +12,13 @@
 #include "analysis/analysis_state.h"
 #include "analysis/manuscript.h"
 #include "platform/desktop.h"
+#include "platform/message_catalogue.h"
 
 namespace scriptal {
 
-inline constexpr int kLastMenuIndex = 25;    // last element of the menu array
-inline constexpr int kLastSlot = 14;         // last slot number (slots 2 to 14)
-inline constexpr int kMaxReportLines = 200;  // report lines at most
+inline constexpr int kLastMenuIndex = kMenuArraySize - 1;  // last element of the menu array
+inline constexpr int kLastSlot = 14;                       // last slot number (slots 2 to 14)
+inline constexpr int kMaxReportLines = 200;                // report lines at most
 inline constexpr int kFirstSlot = 2;
 inline constexpr int kLastDocumentWindow = 2 * kLastSlot;  // 28
 inline constexpr int kFrame = 1;                           // the frame's window number
@@ -41,25 +42,10 @@ inline constexpr int kLanguageCommand = 21;
 inline constexpr int kSaveSetupCommand = 23;
 inline constexpr int kAboutCommand = 24;
 
-// A message in both languages, Windows-1252.
-struct Bilingual {
-    std::string fr;
-    std::string en;
-};
-
-// The message table: the French text of fileMissing is `fileMissing.fr`, the English one (the
-// program's fileMissing.en) `fileMissing.en`.
-struct MessageTable {
-    Bilingual savingSetupNotice, loadingNotice, savingReportNotice, printingNotice;
-    Bilingual fileMissing, overwriteQuestion, memoryFull, windowContentsLost, tooManyFiles,
-        alreadyLoaded, allDataLost;
-};
-
 // One manuscript slot.
 struct ManuscriptSlot {
-    Manuscript
-        manuscript;       // name (its name), bitmap record and bits, realHeightCm, heightsLookedUp
-    int slotNumber = -1;  // handle of the loaded picture; -1 when the slot is free
+    Manuscript manuscript;       // file name, raster, real height, heights-file flag
+    int slotNumber = -1;         // the slot's own number (2 to 14) once loaded; -1 when free
     double reportLineCount = 0;  // report lines last built for the slot
 
     bool loaded() const { return slotNumber > 0; }
@@ -92,7 +78,8 @@ struct ShellState {
     std::array<std::string, kLastDocumentWindow + 1> windowTitles;
     // Menu texts, Windows-1252; element 25 stays empty and ends the bar.
     std::array<std::string, kLastMenuIndex + 1> menuItemTexts;
-    MessageTable messages;
+    // The message catalogue, reached through the state by the outputs.
+    static constexpr const MessageCatalogue& messages = kMessages;
 
     // Language, directories, last picture chosen.
     bool french = false;
@@ -113,8 +100,8 @@ struct ShellState {
     bool quitting = false;  // the quit procedure ran: the program ends with exitCode
     int exitCode = 0;
 
-    // The text of the current language.
-    const std::string& text(const Bilingual& b) const { return french ? b.fr : b.en; }
+    // The text of the current language, Windows-1252.
+    std::string text(const Bilingual& message) const { return inLanguage(message, french); }
 };
 
 // Slot of a document window: k = w / 2 + 1 for the image window 2k - 2 and the report

@@ -67,7 +67,7 @@ std::string namePart(const std::string& fileName) {
 std::string shortTitle(const ShellState& state, int w) {
     const std::string& name = state.slot[slotOfWindow(w)].manuscript.name;
     if (w % 2 == 0) return name;
-    return (state.french ? "Analyse " : "Analysis ") + namePart(name);
+    return state.text(kMessages.reportWindowShortTitle) + namePart(name);
 }
 
 void openDocumentWindow(ShellState& state, Desktop& desktop, int w) {
@@ -118,7 +118,7 @@ void closeDocumentWindow(ShellState& state, Desktop& desktop, int w) {
 }
 
 void closeAllDocumentWindows(ShellState& state, Desktop& desktop) {
-    const bool yes = confirm(desktop, state.text(state.messages.allDataLost));
+    const bool yes = confirm(desktop, state.text(kMessages.allDataLost));
     while (desktop.system().mouseButtonDown()) {
     }
     if (!yes) return;

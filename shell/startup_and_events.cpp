@@ -44,7 +44,6 @@ void startShell(ShellState& state, Desktop& desktop) {
     state.screenHeightPx = desktop.windows().screenHeight();
     state.startupFreeMemoryBytes = desktop.system().largestFreeBlock();
     showSplashPictures(state, desktop);
-    fillMessageTable(state.messages);
     initialiseDataModel(state, desktop);
     readSettings(state, desktop);
     desktop.dialogs().setFrench(state.french);
@@ -84,7 +83,7 @@ void handleEvent(ShellState& state, Desktop& desktop, const Event& event) {
         case EventKind::CloseRequest:
             if (w == kFrame) {
                 quitProgram(state, desktop);
-            } else if (confirm(desktop, state.text(state.messages.windowContentsLost))) {
+            } else if (confirm(desktop, state.text(kMessages.windowContentsLost))) {
                 closeDocumentWindow(state, desktop, w);
             }
             break;

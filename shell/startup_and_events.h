@@ -6,7 +6,7 @@
 
 namespace scriptal {
 
-// The start-up sequence: screen and memory, splash pictures, message table, data model,
+// The start-up sequence: screen and memory, splash pictures, data model,
 // settings, frame and menus, empty slots, the modal-wait handler. `state.settingsFile` names
 // the settings file.
 void startShell(ShellState& state, Desktop& desktop);

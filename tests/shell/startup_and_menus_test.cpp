@@ -51,6 +51,18 @@ TEST(MenuArray, HasFourMenusInBothLanguagesInWindows1252) {
     EXPECT_EQ(en[kHelpCommand], "&Help ...");
 }
 
+TEST_F(ShellTest, TheMenuBarIsInstalledInTheLanguageAsked) {
+    start();
+    for (bool french : {true, false}) {
+        s.french = !french;
+        installMenuBar(s, d, french);
+        const auto expected = menuArray(french);
+        EXPECT_EQ(s.menuItemTexts, expected) << french;
+        EXPECT_EQ(d.menuBar, std::vector<std::string>(expected.begin(), expected.end())) << french;
+        for (int item = 0; item <= kLastMenuIndex; ++item) EXPECT_TRUE(d.itemEnabled(item)) << item;
+    }
+}
+
 TEST_F(ShellTest, GreyingFollowsTheWindowsAndPicturesLeft) {
     start();
     const std::string a = picture("A.BMP");

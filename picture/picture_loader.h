@@ -1,0 +1,53 @@
+// Loading a picture file for the analysis: read, decode, reduce to fit the page, make 1-bit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "picture/picture_decoder.h"
+#include "picture/raster.h"
+
+namespace scriptal {
+
+// The largest picture the page matrix holds, px; a larger picture is reduced to fit.
+inline constexpr int kPageWidthPx = 640;
+inline constexpr int kPageHeightPx = 480;
+
+// Why a picture file gave no raster.
+enum class PictureLoadFailure {
+    None,
+    Missing,      // no file at the path
+    Unreadable,   // the file exists but its bytes cannot be read
+    Undecodable,  // the bytes are no BMP or PCX picture this program reads
+};
+
+// Whether a picture larger than the page is reduced to fit it (the analysis's pictures) or
+// kept as stored (the splash pictures).
+enum class PictureSize { AsStored, FitToPage };
+
+// A picture file's raster, or why there is none.
+struct LoadedPicture {
+    std::optional<Raster> raster;
+    PictureLoadFailure failure = PictureLoadFailure::None;
+    DecodeError decodeError = DecodeError::None;  // what was wrong, for Undecodable
+};
+
+// Decodes a picture file's bytes and makes its 1-bit raster; with FitToPage a picture larger
+// than kPageWidthPx x kPageHeightPx is first reduced, keeping its proportions, to fit.
+LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size);
+
+// Reads the picture file at `path` through `files` (anything with `bool exists(path)` and
+// `std::optional<std::string> readAll(path)`, such as the desktop's files), then as
+// pictureFromBytes.
+template <class FileSource>
+LoadedPicture readPictureFile(const FileSource& files, const std::string& path, PictureSize size) {
+    if (!files.exists(path)) return {std::nullopt, PictureLoadFailure::Missing};
+    const std::optional<std::string> bytes = files.readAll(path);
+    if (!bytes) return {std::nullopt, PictureLoadFailure::Unreadable};
+    return pictureFromBytes(
+        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), size);
+}
+
+}  // namespace scriptal

@@ -1,0 +1,164 @@
+// Every text that the desktop program or the batch tool shows or writes to the user, in French
+// and English: message boxes, progress notices, dialog titles and labels, menus. The report's
+// own texts are with the report. Texts are written here in UTF-8 and reach the user in
+// Windows-1252 through inLanguage.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/cp1252.h"
+
+namespace scriptal {
+
+// One text in both languages, UTF-8.
+struct Bilingual {
+    const char* fr;
+    const char* en;
+};
+
+// The text in the chosen language, Windows-1252.
+inline std::string inLanguage(const Bilingual& text, bool french) {
+    return toCp1252(french ? text.fr : text.en);
+}
+
+// Menu array size: element i of the bar is menuItems[i]; an empty text ends a menu (the last
+// element ends the bar).
+inline constexpr int kMenuArraySize = 26;
+
+struct MessageCatalogue {
+    // Progress notices.
+    Bilingual savingSetupNotice, loadingNotice, savingReportNotice, printingNotice, analysingNotice,
+        scanningNotice, scanningAndCleaningNotice;
+
+    // Message boxes.
+    Bilingual fileMissing, overwriteQuestion, memoryFull, windowContentsLost, tooManyFiles,
+        alreadyLoaded, allDataLost, wrongFileName, unreadableFile, quitQuestion, setupNotSaved,
+        userGuideMissing, viewerMissing, fileNotWritten, reportCopied, analysisImpossible;
+
+    // The picture dialog and the report's text-file dialog.
+    Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, reportFileDialogTitle,
+        txtFilesFilter;
+
+    // The manuscript choice and the options dialog: "Analyse de NAME sur l'écran", "Analysis of
+    // NAME on screen" (analysisOf, the name, beforeDestination, a destination).
+    Bilingual manuscriptChoiceTitle, confirmButton, cancelButton, analysisOf, beforeDestination,
+        onScreen, onPrinter, onDisk, inClipboard, realHeightLabel, marginsLabel, directionLabel,
+        cleaningLabel;
+
+    // Document windows: an iconized report window's title before the file name, and the print
+    // job's name.
+    Bilingual reportWindowShortTitle, printJobName;
+
+    // The memory information box; each label is followed by a number of bytes.
+    Bilingual memoryInformationTitle, freeDiskSpaceLabel, freeMemoryLabel, occupiedMemoryLabel;
+
+    // The language box: each language named in itself.
+    const char* englishLabel;
+    const char* frenchLabel;
+
+    // The output menu: its heading, then screen, printer, disk and clipboard, separated by "|".
+    Bilingual outputMenuEntries;
+
+    // The frame's menu bar, by menu array element.
+    std::array<Bilingual, kMenuArraySize> menuItems;
+};
+
+inline constexpr MessageCatalogue kMessages{
+    .savingSetupNotice = {"Enregistrement de la configuration...", "Saving setup ..."},
+    .loadingNotice = {"Chargement en cours...", "Loading ..."},
+    .savingReportNotice = {"Sauvegarde en cours...", "Saving ..."},
+    .printingNotice = {"Impression en cours...", "Printing ..."},
+    .analysingNotice = {"Analyse en cours...", "Analysing ..."},
+    .scanningNotice = {"Digitalisation en cours (abandon=clic)...", "Scanning (cancel=click)..."},
+    .scanningAndCleaningNotice = {"Digitalisation et depixelisation (abandon=clic)...",
+                                  "Scanning and cleaning (cancel=click)..."},
+
+    .fileMissing = {"Ce fichier n'existe pas !", "This file doesn't exist !"},
+    .overwriteQuestion = {"Le fichier existe. Le remplacer ?", "This file exists. Overwrite ?"},
+    .memoryFull = {"Désolé, mémoire pleine.", "No more memory available."},
+    .windowContentsLost = {"Les données de la fenêtre vont être perdues.",
+                           "The window contents will be lost."},
+    .tooManyFiles = {"Désolé, il ne peut y avoir plus de 14 fichiers en mémoire ...",
+                     "Sorry, 14 files maximum ..."},
+    .alreadyLoaded = {"Fichier déjà chargé.", "Already loaded file !"},
+    .allDataLost = {"Toutes les données vont être perdues.", "All the datas will be lost."},
+    .wrongFileName = {"Nom de fichier incorrect.", "Wrong filename"},
+    .unreadableFile = {"Lecture impossible.", "Unreadable file."},
+    .quitQuestion = {"Voulez-vous quitter ce programme ?", "Would you really quit ? "},
+    .setupNotSaved = {"Impossible d'enregistrer la configuration.",
+                      "The setup could not be saved."},
+    .userGuideMissing = {"SCRIPTAF.HTML introuvable.", "SCRIPTAE.HTML matchless."},
+    .viewerMissing = {"XDG-OPEN introuvable.", "XDG-OPEN matchless."},
+    .fileNotWritten = {"Impossible d'écrire le fichier.", "The file could not be written."},
+    .reportCopied = {"Analyse copiée dans le Presse-papiers.",
+                     "Analysis was successfully sent to the Clipboard."},
+    .analysisImpossible = {"Analyse graphologique de ce document impossible.",
+                           "Graphological analysis of this picture not possible."},
+
+    .pictureDialogTitle = {"Choix d'une image", "Choose a picture"},
+    .pcxFilesFilter = {"Fichiers .PCX", "PCX files"},
+    .bmpFilesFilter = {"Fichiers .BMP", "BMP files"},
+    .reportFileDialogTitle = {"Sauver l'analyse dans un fichier ascii",
+                              "Write the analysis in a text file"},
+    .txtFilesFilter = {"Fichiers .TXT", "TXT files"},
+
+    .manuscriptChoiceTitle = {"Choix du manuscrit", "Choose a manuscript"},
+    .confirmButton = {"Confirmer", "Ok"},
+    .cancelButton = {"Annuler", "Cancel"},
+    .analysisOf = {"Analyse de ", "Analysis of "},
+    .beforeDestination = {" ", " on "},
+    .onScreen = {"sur l'écran", "screen"},
+    .onPrinter = {"sur l'imprimante", "printer"},
+    .onDisk = {"sur disque", "disk"},
+    .inClipboard = {"dans le Presse-papiers", "clipboard"},
+    .realHeightLabel = {"Hauteur réelle de l'image en cm :", "True height of the picture in cm :"},
+    .marginsLabel = {"Interpréter les marges", "Interpret margins"},
+    .directionLabel = {"Interpréter la direction des lignes", "Interpret lines inclination"},
+    .cleaningLabel = {"Eliminer les pixels isolés de l'image", "Clean isolated pixels"},
+
+    .reportWindowShortTitle = {"Analyse ", "Analysis "},
+    .printJobName = {"SCRIPTAL : analyse", "SCRIPTAL : analysis"},
+
+    .memoryInformationTitle = {"Scriptal - Informations mémoire", "SCRIPTAL - Memory informations"},
+    .freeDiskSpaceLabel = {"Espace libre sur disque : ", "Free space on disk : "},
+    .freeMemoryLabel = {"Mémoire vive disponible : ", "Free R.A.M. : "},
+    .occupiedMemoryLabel = {"Mémoire vive occupée : ", "Occupied R.A.M. : "},
+
+    .englishLabel = "English",
+    .frenchLabel = "Français",
+
+    .outputMenuEntries = {"Périphérique|&Ecran|&Imprimante|&Disque|&Presse-papiers",
+                          "Output device|&Screen|&Printer|&Disk|&Clipboard"},
+
+    .menuItems = {{
+        {"&Fichier", "&File"},
+        {"&Charger...", "&Load..."},
+        {"-", "-"},
+        {"&Quitter...", "&Quit..."},
+        {"", ""},
+        {"&Etude graphologique", "&Graphological report"},
+        {"&Analyse...", "&Analysis..."},
+        {"", ""},
+        {"Fenê&tres", "&Windows"},
+        {"Bandes &horizontales", "R&ows"},
+        {"Bandes &verticales", "Co&lumns"},
+        {"&Mosaïque", "&Tile"},
+        {"&Cascade", "&Cascade"},
+        {"&Iconiser toutes les fenêtres", "&Iconize all windows"},
+        {"&Restaurer toutes les fenêtres", "&Restore all windows"},
+        {"&Fermer toutes les fenêtres...", "Close &all windows..."},
+        {"", ""},
+        {"&?", "&?"},
+        {"&Aide...", "&Help ..."},
+        {"&Informations mémoire...", "&Memory informations..."},
+        {"-", "-"},
+        {"&Langue...", "&Language..."},
+        {"-", "-"},
+        {"&Enregistrer la configuration", "&Save setup"},
+        {"A &propos de ...", "&About Scriptal  ..."},
+        {"", ""},
+    }},
+};
+
+}  // namespace scriptal

@@ -1,0 +1,97 @@
+#include "picture/picture_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "tests/support/bmp_writer.h"
+
+namespace scriptal {
+namespace {
+
+// Files by path; a file in `unreadable` exists but its bytes cannot be read.
+struct FakeFiles {
+    std::map<std::string, std::string> content;
+    std::string unreadable;
+
+    bool exists(const std::string& path) const {
+        return content.count(path) != 0 || path == unreadable;
+    }
+    std::optional<std::string> readAll(const std::string& path) const {
+        const auto it = content.find(path);
+        if (it == content.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+// A picture with a diagonal of ink, so that a reduction has something to keep.
+std::string diagonalBmp(int width, int height) {
+    Raster raster = Raster::blank(width, height);
+    for (int x = 0; x < width; ++x) raster.setInk(x, x * height / width, true);
+    return testing::encodeBmp1(raster);
+}
+
+TEST(PictureLoader, TellsWhyAFileGaveNoRaster) {
+    FakeFiles files;
+    files.content["NOTBMP.BMP"] = "BM not a picture";
+    files.unreadable = "LOCKED.BMP";
+    const struct {
+        const char* path;
+        PictureLoadFailure failure;
+    } cases[] = {
+        {"GONE.BMP", PictureLoadFailure::Missing},
+        {"LOCKED.BMP", PictureLoadFailure::Unreadable},
+        {"NOTBMP.BMP", PictureLoadFailure::Undecodable},
+    };
+    for (const auto& c : cases) {
+        const LoadedPicture loaded = readPictureFile(files, c.path, PictureSize::FitToPage);
+        EXPECT_FALSE(loaded.raster) << c.path;
+        EXPECT_EQ(loaded.failure, c.failure) << c.path;
+        EXPECT_EQ(loaded.decodeError != DecodeError::None,
+                  c.failure == PictureLoadFailure::Undecodable)
+            << c.path;
+    }
+}
+
+TEST(PictureLoader, ReducesToThePageOnlyWhenAskedAndNeeded) {
+    const struct {
+        int width, height;
+        PictureSize size;
+        int expectWidth, expectHeight;
+    } cases[] = {
+        {1280, 960, PictureSize::FitToPage, kPageWidthPx, kPageHeightPx},
+        {2000, 100, PictureSize::FitToPage, 640, 32},
+        {300, 1200, PictureSize::FitToPage, 120, 480},
+        {640, 480, PictureSize::FitToPage, 640, 480},
+        {37, 13, PictureSize::FitToPage, 37, 13},
+        {1280, 960, PictureSize::AsStored, 1280, 960},
+    };
+    for (const auto& c : cases) {
+        FakeFiles files;
+        files.content["P.BMP"] = diagonalBmp(c.width, c.height);
+        const LoadedPicture loaded = readPictureFile(files, "P.BMP", c.size);
+        ASSERT_TRUE(loaded.raster) << c.width << " x " << c.height;
+        EXPECT_EQ(loaded.failure, PictureLoadFailure::None);
+        EXPECT_EQ(loaded.raster->width(), c.expectWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(loaded.raster->height(), c.expectHeight) << c.width << " x " << c.height;
+    }
+}
+
+TEST(PictureLoader, GivesTheRasterOfDecodingReducingAndBinarizing) {
+    for (const auto& [width, height] : {std::pair{1280, 960}, std::pair{100, 50}}) {
+        const std::string file = diagonalBmp(width, height);
+        const std::span bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        const std::optional<GreyPicture> grey = decodePicture(bytes);
+        ASSERT_TRUE(grey);
+        const Raster expected = toRaster(reduceToFit(*grey, kPageWidthPx, kPageHeightPx));
+        const LoadedPicture loaded = pictureFromBytes(bytes, PictureSize::FitToPage);
+        ASSERT_TRUE(loaded.raster) << width;
+        EXPECT_EQ(loaded.raster->record, expected.record) << width;
+        EXPECT_EQ(loaded.raster->bits, expected.bits) << width;
+    }
+}
+
+}  // namespace
+}  // namespace scriptal
