@@ -7,29 +7,30 @@
 namespace scriptal {
 namespace {
 
-bool openWindow(Desktop& desktop, int w) {
-    return desktop.windows().exists(w) && !desktop.windows().iconized(w);
+bool isOpenWindow(Desktop& desktop, int window) {
+    return desktop.windows().exists(window) && !desktop.windows().iconized(window);
 }
 
 // Rows (vertical = false) or Columns (vertical = true): the open windows in equal bands,
 // in the order of their numbers; an image window no larger than its picture.
 void bands(ShellState& state, Desktop& desktop, bool vertical) {
-    const int n = state.openWindowCount;
-    const int bandW = vertical ? state.deskWidth / n : state.deskWidth;
-    const int bandH = vertical ? state.deskHeight : state.deskHeight / n;
-    int i = 0;
-    for (int w = 2; w <= kLastDocumentWindow; ++w) {
-        if (!openWindow(desktop, w)) continue;
-        desktop.windows().move(w, vertical ? bandW * i : 0, vertical ? 0 : bandH * i);
-        int width = bandW;
-        int height = bandH;
-        const int k = slotOfWindow(w);
-        if (w % 2 == 0 && state.slot[k].loaded()) {
-            width = std::min(bandW, pictureWindowWidth(state, desktop, k));
-            height = std::min(bandH, pictureWindowHeight(state, desktop, k));
+    const int bandCount = state.openWindowCount;
+    const int bandWidth = vertical ? state.deskWidth / bandCount : state.deskWidth;
+    const int bandHeight = vertical ? state.deskHeight : state.deskHeight / bandCount;
+    int band = 0;
+    for (int window = 2; window <= kLastDocumentWindow; ++window) {
+        if (!isOpenWindow(desktop, window)) continue;
+        desktop.windows().move(window, vertical ? bandWidth * band : 0,
+                               vertical ? 0 : bandHeight * band);
+        int width = bandWidth;
+        int height = bandHeight;
+        const int slot = slotOfWindow(window);
+        if (window % 2 == 0 && state.slot[slot].loaded()) {
+            width = std::min(bandWidth, pictureWindowWidth(state, desktop, slot));
+            height = std::min(bandHeight, pictureWindowHeight(state, desktop, slot));
         }
-        desktop.windows().resize(w, width, height);
-        ++i;
+        desktop.windows().resize(window, width, height);
+        ++band;
     }
 }
 
@@ -40,17 +41,17 @@ void tileWindows(ShellState&, Desktop& desktop) {
 }
 
 void restoreAllWindows(ShellState& state, Desktop& desktop) {
-    for (int w = 2; w <= kLastDocumentWindow; ++w) {
-        if (!desktop.windows().exists(w) || !desktop.windows().iconized(w)) continue;
-        desktop.windows().restore(w);
-        desktop.windows().retitle(w, state.windowTitles[w]);
+    for (int window = 2; window <= kLastDocumentWindow; ++window) {
+        if (!desktop.windows().exists(window) || !desktop.windows().iconized(window)) continue;
+        desktop.windows().restore(window);
+        desktop.windows().retitle(window, state.windowTitles[window]);
     }
 }
 
 void arrangeWindows(ShellState& state, Desktop& desktop) {
     state.openWindowCount = 0;
-    for (int w = 2; w <= kLastDocumentWindow; ++w)
-        if (openWindow(desktop, w)) ++state.openWindowCount;
+    for (int window = 2; window <= kLastDocumentWindow; ++window)
+        if (isOpenWindow(desktop, window)) ++state.openWindowCount;
     const bool any = state.openWindowCount > 0;
 
     switch (state.lastArrangement) {
@@ -67,10 +68,10 @@ void arrangeWindows(ShellState& state, Desktop& desktop) {
             if (any) desktop.windows().cascade();
             break;
         case kIconizeAllCommand:
-            for (int w = 2; w <= kLastDocumentWindow; ++w) {
-                if (!openWindow(desktop, w)) continue;
-                desktop.windows().minimize(w);
-                desktop.windows().retitle(w, shortTitle(state, w));
+            for (int window = 2; window <= kLastDocumentWindow; ++window) {
+                if (!isOpenWindow(desktop, window)) continue;
+                desktop.windows().minimize(window);
+                desktop.windows().retitle(window, shortTitle(state, window));
             }
             break;
         case kRestoreAllCommand:

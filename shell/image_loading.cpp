@@ -37,7 +37,7 @@ void loadPicture(ShellState& state, Desktop& desktop) {
         showNotice(desktop, state.text(kMessages.tooManyFiles));
         return;
     }
-    const int k = state.freeSlot;
+    const int chosenSlot = state.freeSlot;
 
     std::string chosenFileName;  // without its directory, extension included, Windows-1252
     for (;;) {
@@ -51,20 +51,22 @@ void loadPicture(ShellState& state, Desktop& desktop) {
             showNotice(desktop, state.text(kMessages.fileMissing));
             continue;
         }
-        const size_t sep = state.lastChosenPath.rfind(kPathSeparator);
+        const size_t separator = state.lastChosenPath.rfind(kPathSeparator);
         // File names are UTF-8 on this platform; the program holds them in Windows-1252.
-        chosenFileName = toCp1252(sep == std::string::npos ? state.lastChosenPath
-                                                           : state.lastChosenPath.substr(sep + 1));
+        chosenFileName =
+            toCp1252(separator == std::string::npos ? state.lastChosenPath
+                                                    : state.lastChosenPath.substr(separator + 1));
         bool alreadyLoaded = false;
-        for (int s = kFirstSlot; s <= kLastSlot; ++s) {
-            if (state.slot[s].manuscript.name != chosenFileName) continue;
+        for (int other = kFirstSlot; other <= kLastSlot; ++other) {
+            if (state.slot[other].manuscript.name != chosenFileName) continue;
             alreadyLoaded = true;
-            desktop.windows().bringToTop(imageWindowOf(s));
+            desktop.windows().bringToTop(imageWindowOf(other));
             showNotice(desktop, state.text(kMessages.alreadyLoaded));
         }
         if (alreadyLoaded) continue;
-        state.pictureDirectory =
-            sep == std::string::npos ? std::string() : state.lastChosenPath.substr(0, sep);
+        state.pictureDirectory = separator == std::string::npos
+                                     ? std::string()
+                                     : state.lastChosenPath.substr(0, separator);
         break;
     }
     if (namePart(chosenFileName).empty()) return;
@@ -75,7 +77,7 @@ void loadPicture(ShellState& state, Desktop& desktop) {
         return;
     }
 
-    ManuscriptSlot& slot = state.slot[k];
+    ManuscriptSlot& slot = state.slot[chosenSlot];
     slot.manuscript.name = chosenFileName;
     enableAnalysisItem(state, desktop);
     showProgressNotice(state, desktop, state.text(kMessages.loadingNotice));
@@ -89,12 +91,12 @@ void loadPicture(ShellState& state, Desktop& desktop) {
         return;
     }
     slot.manuscript.raster = std::move(*loaded.raster);
-    slot.manuscript.imageWindow = imageWindowOf(k);
-    slot.slotNumber = k;  // marks the slot loaded
-    desktop.drawing().setPicture(imageWindowOf(k), slot.manuscript.raster);
+    slot.manuscript.imageWindow = imageWindowOf(chosenSlot);
+    slot.slotNumber = chosenSlot;  // marks the slot loaded
+    desktop.drawing().setPicture(imageWindowOf(chosenSlot), slot.manuscript.raster);
     hideProgressNotice(state, desktop);
-    state.windowTitles[imageWindowOf(k)] = chosenFileName;
-    openDocumentWindow(state, desktop, imageWindowOf(k));
+    state.windowTitles[imageWindowOf(chosenSlot)] = chosenFileName;
+    openDocumentWindow(state, desktop, imageWindowOf(chosenSlot));
 }
 
 }  // namespace scriptal

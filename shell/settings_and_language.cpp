@@ -13,13 +13,14 @@
 namespace scriptal {
 namespace {
 
-constexpr int kLanguage = 64;
-constexpr int kMargins = 66;
-constexpr int kDirection = 68;
-constexpr int kIsolated = 70;
+// Byte offsets in the settings block.
+constexpr int kLanguageOffset = 64;
+constexpr int kMarginsOffset = 66;
+constexpr int kDirectionOffset = 68;
+constexpr int kIsolatedPixelsOffset = 70;
 constexpr int kZerosFrom = 72;
-constexpr int kDirectory = 200;
-constexpr size_t kDirectoryMax = kSettingsSize - kDirectory - 1;  // 47 bytes and a zero
+constexpr int kDirectoryOffset = 200;
+constexpr size_t kDirectoryMaxBytes = kSettingsSize - kDirectoryOffset - 1;  // 47 bytes and a zero
 
 int16_t wordAt(const std::array<uint8_t, kSettingsSize>& block, int offset) {
     return static_cast<int16_t>(block[offset] | (block[offset + 1] << 8));
@@ -39,13 +40,13 @@ void readSettings(ShellState& state, Desktop& desktop) {
     if (files.exists(state.settingsFile)) bytes = files.readAll(state.settingsFile);
     if (bytes && bytes->size() >= static_cast<size_t>(kSettingsSize)) {
         std::memcpy(state.settingsBlock.data(), bytes->data(), kSettingsSize);
-        const auto& b = state.settingsBlock;
-        state.french = b[kLanguage] != 0;
-        state.options.interpretMargins = wordAt(b, kMargins);
-        state.options.interpretDirection = wordAt(b, kDirection);
-        state.options.removeIsolatedPixels = wordAt(b, kIsolated);
-        const auto dir = b.begin() + kDirectory;
-        state.pictureDirectory.assign(dir, std::find(dir, b.end(), uint8_t{0}));
+        const auto& block = state.settingsBlock;
+        state.french = block[kLanguageOffset] != 0;
+        state.options.interpretMargins = wordAt(block, kMarginsOffset);
+        state.options.interpretDirection = wordAt(block, kDirectionOffset);
+        state.options.removeIsolatedPixels = wordAt(block, kIsolatedPixelsOffset);
+        const auto directory = block.begin() + kDirectoryOffset;
+        state.pictureDirectory.assign(directory, std::find(directory, block.end(), uint8_t{0}));
         if (!files.entryExists(state.pictureDirectory))
             state.pictureDirectory = state.programDirectory;
     } else {
@@ -59,21 +60,21 @@ void readSettings(ShellState& state, Desktop& desktop) {
 }
 
 void fillSettingsBlock(ShellState& state) {
-    auto& b = state.settingsBlock;
+    auto& block = state.settingsBlock;
     static constexpr char kHeader[] = "VELM_INF1.001.00SCRIPTAL";
-    std::memcpy(b.data(), kHeader, sizeof kHeader);  // with its zero byte at 24
-    b[25] = 0;
-    b[kLanguage] = state.french ? 0xFF : 0;
-    putWord(b, kMargins, state.options.interpretMargins);
-    putWord(b, kDirection, state.options.interpretDirection);
-    putWord(b, kIsolated, state.options.removeIsolatedPixels);
+    std::memcpy(block.data(), kHeader, sizeof kHeader);  // with its zero byte at 24
+    block[25] = 0;
+    block[kLanguageOffset] = state.french ? 0xFF : 0;
+    putWord(block, kMarginsOffset, state.options.interpretMargins);
+    putWord(block, kDirectionOffset, state.options.interpretDirection);
+    putWord(block, kIsolatedPixelsOffset, state.options.removeIsolatedPixels);
     // A directory too long for its field is saved empty: the next start then falls back to
     // the program's directory instead of a cut, wrong path.
-    const std::string dir =
-        state.pictureDirectory.size() <= kDirectoryMax ? state.pictureDirectory : "";
-    std::memcpy(b.data() + kDirectory, dir.data(), dir.size());
-    b[kDirectory + dir.size()] = 0;
-    std::memset(b.data() + kZerosFrom, 0, kDirectory - kZerosFrom);
+    const std::string directory =
+        state.pictureDirectory.size() <= kDirectoryMaxBytes ? state.pictureDirectory : "";
+    std::memcpy(block.data() + kDirectoryOffset, directory.data(), directory.size());
+    block[kDirectoryOffset + directory.size()] = 0;
+    std::memset(block.data() + kZerosFrom, 0, kDirectoryOffset - kZerosFrom);
 }
 
 void saveSettings(ShellState& state, Desktop& desktop) {

@@ -104,10 +104,10 @@ struct ShellState {
     std::string text(const Bilingual& message) const { return inLanguage(message, french); }
 };
 
-// Slot of a document window: k = w / 2 + 1 for the image window 2k - 2 and the report
-// window 2k - 1.
-inline int slotOfWindow(int w) {
-    return w / 2 + 1;
+// Slot of a document window: slot k shows its picture in window 2k - 2 and its report in window
+// 2k - 1, so k = window / 2 + 1.
+inline int slotOfWindow(int window) {
+    return window / 2 + 1;
 }
 inline int imageWindowOf(int slot) {
     return 2 * slot - 2;

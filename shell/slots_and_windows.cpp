@@ -9,110 +9,111 @@
 namespace scriptal {
 
 void resetAllSlots(ShellState& state) {
-    for (ManuscriptSlot& s : state.slot) {
-        s.slotNumber = -1;
-        s.manuscript = Manuscript{};
+    for (ManuscriptSlot& each : state.slot) {
+        each.slotNumber = -1;
+        each.manuscript = Manuscript{};
     }
 }
 
 void findFreeSlot(ShellState& state) {
     state.freeSlot = -1;
-    for (int k = kFirstSlot; k <= kLastSlot; ++k) {
-        if (state.slot[k].slotNumber == -1) {
-            state.freeSlot = k;
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+        if (state.slot[slot].slotNumber == -1) {
+            state.freeSlot = slot;
             return;
         }
     }
 }
 
-void emptySlot(ShellState& state, Desktop& desktop, int k) {
-    ManuscriptSlot& slot = state.slot[k];
-    if (slot.loaded()) desktop.drawing().releasePicture(imageWindowOf(k));
-    slot.manuscript = Manuscript{};
-    slot.slotNumber = -1;
+void emptySlot(ShellState& state, Desktop& desktop, int slot) {
+    ManuscriptSlot& emptied = state.slot[slot];
+    if (emptied.loaded()) desktop.drawing().releasePicture(imageWindowOf(slot));
+    emptied.manuscript = Manuscript{};
+    emptied.slotNumber = -1;
 }
 
-bool isDocumentWindow(Desktop& desktop, int w) {
-    return w >= 2 && w <= kLastDocumentWindow && desktop.windows().exists(w);
+bool isDocumentWindow(Desktop& desktop, int window) {
+    return window >= 2 && window <= kLastDocumentWindow && desktop.windows().exists(window);
 }
 
 int countDocumentWindows(const ShellState&, Desktop& desktop) {
-    int n = 0;
-    for (int w = 2; w <= kLastDocumentWindow; ++w)
-        if (desktop.windows().exists(w)) ++n;
-    return n;
+    int count = 0;
+    for (int window = 2; window <= kLastDocumentWindow; ++window)
+        if (desktop.windows().exists(window)) ++count;
+    return count;
 }
 
 int countPictureWindows(const ShellState& state, Desktop& desktop) {
-    int n = 0;
-    for (int w = 2; w <= kLastDocumentWindow; w += 2)
-        if (desktop.windows().exists(w) && state.slot[slotOfWindow(w)].loaded()) ++n;
-    return n;
+    int count = 0;
+    for (int window = 2; window <= kLastDocumentWindow; window += 2)
+        if (desktop.windows().exists(window) && state.slot[slotOfWindow(window)].loaded()) ++count;
+    return count;
 }
 
-int pictureWindowWidth(const ShellState& state, Desktop& desktop, int k) {
-    return state.slot[k].manuscript.raster.width() + 2 * desktop.windows().borderWidth();
+int pictureWindowWidth(const ShellState& state, Desktop& desktop, int slot) {
+    return state.slot[slot].manuscript.raster.width() + 2 * desktop.windows().borderWidth();
 }
 
-int pictureWindowHeight(const ShellState& state, Desktop& desktop, int k) {
+int pictureWindowHeight(const ShellState& state, Desktop& desktop, int slot) {
     const Windows& win = desktop.windows();
-    return state.slot[k].manuscript.raster.height() + 2 * win.borderHeight() + win.captionHeight() -
-           1;
+    return state.slot[slot].manuscript.raster.height() + 2 * win.borderHeight() +
+           win.captionHeight() - 1;
 }
 
 std::string namePart(const std::string& fileName) {
     return fileName.substr(0, fileName.find('.'));
 }
 
-std::string shortTitle(const ShellState& state, int w) {
-    const std::string& name = state.slot[slotOfWindow(w)].manuscript.name;
-    if (w % 2 == 0) return name;
+std::string shortTitle(const ShellState& state, int window) {
+    const std::string& name = state.slot[slotOfWindow(window)].manuscript.name;
+    if (window % 2 == 0) return name;
     return state.text(kMessages.reportWindowShortTitle) + namePart(name);
 }
 
-void openDocumentWindow(ShellState& state, Desktop& desktop, int w) {
-    const int k = slotOfWindow(w);
-    const bool image = w % 2 == 0;
+void openDocumentWindow(ShellState& state, Desktop& desktop, int window) {
+    const int slot = slotOfWindow(window);
+    const bool image = window % 2 == 0;
     int width = state.deskWidth;
     int height = state.deskHeight;
     if (image) {
-        width = std::min(state.deskWidth, pictureWindowWidth(state, desktop, k));
-        height = std::min(state.deskHeight, pictureWindowHeight(state, desktop, k));
+        width = std::min(state.deskWidth, pictureWindowWidth(state, desktop, slot));
+        height = std::min(state.deskHeight, pictureWindowHeight(state, desktop, slot));
     }
     enableWindowsItems(state, desktop);
-    desktop.windows().open(w, image ? WindowKind::Image : WindowKind::Report,
-                           Rect{0, 0, width, height}, state.windowTitles[w]);
+    desktop.windows().open(window, image ? WindowKind::Image : WindowKind::Report,
+                           Rect{0, 0, width, height}, state.windowTitles[window]);
     if (image) return;
 
     desktop.system().busyCursor(true);
     std::vector<std::string> lines;
-    if (state.reportLines) lines = state.reportLines(state, k);
+    if (state.reportLines) lines = state.reportLines(state, slot);
     if (static_cast<int>(lines.size()) > kMaxReportLines) lines.resize(kMaxReportLines);
-    state.slot[k].reportLineCount = static_cast<double>(lines.size());
+    state.slot[slot].reportLineCount = static_cast<double>(lines.size());
     desktop.system().busyCursor(false);
-    desktop.windows().setListLines(w, lines);
+    desktop.windows().setListLines(window, lines);
 }
 
-void repaintDocumentWindow(ShellState& state, Desktop& desktop, int w) {
+void repaintDocumentWindow(ShellState& state, Desktop& desktop, int window) {
     Windows& win = desktop.windows();
-    desktop.drawing().target(w);
-    if (win.iconized(w)) {
-        win.retitle(w, shortTitle(state, w));
+    desktop.drawing().target(window);
+    if (win.iconized(window)) {
+        win.retitle(window, shortTitle(state, window));
         return;
     }
-    win.retitle(w, state.windowTitles[w]);
+    win.retitle(window, state.windowTitles[window]);
     // A report window's list follows its client area by itself; an image window shows its
     // picture again, wiping the drawing done over it.
-    if (w % 2 == 0 && state.slot[slotOfWindow(w)].loaded()) desktop.drawing().drawPicture(w);
+    if (window % 2 == 0 && state.slot[slotOfWindow(window)].loaded())
+        desktop.drawing().drawPicture(window);
 }
 
-void closeDocumentWindow(ShellState& state, Desktop& desktop, int w) {
+void closeDocumentWindow(ShellState& state, Desktop& desktop, int window) {
     Windows& win = desktop.windows();
-    win.close(w);
-    const int k = slotOfWindow(w);
-    if (w % 2 == 0 && state.slot[k].loaded()) {
-        emptySlot(state, desktop, k);
-        if (win.exists(w + 1)) win.close(w + 1);
+    win.close(window);
+    const int slot = slotOfWindow(window);
+    if (window % 2 == 0 && state.slot[slot].loaded()) {
+        emptySlot(state, desktop, slot);
+        if (win.exists(window + 1)) win.close(window + 1);
     }
     greyForOpenWindows(state, desktop);
 }
@@ -122,11 +123,11 @@ void closeAllDocumentWindows(ShellState& state, Desktop& desktop) {
     while (desktop.system().mouseButtonDown()) {
     }
     if (!yes) return;
-    for (int i = 2; i <= kLastDocumentWindow; ++i) {
-        if (!desktop.windows().exists(i)) continue;
-        desktop.windows().close(i);
-        const int k = slotOfWindow(i);
-        if (state.slot[k].loaded()) emptySlot(state, desktop, k);
+    for (int window = 2; window <= kLastDocumentWindow; ++window) {
+        if (!desktop.windows().exists(window)) continue;
+        desktop.windows().close(window);
+        const int slot = slotOfWindow(window);
+        if (state.slot[slot].loaded()) emptySlot(state, desktop, slot);
     }
     greyAnalysisItem(state, desktop);
     greyWindowsItems(state, desktop);

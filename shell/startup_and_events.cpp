@@ -60,12 +60,13 @@ void measureDesk(ShellState& state, Desktop& desktop) {
     state.deskHeight = desk.height;
 }
 
-void clampImageWindow(ShellState& state, Desktop& desktop, int w) {
-    const int k = slotOfWindow(w);
-    const Rect outer = desktop.windows().outerRect(w);
-    const int width = pictureWindowWidth(state, desktop, k);
-    const int height = pictureWindowHeight(state, desktop, k);
-    if (width < outer.width || height < outer.height) desktop.windows().resize(w, width, height);
+void clampImageWindow(ShellState& state, Desktop& desktop, int window) {
+    const int slot = slotOfWindow(window);
+    const Rect outer = desktop.windows().outerRect(window);
+    const int width = pictureWindowWidth(state, desktop, slot);
+    const int height = pictureWindowHeight(state, desktop, slot);
+    if (width < outer.width || height < outer.height)
+        desktop.windows().resize(window, width, height);
 }
 
 void handleModalWaitEvent(ShellState& state, Desktop& desktop, const Event& event) {
@@ -77,37 +78,39 @@ void handleEvent(ShellState& state, Desktop& desktop, const Event& event) {
     if (state.quitting) return;
     if (event.kind == EventKind::KeyDown && event.scanCode == kScanCodeF1)
         openUserGuide(state, desktop);
-    const int w = event.window;
-    state.eventWindow = w;
+    const int window = event.window;
+    state.eventWindow = window;
     switch (event.kind) {
         case EventKind::CloseRequest:
-            if (w == kFrame) {
+            if (window == kFrame) {
                 quitProgram(state, desktop);
             } else if (confirm(desktop, state.text(kMessages.windowContentsLost))) {
-                closeDocumentWindow(state, desktop, w);
+                closeDocumentWindow(state, desktop, window);
             }
             break;
         case EventKind::Minimized:
-            if (isDocumentWindow(desktop, w)) desktop.windows().retitle(w, shortTitle(state, w));
+            if (isDocumentWindow(desktop, window))
+                desktop.windows().retitle(window, shortTitle(state, window));
             break;
         case EventKind::Maximized:
         case EventKind::Resized:
-            if (w == kFrame) {
+            if (window == kFrame) {
                 measureDesk(state, desktop);
                 if (state.lastArrangement == 0) state.lastArrangement = kTileCommand;
                 arrangeWindows(state, desktop);
-            } else if (w >= 2 && w <= 26 && w % 2 == 0 && state.slot[slotOfWindow(w)].loaded()) {
-                clampImageWindow(state, desktop, w);
+            } else if (window >= 2 && window <= 26 && window % 2 == 0 &&
+                       state.slot[slotOfWindow(window)].loaded()) {
+                clampImageWindow(state, desktop, window);
             }
             break;
         case EventKind::Moved:
-            if (w == kFrame) measureDesk(state, desktop);
+            if (window == kFrame) measureDesk(state, desktop);
             break;
         case EventKind::MenuCommand:
             dispatchMenuCommand(state, desktop, event.command);
             break;
         case EventKind::Repaint:
-            if (isDocumentWindow(desktop, w)) repaintDocumentWindow(state, desktop, w);
+            if (isDocumentWindow(desktop, window)) repaintDocumentWindow(state, desktop, window);
             break;
         default:
             break;

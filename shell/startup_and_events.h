@@ -23,9 +23,9 @@ void handleModalWaitEvent(ShellState& state, Desktop& desktop, const Event& even
 
 // Measures the desk: the frame's client area in screen coordinates.
 void measureDesk(ShellState& state, Desktop& desktop);
-// Keeps image window w no larger than its picture: a window too large in either direction
+// Keeps image `window` no larger than its picture: a window too large in either direction
 // takes exactly the picture's size plus borders and caption.
-void clampImageWindow(ShellState& state, Desktop& desktop, int w);
+void clampImageWindow(ShellState& state, Desktop& desktop, int window);
 
 // Closes every window, frees every slot and ends the program (exit code 0).
 void quitProgram(ShellState& state, Desktop& desktop);
