@@ -53,6 +53,11 @@ struct MessageCatalogue {
     // The memory information box; each label is followed by a number of bytes.
     Bilingual memoryInformationTitle, freeDiskSpaceLabel, freeMemoryLabel, occupiedMemoryLabel;
 
+    // The same in both languages: the title of the frame, the notices and the language box,
+    // and the button that closes the information boxes.
+    const char* programName;
+    const char* okButton;
+
     // The language box: each language named in itself.
     const char* englishLabel;
     const char* frenchLabel;
@@ -124,6 +129,9 @@ inline constexpr MessageCatalogue kMessages{
     .freeDiskSpaceLabel = {"Espace libre sur disque : ", "Free space on disk : "},
     .freeMemoryLabel = {"Mémoire vive disponible : ", "Free R.A.M. : "},
     .occupiedMemoryLabel = {"Mémoire vive occupée : ", "Occupied R.A.M. : "},
+
+    .programName = "Scriptal",
+    .okButton = "OK",
 
     .englishLabel = "English",
     .frenchLabel = "Français",

@@ -68,8 +68,8 @@ void memoryInformationBox(ShellState& state, Desktop& desktop) {
     line(101, 30, kMessages.freeMemoryLabel, sys.largestFreeBlock());
     line(102, 45, kMessages.occupiedMemoryLabel,
          state.startupFreeMemoryBytes - sys.largestFreeBlock());
-    box.controls.push_back(makeControl(103, ControlKind::PushButton, "OK", 100, 70, 75, 25,
-                                       kTabStop | kDefaultButton));
+    box.controls.push_back(makeControl(103, ControlKind::PushButton, kMessages.okButton, 100, 70,
+                                       75, 25, kTabStop | kDefaultButton));
     desktop.dialogs().runModal(box);
     desktop.dialogs().setThreeDimensional(true);
 }
@@ -78,8 +78,8 @@ void aboutBox(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(false);
     DialogSpec box = centredBox(state, 1, "Scriptal " SCRIPTAL_VERSION, 414, 150);
     box.controls.push_back(makeControl(1, ControlKind::Icon, "", 185, 20, 32, 32));
-    box.controls.push_back(makeControl(103, ControlKind::PushButton, "OK", 170, 100, 70, 20,
-                                       kTabStop | kDefaultButton));
+    box.controls.push_back(makeControl(103, ControlKind::PushButton, kMessages.okButton, 170, 100,
+                                       70, 20, kTabStop | kDefaultButton));
     desktop.dialogs().runModal(box);
     desktop.dialogs().setThreeDimensional(true);
 }

@@ -15,7 +15,7 @@ bool confirm(Desktop& desktop, const std::string& text) {
 DialogSpec progressNoticeBox(const Rect& desk, int screenWidth, const std::string& text) {
     DialogSpec box;
     box.box = 0;
-    box.title = "Scriptal";
+    box.title = kMessages.programName;
     box.width = 391;
     box.height = 85;
     box.x = centredBoxX(desk, screenWidth, box.width);

@@ -92,7 +92,7 @@ void languageBox(ShellState& state, Desktop& desktop) {
     const Rect desk{state.deskLeft, state.deskTop, state.deskWidth, state.deskHeight};
     DialogSpec box;
     box.box = 0;
-    box.title = "Scriptal";
+    box.title = kMessages.programName;
     box.width = 126;
     box.height = 186;
     box.x = centredBoxX(desk, state.screenWidthPx, box.width);
@@ -103,8 +103,8 @@ void languageBox(ShellState& state, Desktop& desktop) {
     };
     box.controls.push_back(radio(100, toCp1252(kMessages.englishLabel), 15, 95, !before));
     box.controls.push_back(radio(101, toCp1252(kMessages.frenchLabel), 50, 90, before));
-    box.controls.push_back(makeControl(102, ControlKind::PushButton, "OK", 25, 110, 64, 32,
-                                       kTabStop | kDefaultButton));
+    box.controls.push_back(makeControl(102, ControlKind::PushButton, kMessages.okButton, 25, 110,
+                                       64, 32, kTabStop | kDefaultButton));
 
     const DialogResult result = desktop.dialogs().runModal(box);
     state.french = !result.checked(100);

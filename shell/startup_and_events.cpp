@@ -23,7 +23,8 @@ void initialiseDataModel(ShellState& state, Desktop& desktop) {
 
 void openFrameAndMenus(ShellState& state, Desktop& desktop) {
     desktop.windows().open(kFrame, WindowKind::Frame,
-                           Rect{0, 0, state.screenWidthPx, state.screenHeightPx}, "Scriptal");
+                           Rect{0, 0, state.screenWidthPx, state.screenHeightPx},
+                           kMessages.programName);
     createMenus(state, desktop);
     measureDesk(state, desktop);
     greyAnalysisItem(state, desktop);
