@@ -65,9 +65,9 @@ class Windows {
     virtual void repaint(int number) = 0;
     virtual Rect outerRect(int number) const = 0;
     virtual Rect clientSize(int number) const = 0;  // width and height only
-    virtual int borderWidth() const = 0;            // fx
-    virtual int borderHeight() const = 0;           // fy
-    virtual int captionHeight() const = 0;          // cy
+    virtual int borderWidth() const = 0;            // px, one side border of a window
+    virtual int borderHeight() const = 0;           // px, the top or bottom border
+    virtual int captionHeight() const = 0;          // px, the title bar
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
     virtual Rect deskRect() const = 0;  // the frame's client area in screen coordinates

@@ -79,9 +79,9 @@ Rect HeadlessDesktop::outerRect(int number) const {
 }
 
 Rect HeadlessDesktop::clientSize(int number) const {
-    const Rect r = outerRect(number);
-    return {0, 0, std::max(0, r.width - 2 * borderWidth()),
-            std::max(0, r.height - 2 * borderHeight() - captionHeight())};
+    const Rect outer = outerRect(number);
+    return {0, 0, std::max(0, outer.width - 2 * borderWidth()),
+            std::max(0, outer.height - 2 * borderHeight() - captionHeight())};
 }
 
 void HeadlessDesktop::setListLines(int number, const std::vector<std::string>& lines) {
@@ -91,16 +91,16 @@ void HeadlessDesktop::setListLines(int number, const std::vector<std::string>& l
 
 std::optional<Event> HeadlessDesktop::nextEvent() {
     if (events.empty()) return std::nullopt;
-    Event e = events.front();
+    Event event = events.front();
     events.pop_front();
-    return e;
+    return event;
 }
 
 void HeadlessDesktop::processOneEvent() {
     if (!modalHandler || events.empty()) return;
-    const Event e = events.front();
+    const Event event = events.front();
     events.pop_front();
-    modalHandler(e);
+    modalHandler(event);
 }
 
 void HeadlessDesktop::setModalHandler(std::function<void(const Event&)> handler) {
@@ -124,9 +124,9 @@ int HeadlessDesktop::popupMenu(int x, int y, const std::vector<std::string>& ent
     log.push_back("popup " + std::to_string(x) + "," + std::to_string(y) + " " +
                   std::to_string(entries.size()));
     if (popupChoices.empty()) return 0;
-    const int c = popupChoices.front();
+    const int choice = popupChoices.front();
     popupChoices.pop_front();
-    return c;
+    return choice;
 }
 
 // ---- Dialogs ----
@@ -134,9 +134,9 @@ int HeadlessDesktop::popupMenu(int x, int y, const std::vector<std::string>& ent
 MessageAnswer HeadlessDesktop::messageBox(const std::string& text, MessageKind kind) {
     messages.push_back({text, kind});
     if (!messageAnswers.empty()) {
-        const MessageAnswer a = messageAnswers.front();
+        const MessageAnswer answer = messageAnswers.front();
         messageAnswers.pop_front();
-        return a;
+        return answer;
     }
     const bool asks = kind == MessageKind::Confirmation || kind == MessageKind::Question;
     return asks ? MessageAnswer::No : MessageAnswer::Ok;
@@ -229,29 +229,29 @@ namespace {
 // by ending a page that holds none (an empty page).
 class HeadlessPrintJob : public PrintJob {
   public:
-    explicit HeadlessPrintJob(HeadlessDesktop& d) : d_(d) {}
-    int dotsPerInchY() const override { return d_.printDpi; }
-    int printableHeight() const override { return d_.printableHeightDots; }
+    explicit HeadlessPrintJob(HeadlessDesktop& desktop) : desktop_(desktop) {}
+    int dotsPerInchY() const override { return desktop_.printDpi; }
+    int printableHeight() const override { return desktop_.printableHeightDots; }
     void setFont(int height) override {
         height_ = height;
-        d_.printFontHeight = height;
+        desktop_.printFontHeight = height;
     }
     int text(int x, int y, const std::string& line) override {
         if (!pageOpen_) {
-            d_.printedPages.emplace_back();
+            desktop_.printedPages.emplace_back();
             pageOpen_ = true;
         }
-        d_.printedPages.back().lines.push_back({x, y, line});
+        desktop_.printedPages.back().lines.push_back({x, y, line});
         return height_;
     }
     void endPage() override {
-        if (!pageOpen_) d_.printedPages.emplace_back();
+        if (!pageOpen_) desktop_.printedPages.emplace_back();
         pageOpen_ = false;
     }
     void endDocument() override {}
 
   private:
-    HeadlessDesktop& d_;
+    HeadlessDesktop& desktop_;
     int height_ = 0;
     bool pageOpen_ = false;
 };

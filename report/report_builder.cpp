@@ -97,7 +97,7 @@ constexpr ReportLiterals kEnglish = {
     &TraitTexts::englishTraits,
 };
 
-// The variables of the four profiles; 7 and 13 are never shown.
+// The variables of the four profiles, 0 closing a shorter row; 7 and 13 are never shown.
 constexpr std::array<std::array<int, 5>, 4> kProfiles = {{
     {1, 2, 3, 4, 5},
     {6, 8, 9, 10, 0},
@@ -105,18 +105,18 @@ constexpr std::array<std::array<int, 5>, 4> kProfiles = {{
     {16, 17, 18, 19, 20},
 }};
 
-// ROUND(x, 2), ties to even.
-double round2(double x) {
-    return std::nearbyint(x * 100.0) / 100.0;
+// Rounded to two decimals, ties to even.
+double round2(double value) {
+    return std::nearbyint(value * 100.0) / 100.0;
 }
 
-int floorToInt(double x) {
-    return static_cast<int>(std::floor(x));
+int floorToInt(double value) {
+    return static_cast<int>(std::floor(value));
 }
 
 // Mark of a rising or falling direction, bounded to 1..100.
-int directionMark(double x) {
-    return std::clamp(floorToInt(x), 1, 100);
+int directionMark(double value) {
+    return std::clamp(floorToInt(value), 1, 100);
 }
 
 class Writer {
@@ -133,111 +133,117 @@ class Writer {
     ReportLines lines_;
 };
 
-// Remarks on a side margin of p percent of the picture's width; a p of 5 or less gives two.
-// p is raised to 1 before the marks of narrow margins, so they never pass 95 and 80.
-void sideMargin(Writer& w, const SideMarginTexts& texts, int p) {
-    if (p <= 20) {
-        p = std::max(p, 1);
-        w.marked(texts.narrow, 100 - 5 * p);
+// Remarks on a side margin of `percent` of the picture's width; 5 % or less gives two. The
+// percentage is raised to 1 before the marks of narrow margins, so they never pass 95 and 80.
+void sideMargin(Writer& writer, const SideMarginTexts& texts, int percent) {
+    if (percent <= 20) {
+        percent = std::max(percent, 1);
+        writer.marked(texts.narrow, 100 - 5 * percent);
     }
-    if (p <= 5) w.marked(texts.veryNarrow, 100 - 20 * p);
-    if (p > 20) w.marked(texts.wide, floorToInt(1.25 * p - 25));
+    if (percent <= 5) writer.marked(texts.veryNarrow, 100 - 20 * percent);
+    if (percent > 20) writer.marked(texts.wide, floorToInt(1.25 * percent - 25));
 }
 
-void marginRemarks(Writer& w, const ReportLiterals& lit, const AnalysisState& s,
-                   const VariableState& v, const Manuscript& m) {
-    const int width = m.raster.width();
-    sideMargin(w, lit.left, marginPercentage(s.firstInkColumn, width));
-    sideMargin(w, lit.right, marginPercentage(width - s.lastInkColumn, width));
+void marginRemarks(Writer& writer, const ReportLiterals& literals, const AnalysisState& state,
+                   const VariableState& variables, const Manuscript& manuscript) {
+    const int width = manuscript.raster.width();
+    sideMargin(writer, literals.left, marginPercentage(state.firstInkColumn, width));
+    sideMargin(writer, literals.right, marginPercentage(width - state.lastInkColumn, width));
 
-    int p = marginPercentage(s.firstInkRow, m.raster.height());
-    if (p <= 25) {
-        p = std::max(p, 1);
-        w.marked(lit.topNarrow, 100 - 4 * p);
-    } else if (p >= 33) {
-        w.marked(lit.topWide, floorToInt(1.5 * p - 50));
+    int topPercent = marginPercentage(state.firstInkRow, manuscript.raster.height());
+    if (topPercent <= 25) {
+        topPercent = std::max(topPercent, 1);
+        writer.marked(literals.topNarrow, 100 - 4 * topPercent);
+    } else if (topPercent >= 33) {
+        writer.marked(literals.topWide, floorToInt(1.5 * topPercent - 50));
     }
 
-    w.text(lit.leftMarginCode[std::min<int>(v.leftMarginShape, 3)]);  // leftMarginShape is 0..3
-    if (!v.rightMarginRegular) w.text(lit.rightIrregular);
+    writer.text(literals.leftMarginCode[std::min<int>(variables.leftMarginShape, 3)]);
+    if (!variables.rightMarginRegular) writer.text(literals.rightIrregular);
 }
 
-// a: mean line direction in degrees, positive = rising. Exactly +1.5 or -1.5 meets no test:
-// its reserved line stays a blank line.
-void directionRemark(Writer& w, const ReportLiterals& lit, double a) {
-    if (a > -1.5 && a < 1.5) {
-        w.text(lit.steady);
-    } else if (a > 1.5) {
-        w.marked(lit.rising, directionMark(28.57 * a - 42.85));
-    } else if (a < -1.5) {
-        w.marked(lit.falling, directionMark(-28.57 * a - 42.85));
+// Degrees, positive = rising. Exactly +1.5 or -1.5 meets no test: its reserved line stays a
+// blank line.
+void directionRemark(Writer& writer, const ReportLiterals& literals, double meanDirectionDegrees) {
+    const double degrees = meanDirectionDegrees;
+    if (degrees > -1.5 && degrees < 1.5) {
+        writer.text(literals.steady);
+    } else if (degrees > 1.5) {
+        writer.marked(literals.rising, directionMark(28.57 * degrees - 42.85));
+    } else if (degrees < -1.5) {
+        writer.marked(literals.falling, directionMark(-28.57 * degrees - 42.85));
     } else {
-        w.blank();
+        writer.blank();
     }
-    w.blank();
+    writer.blank();
 }
 
 // The closing assessment from the class percentages of all twenty variables.
-void closingLines(Writer& w, const ReportLiterals& lit, const VariableTable& t) {
+void closingLines(Writer& writer, const ReportLiterals& literals, const VariableTable& table) {
     int centre = 0, low = 0, high = 0;  // sums of percentages, at most 20 x 300
-    for (int v = 1; v <= kVariables; ++v) {
-        centre += t.byClass[v][4];
-        low += t.byClass[v][1] + t.byClass[v][2] + t.byClass[v][3];
-        high += t.byClass[v][5] + t.byClass[v][6] + t.byClass[v][7];
+    for (int variable = 1; variable <= kVariables; ++variable) {
+        const auto& byClass = table.byClass[variable];
+        centre += byClass[4];
+        low += byClass[1] + byClass[2] + byClass[3];
+        high += byClass[5] + byClass[6] + byClass[7];
     }
     const double ratio =
         low + high != 0 ? round2(static_cast<double>(centre) / (low + high) + 0.2) : 0.0;
     const double balance = round2(static_cast<double>(low - high) / 1800 + 0.2);
 
     if (ratio >= 0.45) {
-        w.text(lit.above);
-        w.text(lit.autonomy);
+        writer.text(literals.above);
+        writer.text(literals.autonomy);
     } else {
-        w.text(lit.below);
+        writer.text(literals.below);
     }
-    if (ratio >= 0.23 && ratio <= 0.27) w.text(balance >= 0 ? lit.rigid : lit.fluctuating);
-    if (ratio < 0.23) w.text(lit.weakEfficiency);
+    if (ratio >= 0.23 && ratio <= 0.27)
+        writer.text(balance >= 0 ? literals.rigid : literals.fluctuating);
+    if (ratio < 0.23) writer.text(literals.weakEfficiency);
     if (std::fabs(balance) <= 0.02) {
-        w.text(lit.automatisms);
-        w.text(lit.balanced);
+        writer.text(literals.automatisms);
+        writer.text(literals.balanced);
     } else if (balance > 0.02) {
-        w.text(lit.principles);
+        writer.text(literals.principles);
     } else if (balance < -0.02) {
-        w.text(lit.littleWeight);
+        writer.text(literals.littleWeight);
     }
 }
 
-ReportLines build(const ReportLiterals& lit, const AnalysisState& s, const VariableState& v,
-                  const Manuscript& m) {
-    Writer w;
-    const std::string& name = m.name;
-    w.raw(toCp1252(lit.titlePrefix) + name.substr(0, name.find('.')) + toCp1252(lit.titleSuffix));
-    w.blank();
+ReportLines build(const ReportLiterals& literals, const AnalysisState& state,
+                  const VariableState& variables, const Manuscript& manuscript) {
+    Writer writer;
+    const std::string& name = manuscript.name;
+    writer.raw(toCp1252(literals.titlePrefix) + name.substr(0, name.find('.')) +
+               toCp1252(literals.titleSuffix));
+    writer.blank();
 
-    const AnalysisOptions& o = s.options;
-    if (o.interpretMargins != 0 || o.interpretDirection != 0) {
-        w.text(lit.generalities);
-        w.blank();
+    const AnalysisOptions& options = state.options;
+    if (options.interpretMargins != 0 || options.interpretDirection != 0) {
+        writer.text(literals.generalities);
+        writer.blank();
     }
-    if (o.interpretMargins != 0) marginRemarks(w, lit, s, v, m);
-    if (o.interpretDirection != 0) directionRemark(w, lit, s.meanDirectionDegrees);
+    if (options.interpretMargins != 0)
+        marginRemarks(writer, literals, state, variables, manuscript);
+    if (options.interpretDirection != 0)
+        directionRemark(writer, literals, state.meanDirectionDegrees);
 
-    const TraitTable& traits = traitTexts().*lit.traits;
-    for (size_t g = 0; g < kProfiles.size(); ++g) {
-        if (g > 0) w.blank();
-        w.text(lit.headings[g]);
-        w.blank();
-        for (int var : kProfiles[g]) {
-            if (var == 0) continue;
+    const TraitTable& traits = traitTexts().*literals.traits;
+    for (size_t profile = 0; profile < kProfiles.size(); ++profile) {
+        if (profile > 0) writer.blank();
+        writer.text(literals.headings[profile]);
+        writer.blank();
+        for (int variable : kProfiles[profile]) {
+            if (variable == 0) continue;
             for (int c = 1; c <= kClasses; ++c)
-                w.raw(markedLine(traits[var][c], v.table.byClass[var][c]));
+                writer.raw(markedLine(traits[variable][c], variables.table.byClass[variable][c]));
         }
     }
-    w.blank();
-    w.text(lit.headings[4]);
-    w.blank();
-    closingLines(w, lit, v.table);
-    return w.take();
+    writer.blank();
+    writer.text(literals.headings[4]);
+    writer.blank();
+    closingLines(writer, literals, variables.table);
+    return writer.take();
 }
 
 }  // namespace
@@ -257,18 +263,19 @@ int marginPercentage(double numerator, double denominator) {
     return static_cast<int>(round2(numerator / denominator) * 100.0);
 }
 
-ReportLines buildFrenchReport(const AnalysisState& s, const VariableState& v, const Manuscript& m) {
-    return build(kFrench, s, v, m);
+ReportLines buildReport(bool french, const AnalysisState& state, const VariableState& variables,
+                        const Manuscript& manuscript) {
+    return build(french ? kFrench : kEnglish, state, variables, manuscript);
 }
 
-ReportLines buildEnglishReport(const AnalysisState& s, const VariableState& v,
-                               const Manuscript& m) {
-    return build(kEnglish, s, v, m);
+ReportLines buildFrenchReport(const AnalysisState& state, const VariableState& variables,
+                              const Manuscript& manuscript) {
+    return buildReport(true, state, variables, manuscript);
 }
 
-ReportLines buildReport(bool french, const AnalysisState& s, const VariableState& v,
-                        const Manuscript& m) {
-    return french ? buildFrenchReport(s, v, m) : buildEnglishReport(s, v, m);
+ReportLines buildEnglishReport(const AnalysisState& state, const VariableState& variables,
+                               const Manuscript& manuscript) {
+    return buildReport(false, state, variables, manuscript);
 }
 
 }  // namespace scriptal

@@ -12,22 +12,23 @@
 
 namespace scriptal {
 
-// The report lines ReportLines(1..n), Windows-1252, as built from the last analysis run.
-// Line 1 is element 0; the size is the line count n (reportLineCount), 144 to 157.
+// The report lines, Windows-1252, line 1 first; a report has 144 to 157 lines.
 using ReportLines = std::vector<std::string>;
 
-// The report in French and in English. The manuscript gives the file name (Windows-1252,
-// its part before the first "." goes into the title) and the picture's width and height in px;
+// The report in French or in English. The manuscript gives the file name (Windows-1252, its
+// part before the first "." goes into the title) and the picture's width and height in px;
 // everything else comes from the analysis state and the variable table of the last run.
-ReportLines buildFrenchReport(const AnalysisState& s, const VariableState& v, const Manuscript& m);
-ReportLines buildEnglishReport(const AnalysisState& s, const VariableState& v, const Manuscript& m);
-// The builder of the language french selects.
-ReportLines buildReport(bool french, const AnalysisState& s, const VariableState& v,
-                        const Manuscript& m);
+ReportLines buildReport(bool french, const AnalysisState& state, const VariableState& variables,
+                        const Manuscript& manuscript);
+// buildReport in one language, kept for the benchmarks.
+ReportLines buildFrenchReport(const AnalysisState& state, const VariableState& variables,
+                              const Manuscript& manuscript);
+ReportLines buildEnglishReport(const AnalysisState& state, const VariableState& variables,
+                               const Manuscript& manuscript);
 
 // A marked line: label, space, dots to column 58, space, the mark from column 60, spaces to 70.
 std::string markedLine(const std::string& label, int mark);
-// The margin percentage: trunc(ROUND(num / den, 2) * 100).
+// A margin as a whole percentage: the ratio rounded to two decimals, times 100, truncated.
 int marginPercentage(double numerator, double denominator);
 
 }  // namespace scriptal

@@ -7,10 +7,10 @@ namespace scriptal {
 std::string reportFileBytes(const std::vector<std::string>& lines) {
     std::string out;
     size_t size = 0;
-    for (const auto& l : lines) size += l.size() + 2;
+    for (const auto& line : lines) size += line.size() + 2;
     out.reserve(size);
-    for (const auto& l : lines) {
-        out += l;
+    for (const auto& line : lines) {
+        out += line;
         out += "\r\n";
     }
     return out;
@@ -18,8 +18,8 @@ std::string reportFileBytes(const std::vector<std::string>& lines) {
 
 std::string reportTerminalText(const std::vector<std::string>& lines) {
     std::string out;
-    for (const auto& l : lines) {
-        out += fromCp1252(l);
+    for (const auto& line : lines) {
+        out += fromCp1252(line);
         out += '\n';
     }
     return out;

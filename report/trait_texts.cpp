@@ -310,12 +310,12 @@ constexpr std::array<std::string_view, 2 * kTextsPerLanguage> kTexts = {
 static_assert(!kTexts.back().empty(), "every cell of the list holds a text");
 
 TraitTexts fill() {
-    TraitTexts t;
+    TraitTexts texts;
     std::size_t next = 0;
-    for (auto* table : {&t.frenchTraits, &t.englishTraits})
-        for (int v : kVariablesWithTexts)
-            for (int c = 1; c <= 7; ++c) (*table)[v][c] = toCp1252(kTexts[next++]);
-    return t;
+    for (auto* table : {&texts.frenchTraits, &texts.englishTraits})
+        for (int variable : kVariablesWithTexts)
+            for (int c = 1; c <= 7; ++c) (*table)[variable][c] = toCp1252(kTexts[next++]);
+    return texts;
 }
 
 }  // namespace

@@ -30,30 +30,30 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
     QWidget* firstList = nullptr;
     QWidget* firstTabStop = nullptr;
     for (const DialogControl& c : box.controls) {
-        QWidget* w = nullptr;
+        QWidget* widget = nullptr;
         switch (c.kind) {
             case ControlKind::StaticText: {
                 auto* label = new QLabel(text(c.text), this);
                 label->setAlignment(((c.flags & kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) |
                                     Qt::AlignVCenter);
                 if (c.flags & kBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
-                w = label;
+                widget = label;
                 break;
             }
             case ControlKind::Edit:
-                w = new QLineEdit(text(c.text), this);
+                widget = new QLineEdit(text(c.text), this);
                 break;
             case ControlKind::CheckBox: {
                 auto* check = new QCheckBox(text(c.text), this);
                 check->setChecked(c.flags & kChecked);
-                w = check;
+                widget = check;
                 break;
             }
             case ControlKind::RadioButton: {
                 // Radio buttons of one box form one group.
                 auto* radio = new QRadioButton(text(c.text), this);
                 radio->setChecked(c.flags & kChecked);
-                w = radio;
+                widget = radio;
                 break;
             }
             case ControlKind::PushButton: {
@@ -67,7 +67,7 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
                     pressed_ = id;
                     done(QDialog::Accepted);
                 });
-                w = button;
+                widget = button;
                 break;
             }
             case ControlKind::List: {
@@ -76,23 +76,23 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
                 if (c.selected >= 0) list->setCurrentRow(c.selected);
                 list->setFrameShape((c.flags & kBorder) ? QFrame::Box : QFrame::NoFrame);
                 if (!firstList) firstList = list;
-                w = list;
+                widget = list;
                 break;
             }
             case ControlKind::Icon: {
                 auto* icon = new QLabel(this);
                 icon->setPixmap(QApplication::windowIcon().pixmap(c.width, c.height));
-                w = icon;
+                widget = icon;
                 break;
             }
         }
-        w->setGeometry(c.x, c.y, c.width, c.height);
-        w->setFocusPolicy((c.flags & kTabStop) || c.kind == ControlKind::PushButton ||
-                                  c.kind == ControlKind::Edit || c.kind == ControlKind::List
-                              ? Qt::StrongFocus
-                              : w->focusPolicy());
-        if (!firstTabStop && (c.flags & kTabStop)) firstTabStop = w;
-        controls_[c.id] = w;
+        widget->setGeometry(c.x, c.y, c.width, c.height);
+        widget->setFocusPolicy((c.flags & kTabStop) || c.kind == ControlKind::PushButton ||
+                                       c.kind == ControlKind::Edit || c.kind == ControlKind::List
+                                   ? Qt::StrongFocus
+                                   : widget->focusPolicy());
+        if (!firstTabStop && (c.flags & kTabStop)) firstTabStop = widget;
+        controls_[c.id] = widget;
         kinds_[c.id] = c.kind;
     }
     // The focus goes to the default button, else to the list, else to the first tab stop.
@@ -106,25 +106,25 @@ QWidget* BoxDialog::control(int id) const {
 }
 
 DialogResult BoxDialog::result() const {
-    DialogResult r;
-    r.button = pressed_;
-    for (const auto& [id, w] : controls_) {
+    DialogResult answer;
+    answer.button = pressed_;
+    for (const auto& [id, widget] : controls_) {
         switch (kinds_.at(id)) {
             case ControlKind::CheckBox:
             case ControlKind::RadioButton:
-                r.checks[id] = static_cast<QAbstractButton*>(w)->isChecked();
+                answer.checks[id] = static_cast<QAbstractButton*>(widget)->isChecked();
                 break;
             case ControlKind::Edit:
-                r.edits[id] = toCp1252(static_cast<QLineEdit*>(w)->text().toStdString());
+                answer.edits[id] = toCp1252(static_cast<QLineEdit*>(widget)->text().toStdString());
                 break;
             case ControlKind::List:
-                r.selections[id] = static_cast<QListWidget*>(w)->currentRow();
+                answer.selections[id] = static_cast<QListWidget*>(widget)->currentRow();
                 break;
             default:
                 break;
         }
     }
-    return r;
+    return answer;
 }
 
 void BoxDialog::closeEvent(QCloseEvent* event) {

@@ -109,18 +109,18 @@ void QtDesktop::deliver() {
         if (modalDepth_ > 0) {
             // A modal wait: its handler repaints document windows and drops the rest.
             if (!modalHandler_) return;
-            const Event e = queue_.front();
+            const Event event = queue_.front();
             queue_.pop_front();
-            modalHandler_(e);
+            modalHandler_(event);
             continue;
         }
         // The handler is busy (its own work processed Qt's events): it takes the rest when
         // it returns.
         if (inHandler_ || !handler_) return;
-        const Event e = queue_.front();
+        const Event event = queue_.front();
         queue_.pop_front();
         inHandler_ = true;
-        handler_(e);
+        handler_(event);
         inHandler_ = false;
         // A stop click not taken by the command it was made in is forgotten with it.
         pressSeen_ = false;
@@ -129,18 +129,18 @@ void QtDesktop::deliver() {
 
 std::optional<Event> QtDesktop::nextEvent() {
     if (queue_.empty()) return std::nullopt;
-    Event e = queue_.front();
+    Event event = queue_.front();
     queue_.pop_front();
-    return e;
+    return event;
 }
 
 void QtDesktop::processOneEvent() {
     ModalWait wait(*this);
     QCoreApplication::processEvents();
     if (queue_.empty() || !modalHandler_) return;
-    const Event e = queue_.front();
+    const Event event = queue_.front();
     queue_.pop_front();
-    modalHandler_(e);
+    modalHandler_(event);
 }
 
 bool QtDesktop::takesStopClick() const {
@@ -253,15 +253,15 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
 
 void QtDesktop::close(int number) {
     if (!exists(number)) return;
-    QWidget* w = table_[number].window.data();
+    QWidget* window = table_[number].window.data();
     table_[number] = Entry{};
     const int before = closing_;
     closing_ = number;
-    if (number == kFrameNumber && w == frame_.get()) {
+    if (number == kFrameNumber && window == frame_.get()) {
         frame_->close();
     } else {
-        w->close();
-        if (number == kFrameNumber) w->deleteLater();
+        window->close();
+        if (number == kFrameNumber) window->deleteLater();
     }
     closing_ = before;
 }
@@ -276,16 +276,16 @@ bool QtDesktop::iconized(int number) const {
 
 void QtDesktop::move(int number, int x, int y) {
     if (!exists(number)) return;
-    QWidget* w = table_[number].window.data();
-    if (w->isMaximized()) w->showNormal();
-    w->move(x, y);
+    QWidget* window = table_[number].window.data();
+    if (window->isMaximized()) window->showNormal();
+    window->move(x, y);
 }
 
 void QtDesktop::resize(int number, int width, int height) {
     if (!exists(number)) return;
-    QWidget* w = table_[number].window.data();
-    if (w->isMaximized()) w->showNormal();
-    w->resize(width, height);
+    QWidget* window = table_[number].window.data();
+    if (window->isMaximized()) window->showNormal();
+    window->resize(width, height);
 }
 
 void QtDesktop::minimize(int number) {
@@ -325,22 +325,22 @@ void QtDesktop::repaint(int number) {
 
 Rect QtDesktop::outerRect(int number) const {
     if (!exists(number)) return {};
-    const QWidget* w = table_[number].window.data();
-    const QRect g = w->isWindow() ? w->frameGeometry() : w->geometry();
-    return {g.x(), g.y(), g.width(), g.height()};
+    const QWidget* window = table_[number].window.data();
+    const QRect frame = window->isWindow() ? window->frameGeometry() : window->geometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
 }
 
 Rect QtDesktop::clientSize(int number) const {
     if (!exists(number)) return {};
     if (number == kFrameNumber && mdi_) return {0, 0, deskRect().width, deskRect().height};
-    const QWidget* w = table_[number].window.data();
-    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->widget())
+    const QWidget* window = table_[number].window.data();
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window); sub && sub->widget())
         return {0, 0, sub->widget()->width(), sub->widget()->height()};
-    return {0, 0, w->width(), w->height()};
+    return {0, 0, window->width(), window->height()};
 }
 
 void QtDesktop::measureDecoration() const {
-    if (fx_ >= 0) return;
+    if (borderWidth_ >= 0) return;
     // A sub-window's margins around its widget: the sizing border on three sides, the caption
     // and the border above. The caption height counts one pixel more, so that a window of
     // picture + 2 borders + caption - 1 shows the picture exactly.
@@ -349,25 +349,25 @@ void QtDesktop::measureDecoration() const {
     sub->setWidget(new QWidget);
     area.addSubWindow(sub);
     sub->resize(300, 200);
-    const QMargins m = sub->contentsMargins();
-    fx_ = m.left();
-    fy_ = m.bottom();
-    cy_ = m.top() - fy_ + 1;
+    const QMargins margins = sub->contentsMargins();
+    borderWidth_ = margins.left();
+    borderHeight_ = margins.bottom();
+    captionHeight_ = margins.top() - borderHeight_ + 1;
 }
 
 int QtDesktop::borderWidth() const {
     measureDecoration();
-    return fx_;
+    return borderWidth_;
 }
 
 int QtDesktop::borderHeight() const {
     measureDecoration();
-    return fy_;
+    return borderHeight_;
 }
 
 int QtDesktop::captionHeight() const {
     measureDecoration();
-    return cy_;
+    return captionHeight_;
 }
 
 int QtDesktop::screenWidth() const {

@@ -181,9 +181,9 @@ class QtDesktop : public Desktop,
 
     // Counts a modal wait for as long as it lives.
     struct ModalWait {
-        explicit ModalWait(QtDesktop& d) : d_(d) { ++d_.modalDepth_; }
-        ~ModalWait() { --d_.modalDepth_; }
-        QtDesktop& d_;
+        explicit ModalWait(QtDesktop& desktop) : desktop_(desktop) { ++desktop_.modalDepth_; }
+        ~ModalWait() { --desktop_.modalDepth_; }
+        QtDesktop& desktop_;
     };
 
     LocalFiles files_;
@@ -215,7 +215,7 @@ class QtDesktop : public Desktop,
 
     int target_ = 0;
     Rgb colour_;
-    mutable int fx_ = -1, fy_ = -1, cy_ = -1;
+    mutable int borderWidth_ = -1, borderHeight_ = -1, captionHeight_ = -1;
 };
 
 }  // namespace scriptal

@@ -20,19 +20,20 @@ namespace {
 constexpr int kShown[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20};
 
 struct ReportInput {
-    AnalysisState s;
-    VariableState v;
-    Manuscript m;
+    AnalysisState state;
+    VariableState variables;
+    Manuscript manuscript;
 
-    ReportInput(std::string name, int width, int height, int marges, int dir) {
-        m.name = std::move(name);
-        m.raster.record.width = static_cast<int16_t>(width);
-        m.raster.record.height = static_cast<int16_t>(height);
-        s.options.interpretMargins = marges;
-        s.options.interpretDirection = dir;
+    ReportInput(std::string name, int width, int height, int interpretMargins,
+                int interpretDirection) {
+        manuscript.name = std::move(name);
+        manuscript.raster.record.width = static_cast<int16_t>(width);
+        manuscript.raster.record.height = static_cast<int16_t>(height);
+        state.options.interpretMargins = interpretMargins;
+        state.options.interpretDirection = interpretDirection;
     }
-    ReportLines french() const { return buildFrenchReport(s, v, m); }
-    ReportLines english() const { return buildEnglishReport(s, v, m); }
+    ReportLines french() const { return buildReport(true, state, variables, manuscript); }
+    ReportLines english() const { return buildReport(false, state, variables, manuscript); }
 };
 
 // A marked line: 70 columns, dots up to column 58, a space, the mark from column 60.
@@ -62,19 +63,19 @@ std::string cp(std::string_view utf8) {
 //   centre ratio = 900 / 900 + 0.2 = 1.2 >= 0.45: above par, autonomy.
 //   side balance = (190 - 710) / 1800 + 0.2 = -0.0889 -> -0.09 < -0.02: little weight.
 ReportInput bothOptions() {
-    ReportInput r("LETTRE.BMP", 640, 480, 1, 1);
-    r.s.firstInkColumn = 64;
-    r.s.lastInkColumn = 620;
-    r.s.firstInkRow = 200;
-    r.s.meanDirectionDegrees = 3.0;
-    r.v.leftMarginShape = 1;
-    r.v.rightMarginRegular = false;
-    for (int v : kShown) {
-        r.v.table.byClass[v][1] = v;
-        r.v.table.byClass[v][4] = 50;
-        r.v.table.byClass[v][7] = 50 - v;
+    ReportInput input("LETTRE.BMP", 640, 480, 1, 1);
+    input.state.firstInkColumn = 64;
+    input.state.lastInkColumn = 620;
+    input.state.firstInkRow = 200;
+    input.state.meanDirectionDegrees = 3.0;
+    input.variables.leftMarginShape = 1;
+    input.variables.rightMarginRegular = false;
+    for (int variable : kShown) {
+        input.variables.table.byClass[variable][1] = variable;
+        input.variables.table.byClass[variable][4] = 50;
+        input.variables.table.byClass[variable][7] = 50 - variable;
     }
-    return r;
+    return input;
 }
 
 // Margins only, 400 x 300 px picture.
@@ -85,18 +86,18 @@ ReportInput bothOptions() {
 //   centre = 360, low = high = 720: ratio = 360 / 1440 + 0.2 = 0.45, above par, autonomy.
 //   balance = 0 / 1800 + 0.2 = 0.2: principles.
 ReportInput marginsOnly() {
-    ReportInput r("notes", 400, 300, 1, 0);
-    r.s.firstInkColumn = 1;
-    r.s.lastInkColumn = 284;
-    r.s.firstInkRow = 99;
-    r.s.meanDirectionDegrees = 4.0;  // not interpreted
-    r.v.leftMarginShape = 2;
-    for (int v : kShown) {
-        r.v.table.byClass[v][2] = 40;
-        r.v.table.byClass[v][4] = 20;
-        r.v.table.byClass[v][6] = 40;
+    ReportInput input("notes", 400, 300, 1, 0);
+    input.state.firstInkColumn = 1;
+    input.state.lastInkColumn = 284;
+    input.state.firstInkRow = 99;
+    input.state.meanDirectionDegrees = 4.0;  // not interpreted
+    input.variables.leftMarginShape = 2;
+    for (int variable : kShown) {
+        input.variables.table.byClass[variable][2] = 40;
+        input.variables.table.byClass[variable][4] = 20;
+        input.variables.table.byClass[variable][6] = 40;
     }
-    return r;
+    return input;
 }
 
 // Direction only: -2.0 degrees, floor(57.14 - 42.85) = 14.
@@ -105,21 +106,21 @@ ReportInput marginsOnly() {
 //   ratio = 30 / 1000 + 0.2 = 0.23: below par, and an adaptation line;
 //   balance = -396 / 1800 + 0.2 = -0.02 < 0: fluctuating; |-0.02| <= 0.02: automatisms.
 ReportInput directionOnly() {
-    ReportInput r("scan.2.bmp", 640, 480, 0, 1);
-    r.s.firstInkColumn = 1;  // margins not interpreted
-    r.s.lastInkColumn = 640;
-    r.s.firstInkRow = 1;
-    r.s.meanDirectionDegrees = -2.0;
-    r.v.leftMarginShape = 3;
-    r.v.rightMarginRegular = false;
-    auto& w = r.v.table.byClass;
-    for (int v : {1, 2, 3, 4, 5}) w[v][4] = 6;
-    for (int v : {6, 8, 9, 10}) w[v][3] = 50;
-    w[11][2] = 52;
-    w[12][1] = 50;
-    for (int v : {14, 15, 16, 17, 18, 19}) w[v][5] = 100;
-    w[20][7] = 98;
-    return r;
+    ReportInput input("scan.2.bmp", 640, 480, 0, 1);
+    input.state.firstInkColumn = 1;  // margins not interpreted
+    input.state.lastInkColumn = 640;
+    input.state.firstInkRow = 1;
+    input.state.meanDirectionDegrees = -2.0;
+    input.variables.leftMarginShape = 3;
+    input.variables.rightMarginRegular = false;
+    auto& byClass = input.variables.table.byClass;
+    for (int variable : {1, 2, 3, 4, 5}) byClass[variable][4] = 6;
+    for (int variable : {6, 8, 9, 10}) byClass[variable][3] = 50;
+    byClass[11][2] = 52;
+    byClass[12][1] = 50;
+    for (int variable : {14, 15, 16, 17, 18, 19}) byClass[variable][5] = 100;
+    byClass[20][7] = 98;
+    return input;
 }
 
 // Neither option, nothing measured: ratio 0 and balance 0.2:
@@ -146,18 +147,19 @@ struct GoldenCase {
     size_t lines;
 };
 
-void PrintTo(const GoldenCase& g, std::ostream* os) {
-    *os << g.file;
+void PrintTo(const GoldenCase& golden, std::ostream* os) {
+    *os << golden.file;
 }
 
 class GoldenReport : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenReport, MatchesByteForByte) {
-    const GoldenCase& g = GetParam();
-    const ReportInput r = g.make();
-    const ReportLines got = buildReport(g.french, r.s, r.v, r.m);
-    const ReportLines want = readGolden(g.file);
-    ASSERT_EQ(want.size(), g.lines);
+    const GoldenCase& golden = GetParam();
+    const ReportInput input = golden.make();
+    const ReportLines got =
+        buildReport(golden.french, input.state, input.variables, input.manuscript);
+    const ReportLines want = readGolden(golden.file);
+    ASSERT_EQ(want.size(), golden.lines);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_EQ(got[i], want[i]) << "line " << i + 1 << ": " << fromCp1252(want[i]);
@@ -180,19 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportBuilder, LanguagesShareLineCountAndMarks) {
     std::vector<ReportInput> runs = {bothOptions(), marginsOnly(), directionOnly(), noOption()};
     ReportInput tie = directionOnly();
-    tie.s.meanDirectionDegrees = 1.5;
+    tie.state.meanDirectionDegrees = 1.5;
     runs.push_back(tie);
-    for (const ReportInput& r : runs) {
-        const ReportLines fr = r.french(), en = r.english();
-        ASSERT_EQ(fr.size(), en.size()) << r.m.name;
-        EXPECT_EQ(buildReport(true, r.s, r.v, r.m), fr);
-        EXPECT_EQ(buildReport(false, r.s, r.v, r.m), en);
+    for (const ReportInput& input : runs) {
+        const ReportLines fr = input.french(), en = input.english();
+        ASSERT_EQ(fr.size(), en.size()) << input.manuscript.name;
+        EXPECT_EQ(buildFrenchReport(input.state, input.variables, input.manuscript), fr);
+        EXPECT_EQ(buildEnglishReport(input.state, input.variables, input.manuscript), en);
         for (size_t i = 0; i < fr.size(); ++i) {
-            ASSERT_EQ(isMarked(fr[i]), isMarked(en[i])) << r.m.name << " line " << i + 1;
+            ASSERT_EQ(isMarked(fr[i]), isMarked(en[i]))
+                << input.manuscript.name << " line " << i + 1;
             if (isMarked(fr[i])) {
-                EXPECT_EQ(fr[i].substr(59), en[i].substr(59)) << r.m.name << " line " << i + 1;
+                EXPECT_EQ(fr[i].substr(59), en[i].substr(59))
+                    << input.manuscript.name << " line " << i + 1;
             }
-            EXPECT_EQ(fr[i] == " ", en[i] == " ") << r.m.name << " line " << i + 1;
+            EXPECT_EQ(fr[i] == " ", en[i] == " ") << input.manuscript.name << " line " << i + 1;
         }
     }
 }
@@ -202,20 +206,22 @@ TEST(ReportBuilder, LanguagesShareLineCountAndMarks) {
 TEST(ReportBuilder, LineCountSpansItsRange) {
     ReportInput shortest = noOption();
     // ratio 350 / 1450 + 0.2 = 0.44: below par only; balance -10 / 1800 + 0.2 = 0.19.
-    shortest.v.table.byClass[1][4] = 100;
-    shortest.v.table.byClass[2][4] = 100;
-    shortest.v.table.byClass[3][4] = 100;
-    shortest.v.table.byClass[4][4] = 50;
-    for (int v : {1, 2, 3, 4, 5, 6, 8, 9}) shortest.v.table.byClass[v][1] = 90;
-    for (int v : {1, 2, 3, 4, 5, 6, 8, 9}) shortest.v.table.byClass[v][7] = 90;
-    shortest.v.table.byClass[10][7] = 10;
+    shortest.variables.table.byClass[1][4] = 100;
+    shortest.variables.table.byClass[2][4] = 100;
+    shortest.variables.table.byClass[3][4] = 100;
+    shortest.variables.table.byClass[4][4] = 50;
+    for (int variable : {1, 2, 3, 4, 5, 6, 8, 9})
+        shortest.variables.table.byClass[variable][1] = 90;
+    for (int variable : {1, 2, 3, 4, 5, 6, 8, 9})
+        shortest.variables.table.byClass[variable][7] = 90;
+    shortest.variables.table.byClass[10][7] = 10;
     EXPECT_EQ(shortest.french().size(), 144u);
 
     ReportInput longest = directionOnly();  // four closing lines
-    longest.s.options.interpretMargins = 1;
-    longest.s.firstInkRow = 150;  // 150 / 480 = 0.3125 -> 0.31: no top line
+    longest.state.options.interpretMargins = 1;
+    longest.state.firstInkRow = 150;  // 150 / 480 = 0.3125 -> 0.31: no top line
     EXPECT_EQ(longest.english().size(), 156u);
-    longest.s.firstInkRow = 10;  // 0.02: one top line
+    longest.state.firstInkRow = 10;  // 0.02: one top line
     EXPECT_EQ(longest.english().size(), 157u);
 }
 
@@ -242,15 +248,15 @@ TEST(ReportBuilder, TitleTakesTheNameUpToItsFirstDot) {
          "GRAPHOLOGICAL ANALYSIS OF   (marks / 100)"},
     };
     for (const Case& c : cases) {
-        const ReportInput r(c.name, 640, 480, 1, 1);
-        EXPECT_EQ(r.french()[0], c.french);
-        EXPECT_EQ(r.english()[0], c.english);
+        const ReportInput input(c.name, 640, 480, 1, 1);
+        EXPECT_EQ(input.french()[0], c.french);
+        EXPECT_EQ(input.english()[0], c.english);
     }
 }
 
 TEST(ReportBuilder, DirectionRemark) {
     struct Case {
-        double a;           // degrees, positive = rising
+        double degrees;     // positive = rising
         const char* label;  // UTF-8; empty for the blank reserved line
         std::optional<int> mark;
     };
@@ -269,14 +275,14 @@ TEST(ReportBuilder, DirectionRemark) {
         {-1.5, "", {}},
     };
     for (const Case& c : cases) {
-        ReportInput r = noOption();
-        r.s.options.interpretDirection = 1;
-        r.s.meanDirectionDegrees = c.a;
-        const ReportLines t = r.french();
-        SCOPED_TRACE(c.a);
-        ASSERT_EQ(t.size(), 149u);  // the reserved line is always counted
-        EXPECT_EQ(t[2], "GENERALITES");
-        const std::string& line = t[4];
+        ReportInput input = noOption();
+        input.state.options.interpretDirection = 1;
+        input.state.meanDirectionDegrees = c.degrees;
+        const ReportLines lines = input.french();
+        SCOPED_TRACE(c.degrees);
+        ASSERT_EQ(lines.size(), 149u);  // the reserved line is always counted
+        EXPECT_EQ(lines[2], "GENERALITES");
+        const std::string& line = lines[4];
         if (c.mark) {
             ASSERT_TRUE(isMarked(line)) << line;
             EXPECT_EQ(labelOf(line), cp(c.label));
@@ -286,8 +292,8 @@ TEST(ReportBuilder, DirectionRemark) {
         } else {
             EXPECT_EQ(line, " ");
         }
-        EXPECT_EQ(t[5], " ");
-        EXPECT_EQ(t[6], "PROFIL PULSIONNEL");
+        EXPECT_EQ(lines[5], " ");
+        EXPECT_EQ(lines[6], "PROFIL PULSIONNEL");
     }
 }
 
@@ -299,7 +305,7 @@ TEST(ReportBuilder, MarginRemarks) {
         int mark;
     };
     struct Case {
-        int premCol, derCol, premLig;
+        int firstInkColumn, lastInkColumn, firstInkRow;
         std::vector<Mark> lines;
     };
     const Mark left10{"Prudence, réserve", 50};
@@ -334,20 +340,21 @@ TEST(ReportBuilder, MarginRemarks) {
         {10, 90, 100, {left10, right10, {topWide, 100}}},
     };
     for (const Case& c : cases) {
-        ReportInput r("M.BMP", 100, 100, 1, 0);
-        r.s.firstInkColumn = c.premCol;
-        r.s.lastInkColumn = c.derCol;
-        r.s.firstInkRow = c.premLig;
-        const ReportLines t = r.french();
-        SCOPED_TRACE(::testing::Message() << c.premCol << " " << c.derCol << " " << c.premLig);
-        ASSERT_GE(t.size(), 5 + c.lines.size());
+        ReportInput input("M.BMP", 100, 100, 1, 0);
+        input.state.firstInkColumn = c.firstInkColumn;
+        input.state.lastInkColumn = c.lastInkColumn;
+        input.state.firstInkRow = c.firstInkRow;
+        const ReportLines lines = input.french();
+        SCOPED_TRACE(::testing::Message()
+                     << c.firstInkColumn << " " << c.lastInkColumn << " " << c.firstInkRow);
+        ASSERT_GE(lines.size(), 5 + c.lines.size());
         for (size_t i = 0; i < c.lines.size(); ++i) {
-            const std::string& line = t[4 + i];
+            const std::string& line = lines[4 + i];
             ASSERT_TRUE(isMarked(line)) << line;
             EXPECT_EQ(labelOf(line), cp(c.lines[i].label));
             EXPECT_EQ(markField(line), std::to_string(c.lines[i].mark));
         }
-        EXPECT_EQ(t[4 + c.lines.size()], cp("Le comportement est rationnel"));
+        EXPECT_EQ(lines[4 + c.lines.size()], cp("Le comportement est rationnel"));
     }
 }
 
@@ -377,13 +384,13 @@ TEST(ReportBuilder, MarginVerdictSentences) {
          {"Rational behaviour", "Unsteady behaviour in contacts and projects"}},
     };
     for (const Case& c : cases) {
-        ReportInput r("M.BMP", 100, 100, 1, 0);
-        r.s.firstInkColumn = 10;  // one line per margin, no top line
-        r.s.lastInkColumn = 90;
-        r.s.firstInkRow = 30;
-        r.v.leftMarginShape = c.leftMarginShape;
-        r.v.rightMarginRegular = c.rightMarginRegular;
-        const ReportLines fr = r.french(), en = r.english();
+        ReportInput input("M.BMP", 100, 100, 1, 0);
+        input.state.firstInkColumn = 10;  // one line per margin, no top line
+        input.state.lastInkColumn = 90;
+        input.state.firstInkRow = 30;
+        input.variables.leftMarginShape = c.leftMarginShape;
+        input.variables.rightMarginRegular = c.rightMarginRegular;
+        const ReportLines fr = input.french(), en = input.english();
         SCOPED_TRACE(::testing::Message() << int{c.leftMarginShape} << " " << c.rightMarginRegular);
         size_t i = 6;  // after the title, GENERALITES and the two margin lines
         for (size_t k = 0; k < c.french.size(); ++k, ++i) {
@@ -471,14 +478,14 @@ TEST(ReportBuilder, ClosingLines) {
           "Fondness for principles and customs"}},
     };
     for (const Case& c : cases) {
-        ReportInput r = noOption();
+        ReportInput input = noOption();
         // Spread each total over the shown variables, at most 100 per entry:
         // centre in class 4, low side over classes 1 to 3, high side over classes 5 to 7.
         auto spread = [&](int total, std::initializer_list<int> classes) {
-            for (int v : kShown)
+            for (int variable : kShown)
                 for (int cls : classes) {
                     const int part = std::min(total, 37);
-                    r.v.table.byClass[v][cls] += part;
+                    input.variables.table.byClass[variable][cls] += part;
                     total -= part;
                 }
             ASSERT_EQ(total, 0);
@@ -487,7 +494,7 @@ TEST(ReportBuilder, ClosingLines) {
         spread(c.low, {1, 2, 3});
         spread(c.high, {5, 6, 7});
         SCOPED_TRACE(::testing::Message() << c.centre << " " << c.low << " " << c.high);
-        const ReportLines fr = r.french(), en = r.english();
+        const ReportLines fr = input.french(), en = input.english();
         ASSERT_EQ(fr.size(), 142 + c.french.size());
         for (size_t k = 0; k < c.french.size(); ++k) {
             EXPECT_EQ(fr[142 + k], cp(c.french[k]));
@@ -524,8 +531,8 @@ TEST(MarkedLine, LaysOutLabelDotsAndMark) {
 
 TEST(MarginPercentage, RoundsToTwoDecimalsTiesToEvenThenTruncates) {
     struct Case {
-        double num, den;
-        int p;
+        double numerator, denominator;
+        int percent;
     };
     const Case cases[] = {
         {0, 640, 0},   {64, 640, 10},  {21, 100, 21},  {29, 100, 28},
@@ -535,7 +542,8 @@ TEST(MarginPercentage, RoundsToTwoDecimalsTiesToEvenThenTruncates) {
         {1, 199, 1},   {116, 400, 28}, {200, 480, 42}, {640, 640, 100},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(marginPercentage(c.num, c.den), c.p) << c.num << " / " << c.den;
+        EXPECT_EQ(marginPercentage(c.numerator, c.denominator), c.percent)
+            << c.numerator << " / " << c.denominator;
 }
 
 }  // namespace
