@@ -117,7 +117,7 @@ std::optional<Raster> loadPictureFile(Files& files, const std::string& path, boo
         message = toCp1252(french ? "Ce fichier n'existe pas !" : "This file doesn't exist !");
         return std::nullopt;
     }
-    const auto bytes = files.readAll(path);
+    const auto bytes = files.readAtMost(path, kLargestPictureFileBytes);
     std::optional<GreyPicture> grey;
     if (bytes) {
         grey = decodePicture(

@@ -27,7 +27,7 @@ FileDialogSpec pictureDialog(const ShellState& state) {
 }  // namespace
 
 std::optional<Raster> readPicture(Files& files, const std::string& path, bool fit) {
-    const std::optional<std::string> bytes = files.readAll(path);
+    const std::optional<std::string> bytes = files.readAtMost(path, kLargestPictureFileBytes);
     if (!bytes) return std::nullopt;
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes->data()),
                                         bytes->size());
