@@ -112,12 +112,13 @@ void forEachRecord(std::string_view rest, Found found) {
 
 }  // namespace
 
-HeightsReading HeightsFile::keepRecords() {
+HeightsReading HeightsFile::keepRecords(const std::vector<std::string>& names) {
     kept_.emplace();
+    for (const std::string& name : names) kept_->emplace(name, std::nullopt);
     const std::optional<std::string> bytes = readBytes(keptReading_);
     if (bytes)
         forEachRecord(*bytes, [this](std::string_view name, double height) {
-            (*kept_)[std::string(name)] = height;
+            if (const auto at = kept_->find(name); at != kept_->end()) at->second = height;
         });
     return keptReading_;
 }
@@ -126,8 +127,7 @@ std::optional<double> HeightsFile::lookup(const std::string& name, HeightsReadin
     if (kept_) {
         if (reading) *reading = keptReading_;
         const auto at = kept_->find(name);
-        if (at == kept_->end()) return std::nullopt;
-        return at->second;
+        return at == kept_->end() ? std::nullopt : at->second;
     }
     HeightsReading read;
     const std::optional<std::string> bytes = readBytes(read);
@@ -143,7 +143,7 @@ std::optional<double> HeightsFile::lookup(const std::string& name, HeightsReadin
 bool HeightsFile::record(const std::string& name, double height) {
     if (name.find_first_of("\"\r\n") != std::string::npos || !std::isfinite(height)) return false;
     if (!files_.append(path_, "\"" + name + "\"," + formatHeight(height) + "\r\n")) return false;
-    if (kept_) (*kept_)[name] = height;
+    if (kept_) (*kept_)[name] = height;  // the record is the last of its name
     return true;
 }
 

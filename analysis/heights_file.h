@@ -3,9 +3,12 @@
 // CR LF. The file only grows; the last record of a name is the valid one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "analysis/manuscript.h"
 #include "platform/desktop.h"
@@ -32,8 +35,9 @@ class HeightsFile {
 
     const std::string& path() const { return path_; }
 
-    // Reads the file once and keeps its records: the later lookups read it no more.
-    HeightsReading keepRecords();
+    // Reads the file once and keeps the last record of each of `names`: the later lookups
+    // read it no more, and find nothing for other names.
+    HeightsReading keepRecords(const std::vector<std::string>& names);
     // The height of the last record whose name equals `name` exactly (same bytes, same
     // case); lines that are not records are skipped. Nothing when the file is missing or
     // unreadable; `reading`, when given, tells which.
@@ -47,7 +51,16 @@ class HeightsFile {
 
     Files& files_;
     std::string path_;
-    std::optional<std::unordered_map<std::string, double>> kept_;  // from keepRecords()
+    // Looks a name up by its bytes, whether held as a string or viewed in the file's bytes.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    using KeptHeights =
+        std::unordered_map<std::string, std::optional<double>, NameHash, std::equal_to<>>;
+    std::optional<KeptHeights> kept_;  // from keepRecords()
     HeightsReading keptReading_ = HeightsReading::Missing;
 };
 

@@ -281,7 +281,10 @@ int runBatchTool(int argc, char** argv) {
     LocalFiles files;
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
-    if (!o.picture.height && heights.keepRecords() == HeightsReading::Unreadable) {
+    std::vector<std::string> names;
+    for (const QString& picture : o.pictures)
+        names.push_back(toCp1252(fileName(argumentBytes(picture))));
+    if (!o.picture.height && heights.keepRecords(names) == HeightsReading::Unreadable) {
         writeStderr(
             "scriptal-report: " + heights.path() + ": " +
             fromCp1252(toCp1252(o.picture.french ? "Le fichier des hauteurs n'a pas pu être lu."

@@ -147,12 +147,14 @@ TEST(HeightsFile, KeptRecordsAreReadOnce) {
     CountingFiles files;
     files.content[kPath] = "\"A.BMP\",1\r\n\"B.BMP\",2\r\n\"A.BMP\",3\r\n";
     HeightsFile file(files, kPath);
-    EXPECT_EQ(file.keepRecords(), HeightsReading::Read);
+    EXPECT_EQ(file.keepRecords({"A.BMP", "B.BMP", "C.BMP", "D.BMP"}), HeightsReading::Read);
     files.content[kPath] = "\"A.BMP\",9\r\n";  // not seen any more
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(file.lookup("A.BMP"), 3);
         EXPECT_EQ(file.lookup("B.BMP"), 2);
         EXPECT_FALSE(file.lookup("C.BMP"));
+        EXPECT_FALSE(file.lookup("D.BMP"));
+        EXPECT_FALSE(file.lookup("OTHER.BMP"));  // not kept
     }
     EXPECT_EQ(files.reads, 1);
     // A record written meanwhile is found.
@@ -177,7 +179,7 @@ TEST(HeightsFile, AnUnreadableFileIsToldFromAMissingOne) {
     EXPECT_FALSE(lookUpRealHeight(m, &file));
     EXPECT_EQ(m.realHeightCm, 3);
     EXPECT_TRUE(m.heightsLookedUp);
-    EXPECT_EQ(file.keepRecords(), HeightsReading::Unreadable);
+    EXPECT_EQ(file.keepRecords({"A.BMP"}), HeightsReading::Unreadable);
     EXPECT_FALSE(file.lookup("A.BMP", &reading));
     EXPECT_EQ(reading, HeightsReading::Unreadable);
 }
