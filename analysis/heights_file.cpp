@@ -83,12 +83,22 @@ double parseHeight(const std::string& text) {
     return readNumber(t, used);
 }
 
-std::optional<double> HeightsFile::lookup(const std::string& name) const {
-    if (!files_.exists(path_)) return std::nullopt;
-    const std::optional<std::string> bytes = files_.readAll(path_);
-    if (!bytes) return std::nullopt;
-    std::optional<double> found;
-    std::string_view rest(*bytes);
+std::optional<std::string> HeightsFile::readBytes(HeightsReading& reading) const {
+    // Something else than a regular file under the name (a folder) cannot be read either.
+    const bool there = files_.exists(path_);
+    std::optional<std::string> bytes;
+    if (there) bytes = files_.readAll(path_);
+    reading = bytes                                ? HeightsReading::Read
+              : there || files_.entryExists(path_) ? HeightsReading::Unreadable
+                                                   : HeightsReading::Missing;
+    return bytes;
+}
+
+namespace {
+
+// Calls `found` with the name and height of each record, in the file's order.
+template <typename Found>
+void forEachRecord(std::string_view rest, Found found) {
     while (!rest.empty()) {
         const size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
@@ -96,25 +106,58 @@ std::optional<double> HeightsFile::lookup(const std::string& name) const {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         std::string_view recordName;
         double height = 0;
-        if (parseRecord(line, recordName, height) && recordName == name) found = height;
+        if (parseRecord(line, recordName, height)) found(recordName, height);
     }
+}
+
+}  // namespace
+
+HeightsReading HeightsFile::keepRecords(const std::vector<std::string>& names) {
+    kept_.emplace();
+    for (const std::string& name : names) kept_->emplace(name, std::nullopt);
+    const std::optional<std::string> bytes = readBytes(keptReading_);
+    if (bytes)
+        forEachRecord(*bytes, [this](std::string_view name, double height) {
+            if (const auto at = kept_->find(name); at != kept_->end()) at->second = height;
+        });
+    return keptReading_;
+}
+
+std::optional<double> HeightsFile::lookup(const std::string& name, HeightsReading* reading) const {
+    if (kept_) {
+        if (reading) *reading = keptReading_;
+        const auto at = kept_->find(name);
+        return at == kept_->end() ? std::nullopt : at->second;
+    }
+    HeightsReading read;
+    const std::optional<std::string> bytes = readBytes(read);
+    if (reading) *reading = read;
+    std::optional<double> found;
+    if (bytes)
+        forEachRecord(*bytes, [&](std::string_view recordName, double height) {
+            if (recordName == name) found = height;
+        });
     return found;
 }
 
 bool HeightsFile::record(const std::string& name, double height) {
     if (name.find_first_of("\"\r\n") != std::string::npos || !std::isfinite(height)) return false;
-    return files_.append(path_, "\"" + name + "\"," + formatHeight(height) + "\r\n");
+    if (!files_.append(path_, "\"" + name + "\"," + formatHeight(height) + "\r\n")) return false;
+    if (kept_) (*kept_)[name] = height;  // the record is the last of its name
+    return true;
 }
 
-void lookUpRealHeight(Manuscript& m, const HeightsFile* file) {
+bool lookUpRealHeight(Manuscript& m, const HeightsFile* file) {
+    HeightsReading reading = HeightsReading::Missing;
     if (file) {
-        if (const std::optional<double> h = file->lookup(m.name)) m.realHeightCm = *h;
+        if (const std::optional<double> h = file->lookup(m.name, &reading)) m.realHeightCm = *h;
     }
     m.heightsLookedUp = true;
+    return reading != HeightsReading::Unreadable;
 }
 
-void recordRealHeight(const Manuscript& m, HeightsFile* file) {
-    if (file) file->record(m.name, m.realHeightCm);
+bool recordRealHeight(const Manuscript& m, HeightsFile* file) {
+    return !file || file->record(m.name, m.realHeightCm);
 }
 
 }  // namespace scriptal

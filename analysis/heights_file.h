@@ -3,8 +3,12 @@
 // CR LF. The file only grows; the last record of a name is the valid one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "analysis/manuscript.h"
 #include "platform/desktop.h"
@@ -19,28 +23,53 @@ std::string formatHeight(double height);
 // 0 when the text does not start with one.
 double parseHeight(const std::string& text);
 
+enum class HeightsReading {
+    Read,
+    Missing,     // no file: nothing is found, and nothing is wrong
+    Unreadable,  // an entry is there but cannot be read: nothing is found
+};
+
 class HeightsFile {
   public:
     HeightsFile(Files& files, std::string path) : files_(files), path_(std::move(path)) {}
 
     const std::string& path() const { return path_; }
 
+    // Reads the file once and keeps the last record of each of `names`: the later lookups
+    // read it no more, and find nothing for other names.
+    HeightsReading keepRecords(const std::vector<std::string>& names);
     // The height of the last record whose name equals `name` exactly (same bytes, same
-    // case); lines that are not records are skipped. Nothing when the file is missing.
-    std::optional<double> lookup(const std::string& name) const;
+    // case); lines that are not records are skipped. Nothing when the file is missing or
+    // unreadable; `reading`, when given, tells which.
+    std::optional<double> lookup(const std::string& name, HeightsReading* reading = nullptr) const;
     // Appends one whole record, or nothing. A name holding a double quote, CR or LF, or a
     // height that is not finite, cannot be recorded: false, and the file is left alone.
     bool record(const std::string& name, double height);
 
   private:
+    std::optional<std::string> readBytes(HeightsReading& reading) const;
+
     Files& files_;
     std::string path_;
+    // Looks a name up by its bytes, whether held as a string or viewed in the file's bytes.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    using KeptHeights =
+        std::unordered_map<std::string, std::optional<double>, NameHash, std::equal_to<>>;
+    std::optional<KeptHeights> kept_;  // from keepRecords()
+    HeightsReading keptReading_ = HeightsReading::Missing;
 };
 
 // Looks the manuscript up in the heights file (none when `file` is null) and marks it as
-// looked up; realHeightCm changes only when a record of its name is found.
-void lookUpRealHeight(Manuscript& m, const HeightsFile* file);
-// Appends the manuscript's record; nothing when there is no heights file.
-void recordRealHeight(const Manuscript& m, HeightsFile* file);
+// looked up; realHeightCm changes only when a record of its name is found. False when the
+// file is there but could not be read, which the user is to be told.
+bool lookUpRealHeight(Manuscript& m, const HeightsFile* file);
+// Appends the manuscript's record; nothing when there is no heights file. False when the
+// record could not be written, which the user is to be told.
+bool recordRealHeight(const Manuscript& m, HeightsFile* file);
 
 }  // namespace scriptal

@@ -5,13 +5,18 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "analysis/heights_file.h"
@@ -26,6 +31,8 @@ namespace {
 
 enum ExitStatus { kAllReported = 0, kNotAnalysed = 1, kUsage = 2, kUnreadable = 3 };
 
+// The command line's paths are kept as QStrings through argumentText(), so that bytes that
+// are not UTF-8 come back unchanged from argumentBytes().
 struct BatchOptions {
     PictureOptions picture;
     QStringList pictures;
@@ -34,44 +41,126 @@ struct BatchOptions {
     int jobs = 1;
 };
 
+// A byte that is not part of valid UTF-8 stands for itself as a lone low surrogate, which
+// no valid UTF-8 decodes to.
+constexpr char16_t kStrayByte = 0xDC00;
+
+// The length of the valid UTF-8 sequence at the start of `s`, 0 when there is none.
+size_t utf8SequenceLength(std::string_view s) {
+    const auto b = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+    const size_t n = b(0) < 0x80   ? 1
+                     : b(0) < 0xC2 ? 0
+                     : b(0) < 0xE0 ? 2
+                     : b(0) < 0xF0 ? 3
+                     : b(0) < 0xF5 ? 4
+                                   : 0;
+    if (n == 0 || n > s.size()) return 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((b(i) & 0xC0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if (n == 3 && b(0) == 0xE0 && b(1) < 0xA0) return 0;
+    if (n == 3 && b(0) == 0xED && b(1) >= 0xA0) return 0;
+    if (n == 4 && b(0) == 0xF0 && b(1) < 0x90) return 0;
+    if (n == 4 && b(0) == 0xF4 && b(1) >= 0x90) return 0;
+    return n;
+}
+
+QString argumentText(std::string_view bytes) {
+    QString text;
+    while (!bytes.empty()) {
+        const size_t n = utf8SequenceLength(bytes);
+        if (n == 0) {
+            text += QChar(static_cast<char16_t>(kStrayByte + static_cast<uint8_t>(bytes[0])));
+            bytes.remove_prefix(1);
+        } else {
+            text += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(n));
+            bytes.remove_prefix(n);
+        }
+    }
+    return text;
+}
+
+std::string argumentBytes(const QString& text) {
+    std::string bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= kStrayByte + 0x80 && c <= kStrayByte + 0xFF &&
+            (i == 0 || !text[i - 1].isHighSurrogate())) {
+            bytes += static_cast<char>(c - kStrayByte);
+        } else {
+            const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            bytes += text.mid(i, n).toStdString();
+            i += n - 1;
+        }
+    }
+    return bytes;
+}
+
+// The file name of a path, bytes as given.
+std::string fileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
 void writeStderr(const std::string& utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 }
 
 int usageError(const QString& text) {
-    writeStderr("scriptal-report: " + text.toStdString() + "\n" +
+    writeStderr("scriptal-report: " + argumentBytes(text) + "\n" +
                 "Try 'scriptal-report --help'.\n");
     return kUsage;
 }
 
-// The report's base name: the file name up to its first ".".
-QString baseName(const std::string& nameCp1252) {
-    const std::string name = fromCp1252(nameCp1252);
-    return QString::fromStdString(name.substr(0, name.find('.')));
+// The report's base name: the picture's file name up to its first ".".
+QString baseName(const std::string& path) {
+    const std::string name = fileName(path);
+    return argumentText(name.substr(0, name.find('.')));
 }
 
 // One picture's result on its way out: the file it goes to ("" for standard output) and
 // whether that file was written.
 struct Delivery {
     PictureResult result;
+    std::string name;  // the picture's file name, bytes as given
     std::string target;
     bool written = true;
 };
+
+// The picture's failure when the memory ran out during its analysis.
+PictureResult outOfMemory(const std::string& path, const BatchOptions& o) {
+    PictureResult r;
+    r.outcome = PictureOutcome::Unreadable;
+    r.name = toCp1252(fileName(path));
+    r.message =
+        toCp1252(o.picture.french ? "Désolé, mémoire pleine." : "No more memory available.");
+    if (o.picture.json) {
+        const QJsonObject d{{"file", QString::fromStdString(fromCp1252(r.name))},
+                            {"outcome", "unreadable"},
+                            {"message", QString::fromStdString(fromCp1252(r.message))}};
+        r.json = QJsonDocument(d).toJson(QJsonDocument::Compact).toStdString() + "\n";
+    }
+    return r;
+}
 
 // Analyses one picture and writes its file, if it has one: pictures' files are independent,
 // so the workers write them.
 Delivery analyseAndWrite(const std::string& path, const BatchOptions& o, const HeightsFile& heights,
                          LocalFiles& files) {
-    Delivery d{analysePictureFile(path, o.picture, &heights), {}, true};
+    Delivery d{{}, fileName(path), {}, true};
+    try {
+        d.result = analysePictureFile(path, o.picture, &heights);
+    } catch (const std::bad_alloc&) {
+        d.result = outOfMemory(path, o);
+    }
     const PictureResult& r = d.result;
     const bool json = o.picture.json;
     if (r.outcome != PictureOutcome::Report && !json) return d;
     if (!o.outFile.isEmpty()) {
-        d.target = o.outFile.toStdString();
+        d.target = argumentBytes(o.outFile);
     } else if (!o.outDir.isEmpty()) {
-        const QString base = baseName(r.name);
+        const QString base = baseName(path);
         if (base.isEmpty()) return d;
-        d.target = QDir(o.outDir).filePath(base + (json ? ".json" : ".TXT")).toStdString();
+        d.target = argumentBytes(QDir(o.outDir).filePath(base + (json ? ".json" : ".TXT")));
     }
     if (!d.target.empty())
         d.written = files.replace(d.target, json ? r.json : reportFileBytes(r.lines));
@@ -84,7 +173,7 @@ bool deliver(const Delivery& d, const BatchOptions& o, bool first) {
     const PictureResult& r = d.result;
     const bool json = o.picture.json;
     if (r.outcome != PictureOutcome::Report)
-        writeStderr(fromCp1252(r.name) + ": " + fromCp1252(r.message) + "\n");
+        writeStderr(d.name + ": " + fromCp1252(r.message) + "\n");
     if (!d.written) {
         writeStderr("scriptal-report: " + d.target + ": " +
                     fromCp1252(toCp1252(o.picture.french ? "Impossible d'écrire le fichier."
@@ -157,7 +246,8 @@ int parse(const QStringList& args, BatchOptions& o) {
         return usageError("-o and --out-dir exclude each other");
     if (!o.outFile.isEmpty() && o.pictures.size() != 1)
         return usageError("-o takes exactly one picture");
-    if (!o.outDir.isEmpty() && !QFileInfo(o.outDir).isDir())
+    std::error_code ec;
+    if (!o.outDir.isEmpty() && !std::filesystem::is_directory(argumentBytes(o.outDir), ec))
         return usageError("--out-dir: not a directory: " + o.outDir);
     o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (p.isSet(jobs)) {
@@ -180,12 +270,27 @@ int runBatchTool(int argc, char** argv) {
     QCoreApplication::setApplicationName("scriptal");
     QCoreApplication::setApplicationVersion(SCRIPTAL_VERSION);
 
+    // The arguments as given: QCoreApplication's would turn bytes that are not UTF-8 into
+    // replacement characters, and those paths could not be opened.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << argumentText(argv[i]);
     BatchOptions o;
-    if (const int status = parse(app.arguments(), o); status != 0)
+    if (const int status = parse(arguments, o); status != 0)
         return status < 0 ? kAllReported : status;
 
     LocalFiles files;
-    const HeightsFile heights(files, heightsFilePath());
+    HeightsFile heights(files, heightsFilePath());
+    // Read once for the whole run, and only when a picture may need it.
+    std::vector<std::string> names;
+    for (const QString& picture : o.pictures)
+        names.push_back(toCp1252(fileName(argumentBytes(picture))));
+    if (!o.picture.height && heights.keepRecords(names) == HeightsReading::Unreadable) {
+        writeStderr(
+            "scriptal-report: " + heights.path() + ": " +
+            fromCp1252(toCp1252(o.picture.french ? "Le fichier des hauteurs n'a pas pu être lu."
+                                                 : "The heights file could not be read.")) +
+            "\n");
+    }
     const int total = static_cast<int>(o.pictures.size());
     const int workers = std::min(o.jobs, total);
     // Results wait here until every earlier picture has been written, so the output keeps
@@ -206,7 +311,7 @@ int runBatchTool(int argc, char** argv) {
                 if (next >= total) return;
                 index = next++;
             }
-            Delivery r = analyseAndWrite(o.pictures[index].toStdString(), o, heights, files);
+            Delivery r = analyseAndWrite(argumentBytes(o.pictures[index]), o, heights, files);
             std::lock_guard lock(mutex);
             const size_t slot = static_cast<size_t>(index - written);
             if (pending.size() <= slot) pending.resize(slot + 1);
@@ -215,15 +320,26 @@ int runBatchTool(int argc, char** argv) {
         }
     };
     std::vector<std::thread> pool;
-    for (int i = 0; i < workers; ++i) pool.emplace_back(work);
+    for (int i = 0; i < workers; ++i) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the system has no more threads to give: fewer workers
+        }
+    }
+    // Without any worker this thread analyses each picture before delivering it.
+    const bool alone = pool.empty();
 
     // The picture awaited, on a terminal only; erased before anything else is written.
     BatchProgress progress(stderr);
     int status = kAllReported;
     while (written < total) {
-        progress.show(written + 1, total, o.pictures[written].toStdString());
+        progress.show(written + 1, total, argumentBytes(o.pictures[written]));
         Delivery r;
-        {
+        if (alone) {
+            r = analyseAndWrite(argumentBytes(o.pictures[written]), o, heights, files);
+            ++written;
+        } else {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return !pending.empty() && pending.front().has_value(); });
             r = std::move(*pending.front());

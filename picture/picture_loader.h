@@ -15,6 +15,9 @@ namespace scriptal {
 inline constexpr int kPageWidthPx = 640;
 inline constexpr int kPageHeightPx = 480;
 
+// No picture file the program reads is larger (bytes): a larger one is refused unread.
+inline constexpr int64_t kLargestPictureFileBytes = int64_t{512} << 20;
+
 // Why a picture file gave no raster.
 enum class PictureLoadFailure {
     None,
@@ -39,12 +42,12 @@ struct LoadedPicture {
 LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size);
 
 // Reads the picture file at `path` through `files` (anything with `bool exists(path)` and
-// `std::optional<std::string> readAll(path)`, such as the desktop's files), then as
-// pictureFromBytes.
+// `std::optional<std::string> readAtMost(path, maxBytes)`, such as the desktop's files), then
+// as pictureFromBytes. A file above kLargestPictureFileBytes is Unreadable, and never read.
 template <class FileSource>
 LoadedPicture readPictureFile(const FileSource& files, const std::string& path, PictureSize size) {
     if (!files.exists(path)) return {std::nullopt, PictureLoadFailure::Missing};
-    const std::optional<std::string> bytes = files.readAll(path);
+    const std::optional<std::string> bytes = files.readAtMost(path, kLargestPictureFileBytes);
     if (!bytes) return {std::nullopt, PictureLoadFailure::Unreadable};
     return pictureFromBytes(
         std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), size);

@@ -1,15 +1,102 @@
+// Local files through the system calls, so that a path's bytes reach the system unchanged
+// whatever their encoding.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <random>
 
 #include "platform/desktop.h"
 
 namespace scriptal {
 namespace fs = std::filesystem;
+namespace {
+
+// A file descriptor closed on leaving scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() { close(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now; false when the system reports a failure (a write it could not complete).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+Descriptor openFile(const std::string& path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return Descriptor(fd);
+}
+
+// Reads until the end of the file or `limit` bytes, whichever comes first.
+std::optional<std::string> readUpTo(int fd, int64_t limit) {
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(static_cast<size_t>(std::min<int64_t>(st.st_size, limit)));
+    char buffer[1 << 16];
+    while (static_cast<int64_t>(bytes.size()) < limit) {
+        const int64_t left = limit - static_cast<int64_t>(bytes.size());
+        const auto want = static_cast<size_t>(std::min<int64_t>(sizeof buffer, left));
+        const ssize_t n = ::read(fd, buffer, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+std::optional<std::string> readFile(const std::string& path, int64_t limit) {
+    const Descriptor f = openFile(path, O_RDONLY);
+    if (!f.valid()) return std::nullopt;
+    return readUpTo(f.get(), limit);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Creates a new file of a name nobody else holds in `directory`, refusing any entry already
+// there (a symlink included); `name` receives its path. Its permissions are those a new file
+// gets.
+Descriptor createTemporary(const std::string& directory, std::string& name) {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Short, so that a target near the file-name limit still has a temporary beside it.
+        name = directory + "/.scriptal-";
+        for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        Descriptor f = openFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (f.valid() || errno != EEXIST) return f;
+    }
+    return Descriptor(-1);
+}
+
+}  // namespace
 
 bool LocalFiles::exists(const std::string& path) const {
     std::error_code ec;
@@ -24,40 +111,70 @@ std::optional<int64_t> LocalFiles::length(const std::string& path) const {
 }
 
 std::optional<std::string> LocalFiles::readAll(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    return readFile(path, INT64_MAX);
+}
+
+std::optional<std::string> LocalFiles::readAtMost(const std::string& path, int64_t maxBytes) const {
+    const Descriptor f = openFile(path, O_RDONLY);
+    if (!f.valid()) return std::nullopt;
+    struct stat st {};
+    if (::fstat(f.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > maxBytes)
+        return std::nullopt;
+    // One byte more tells a file that grew meanwhile, or one whose size is not known.
+    std::optional<std::string> bytes = readUpTo(f.get(), maxBytes + 1);
+    if (bytes && static_cast<int64_t>(bytes->size()) > maxBytes) return std::nullopt;
     return bytes;
+}
+
+std::optional<std::string> LocalFiles::readStart(const std::string& path, int64_t count) const {
+    return readFile(path, count);
 }
 
 bool LocalFiles::append(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     const fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return false;
-    const long before = std::ftell(f);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    if (!ok && before >= 0) {
-        // Take back a partly written record so the file keeps only whole records.
-        if (::ftruncate(fileno(f), before) != 0) ok = false;
-    }
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    Descriptor f = openFile(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (!f.valid()) return false;
+    // Under the lock the end found is the end written at, and taking back a failed record
+    // cuts nothing another appender wrote.
+    int locked;
+    do locked = ::flock(f.get(), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) return false;
+    const off_t end = ::lseek(f.get(), 0, SEEK_END);
+    if (end < 0) return false;
+    bool ok = writeAll(f.get(), bytes);
+    // Take back a partly written record so the file keeps only whole records.
+    if (!ok && ::ftruncate(f.get(), end) != 0) ok = false;
+    return f.close() && ok;
 }
 
 bool LocalFiles::replace(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp~";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
+    struct stat target {};
+    const bool existed = ::stat(path.c_str(), &target) == 0;
+    if (existed && !S_ISREG(target.st_mode)) {
+        // A device or a FIFO takes the bytes itself; renaming over it would replace the node.
+        Descriptor f = openFile(path, O_WRONLY);
+        if (!f.valid()) return false;
+        const bool ok = writeAll(f.get(), bytes);
+        return f.close() && ok;
+    }
+    const fs::path parent = fs::path(path).parent_path();
+    std::string temporary;
+    Descriptor f = createTemporary(parent.empty() ? std::string(".") : parent.string(), temporary);
+    if (!f.valid()) return false;
+    bool ok = true;
+    if (existed) {
+        // Only the superuser can give the file back to its owner; others own what they write.
+        if (geteuid() == 0) ok = ::fchown(f.get(), target.st_uid, target.st_gid) == 0;
+        ok = ok && ::fchmod(f.get(), target.st_mode & 07777) == 0;
+    }
+    ok = ok && writeAll(f.get(), bytes);
+    ok = ok && ::fsync(f.get()) == 0;
+    ok = f.close() && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
     return ok;
 }
 

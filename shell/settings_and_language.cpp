@@ -37,7 +37,8 @@ void putWord(std::array<uint8_t, kSettingsSize>& block, int offset, int value) {
 void readSettings(ShellState& state, Desktop& desktop) {
     Files& files = desktop.files();
     std::optional<std::string> bytes;
-    if (files.exists(state.settingsFile)) bytes = files.readAll(state.settingsFile);
+    if (files.exists(state.settingsFile))
+        bytes = files.readStart(state.settingsFile, kSettingsSize);
     if (bytes && bytes->size() >= static_cast<size_t>(kSettingsSize)) {
         std::memcpy(state.settingsBlock.data(), bytes->data(), kSettingsSize);
         const auto& block = state.settingsBlock;

@@ -132,5 +132,69 @@ TEST(HeightsFile, LookUpAndRecordAManuscript) {
     EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",12.5\r\n\"AUTRE.BMP\",29.7\r\n");
 }
 
+// Files that count the reads of the heights file, and can fail them.
+struct CountingFiles : MemoryFiles {
+    mutable int reads = 0;
+    bool failReads = false;  // the file is there but cannot be read
+    std::optional<std::string> readAll(const std::string& path) const override {
+        ++reads;
+        if (failReads) return std::nullopt;
+        return MemoryFiles::readAll(path);
+    }
+};
+
+TEST(HeightsFile, KeptRecordsAreReadOnce) {
+    CountingFiles files;
+    files.content[kPath] = "\"A.BMP\",1\r\n\"B.BMP\",2\r\n\"A.BMP\",3\r\n";
+    HeightsFile file(files, kPath);
+    EXPECT_EQ(file.keepRecords({"A.BMP", "B.BMP", "C.BMP", "D.BMP"}), HeightsReading::Read);
+    files.content[kPath] = "\"A.BMP\",9\r\n";  // not seen any more
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(file.lookup("A.BMP"), 3);
+        EXPECT_EQ(file.lookup("B.BMP"), 2);
+        EXPECT_FALSE(file.lookup("C.BMP"));
+        EXPECT_FALSE(file.lookup("D.BMP"));
+        EXPECT_FALSE(file.lookup("OTHER.BMP"));  // not kept
+    }
+    EXPECT_EQ(files.reads, 1);
+    // A record written meanwhile is found.
+    EXPECT_TRUE(file.record("C.BMP", 4));
+    EXPECT_EQ(file.lookup("C.BMP"), 4);
+    EXPECT_EQ(files.reads, 1);
+}
+
+TEST(HeightsFile, AnUnreadableFileIsToldFromAMissingOne) {
+    CountingFiles files;
+    HeightsFile file(files, kPath);
+    HeightsReading reading = HeightsReading::Read;
+    EXPECT_FALSE(file.lookup("A.BMP", &reading));
+    EXPECT_EQ(reading, HeightsReading::Missing);
+    Manuscript m = named("A.BMP", 3);
+    EXPECT_TRUE(lookUpRealHeight(m, &file));
+
+    files.content[kPath] = "\"A.BMP\",1\r\n";
+    files.failReads = true;
+    EXPECT_FALSE(file.lookup("A.BMP", &reading));
+    EXPECT_EQ(reading, HeightsReading::Unreadable);
+    EXPECT_FALSE(lookUpRealHeight(m, &file));
+    EXPECT_EQ(m.realHeightCm, 3);
+    EXPECT_TRUE(m.heightsLookedUp);
+    EXPECT_EQ(file.keepRecords({"A.BMP"}), HeightsReading::Unreadable);
+    EXPECT_FALSE(file.lookup("A.BMP", &reading));
+    EXPECT_EQ(reading, HeightsReading::Unreadable);
+}
+
+TEST(HeightsFile, RecordingTellsWhetherTheRecordWasWritten) {
+    MemoryFiles files;
+    HeightsFile file(files, kPath);
+    const Manuscript m = named("A.BMP", 5);
+    EXPECT_TRUE(recordRealHeight(m, &file));
+    EXPECT_TRUE(recordRealHeight(m, nullptr));  // no heights file: nothing to write
+    EXPECT_FALSE(recordRealHeight(named("A\"B.BMP", 5), &file));
+    files.failWrites = true;
+    EXPECT_FALSE(recordRealHeight(m, &file));
+    EXPECT_EQ(files.content[kPath], "\"A.BMP\",5\r\n");
+}
+
 }  // namespace
 }  // namespace scriptal

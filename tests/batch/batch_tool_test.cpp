@@ -2,7 +2,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,7 +77,27 @@ class BatchTool : public ::testing::Test {
                                          0644);
         pid_t pid;
         ToolRun r;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+        bool started;
+        if (limits.empty()) {
+            started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0;
+        } else {
+            // Limits need a child of its own: posix_spawn cannot set them.
+            pid = ::fork();
+            if (pid == 0) {
+                for (const auto& [resource, bytes] : limits) {
+                    const rlimit l{bytes, bytes};
+                    ::setrlimit(resource, &l);
+                }
+                const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(out, 1);
+                ::dup2(err, 2);
+                ::execve(argv[0], argv.data(), envp.data());
+                ::_exit(127);
+            }
+            started = pid > 0;
+        }
+        if (started) {
             int status = 0;
             waitpid(pid, &status, 0);
             r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -95,6 +118,7 @@ class BatchTool : public ::testing::Test {
     }
 
     fs::path dir;
+    std::vector<std::pair<int, rlim_t>> limits;  // resource limits of the runs, in bytes
 };
 
 TEST_F(BatchTool, PrintsTheSamplePagesReportAsUtf8) {
@@ -258,6 +282,123 @@ TEST_F(BatchTool, ReadsTheHeightsFileButNeverWritesIt) {
                   .toDouble(),
               7.0);
     EXPECT_EQ(slurp(heights), record);
+}
+
+}  // namespace
+}  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+constexpr rlim_t kMB = rlim_t{1} << 20;
+
+TEST_F(BatchTool, PathsThatAreNotUtf8AreOpenedAndNamedAsGiven) {
+    const std::string latin1 = "caf\xe9";
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / (latin1 + ".bmp"));
+    fs::create_directories(dir / ("out" + latin1));
+    const ToolRun r = run({"--out-dir", dir / ("out" + latin1), dir / (latin1 + ".bmp"),
+                           dir / ("gon" + latin1 + ".bmp")});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "gon" + latin1 + ".bmp: This file doesn't exist !\n");
+    EXPECT_NE(slurp(dir / ("out" + latin1) / (latin1 + ".TXT")).find("ANALYSIS OF caf"),
+              std::string::npos);
+    const ToolRun file = run({"-o", dir / ("report" + latin1), dir / (latin1 + ".bmp")});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_TRUE(fs::exists(dir / ("report" + latin1)));
+}
+
+TEST_F(BatchTool, WorkersWritingOneTargetNeverFail) {
+    // Pictures of one base name in several folders all go to one report file.
+    const std::string sample = slurp(SCRIPTAL_SAMPLE);
+    std::vector<std::string> args = {"-j", "8", "--out-dir", dir / "out"};
+    for (int i = 0; i < 32; ++i) {
+        fs::create_directories(dir / std::to_string(i));
+        spit(dir / std::to_string(i) / "SAMPLE.BMP", sample);
+        args.push_back(dir / std::to_string(i) / "SAMPLE.BMP");
+    }
+    fs::create_directories(dir / "out");
+    const ToolRun r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(slurp(dir / "out" / "SAMPLE.TXT"), slurp(kData + "/golden/SAMPLE_en.TXT"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir / "out")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"SAMPLE.TXT"});
+}
+
+TEST_F(BatchTool, AnOutputThatIsNoRegularFileIsWrittenInPlace) {
+    // A link to the null device: renaming over it would replace the link (and, followed,
+    // the device node itself).
+    fs::create_symlink("/dev/null", dir / "null");
+    const ToolRun r = run({"-o", dir / "null", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "null"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(BatchTool, AnUnreadableHeightsFileIsToldOnce) {
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights);  // a folder where the file should be
+    const ToolRun r = run({SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "scriptal-report: " + heights.string() + ": The heights file could not be read.\n");
+    const ToolRun fr = run({"--lang", "fr", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(fr.err, "scriptal-report: " + heights.string() +
+                          ": Le fichier des hauteurs n'a pas pu \xC3\xAAtre lu.\n");
+    // Not needed with --height, so not read.
+    EXPECT_EQ(run({"--height", "5", SCRIPTAL_SAMPLE}).err, "");
+}
+
+// A 1-bit picture of `side` x `side` pixels, all paper; sparse on disk.
+void writeBlankBmp(const fs::path& p, int side, int64_t fileBytes = 0) {
+    const int64_t row = (side + 31) / 32 * 4, data = row * side, offset = 14 + 40 + 8;
+    std::string h = "BM";
+    auto put = [&h](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) h += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(offset + data, 4), put(0, 4), put(offset, 4);
+    put(40, 4), put(side, 4), put(side, 4), put(1, 2), put(1, 2), put(0, 4), put(data, 4);
+    put(2835, 4), put(2835, 4), put(2, 4), put(0, 4);
+    put(0xFFFFFF, 4), put(0, 4);
+    spit(p, h);
+    fs::resize_file(p, static_cast<uintmax_t>(fileBytes ? fileBytes : offset + data));
+}
+
+TEST_F(BatchTool, APictureThatRunsOutOfMemoryFailsAlone) {
+    writeBlankBmp(dir / "HUGE.BMP", 10000);  // 100 million pixels
+    limits = {{RLIMIT_AS, 150 * kMB}};
+    const ToolRun r = run({"-j", "1", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "HUGE.BMP: No more memory available.\n");
+    EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+}
+
+TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
+    writeBlankBmp(dir / "SPARSE.BMP", 100, int64_t{2} << 30);
+    limits = {{RLIMIT_AS, 400 * kMB}};
+    const ToolRun r = run({"-j", "1", dir / "SPARSE.BMP", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "SPARSE.BMP: Unreadable file.\n");
+    EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+}
+
+TEST_F(BatchTool, ThreadsThatCannotStartMeanFewerWorkers) {
+    // Every thread reserves a stack of the stack limit; the address space holds few.
+    struct Case {
+        rlim_t stack, space;
+    } cases[] = {{256 * kMB, 1024 * kMB}, {2048 * kMB, 1024 * kMB}};
+    for (const Case& c : cases) {
+        limits = {{RLIMIT_STACK, c.stack}, {RLIMIT_AS, c.space}};
+        const ToolRun r = run({"-j", "16", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, 0) << c.stack;
+        EXPECT_EQ(r.err, "");
+        size_t count = 0;
+        for (size_t at = 0; (at = r.out.find("GRAPHOLOGICAL ANALYSIS", at)) != std::string::npos;
+             ++at)
+            ++count;
+        EXPECT_EQ(count, 3u);
+    }
 }
 
 }  // namespace

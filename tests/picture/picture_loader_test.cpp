@@ -19,9 +19,10 @@ struct FakeFiles {
     bool exists(const std::string& path) const {
         return content.count(path) != 0 || path == unreadable;
     }
-    std::optional<std::string> readAll(const std::string& path) const {
+    std::optional<std::string> readAtMost(const std::string& path, int64_t maxBytes) const {
         const auto it = content.find(path);
-        if (it == content.end()) return std::nullopt;
+        if (it == content.end() || static_cast<int64_t>(it->second.size()) > maxBytes)
+            return std::nullopt;
         return it->second;
     }
 };

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "shell/settings_and_language.h"
@@ -91,6 +93,29 @@ TEST_F(SettingsTest, ShortFilesAndLostDirectoriesFallBack) {
         EXPECT_EQ(st.pictureDirectory, programDir());
         EXPECT_EQ(st.options, c.french ? (AnalysisOptions{0, 0, 1}) : (AnalysisOptions{1, 1, 0}));
     }
+}
+
+TEST_F(SettingsTest, OnlyTheBlockOfAHugeFileIsRead) {
+    writeSettings(settingsBytes(true, 0, 1, 1, pagesDir()));
+    std::filesystem::resize_file(s.settingsFile, uintmax_t{2} << 30);  // sparse
+    // Reading the 2 GB whole would exceed this limit.
+    rlimit old{};
+    ::getrlimit(RLIMIT_AS, &old);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (rlim_t{512} << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    bool threw = false;
+    try {
+        start();
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    ::setrlimit(RLIMIT_AS, &old);
+    ASSERT_FALSE(threw);
+    EXPECT_TRUE(s.french);
+    EXPECT_EQ(s.pictureDirectory, pagesDir());
 }
 
 TEST_F(SettingsTest, ADirectoryTooLongForItsFieldIsSavedEmpty) {

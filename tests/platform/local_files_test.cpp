@@ -1,0 +1,203 @@
+// The local files: safe replacement, locked appends, bounded reads.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace scriptal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class LocalFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("scriptal-files-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    LocalFiles files;
+};
+
+TEST_F(LocalFilesTest, ReplaceKeepsPermissionsAndLeavesNoTemporary) {
+    const std::string path = dir / "REPORT.TXT";
+    ASSERT_TRUE(files.replace(path, "first"));
+    EXPECT_EQ(slurp(path), "first");
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(files.replace(path, "second"));
+    EXPECT_EQ(slurp(path), "second");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(), std::vector<std::string>{"REPORT.TXT"});
+    // A file in a folder that does not exist cannot be written, and leaves nothing behind.
+    EXPECT_FALSE(files.replace(dir / "none" / "REPORT.TXT", "x"));
+}
+
+TEST_F(LocalFilesTest, ReplaceNeverFollowsALinkPlantedBesideTheTarget) {
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(victim, dir / "REPORT.TXT.tmp~");
+    ASSERT_TRUE(files.replace(dir / "REPORT.TXT", "report"));
+    EXPECT_EQ(slurp(victim), "precious");
+    EXPECT_EQ(slurp(dir / "REPORT.TXT"), "report");
+}
+
+TEST_F(LocalFilesTest, ReplaceWritesANameAtTheFileNameLimit) {
+    const std::string path = dir / std::string(NAME_MAX, 'n');
+    ASSERT_TRUE(files.replace(path, "long"));
+    EXPECT_EQ(slurp(path), "long");
+    // A non-UTF-8 name is bytes like any other.
+    const std::string latin1 = dir / "caf\xe9.TXT";
+    ASSERT_TRUE(files.replace(latin1, "caf\xe9"));
+    EXPECT_EQ(files.readAll(latin1), "caf\xe9");
+}
+
+TEST_F(LocalFilesTest, ReplaceWritesAFifoInPlace) {
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(files.replace(fifo, "through"));
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
+    EXPECT_EQ(std::string(buffer), "through");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    // Through a link too: the link stays and its FIFO takes the bytes.
+    fs::create_symlink(fifo, dir / "link");
+    const int again = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_TRUE(files.replace(dir / "link", "x"));
+    EXPECT_EQ(::read(again, buffer, sizeof buffer), 1);
+    ::close(again);
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+}
+
+TEST_F(LocalFilesTest, ConcurrentReplacesOfOneTargetAllSucceedAndReadersSeeWholeFiles) {
+    const std::string path = dir / "SAME.TXT";
+    const std::string a(20000, 'a'), b(30000, 'b');
+    ASSERT_TRUE(files.replace(path, a));
+    std::atomic<int> failures{0}, torn{0};
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done) {
+            const std::string s = slurp(path);
+            if (s != a && s != b) ++torn;
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 6; ++w)
+        writers.emplace_back([&, w] {
+            LocalFiles own;
+            for (int i = 0; i < 40; ++i)
+                if (!own.replace(path, w % 2 ? a : b)) ++failures;
+        });
+    for (auto& t : writers) t.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(entries(), std::vector<std::string>{"SAME.TXT"});
+}
+
+TEST_F(LocalFilesTest, BoundedReads) {
+    const std::string path = dir / "file";
+    std::ofstream(path) << "0123456789";
+    struct Case {
+        int64_t maxBytes;
+        std::optional<std::string> whole, start;
+    };
+    const std::vector<Case> cases = {
+        {0, std::nullopt, ""},
+        {4, std::nullopt, "0123"},
+        {9, std::nullopt, "012345678"},
+        {10, "0123456789", "0123456789"},
+        {100, "0123456789", "0123456789"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files.readAtMost(path, c.maxBytes), c.whole) << c.maxBytes;
+        EXPECT_EQ(files.readStart(path, c.maxBytes), c.start) << c.maxBytes;
+    }
+    EXPECT_FALSE(files.readAtMost(dir / "none", 100));
+    EXPECT_FALSE(files.readStart(dir / "none", 100));
+    // A 2 GB sparse file is refused without being read.
+    const std::string huge = dir / "huge";
+    { std::ofstream(huge) << "BM"; }
+    fs::resize_file(huge, int64_t{2} << 30);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(files.readAtMost(huge, kLargestPictureFileBytes));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(files.readStart(huge, 2), "BM");
+}
+
+TEST_F(LocalFilesTest, AppendWaitsForAnotherAppendersLock) {
+    const std::string path = dir / "HEIGHTS";
+    ASSERT_TRUE(files.append(path, "one\r\n"));
+    const int other = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::atomic<bool> appended{false};
+    std::thread appender([&] {
+        LocalFiles own;
+        appended = own.append(path, "three\r\n");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(appended);  // still waiting
+    ASSERT_EQ(::write(other, "two\r\n", 5), 5);
+    ::flock(other, LOCK_UN);
+    ::close(other);
+    appender.join();
+    EXPECT_TRUE(appended);
+    EXPECT_EQ(slurp(path), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST_F(LocalFilesTest, AFailedAppendTakesBackOnlyItsOwnBytes) {
+    const std::string path = dir / "HEIGHTS";
+    ASSERT_TRUE(files.append(path, "one\r\n"));
+    // Another appender's record, written after this writer could have opened the file.
+    { std::ofstream(path, std::ios::app) << "two\r\n"; }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 14;  // bytes: the next record is cut after 4 of its 7
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = files.append(path, "three\r\n");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(slurp(path), "one\r\ntwo\r\n");
+}
+
+}  // namespace
+}  // namespace scriptal
