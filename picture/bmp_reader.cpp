@@ -42,7 +42,9 @@ struct Channel {
     }
     unsigned of(uint32_t pixel) const {
         if (max == 0) return 0;
-        return static_cast<unsigned>((((pixel & mask) >> shift) * 255 + max / 2) / max);
+        // In 64 bits: a channel up to 32 bits wide times 255 passes 32 bits.
+        const uint64_t value = (pixel & mask) >> shift;
+        return static_cast<unsigned>((value * 255 + max / 2) / max);
     }
 };
 

@@ -245,6 +245,71 @@ TEST(BmpVariants, TopDownAndOtherHeaderSizesGiveThePattern) {
     }
 }
 
+// A 32-bit BMP of one row with the three channel masks given after a 40-byte header.
+Bytes bitFieldsRow(uint32_t red, uint32_t green, uint32_t blue,
+                   const std::vector<uint32_t>& pixels) {
+    Bytes bits(4 * pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) put32(bits, 4 * i, pixels[i]);
+    Bytes masks(12);
+    put32(masks, 0, red);
+    put32(masks, 4, green);
+    put32(masks, 8, blue);
+    masks.insert(masks.end(), bits.begin(), bits.end());
+    Bytes b = makeBmp(static_cast<int>(pixels.size()), 1, 32, 3, {}, masks);
+    put32(b, 2, static_cast<uint32_t>(b.size()));
+    put32(b, 10, 54 + 12);
+    return b;
+}
+
+TEST(BmpBitFields, ChannelsOfAnyWidthScaleToTheirFullRange) {
+    const struct {
+        const char* name;
+        uint32_t red, green, blue;
+        std::vector<uint32_t> pixels;
+        std::vector<uint8_t> grey;
+    } cases[] = {
+        {"8 bits each",
+         0xFF0000,
+         0x00FF00,
+         0x0000FF,
+         {0x000000, 0xFFFFFF, 0x808080, 0xFF0000},
+         {0, 255, 128, 76}},
+        {"25 bits, the same in each channel",
+         0x01FFFFFF,
+         0x01FFFFFF,
+         0x01FFFFFF,
+         {0, 0x01FFFFFF, 0x01000000, 0xFE000000},
+         {0, 255, 128, 0}},
+        {"32 bits, the same in each channel",
+         0xFFFFFFFF,
+         0xFFFFFFFF,
+         0xFFFFFFFF,
+         {0, 0xFFFFFFFF, 0x80000000, 0x7FFFFFFF},
+         {0, 255, 128, 127}},
+        {"a 32-bit red channel, no green or blue", 0xFFFFFFFF, 0, 0, {0xFFFFFFFF, 0}, {76, 0}},
+        {"10-bit channels of 30-bit colour",
+         0x3FF00000,
+         0x000FFC00,
+         0x000003FF,
+         {0x3FFFFFFF, 0x20080200, 0x3FF00000},
+         {255, 128, 76}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodeError error = DecodeError::None;
+        const std::optional<GreyPicture> pic =
+            decodePicture(bitFieldsRow(c.red, c.green, c.blue, c.pixels), &error);
+        ASSERT_TRUE(pic) << "error " << static_cast<int>(error);
+        EXPECT_EQ(pic->luminance, c.grey);
+    }
+
+    // A blank page in 32-bit channels is all paper.
+    const std::optional<Raster> blank =
+        loadRaster(bitFieldsRow(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, std::vector<uint32_t>(5, ~0u)));
+    ASSERT_TRUE(blank);
+    expectRaster(*blank, Raster::blank(5, 1));
+}
+
 // --- Hand-made RLE streams -----------------------------------------------------------------------
 
 TEST(BmpRle, RunsLiteralsDeltasAndSkippedPixels) {
