@@ -1,6 +1,7 @@
 // BMP files: OS/2 1.x core headers (12 bytes), OS/2 2.x headers (16 to 64 bytes), Windows
 // info headers (40, 52, 56, 108, 124 bytes); 1, 4, 8, 16, 24 and 32 bits per pixel, RLE4 and
 // RLE8, bit fields; rows bottom-up (positive height) or top-down (negative height).
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -42,7 +43,9 @@ struct Channel {
     }
     unsigned of(uint32_t pixel) const {
         if (max == 0) return 0;
-        return static_cast<unsigned>((((pixel & mask) >> shift) * 255 + max / 2) / max);
+        // In 64 bits: a channel up to 32 bits wide times 255 passes 32 bits.
+        const uint64_t value = (pixel & mask) >> shift;
+        return static_cast<unsigned>((value * 255 + max / 2) / max);
     }
 };
 
@@ -253,6 +256,8 @@ std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError
     pic.width = w;
     pic.height = ht;
     pic.twoColour = h.bpp == 1 || colours == 2;
+    // Index 1 past a one-colour palette is black (0).
+    if (pic.twoColour) pic.paperLevel = std::max(grey[0], grey[1]);
 
     if (h.compression == kRle8 || h.compression == kRle4) {
         pic.luminance.assign(static_cast<size_t>(w) * static_cast<size_t>(ht), grey[0]);

@@ -149,6 +149,7 @@ std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError
     pic.width = w;
     pic.height = h;
     pic.twoColour = bpp * planes == 1;
+    if (pic.twoColour) pic.paperLevel = std::max(grey[0], grey[1]);
     pic.luminance.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     std::vector<uint8_t> line(lineBytes);
     ScanLines lines(stream, encoding == 1);

@@ -47,7 +47,7 @@ int otsuThreshold(const GreyPicture& picture) {
 
 Raster toRaster(const GreyPicture& picture) {
     // Ink at or below `limit`.
-    const int limit = picture.twoColour ? 127 : otsuThreshold(picture);
+    const int limit = picture.twoColour ? picture.paperLevel - 1 : otsuThreshold(picture);
     Raster raster = Raster::blank(picture.width, picture.height);
     const size_t stride = static_cast<size_t>(raster.stride());
     for (int y = 0; y < picture.height; ++y) {

@@ -15,6 +15,9 @@ struct GreyPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> luminance;  // width*height, row-major, 0 black .. 255 white
     bool twoColour = false;  // the file had exactly two colours (1-bit or a 2-entry palette)
+    // Of a two-colour picture: the grey level of the lighter palette colour, the paper; every
+    // level below it is ink (so none when the two colours have the same level).
+    uint8_t paperLevel = 255;
 };
 
 enum class DecodeError {
@@ -46,9 +49,9 @@ std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes,
 std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError& error);
 std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError& error);
 
-// The 1-bit raster: for two-colour pictures each colour maps to ink or paper by its luminance
-// (luminance < 128 is ink); otherwise Otsu's threshold on the luminance histogram (ink at or
-// below it). A picture of a single grey level is ink when that level is below 128.
+// The 1-bit raster: for two-colour pictures the darker palette colour is ink and the lighter
+// paper (levels below paperLevel are ink); otherwise Otsu's threshold on the luminance histogram
+// (ink at or below it). A grey picture of a single level is ink when that level is below 128.
 Raster toRaster(const GreyPicture& picture);
 
 // Otsu's threshold of a picture's grey levels: the level t that maximises the variance between

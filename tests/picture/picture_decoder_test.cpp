@@ -245,6 +245,71 @@ TEST(BmpVariants, TopDownAndOtherHeaderSizesGiveThePattern) {
     }
 }
 
+// A 32-bit BMP of one row with the three channel masks given after a 40-byte header.
+Bytes bitFieldsRow(uint32_t red, uint32_t green, uint32_t blue,
+                   const std::vector<uint32_t>& pixels) {
+    Bytes bits(4 * pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) put32(bits, 4 * i, pixels[i]);
+    Bytes masks(12);
+    put32(masks, 0, red);
+    put32(masks, 4, green);
+    put32(masks, 8, blue);
+    masks.insert(masks.end(), bits.begin(), bits.end());
+    Bytes b = makeBmp(static_cast<int>(pixels.size()), 1, 32, 3, {}, masks);
+    put32(b, 2, static_cast<uint32_t>(b.size()));
+    put32(b, 10, 54 + 12);
+    return b;
+}
+
+TEST(BmpBitFields, ChannelsOfAnyWidthScaleToTheirFullRange) {
+    const struct {
+        const char* name;
+        uint32_t red, green, blue;
+        std::vector<uint32_t> pixels;
+        std::vector<uint8_t> grey;
+    } cases[] = {
+        {"8 bits each",
+         0xFF0000,
+         0x00FF00,
+         0x0000FF,
+         {0x000000, 0xFFFFFF, 0x808080, 0xFF0000},
+         {0, 255, 128, 76}},
+        {"25 bits, the same in each channel",
+         0x01FFFFFF,
+         0x01FFFFFF,
+         0x01FFFFFF,
+         {0, 0x01FFFFFF, 0x01000000, 0xFE000000},
+         {0, 255, 128, 0}},
+        {"32 bits, the same in each channel",
+         0xFFFFFFFF,
+         0xFFFFFFFF,
+         0xFFFFFFFF,
+         {0, 0xFFFFFFFF, 0x80000000, 0x7FFFFFFF},
+         {0, 255, 128, 127}},
+        {"a 32-bit red channel, no green or blue", 0xFFFFFFFF, 0, 0, {0xFFFFFFFF, 0}, {76, 0}},
+        {"10-bit channels of 30-bit colour",
+         0x3FF00000,
+         0x000FFC00,
+         0x000003FF,
+         {0x3FFFFFFF, 0x20080200, 0x3FF00000},
+         {255, 128, 76}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodeError error = DecodeError::None;
+        const std::optional<GreyPicture> pic =
+            decodePicture(bitFieldsRow(c.red, c.green, c.blue, c.pixels), &error);
+        ASSERT_TRUE(pic) << "error " << static_cast<int>(error);
+        EXPECT_EQ(pic->luminance, c.grey);
+    }
+
+    // A blank page in 32-bit channels is all paper.
+    const std::optional<Raster> blank =
+        loadRaster(bitFieldsRow(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, std::vector<uint32_t>(5, ~0u)));
+    ASSERT_TRUE(blank);
+    expectRaster(*blank, Raster::blank(5, 1));
+}
+
 // --- Hand-made RLE streams -----------------------------------------------------------------------
 
 TEST(BmpRle, RunsLiteralsDeltasAndSkippedPixels) {
@@ -290,13 +355,68 @@ TEST(BmpRle, RunsLiteralsDeltasAndSkippedPixels) {
 }
 
 TEST(BmpPalette, TwoEntryPaletteIsTwoColour) {
-    // Two light greys: both paper, where a threshold from the histogram would split them.
+    // Two light greys: the darker is ink, where a fixed limit would make both paper.
     const Bytes file = makeBmp(4, 1, 8, 0, {{200, 200, 200}, {250, 250, 250}}, {0, 1, 0, 1});
     const std::optional<GreyPicture> pic = decodePicture(file);
     ASSERT_TRUE(pic);
     EXPECT_TRUE(pic->twoColour);
     EXPECT_EQ(pic->luminance, (std::vector<uint8_t>{200, 250, 200, 250}));
-    expectRaster(toRaster(*pic), Raster::blank(4, 1));
+    Raster want = Raster::blank(4, 1);
+    want.setInk(0, 0, true);
+    want.setInk(2, 0, true);
+    expectRaster(toRaster(*pic), want);
+}
+
+std::string inkOf(const Raster& r) {
+    std::string s;
+    for (int x = 0; x < r.width(); ++x) s += r.ink(x, 0) ? '#' : '.';
+    return s;
+}
+
+TEST(TwoColourPictures, TheDarkerPaletteColourIsInk) {
+    // One row of 8 px with indices 0 1 1 0 0 1 0 0.
+    constexpr uint8_t kIndices = 0x64;
+    const std::string inkAt0 = "#..##.##", inkAt1 = ".##..#..";
+    const Rgb grey100{100, 100, 100}, dark{20, 20, 20}, darkGrey{120, 120, 120},
+        light{200, 200, 200}, lighter{250, 250, 250}, blue{0, 0, 255}, yellow{255, 255, 0};
+    const Rgb red{255, 0, 0}, green{0, 130, 0};  // both grey level 76
+    auto bmp = [&](std::vector<Rgb> palette) {
+        return makeBmp(8, 1, 1, 0, palette, {kIndices, 0, 0, 0});
+    };
+    auto pcx = [&](Rgb colour0, Rgb colour1) {
+        return makePcx(5, 1, 1, 8, 1, 1, colour0, colour1, {kIndices});
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string ink;
+    } cases[] = {
+        {"BMP black on white", bmp({kBlack, kWhite}), inkAt0},
+        {"BMP white first", bmp({kWhite, kBlack}), inkAt1},
+        {"BMP black on grey paper", bmp({grey100, kBlack}), inkAt1},
+        {"BMP grey paper second", bmp({kBlack, grey100}), inkAt0},
+        {"BMP two dark colours", bmp({dark, darkGrey}), inkAt0},
+        {"BMP two light colours", bmp({lighter, light}), inkAt1},
+        {"BMP blue on yellow", bmp({yellow, blue}), inkAt1},
+        {"BMP two equal colours", bmp({grey100, grey100}), "........"},
+        {"BMP two colours of the same grey level", bmp({red, green}), "........"},
+        // Index 1 lies past a one-colour palette: black.
+        {"BMP one palette colour, white", bmp({kWhite}), inkAt1},
+        {"BMP one palette colour, black", bmp({kBlack}), "........"},
+        {"PCX black on grey paper", pcx(grey100, kBlack), inkAt1},
+        {"PCX two dark colours", pcx(darkGrey, dark), inkAt1},
+        {"PCX two light colours", pcx(light, lighter), inkAt0},
+        // Indices 2 and 3 lie past a two-colour palette: black, darker than the paper.
+        {"BMP 8-bit, indices past the palette",
+         makeBmp(8, 1, 8, 0, {kWhite, grey100}, {0, 1, 2, 0, 3, 1, 0, 0}), ".##.##.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodeError error = DecodeError::None;
+        const std::optional<Raster> r = loadRaster(c.bytes, &error);
+        ASSERT_TRUE(r) << "error " << static_cast<int>(error);
+        EXPECT_EQ(inkOf(*r), c.ink);
+    }
 }
 
 // --- PCX palette rules ---------------------------------------------------------------------------
@@ -459,13 +579,14 @@ GreyPicture rowOf(std::vector<uint8_t> grey, bool twoColour) {
     return p;
 }
 
-std::string inkOf(const Raster& r) {
-    std::string s;
-    for (int x = 0; x < r.width(); ++x) s += r.ink(x, 0) ? '#' : '.';
-    return s;
+// A row of a two-colour picture whose lighter palette colour has grey level `paper`.
+GreyPicture twoColourRow(std::vector<uint8_t> grey, uint8_t paper) {
+    GreyPicture p = rowOf(std::move(grey), true);
+    p.paperLevel = paper;
+    return p;
 }
 
-TEST(Threshold, OtsuForGreyPicturesFixedMidpointForTwoColours) {
+TEST(Threshold, OtsuForGreyPicturesDarkerColourForTwoColours) {
     std::vector<uint8_t> ramp(128);  // 100 .. 227: Otsu splits it in halves at 163
     for (int i = 0; i < 128; ++i) ramp[static_cast<size_t>(i)] = static_cast<uint8_t>(100 + i);
     const struct {
@@ -476,9 +597,12 @@ TEST(Threshold, OtsuForGreyPicturesFixedMidpointForTwoColours) {
         {"grey ramp", rowOf(ramp, false), std::string(64, '#') + std::string(64, '.')},
         {"two light clusters", rowOf({140, 150, 230, 240, 150, 240}, false), "##..#."},
         {"two dark clusters", rowOf({20, 30, 100, 110, 30, 110}, false), "##..#."},
-        {"two colours, both light", rowOf({200, 250, 200, 250}, true), "...."},
-        {"two colours, both dark", rowOf({20, 120, 127, 20}, true), "####"},
-        {"two colours across 128", rowOf({127, 128, 127, 128}, true), "#.#."},
+        {"two colours, both light", twoColourRow({200, 250, 200, 250}, 250), "#.#."},
+        {"two colours, both dark", twoColourRow({20, 120, 120, 20}, 120), "#..#"},
+        {"two colours across 128", twoColourRow({127, 128, 127, 128}, 128), "#.#."},
+        {"two equal colours", twoColourRow({90, 90, 90}, 90), "..."},
+        {"black past the palette is ink", twoColourRow({0, 200, 255}, 255), "##."},
+        {"on black paper nothing is ink", twoColourRow({0, 0}, 0), ".."},
         {"a single dark level", rowOf({100, 100, 100}, false), "###"},
         {"a single light level", rowOf({128, 128, 128}, false), "..."},
     };
