@@ -7,8 +7,67 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/app/sample/SAMPLE.BMP
     DESTINATION ${CMAKE_INSTALL_DATADIR}/scriptal)
 
+# A real name and address for a package that leaves the machine: cpack refuses the placeholder
+# (an address at localhost or example.*) unless SCRIPTAL_TEST_PACKAGE is on.
 set(SCRIPTAL_PACKAGE_MAINTAINER "Scriptal developers <scriptal@localhost>"
-    CACHE STRING "The Debian package's maintainer")
+    CACHE STRING "The Debian package's maintainer, \"Name <address>\"")
+option(SCRIPTAL_TEST_PACKAGE "Let cpack make a package with a placeholder maintainer, for tests"
+       OFF)
+# CPack sees only CPACK_ variables; the tests' cpack sets it with -D.
+set(CPACK_SCRIPTAL_TEST_PACKAGE ${SCRIPTAL_TEST_PACKAGE})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_checks.cmake)
+
+# The package's documentation: copyright, changelog, where the user guides are.
+find_program(SCRIPTAL_GZIP gzip REQUIRED)
+set(doc ${CMAKE_INSTALL_DATADIR}/doc/scriptal)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+              ${PROJECT_SOURCE_DIR}/packaging/README.Debian DESTINATION ${doc})
+set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog)
+add_custom_command(OUTPUT ${changelog}.gz
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${changelog}
+            -DPACKAGE=scriptal -DVERSION=${PROJECT_VERSION}
+            -DMAINTAINER=${SCRIPTAL_PACKAGE_MAINTAINER}
+            -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+    COMMAND ${SCRIPTAL_GZIP} -9nf ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+    VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${changelog}.gz)
+install(FILES ${changelog}.gz DESTINATION ${doc})
+
+# What lintian may say of this package and why it is so.
+set(overrides
+    "# The help command opens the user guides from the program's data directory (README.Debian)."
+    "package-contains-documentation-outside-usr-share-doc [usr/share/scriptal/*]"
+    "# Report texts kept as the program has always written them, and French words cut at their"
+    "# accented letters (égard, présence)."
+    "spelling-error-in-binary Agressivity Aggressivity [usr/bin/*]"
+    "spelling-error-in-binary Attachement Attachment [usr/bin/*]"
+    "spelling-error-in-binary beeing being [usr/bin/*]"
+    "spelling-error-in-binary gard guard [usr/bin/*]"
+    "spelling-error-in-binary sence sense [usr/bin/*]")
+if(SCRIPTAL_BUILD_GUI)
+    list(APPEND overrides "# French: the About box's title."
+         "spelling-error-in-binary Informations Information [usr/bin/scriptal]")
+endif()
+list(JOIN overrides "\n" overrides)
+file(WRITE ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides "${overrides}\n")
+install(FILES ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME scriptal)
+
+# A stripped install (cpack's, cmake --install --strip) also drops the compiler's .comment
+# section, which the programs never read; strip alone keeps it.
+set(programs $<TARGET_FILE_NAME:scriptal-report>)
+if(SCRIPTAL_BUILD_GUI)
+    list(APPEND programs $<TARGET_FILE_NAME:scriptal>)
+endif()
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(program ${programs})
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME scriptal)

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           clang-format fonts-dejavu-core
-          dpkg-dev desktop-file-utils man-db)  # packaging: dpkg-shlibdeps, the entry, the pages
+          dpkg-dev desktop-file-utils man-db  # packaging: dpkg-shlibdeps, the entry, the pages
+          lintian appstream)  # checking the package and its metainfo
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

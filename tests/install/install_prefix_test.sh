@@ -15,9 +15,11 @@ cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" || {
 }
 
 files=(bin/scriptal-report share/scriptal/scriptaf.html share/scriptal/scriptae.html
-       share/scriptal/SAMPLE.BMP share/man/man1/scriptal-report.1)
+       share/scriptal/SAMPLE.BMP share/man/man1/scriptal-report.1.gz
+       share/doc/scriptal/copyright share/doc/scriptal/changelog.gz)
 if [ "$gui" = 1 ]; then
-    files+=(bin/scriptal share/applications/scriptal.desktop share/man/man1/scriptal.1
+    files+=(bin/scriptal share/applications/scriptal.desktop share/man/man1/scriptal.1.gz
+            share/metainfo/org.scriptal.Scriptal.metainfo.xml
             share/icons/hicolor/scalable/apps/scriptal.svg
             share/icons/hicolor/48x48/apps/scriptal.png)
 fi
