@@ -9,7 +9,6 @@ void AnalysisState::resetForDigitization() {
     firstInkColumn = BitMatrix::kColumns;
     lastInkColumn = 0;
     pageMostInkRunsPerRow = 0;
-    scanStopped = false;
     inkDensity = 0;
 }
 

@@ -1,6 +1,6 @@
 // The state the stages of one analysis run share: the pixel matrix and ink bounds, the current
-// text line, the mean line direction, the word segmentation's working values, the run flags
-// and the analysis options. Matrix columns and lines count from 1; lines grow downward.
+// text line, the mean line direction and the word segmentation's working values. Matrix
+// columns and lines count from 1; lines grow downward.
 #pragma once
 
 #include <array>
@@ -11,12 +11,16 @@
 
 namespace scriptal {
 
-// The three analysis options, each 1 or 0.
-struct AnalysisOptions {
-    int interpretMargins = 1;      // the report interprets the margins
-    int interpretDirection = 1;    // the report interprets the direction of the lines
-    int removeIsolatedPixels = 0;  // remove isolated pixels during digitization
-    bool operator==(const AnalysisOptions&) const = default;
+// A straight line of the page: its cell in column c is row trunc(c * slope + rowAtColumn0).
+struct StraightLine {
+    double slopeRowsPerColumn = 0;  // positive descending to the right
+    double rowAtColumn0 = 0;
+};
+
+// What turns rows into real lengths: the picture's real height and its height in px.
+struct PictureScale {
+    double realHeightCm = 0;
+    int heightPx = 0;
 };
 
 struct AnalysisState {
@@ -61,15 +65,8 @@ struct AnalysisState {
     int slantSampleCount = 0;
     std::array<int, 201> slantSamplesDegrees{};  // whole degrees, entries 1..slantSampleCount
 
-    // Run flags.
-    bool optionsConfirmed = false;
-    bool scanStopped = false;
-    bool analysisImpossible = false;
-
-    AnalysisOptions options;
-
     // Reset points.
-    void resetForDigitization();  // matrix, bounds, density, run count, scanStopped
+    void resetForDigitization();  // matrix, bounds, density, run count
     void resetBeforeLineLoop();   // line geometry, direction sum, profile, page sums
     void resetForLine();          // segmentation values of one text line
 };

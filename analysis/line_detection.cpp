@@ -47,7 +47,9 @@ int inkRunsCrossed(const AnalysisState& s, double a, double p) {
 
 }  // namespace
 
-void fitBaseLine(AnalysisState& s, double a, double d, double& slope, double& icpt) {
+std::optional<StraightLine> fitBaseLine(AnalysisState& s, const StraightLine& reference) {
+    const double a = reference.slopeRowsPerColumn;
+    const double d = reference.rowAtColumn0;
     const double limit = searchLimit(s);
 
     int k = 0;
@@ -70,10 +72,7 @@ void fitBaseLine(AnalysisState& s, double a, double d, double& slope, double& ic
             lowestColumn = c;
         }
     }
-    if (k == 0) {
-        s.analysisImpossible = true;
-        return;
-    }
+    if (k == 0) return std::nullopt;
     const int64_t mean = sum / k;
 
     // Least squares of y on c through the points below the mean; the walks that ran up through
@@ -93,15 +92,14 @@ void fitBaseLine(AnalysisState& s, double a, double d, double& slope, double& ic
     }
     const int64_t den = n * sxx - sx * sx;
     const int64_t num = n * sxy - sy * sx;
-    if (den == 0) {
-        s.analysisImpossible = true;
-        return;
-    }
-    slope = static_cast<double>(num) / static_cast<double>(den);
-    icpt = lowestY - lowestColumn * slope;
+    if (den == 0) return std::nullopt;
+    const double slope = static_cast<double>(num) / static_cast<double>(den);
+    return StraightLine{slope, lowestY - lowestColumn * slope};
 }
 
-void findUpperFront(AnalysisState& s, double a, double b, double& front, bool& end) {
+UpperFront findUpperFront(AnalysisState& s, const StraightLine& baseLine) {
+    const double a = baseLine.slopeRowsPerColumn;
+    const double b = baseLine.rowAtColumn0;
     const double limit = searchLimit(s);
     const int top = s.firstInkRow;
 
@@ -139,8 +137,7 @@ void findUpperFront(AnalysisState& s, double a, double b, double& front, bool& e
         p2 = p;
     }
 
-    front = (p1 + p2) * 0.5;
-    if (p1 <= top || p2 <= top) end = true;
+    return {(p1 + p2) * 0.5, p1 <= top || p2 <= top};
 }
 
 }  // namespace scriptal

@@ -6,7 +6,7 @@
 
 namespace scriptal {
 
-void meanVerticalWhiteRunRows(const AnalysisState& s, int& w) {
+int meanVerticalWhiteRunRows(const AnalysisState& s) {
     int64_t white = 0;
     int64_t runs = 0;
     for (int c = s.firstInkColumn + 1; c <= s.lastInkColumn - 1; c += 5) {
@@ -21,22 +21,24 @@ void meanVerticalWhiteRunRows(const AnalysisState& s, int& w) {
             }
         }
     }
-    w = runs == 0 ? 0 : static_cast<int>(white / runs);
+    return runs == 0 ? 0 : static_cast<int>(white / runs);
 }
 
-void bandHoldsInk(const AnalysisState& s, double a, double b, double d, bool& f) {
+bool bandHoldsInk(const AnalysisState& s, double slopeRowsPerColumn, double baseLineAtColumn0,
+                  double upperFrontAtColumn0) {
+    const double a = slopeRowsPerColumn;
     for (int c = s.firstInkColumn; c <= s.lastInkColumn; ++c) {
-        // Cells trunc(c*a + d) down to trunc(c*a + b), kept within the ink area's lines.
-        const double top = std::max(std::trunc(c * a + d), static_cast<double>(s.firstInkRow));
-        const double bottom = std::min(std::trunc(c * a + b), static_cast<double>(s.lastInkRow));
+        // Cells trunc(c*a + front) down to trunc(c*a + base), kept within the ink area's rows.
+        const double top =
+            std::max(std::trunc(c * a + upperFrontAtColumn0), static_cast<double>(s.firstInkRow));
+        const double bottom =
+            std::min(std::trunc(c * a + baseLineAtColumn0), static_cast<double>(s.lastInkRow));
         if (!(top <= bottom)) continue;
         for (int l = static_cast<int>(top), last = static_cast<int>(bottom); l <= last; ++l) {
-            if (s.page(c, l)) {
-                f = true;
-                return;
-            }
+            if (s.page(c, l)) return true;
         }
     }
+    return false;
 }
 
 }  // namespace scriptal

@@ -10,25 +10,10 @@
 #include "picture/picture_decoder.h"
 #include "platform/cp1252.h"
 #include "platform/headless_desktop.h"
+#include "variables/analysis_run.h"
 
 namespace scriptal {
 namespace {
-
-constexpr int kOptionsConfirm = 105;  // the options dialog's confirm button
-constexpr int kHeightEdit = 101;
-constexpr int kMarginsBox = 102;
-constexpr int kDirectionBox = 103;
-constexpr int kCleaningBox = 104;
-
-// Confirms the options dialog with the chosen options, and the height when one was given.
-DialogResult confirmOptions(const DialogSpec& form, const PictureOptions& o) {
-    DialogResult r = DialogResult::untouched(form, kOptionsConfirm);
-    if (o.height) r.edits[kHeightEdit] = formatHeight(*o.height);
-    r.checks[kMarginsBox] = o.options.interpretMargins == 1;
-    r.checks[kDirectionBox] = o.options.interpretDirection == 1;
-    r.checks[kCleaningBox] = o.options.removeIsolatedPixels == 1;
-    return r;
-}
 
 const char* outcomeName(PictureOutcome o) {
     switch (o) {
@@ -50,10 +35,10 @@ QJsonArray intArray(const int* first, const int* last) {
     return a;
 }
 
-std::string describeRun(const PictureResult& r, const Manuscript& m, const Analysis& a,
-                        const RunRecord& rec) {
-    const AnalysisState& s = a.state;
-    const VariableState& v = a.vars;
+std::string describeRun(const PictureResult& r, const Manuscript& m, const AnalysisResult& run) {
+    const AnalysisState& s = run.state;
+    const VariableState& v = run.variables;
+    const RunRecord& rec = run.record;
     QJsonObject o;
     o["file"] = QString::fromStdString(fromCp1252(r.name));
     o["outcome"] = outcomeName(r.outcome);
@@ -69,19 +54,19 @@ std::string describeRun(const PictureResult& r, const Manuscript& m, const Analy
                                  {"firstLine", s.firstInkRow},
                                  {"lastLine", s.lastInkRow}};
     o["density"] = s.inkDensity;
-    o["transitionsMax"] = rec.transitionsAfterScan;
+    o["transitionsMax"] = rec.pageMostInkRunsAfterScan;
     if (rec.lineLoopStarted) {
         o["meanWhiteRun"] = s.meanWhiteRunRows;
         QJsonArray passes;
         for (const LinePass& p : rec.passes) {
-            QJsonObject j{{"n", p.n},
-                          {"slope", p.slope},
-                          {"base", p.base},
-                          {"front", p.front},
+            QJsonObject j{{"n", p.number},
+                          {"slope", p.baseLine.slopeRowsPerColumn},
+                          {"base", p.baseLine.rowAtColumn0},
+                          {"front", p.upperFrontAtColumn0},
                           {"measured", p.measured}};
             if (p.measured) {
-                j["medianZoneHeight"] = p.hzm;
-                j["medianZoneOffset"] = p.dzm;
+                j["medianZoneHeight"] = p.medianZoneHeightRows;
+                j["medianZoneOffset"] = p.medianZoneOffsetRows;
             }
             passes.append(j);
         }
@@ -139,32 +124,31 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
     HeadlessDesktop desk;
     Manuscript m;
     m.name = result.name;
-    m.imageWindow = 2;
     auto raster = loadPictureFile(desk.files(), path, options.french, result.message);
-    Analysis a;
-    RunRecord record;
+    AnalysisResult run;
     if (raster) {
         m.raster = std::move(*raster);
-        // The heights file is read here so that the run never writes it.
+        // The heights file is only read: the batch tool never writes it.
         if (!options.height && heights) {
             if (auto h = heights->lookup(m.name)) m.realHeightCm = *h;
         }
-        m.heightsLookedUp = true;
-        desk.defaultResponder = [&options](const DialogSpec& form) {
-            return confirmOptions(form, options);
-        };
-        a.state.options = options.options;
-        runAnalysis(a, m, RunContext{desk, nullptr, options.french, 3, &record});
-        if (reportReady(a.state)) {
+        if (m.realHeightCm <= 0) m.realHeightCm = kDefaultRealHeightCm;
+        // The height as the options dialog would confirm it, through its text.
+        m.realHeightCm = realHeightFromText(formatHeight(options.height.value_or(m.realHeightCm)));
+        AnalysisOptions chosen = options.options;
+        chosen.realHeightCm = m.realHeightCm;
+        NullFeedback feedback;
+        run = runAnalysis(m.raster, chosen, feedback);
+        if (run.outcome == AnalysisOutcome::Report) {
             result.outcome = PictureOutcome::Report;
-            result.lines = buildReport(options.french, a.state, a.vars, m);
+            result.lines = buildReport(options.french, run, m);
         } else {
             result.outcome =
-                record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
-            result.message = desk.messages.empty() ? std::string() : desk.messages.back().text;
+                run.record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
+            result.message = analysisImpossibleText(options.french);
         }
     }
-    if (options.json) result.json = describeRun(result, m, a, record);
+    if (options.json) result.json = describeRun(result, m, run);
     return result;
 }
 

@@ -207,20 +207,21 @@ void closingLines(Writer& w, const ReportLiterals& lit, const VariableTable& t) 
     }
 }
 
-ReportLines build(const ReportLiterals& lit, const AnalysisState& s, const VariableState& v,
-                  const Manuscript& m) {
+ReportLines build(const ReportLiterals& lit, const AnalysisResult& run, const Manuscript& m) {
+    const AnalysisState& s = run.state;
+    const VariableState& v = run.variables;
     Writer w;
     const std::string& name = m.name;
     w.raw(toCp1252(lit.titlePrefix) + name.substr(0, name.find('.')) + toCp1252(lit.titleSuffix));
     w.blank();
 
-    const AnalysisOptions& o = s.options;
-    if (o.interpretMargins != 0 || o.interpretDirection != 0) {
+    const AnalysisOptions& o = run.options;
+    if (o.interpretMargins || o.interpretDirection) {
         w.text(lit.generalities);
         w.blank();
     }
-    if (o.interpretMargins != 0) marginRemarks(w, lit, s, v, m);
-    if (o.interpretDirection != 0) directionRemark(w, lit, s.meanDirectionDegrees);
+    if (o.interpretMargins) marginRemarks(w, lit, s, v, m);
+    if (o.interpretDirection) directionRemark(w, lit, s.meanDirectionDegrees);
 
     const TraitTable& traits = traitTexts().*lit.traits;
     for (size_t g = 0; g < kProfiles.size(); ++g) {
@@ -257,18 +258,16 @@ int marginPercentage(double numerator, double denominator) {
     return static_cast<int>(round2(numerator / denominator) * 100.0);
 }
 
-ReportLines buildFrenchReport(const AnalysisState& s, const VariableState& v, const Manuscript& m) {
-    return build(kFrench, s, v, m);
+ReportLines buildFrenchReport(const AnalysisResult& run, const Manuscript& m) {
+    return build(kFrench, run, m);
 }
 
-ReportLines buildEnglishReport(const AnalysisState& s, const VariableState& v,
-                               const Manuscript& m) {
-    return build(kEnglish, s, v, m);
+ReportLines buildEnglishReport(const AnalysisResult& run, const Manuscript& m) {
+    return build(kEnglish, run, m);
 }
 
-ReportLines buildReport(bool french, const AnalysisState& s, const VariableState& v,
-                        const Manuscript& m) {
-    return french ? buildFrenchReport(s, v, m) : buildEnglishReport(s, v, m);
+ReportLines buildReport(bool french, const AnalysisResult& run, const Manuscript& m) {
+    return french ? buildFrenchReport(run, m) : buildEnglishReport(run, m);
 }
 
 }  // namespace scriptal

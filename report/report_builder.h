@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_state.h"
 #include "analysis/manuscript.h"
-#include "variables/variable_table.h"
+#include "variables/analysis_run.h"
 
 namespace scriptal {
 
@@ -18,12 +17,11 @@ using ReportLines = std::vector<std::string>;
 
 // The report in French and in English. The manuscript gives the file name (Windows-1252,
 // its part before the first "." goes into the title) and the picture's width and height in px;
-// everything else comes from the analysis state and the variable table of the last run.
-ReportLines buildFrenchReport(const AnalysisState& s, const VariableState& v, const Manuscript& m);
-ReportLines buildEnglishReport(const AnalysisState& s, const VariableState& v, const Manuscript& m);
+// everything else comes from the result of the last run.
+ReportLines buildFrenchReport(const AnalysisResult& run, const Manuscript& m);
+ReportLines buildEnglishReport(const AnalysisResult& run, const Manuscript& m);
 // The builder of the language french selects.
-ReportLines buildReport(bool french, const AnalysisState& s, const VariableState& v,
-                        const Manuscript& m);
+ReportLines buildReport(bool french, const AnalysisResult& run, const Manuscript& m);
 
 // A marked line: label, space, dots to column 58, space, the mark from column 60, spaces to 70.
 std::string markedLine(const std::string& label, int mark);

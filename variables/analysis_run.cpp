@@ -1,11 +1,10 @@
 #include "variables/analysis_run.h"
 
 #include <cmath>
+#include <optional>
 
-#include "analysis/colours.h"
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
-#include "analysis/real_height.h"
 #include "analysis/white_runs.h"
 #include "platform/cp1252.h"
 #include "variables/margins.h"
@@ -21,20 +20,6 @@ namespace {
 
 constexpr double kDegrees = 57.29577951308232;
 
-const std::string& rejectedText(bool french) {
-    static const std::string fr = toCp1252("Analyse graphologique de ce document impossible.");
-    static const std::string en = toCp1252("Graphological analysis of this picture not possible.");
-    return french ? fr : en;
-}
-
-std::string scanningNotice(bool french, bool cleaning) {
-    if (cleaning)
-        return toCp1252(french ? "Digitalisation et depixelisation (abandon=clic)..."
-                               : "Scanning and cleaning (cancel=click)...");
-    return toCp1252(french ? "Digitalisation en cours (abandon=clic)..."
-                           : "Scanning (cancel=click)...");
-}
-
 // A density or a stroke count that cannot be handwriting.
 bool rejected(const AnalysisState& s) {
     const int w = s.lastInkColumn - s.firstInkColumn + 1;
@@ -44,61 +29,64 @@ bool rejected(const AnalysisState& s) {
 
 // A line across the text line from the upper front down to the base line, at column r,
 // in picture coordinates.
-void drawSegmentMark(Drawing& d, const AnalysisState& s, int r) {
+void drawSegmentMark(AnalysisFeedback& feedback, const AnalysisState& s, int r) {
     const double sq = (s.upperFrontAtColumn0 - s.baseLineAtColumn0) * s.slopeRowsPerColumn /
                       (s.slopeRowsPerColumn * s.slopeRowsPerColumn + 1);
-    d.line(r, static_cast<int>(r * s.slopeRowsPerColumn + s.upperFrontAtColumn0),
-           r + static_cast<int>(sq),
-           static_cast<int>((r + sq) * s.slopeRowsPerColumn + s.baseLineAtColumn0));
+    feedback.line(r, static_cast<int>(r * s.slopeRowsPerColumn + s.upperFrontAtColumn0),
+                  r + static_cast<int>(sq),
+                  static_cast<int>((r + sq) * s.slopeRowsPerColumn + s.baseLineAtColumn0));
 }
 
 // A straight line of the page from the first to the last ink column (cells, drawn one up
 // and one left in picture coordinates).
-void drawPageLine(Drawing& d, const AnalysisState& s, double intercept) {
-    selectColour(d, 9);
-    d.line(s.firstInkColumn - 1,
-           static_cast<int>(s.firstInkColumn * s.slopeRowsPerColumn + intercept) - 1,
-           s.lastInkColumn - 1,
-           static_cast<int>(s.lastInkColumn * s.slopeRowsPerColumn + intercept) - 1);
-    selectColour(d, 0);
+void drawPageLine(AnalysisFeedback& feedback, const AnalysisState& s, double intercept) {
+    feedback.selectColour(9);
+    feedback.line(s.firstInkColumn - 1,
+                  static_cast<int>(s.firstInkColumn * s.slopeRowsPerColumn + intercept) - 1,
+                  s.lastInkColumn - 1,
+                  static_cast<int>(s.lastInkColumn * s.slopeRowsPerColumn + intercept) - 1);
+    feedback.selectColour(0);
 }
 
-// Measures one text line whose band holds ink: the line-level classifiers, then the
-// segments from left to right.
-void measureLine(Analysis& a, const Manuscript& m, Drawing& d, int n, double h) {
-    AnalysisState& s = a.state;
-    VariableState& v = a.vars;
-    scanMedianZoneAndStrokes(s, v, m, d);
+// Measures text line `number` (from the bottom) whose band holds ink and is `heightRows` high:
+// the line-level classifiers, then the segments from left to right.
+void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeedback& feedback,
+                 int number, double heightRows) {
+    AnalysisState& s = result.state;
+    VariableState& v = result.variables;
+    scanMedianZoneAndStrokes(s, v, scale, feedback);
     findWidestCentreLineGap(s, v);
-    measureLowerEdgeSinuosity(s, v, m);
-    if (n <= 20) recordLineMargins(s, v, n);
-    if (n > 1 && v.medianZoneHeightRows > 0) {
+    measureLowerEdgeSinuosity(s, v, scale);
+    if (number <= 20) recordLineMargins(s, v, number);
+    if (number > 1 && v.medianZoneHeightRows > 0) {
         ++v.table.measurementCount[15];
         classifyInterline(s, v);
     }
     ++v.table.measurementCount[11];
-    classifyMedianZoneHeight(s, v, m);
-    if (h != 0) {
+    classifyMedianZoneHeight(s, v, scale);
+    if (heightRows != 0) {
         ++v.table.measurementCount[12];
         classifyMedianZonePosition(s, v);
     }
-    classifyUndersideRiseAndAngle(s, v, d);
+    classifyUndersideRiseAndAngle(s, v, feedback);
 
     s.resetForLine();
     do {
         s.segmentLeftColumn = s.segmentRightColumn + 2;
-        examineSegment(s, v, s.segmentLeftColumn, s.segmentRightColumn, s.lineEndReached);
+        const SegmentEnd end = examineSegment(s, v, s.segmentLeftColumn);
+        s.segmentRightColumn = end.lastColumn;
+        s.lineEndReached = end.lineEndReached;
         if (s.wordEnded) {
             if (s.wordLetterCount != 0) classifyInWordGaps(s, v);
             s.wordWhiteGapCount = 0;
             s.wordLetterCount = 0;
-            selectColour(d, 12);
+            feedback.selectColour(12);
             s.wordEnded = false;
         } else {
-            selectColour(d, 7);
+            feedback.selectColour(7);
         }
-        drawSegmentMark(d, s, s.segmentRightColumn);
-        selectColour(d, 0);
+        drawSegmentMark(feedback, s, s.segmentRightColumn);
+        feedback.selectColour(0);
         classifyLetterIntricacyAndEyeShape(s, v);
         if (v.medianZoneHeightRows != 0) classifySegmentWidth(s, v);
     } while (!(s.segmentLeftColumn >= s.lastInkColumn || s.lineEndReached));
@@ -106,89 +94,103 @@ void measureLine(Analysis& a, const Manuscript& m, Drawing& d, int n, double h) 
 
 }  // namespace
 
-void runAnalysis(Analysis& a, Manuscript& m, const RunContext& ctx) {
-    AnalysisState& s = a.state;
-    VariableState& v = a.vars;
-    Desktop& desk = ctx.desktop;
-    Drawing& d = desk.drawing();
+AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
+                           AnalysisFeedback& feedback) {
+    AnalysisResult result;
+    result.options = options;
+    AnalysisState& s = result.state;
+    VariableState& v = result.variables;
+    RunRecord& record = result.record;
+    const PictureScale scale{options.realHeightCm, picture.height()};
 
     // Preparation.
-    askAnalysisOptions(s, m, desk, ctx.heights, ctx.french, ctx.popup);
-    if (!s.optionsConfirmed) return;
-    desk.windows().bringToTop(m.imageWindow);
-    desk.windows().repaint(m.imageWindow);
-    desk.dialogs().progressOn(scanningNotice(ctx.french, s.options.removeIsolatedPixels == 1));
-    digitizePicture(s, m, desk, ctx.french);
-    if (!s.scanStopped) desk.dialogs().progressOff();
-    desk.windows().repaint(m.imageWindow);
+    feedback.showPicture();
+    feedback.progress(options.removeIsolatedPixels ? AnalysisStage::ScanningAndCleaning
+                                                   : AnalysisStage::Scanning);
+    const bool complete = digitizePicture(s, picture, options.removeIsolatedPixels, feedback);
+    if (complete) feedback.progressOff();
+    feedback.repaintPicture();
 
-    if (ctx.record) ctx.record->transitionsAfterScan = s.pageMostInkRunsPerRow;
-    s.analysisImpossible = false;
-    if (!s.scanStopped && rejected(s)) {
-        s.analysisImpossible = true;
-        desk.dialogs().messageBox(rejectedText(ctx.french), MessageKind::Notice);
+    record.pageMostInkRunsAfterScan = s.pageMostInkRunsPerRow;
+    if (!complete) {
+        result.outcome = AnalysisOutcome::Stopped;
+        return result;
     }
-    if (s.scanStopped || s.analysisImpossible) return;
+    if (rejected(s)) {
+        result.outcome = AnalysisOutcome::Rejected;
+        return result;
+    }
 
-    d.target(m.imageWindow);
-    selectColour(d, 10);
-    d.rectangle(s.firstInkColumn - 1, s.firstInkRow - 1, s.lastInkColumn - 1, s.lastInkRow - 1);
-    selectColour(d, 0);
-    meanVerticalWhiteRunRows(s, s.meanWhiteRunRows);
-    desk.dialogs().progressOn(toCp1252(ctx.french ? "Analyse en cours..." : "Analysing ..."));
+    feedback.drawOnPicture();
+    feedback.selectColour(10);
+    feedback.rectangle(s.firstInkColumn - 1, s.firstInkRow - 1, s.lastInkColumn - 1,
+                       s.lastInkRow - 1);
+    feedback.selectColour(0);
+    s.meanWhiteRunRows = meanVerticalWhiteRunRows(s);
+    feedback.progress(AnalysisStage::Analysing);
 
-    if (ctx.record) ctx.record->lineLoopStarted = true;
+    record.lineLoopStarted = true;
     s.resetBeforeLineLoop();
     v.resetForRun();
     int n = 0;
-    bool end = false;
+    bool pageTopReached = false;
 
     // The line loop, from the bottom of the page upward.
     do {
         s.slantSampleCount = 0;
         ++n;
-        fitBaseLine(s, s.slopeRowsPerColumn, s.upperFrontAtColumn0, s.slopeRowsPerColumn,
-                    s.baseLineAtColumn0);
-        if (s.analysisImpossible) {
+        const std::optional<StraightLine> baseLine =
+            fitBaseLine(s, {s.slopeRowsPerColumn, s.upperFrontAtColumn0});
+        if (!baseLine) {
             // A failed fit above a line already found means no text line is left: the pass
             // is dropped and the run closes on the lines before it. On the first pass there
             // is no text line at all.
             if (n == 1) {
-                desk.dialogs().progressOff();
-                desk.dialogs().messageBox(rejectedText(ctx.french), MessageKind::Notice);
-                return;
+                feedback.progressOff();
+                result.outcome = AnalysisOutcome::NoTextLine;
+                return result;
             }
-            s.analysisImpossible = false;
             --n;
             break;
         }
+        s.slopeRowsPerColumn = baseLine->slopeRowsPerColumn;
+        s.baseLineAtColumn0 = baseLine->rowAtColumn0;
         if (std::floor(s.baseLineAtColumn0) != s.firstInkRow)
             s.meanDirectionDegrees =
                 s.meanDirectionDegrees - std::atan(s.slopeRowsPerColumn) * kDegrees;
-        drawPageLine(d, s, s.baseLineAtColumn0);
+        drawPageLine(feedback, s, s.baseLineAtColumn0);
         s.previousUpperFrontAtColumn0 = s.upperFrontAtColumn0;
-        findUpperFront(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0, end);
-        drawPageLine(d, s, s.upperFrontAtColumn0);
+        const UpperFront front = findUpperFront(s, *baseLine);
+        s.upperFrontAtColumn0 = front.rowAtColumn0;
+        pageTopReached = front.pageTopReached;
+        drawPageLine(feedback, s, s.upperFrontAtColumn0);
 
-        const double h = s.baseLineAtColumn0 - s.upperFrontAtColumn0 + 1;
-        bool ink = false;
-        if (!(h < 0.5 * s.meanWhiteRunRows))
-            bandHoldsInk(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0, ink);
-        if (ink) measureLine(a, m, d, n, h);
+        const double heightRows = s.baseLineAtColumn0 - s.upperFrontAtColumn0 + 1;
+        const bool ink =
+            !(heightRows < 0.5 * s.meanWhiteRunRows) &&
+            bandHoldsInk(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0);
+        if (ink) measureLine(result, scale, feedback, n, heightRows);
         if (s.slantSampleCount != 0) classifySlantAndSlantRegularity(s, v);
-        if (ctx.record)
-            ctx.record->passes.push_back(
-                {n, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0, ink,
-                 ink ? v.medianZoneHeightRows : 0, ink ? v.medianZoneOffsetRows : 0});
-    } while (!end);
+        record.passes.push_back({n, *baseLine, s.upperFrontAtColumn0, ink,
+                                 ink ? v.medianZoneHeightRows : 0,
+                                 ink ? v.medianZoneOffsetRows : 0});
+    } while (!pageTopReached);
 
     // Closing.
-    desk.dialogs().progressOff();
+    feedback.progressOff();
     if (std::floor(s.baseLineAtColumn0) == s.firstInkRow) --n;
     s.meanDirectionDegrees = n == 0 ? 0.0 : std::nearbyint(s.meanDirectionDegrees / n * 100) / 100;
-    if (ctx.record) ctx.record->lineCount = n;
+    record.lineCount = n;
     if (n > 1) judgeMargins(v, n);
     v.table.toPercentages();
+    result.outcome = AnalysisOutcome::Report;
+    return result;
+}
+
+const std::string& analysisImpossibleText(bool french) {
+    static const std::string fr = toCp1252("Analyse graphologique de ce document impossible.");
+    static const std::string en = toCp1252("Graphological analysis of this picture not possible.");
+    return french ? fr : en;
 }
 
 }  // namespace scriptal

@@ -36,11 +36,11 @@ void classifyInterline(const AnalysisState& s, VariableState& v) {
     v.table.addClass(15, fallingThresholds(spacing, {300, 200, 110, 90, 60, 30}));
 }
 
-void classifyMedianZoneHeight(const AnalysisState&, VariableState& v, const Manuscript& m) {
+void classifyMedianZoneHeight(const AnalysisState&, VariableState& v, const PictureScale& scale) {
     // medianZoneHeightRows * 100 as an integer first, then cm and px in the order written: tenths
     // of a mm.
     const int32_t rows100 = v.medianZoneHeightRows * 100;
-    const int64_t height = truncateReal(rows100 * m.realHeightCm / m.raster.height());
+    const int64_t height = truncateReal(rows100 * scale.realHeightCm / scale.heightPx);
     v.table.addClass(11, risingThresholds(height, {5, 13, 22, 30, 42, 51}));
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "analysis/analysis_state.h"
-#include "analysis/manuscript.h"
 #include "variables/variable_table.h"
 
 namespace scriptal {
@@ -20,7 +19,7 @@ void findWidestCentreLineGap(const AnalysisState& s, VariableState& v);
 void classifyInterline(const AnalysisState& s, VariableState& v);
 
 // Variable 11: median-zone height in tenths of a millimetre. Adds to byClass(11, c) only.
-void classifyMedianZoneHeight(const AnalysisState& s, VariableState& v, const Manuscript& m);
+void classifyMedianZoneHeight(const AnalysisState& s, VariableState& v, const PictureScale& scale);
 
 // Variable 12: medianZoneOffsetRows as a share of the line height baseLineAtColumn0 -
 // upperFrontAtColumn0 + 1 (not 0). Adds to byClass(12, c) only.

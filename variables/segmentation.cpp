@@ -130,8 +130,11 @@ void endWord(AnalysisState& s, VariableTable& t) {
 
 }  // namespace
 
-void examineSegment(AnalysisState& s, VariableState& v, int g, int& r, bool& e) {
+SegmentEnd examineSegment(AnalysisState& s, VariableState& v, int firstColumn) {
     VariableTable& t = v.table;
+    const int g = firstColumn;
+    int r = 0;
+    bool e = false;
     int c = g;
     bool found = false;
     int len = 0;  // steps taken outside white gaps
@@ -214,6 +217,7 @@ void examineSegment(AnalysisState& s, VariableState& v, int g, int& r, bool& e) 
             std::atan(static_cast<double>(num) / static_cast<double>(den)) * kDegreesPerRadian +
             90 - std::fabs(std::atan(s.slopeRowsPerColumn) * kDegreesPerRadian));
     }
+    return {r, e};
 }
 
 }  // namespace scriptal

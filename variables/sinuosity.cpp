@@ -41,13 +41,13 @@ void classifySinuositySwing(VariableState& v, int amplitude, int halfPeriod) {
     v.table.count(14, cls);
 }
 
-void measureLowerEdgeSinuosity(AnalysisState& s, VariableState& v, const Manuscript& m) {
+void measureLowerEdgeSinuosity(AnalysisState& s, VariableState& v, const PictureScale& scale) {
     std::fill(s.lineProfileRows.begin(), s.lineProfileRows.end(), 0);
     const int step = v.medianZoneHeightRows;  // columns
     if (step <= 0) return;
 
     const double a = s.slopeRowsPerColumn;
-    const double height = m.raster.height();  // px
+    const double height = scale.heightPx;  // px
     const double cosine = std::cos(std::atan(a));
     const int stepLength = v.medianZoneHeightRows * 100;  // px x 100
 
@@ -60,10 +60,11 @@ void measureLowerEdgeSinuosity(AnalysisState& s, VariableState& v, const Manuscr
 
     const auto report = [&]() {
         const int64_t swing = static_cast<int64_t>(hi - lo) * 10000;
-        const int amplitude = truncateTo16(static_cast<double>(swing) * m.realHeightCm / height);
+        const int amplitude =
+            truncateTo16(static_cast<double>(swing) * scale.realHeightCm / height);
         if (cosine != 0) {
             const int halfPeriod =
-                truncateTo16(stepLength * (steps / cosine) * m.realHeightCm / height);
+                truncateTo16(stepLength * (steps / cosine) * scale.realHeightCm / height);
             classifySinuositySwing(v, amplitude, halfPeriod);
         }
         steps = 0;

@@ -6,16 +6,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/colours.h"
-
 namespace scriptal {
 namespace {
 
 // The ink runs of one phase, taken two by two for variables 1 and 2.
 class RunPairs {
   public:
-    RunPairs(VariableState& v, const Manuscript& m)
-        : v_(v), cm_(m.realHeightCm), px_(m.raster.height()) {}
+    RunPairs(VariableState& v, const PictureScale& scale)
+        : v_(v), cm_(scale.realHeightCm), px_(scale.heightPx) {}
 
     // Start k of an ink run: from k = 2 on, records the length of run k - 1 (odd k into
     // runPairLengthsHundredthsMm(1), even k into runPairLengthsHundredthsMm(2)); from k = 4 on,
@@ -153,8 +151,8 @@ bool scanRowByStretch(const AnalysisState& s, int64_t r, RunPairs& pairs, int& r
 
 }  // namespace
 
-void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const Manuscript& m,
-                              Drawing& d) {
+void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const PictureScale& scale,
+                              AnalysisFeedback& feedback) {
     v.medianZoneHeightRows = 0;
     v.medianZoneOffsetRows = 0;
     const int64_t top = truncateReal(s.upperFrontAtColumn0);
@@ -166,7 +164,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const Ma
     int denseRows = 0;
     int64_t offsetSum = 0;  // 1-based offsets of the dense rows below the top row
     int column = s.firstInkColumn;
-    RunPairs rowPairs(v, m);
+    RunPairs rowPairs(v, scale);
     for (int64_t r = top; r <= bottom; ++r) {
         RowRuns row;
         if (!scanRowByStretch(s, r, rowPairs, runLength, row))
@@ -184,19 +182,19 @@ void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const Ma
     if (denseRows != 0) v.medianZoneOffsetRows = static_cast<int>(offsetSum / denseRows);
 
     // The median-zone centre line, in light grey.
-    selectColour(d, 7);
+    feedback.selectColour(7);
     const auto centreRow = [&](int c) {
         return static_cast<int>(truncateReal(c * s.slopeRowsPerColumn + s.upperFrontAtColumn0 +
                                              v.medianZoneOffsetRows)) -
                1;
     };
-    d.line(s.firstInkColumn - 1, centreRow(s.firstInkColumn), s.lastInkColumn - 1,
-           centreRow(s.lastInkColumn));
-    selectColour(d, 0);
+    feedback.line(s.firstInkColumn - 1, centreRow(s.firstInkColumn), s.lastInkColumn - 1,
+                  centreRow(s.lastInkColumn));
+    feedback.selectColour(0);
 
     // Column phase: down every second column, shifted across the slope; pairing afresh.
     runLength = 0;
-    RunPairs columnPairs(v, m);
+    RunPairs columnPairs(v, scale);
     const double across = s.slopeRowsPerColumn * s.slopeRowsPerColumn + 1;
     for (column = s.firstInkColumn; column <= s.lastInkColumn; column += 2) {
         bool previousInk = false;

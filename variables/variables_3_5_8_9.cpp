@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "analysis/colours.h"
-
 namespace scriptal {
 namespace {
 
@@ -13,15 +11,16 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 // trace, and the direction of its last vertical step. Rows grow downward; up is row - 1.
 class UndersideWalk {
   public:
-    UndersideWalk(const AnalysisState& s, VariableState& v, Drawing& d) : s_(s), v_(v), d_(d) {}
+    UndersideWalk(const AnalysisState& s, VariableState& v, AnalysisFeedback& feedback)
+        : s_(s), v_(v), feedback_(feedback) {}
 
     void run() {
-        selectColour(d_, 9);
+        feedback_.selectColour(9);
         firstStart();
         do {
             step();
         } while (x_ < s_.lastInkColumn);
-        selectColour(d_, 0);
+        feedback_.selectColour(0);
     }
 
   private:
@@ -87,7 +86,7 @@ class UndersideWalk {
                 if (!ink(x_, y_)) endTrace();
             }
         }
-        d_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
+        feedback_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
     }
 
     void evaluateStretch() {
@@ -116,7 +115,7 @@ class UndersideWalk {
 
     const AnalysisState& s_;
     VariableState& v_;
-    Drawing& d_;
+    AnalysisFeedback& feedback_;
     int64_t x_ = 0;
     int64_t y_ = 0;
     int vertical_ = 0;    // v: vertical steps of the stretch
@@ -128,8 +127,9 @@ class UndersideWalk {
 
 }  // namespace
 
-void classifyUndersideRiseAndAngle(const AnalysisState& s, VariableState& v, Drawing& d) {
-    UndersideWalk(s, v, d).run();
+void classifyUndersideRiseAndAngle(const AnalysisState& s, VariableState& v,
+                                   AnalysisFeedback& feedback) {
+    UndersideWalk(s, v, feedback).run();
 }
 
 void classifyUndersideAngle(VariableState& v, double ratio) {

@@ -2,16 +2,17 @@
 // width of a segment (variable 8) and the white gaps of a word (variable 9).
 #pragma once
 
+#include "analysis/analysis_feedback.h"
 #include "analysis/analysis_state.h"
-#include "platform/desktop.h"
 #include "variables/variable_table.h"
 
 namespace scriptal {
 
 // Walks the current text line left to right along the underside of its strokes, starting at
 // the median-zone centre row; counts variable 3 per finished trace and variable 5 per stretch
-// between two changes of vertical direction. Plots its path in red on `d`.
-void classifyUndersideRiseAndAngle(const AnalysisState& s, VariableState& v, Drawing& d);
+// between two changes of vertical direction. Plots its path in red over the picture.
+void classifyUndersideRiseAndAngle(const AnalysisState& s, VariableState& v,
+                                   AnalysisFeedback& feedback);
 
 // Variable 5 of one stretch: ratio = vertical steps / horizontal steps (>= 0).
 void classifyUndersideAngle(VariableState& v, double ratio);

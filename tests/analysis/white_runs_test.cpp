@@ -24,7 +24,7 @@ AnalysisState matrix(Area a, const std::vector<Cell>& ink) {
     return s;
 }
 
-TEST(ScanVertical, MeanWhiteRunOverEveryFifthColumnInsideTheInkArea) {
+TEST(MeanVerticalWhiteRun, MeanWhiteRunOverEveryFifthColumnInsideTheInkArea) {
     struct Case {
         const char* name;
         Area area;
@@ -49,13 +49,11 @@ TEST(ScanVertical, MeanWhiteRunOverEveryFifthColumnInsideTheInkArea) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const AnalysisState s = matrix(k.area, k.ink);
-        int w = 77;
-        meanVerticalWhiteRunRows(s, w);
-        EXPECT_EQ(w, k.expected);
+        EXPECT_EQ(meanVerticalWhiteRunRows(s), k.expected);
     }
 }
 
-TEST(PasRien, FindsInkOnlyBetweenTheFrontAndTheBaseLineInsideTheInkArea) {
+TEST(BandHoldsInk, FindsInkOnlyBetweenTheFrontAndTheBaseLineInsideTheInkArea) {
     struct Case {
         const char* name;
         Cell ink;
@@ -84,9 +82,7 @@ TEST(PasRien, FindsInkOnlyBetweenTheFrontAndTheBaseLineInsideTheInkArea) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const AnalysisState s = matrix({5, 15, 3, 20}, {k.ink});
-        bool f = false;
-        bandHoldsInk(s, k.a, k.b, k.d, f);
-        EXPECT_EQ(f, k.expected);
+        EXPECT_EQ(bandHoldsInk(s, k.a, k.b, k.d), k.expected);
     }
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr int kShown[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20};
 
 struct ReportInput {
+    AnalysisOptions options;
     AnalysisState s;
     VariableState v;
     Manuscript m;
@@ -28,11 +29,19 @@ struct ReportInput {
         m.name = std::move(name);
         m.raster.record.width = static_cast<int16_t>(width);
         m.raster.record.height = static_cast<int16_t>(height);
-        s.options.interpretMargins = marges;
-        s.options.interpretDirection = dir;
+        options.interpretMargins = marges != 0;
+        options.interpretDirection = dir != 0;
     }
-    ReportLines french() const { return buildFrenchReport(s, v, m); }
-    ReportLines english() const { return buildEnglishReport(s, v, m); }
+    // The result of a run that left these options, this page state and these variables.
+    AnalysisResult run() const {
+        AnalysisResult r;
+        r.options = options;
+        r.state = s;
+        r.variables = v;
+        return r;
+    }
+    ReportLines french() const { return buildFrenchReport(run(), m); }
+    ReportLines english() const { return buildEnglishReport(run(), m); }
 };
 
 // A marked line: 70 columns, dots up to column 58, a space, the mark from column 60.
@@ -155,7 +164,7 @@ class GoldenReport : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenReport, MatchesByteForByte) {
     const GoldenCase& g = GetParam();
     const ReportInput r = g.make();
-    const ReportLines got = buildReport(g.french, r.s, r.v, r.m);
+    const ReportLines got = buildReport(g.french, r.run(), r.m);
     const ReportLines want = readGolden(g.file);
     ASSERT_EQ(want.size(), g.lines);
     ASSERT_EQ(got.size(), want.size());
@@ -185,8 +194,8 @@ TEST(ReportBuilder, LanguagesShareLineCountAndMarks) {
     for (const ReportInput& r : runs) {
         const ReportLines fr = r.french(), en = r.english();
         ASSERT_EQ(fr.size(), en.size()) << r.m.name;
-        EXPECT_EQ(buildReport(true, r.s, r.v, r.m), fr);
-        EXPECT_EQ(buildReport(false, r.s, r.v, r.m), en);
+        EXPECT_EQ(buildReport(true, r.run(), r.m), fr);
+        EXPECT_EQ(buildReport(false, r.run(), r.m), en);
         for (size_t i = 0; i < fr.size(); ++i) {
             ASSERT_EQ(isMarked(fr[i]), isMarked(en[i])) << r.m.name << " line " << i + 1;
             if (isMarked(fr[i])) {
@@ -212,7 +221,7 @@ TEST(ReportBuilder, LineCountSpansItsRange) {
     EXPECT_EQ(shortest.french().size(), 144u);
 
     ReportInput longest = directionOnly();  // four closing lines
-    longest.s.options.interpretMargins = 1;
+    longest.options.interpretMargins = true;
     longest.s.firstInkRow = 150;  // 150 / 480 = 0.3125 -> 0.31: no top line
     EXPECT_EQ(longest.english().size(), 156u);
     longest.s.firstInkRow = 10;  // 0.02: one top line
@@ -270,7 +279,7 @@ TEST(ReportBuilder, DirectionRemark) {
     };
     for (const Case& c : cases) {
         ReportInput r = noOption();
-        r.s.options.interpretDirection = 1;
+        r.options.interpretDirection = true;
         r.s.meanDirectionDegrees = c.a;
         const ReportLines t = r.french();
         SCOPED_TRACE(c.a);

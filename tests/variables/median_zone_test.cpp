@@ -22,13 +22,6 @@ int countedClass(const VariableState& v, int var) {
     return found;
 }
 
-Manuscript manuscript(double cm, int px) {
-    Manuscript m;
-    m.realHeightCm = cm;
-    m.raster = Raster::blank(8, px);
-    return m;
-}
-
 TEST(MedianZoneHeight, ClassOfTheRealHeightInTenthsOfAMillimetre) {
     struct Case {
         int hzm;
@@ -50,7 +43,7 @@ TEST(MedianZoneHeight, ClassOfTheRealHeightInTenthsOfAMillimetre) {
         AnalysisState s;
         VariableState v;
         v.medianZoneHeightRows = k.hzm;
-        classifyMedianZoneHeight(s, v, manuscript(k.cm, k.px));
+        classifyMedianZoneHeight(s, v, PictureScale{k.cm, k.px});
         EXPECT_EQ(countedClass(v, 11), k.cls);
         EXPECT_EQ(v.table.measurementCount[11], 0);  // the run counts the measurement
     }

@@ -76,7 +76,9 @@ class SegmentationTest : public ::testing::Test {
         std::vector<Segment> out;
         do {
             s.segmentLeftColumn = s.segmentRightColumn + 2;
-            examineSegment(s, v, s.segmentLeftColumn, s.segmentRightColumn, s.lineEndReached);
+            const SegmentEnd end = examineSegment(s, v, s.segmentLeftColumn);
+            s.segmentRightColumn = end.lastColumn;
+            s.lineEndReached = end.lineEndReached;
             out.push_back({s.segmentRightColumn, s.wordEnded, s.wordEnded ? s.wordWhiteGapCount : 0,
                            s.wordEnded ? s.wordLetterCount : 0});
             if (s.wordEnded) {
@@ -89,12 +91,7 @@ class SegmentationTest : public ::testing::Test {
     }
 
     // One call from column g at the start of a segment; returns r.
-    int segmentFrom(int g) {
-        int r = -1;
-        bool e = false;
-        examineSegment(s, v, g, r, e);
-        return r;
-    }
+    int segmentFrom(int g) { return examineSegment(s, v, g).lastColumn; }
 
     std::array<int, 8> classes(int var) const {
         std::array<int, 8> c{};
@@ -176,14 +173,12 @@ TEST_F(SegmentationTest, CrossSectionWalksSquareToTheLine) {
         s.firstInkRow = k.premLig;
         s.lastInkRow = k.derLig;
         ink(k.inkColumn, k.inkColumn, 1, 200);
-        int r = 0;
-        bool e = false;
-        examineSegment(s, v, 40, r, e);
+        const SegmentEnd end = examineSegment(s, v, 40);
         EXPECT_EQ(s.crossSectionInk[1], k.w1);
         EXPECT_EQ(s.crossSectionInk[2], k.w2);
-        EXPECT_TRUE(e);
+        EXPECT_TRUE(end.lineEndReached);
         EXPECT_TRUE(s.wordEnded);
-        EXPECT_EQ(r, 41);
+        EXPECT_EQ(end.lastColumn, 41);
     }
 }
 

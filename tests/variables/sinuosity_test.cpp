@@ -100,10 +100,8 @@ TEST(Sinuosity, TurningPointsOfTheLowerEdge) {
         VariableState v;
         v.medianZoneHeightRows = c.hzm;
         v.medianZoneOffsetRows = 2;
-        Manuscript m;
-        m.raster.record.height = 100;
-        m.realHeightCm = c.realHeight;
-        measureLowerEdgeSinuosity(*s, v, m);
+        const PictureScale scale{c.realHeight, 100};
+        measureLowerEdgeSinuosity(*s, v, scale);
 
         std::vector<int> expected(129, 0);
         std::copy(c.samples.begin(), c.samples.end(), expected.begin() + 1);
@@ -126,10 +124,8 @@ TEST(Sinuosity, AMedianZoneOfNoHeightSamplesNothing) {
     s->lineProfileRows.assign(129, 9);
     VariableState v;
     v.medianZoneHeightRows = 0;
-    Manuscript m;
-    m.raster.record.height = 100;
-    m.realHeightCm = 5;
-    measureLowerEdgeSinuosity(*s, v, m);
+    const PictureScale scale{5, 100};
+    measureLowerEdgeSinuosity(*s, v, scale);
     EXPECT_EQ(v.table.measurementCount[14], 0);
     EXPECT_EQ(s->lineProfileRows, std::vector<int>(129, 0));
 }
@@ -147,10 +143,8 @@ TEST(Sinuosity, ALineMayGiveMoreSamplesThanTheProfileHolds) {
     s->lineProfileRows.assign(129, 9);
     VariableState v;
     v.medianZoneHeightRows = 2;
-    Manuscript m;
-    m.raster.record.height = 480;
-    m.realHeightCm = 24;
-    measureLowerEdgeSinuosity(*s, v, m);
+    const PictureScale scale{24, 480};
+    measureLowerEdgeSinuosity(*s, v, scale);
     EXPECT_EQ(v.table.measurementCount[14], 638);
     EXPECT_EQ(s->lineProfileRows.size(), 129u);
     EXPECT_EQ(s->lineProfileRows[128], 3);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless_desktop.h"
+#include "shell/analysis_command.h"
 
 namespace scriptal {
 namespace {
@@ -103,6 +104,7 @@ struct UndersideWalk : ::testing::Test {
     AnalysisState s;
     VariableState v;
     HeadlessDesktop desktop;
+    DesktopFeedback feedback{desktop, 0, false, false};
 
     UndersideWalk() {
         s.firstInkColumn = 1;
@@ -117,7 +119,7 @@ struct UndersideWalk : ::testing::Test {
     void ink(std::initializer_list<std::pair<int, int>> cells) {
         for (auto [c, l] : cells) s.page.set(c, l);
     }
-    void walk() { classifyUndersideRiseAndAngle(s, v, desktop.drawing()); }
+    void walk() { classifyUndersideRiseAndAngle(s, v, feedback); }
     // The plotted matrix cells, in order.
     std::vector<std::pair<int, int>> plotted() const {
         std::vector<std::pair<int, int>> cells;

@@ -1,6 +1,5 @@
-#include "analysis/real_height.h"
+#include "shell/options_dialog.h"
 
-#include <cmath>
 #include <string>
 
 #include "platform/box_centring.h"
@@ -9,11 +8,8 @@
 namespace scriptal {
 namespace {
 
-constexpr double kDefaultHeight = 5;  // cm
 constexpr int kBoxWidth = 323;
 constexpr int kBoxHeight = 190;
-
-enum Control { kLabel = 100, kHeight, kMargins, kDirection, kDepixel, kConfirm, kCancel };
 
 std::string destination(bool french, int popup) {
     switch (popup) {
@@ -34,8 +30,8 @@ unsigned checkedIf(int option) {
     return option == 1 ? kChecked : 0u;
 }
 
-DialogSpec optionsDialog(const AnalysisState& s, const Manuscript& m, Windows& w, bool french,
-                         int popup) {
+DialogSpec optionsDialog(const StoredAnalysisOptions& o, const Manuscript& m, Windows& w,
+                         bool french, int popup) {
     DialogSpec form;
     form.box = 0;
     form.width = kBoxWidth;
@@ -46,58 +42,57 @@ DialogSpec optionsDialog(const AnalysisState& s, const Manuscript& m, Windows& w
     form.title = french ? "Analyse de " + stem + " " + destination(true, popup)
                         : "Analysis of " + stem + " on " + destination(false, popup);
 
-    const AnalysisOptions& o = s.options;
     auto text = [french](const char* fr, const char* en) {
         return french ? toCp1252(fr) : std::string(en);
     };
     form.controls = {
-        makeControl(kLabel, ControlKind::StaticText,
+        makeControl(kOptionsLabel, ControlKind::StaticText,
                     text("Hauteur réelle de l'image en cm :", "True height of the picture in cm :"),
                     5, 10, 225, 20, 0),
-        makeControl(kHeight, ControlKind::Edit, formatHeight(m.realHeightCm), 240, 5, 64, 24,
-                    kBorder | kTabStop),
-        makeControl(kMargins, ControlKind::CheckBox,
+        makeControl(kOptionsHeightEdit, ControlKind::Edit, formatHeight(m.realHeightCm), 240, 5, 64,
+                    24, kBorder | kTabStop),
+        makeControl(kOptionsMarginsBox, ControlKind::CheckBox,
                     text("Interpréter les marges", "Interpret margins"), 5, 35, 215, 25,
                     kTabStop | checkedIf(o.interpretMargins)),
-        makeControl(kDirection, ControlKind::CheckBox,
+        makeControl(kOptionsDirectionBox, ControlKind::CheckBox,
                     text("Interpréter la direction des lignes", "Interpret lines inclination"), 5,
                     65, 245, 25, kTabStop | checkedIf(o.interpretDirection)),
-        makeControl(kDepixel, ControlKind::CheckBox,
+        makeControl(kOptionsCleaningBox, ControlKind::CheckBox,
                     text("Eliminer les pixels isolés de l'image", "Clean isolated pixels"), 5, 95,
                     265, 25, kTabStop | checkedIf(o.removeIsolatedPixels)),
-        makeControl(kConfirm, ControlKind::PushButton, text("Confirmer", "Ok"), 235, 135, 75, 25,
-                    kTabStop | kDefaultButton),
-        makeControl(kCancel, ControlKind::PushButton, text("Annuler", "Cancel"), 5, 135, 75, 25,
-                    kTabStop),
+        makeControl(kOptionsConfirm, ControlKind::PushButton, text("Confirmer", "Ok"), 235, 135, 75,
+                    25, kTabStop | kDefaultButton),
+        makeControl(kOptionsCancel, ControlKind::PushButton, text("Annuler", "Cancel"), 5, 135, 75,
+                    25, kTabStop),
     };
     return form;
 }
 
 }  // namespace
 
-void askAnalysisOptions(AnalysisState& s, Manuscript& m, Desktop& d, HeightsFile* heights,
-                        bool french, int popup) {
+AnalysisOptions analysisOptionsOf(const StoredAnalysisOptions& stored, double realHeightCm) {
+    return {realHeightCm, stored.interpretMargins == 1, stored.interpretDirection == 1,
+            stored.removeIsolatedPixels == 1};
+}
+
+std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored, Manuscript& m,
+                                                  Desktop& desktop, HeightsFile* heights,
+                                                  bool french, int popup) {
     const double old = m.realHeightCm;
-    s.optionsConfirmed = true;
     if (!m.heightsLookedUp) lookUpRealHeight(m, heights);
     // The default stays in the slot even when the dialog is cancelled.
-    if (m.realHeightCm <= 0) m.realHeightCm = kDefaultHeight;
+    if (m.realHeightCm <= 0) m.realHeightCm = kDefaultRealHeightCm;
 
     const DialogResult result =
-        d.dialogs().runModal(optionsDialog(s, m, d.windows(), french, popup));
+        desktop.dialogs().runModal(optionsDialog(stored, m, desktop.windows(), french, popup));
+    if (result.button != kOptionsConfirm) return std::nullopt;
 
-    if (result.button == kConfirm) {
-        const double h = parseHeight(result.edit(kHeight));
-        // A text that is not a positive number (or is too long to hold) gives the default.
-        m.realHeightCm = h > 0 && std::isfinite(h) ? h : kDefaultHeight;
-        s.options.interpretMargins = result.checked(kMargins) ? 1 : 0;
-        s.options.interpretDirection = result.checked(kDirection) ? 1 : 0;
-        s.options.removeIsolatedPixels = result.checked(kDepixel) ? 1 : 0;
-    } else {
-        s.optionsConfirmed = false;
-    }
-
-    if (s.optionsConfirmed && m.realHeightCm != old) recordRealHeight(m, heights);
+    m.realHeightCm = realHeightFromText(result.edit(kOptionsHeightEdit));
+    stored.interpretMargins = result.checked(kOptionsMarginsBox) ? 1 : 0;
+    stored.interpretDirection = result.checked(kOptionsDirectionBox) ? 1 : 0;
+    stored.removeIsolatedPixels = result.checked(kOptionsCleaningBox) ? 1 : 0;
+    if (m.realHeightCm != old) recordRealHeight(m, heights);
+    return analysisOptionsOf(stored, m.realHeightCm);
 }
 
 }  // namespace scriptal
