@@ -2,7 +2,7 @@
 
 namespace scriptal {
 
-void AnalysisState::resetForDigitization() {
+void DigitizedPage::resetForDigitization() {
     page.clear();
     firstInkRow = 0;
     lastInkRow = 0;
@@ -22,7 +22,7 @@ void AnalysisState::resetBeforeLineLoop() {
     pageMeanLetterLengthColumns = 0;
 }
 
-void AnalysisState::resetForLine() {
+void SegmentationState::resetForLine(int firstInkColumn) {
     segmentRightColumn = firstInkColumn;
     lineEndReached = false;
     inWhiteGap = false;

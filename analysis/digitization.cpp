@@ -13,8 +13,8 @@ constexpr int kWhite = 15;
 // One scan of a raster. Columns c and rows r count from 1; picture pixel (c - 1, r - 1).
 class Scan {
   public:
-    Scan(AnalysisState& state, Raster& picture, bool cleaning, AnalysisFeedback& feedback)
-        : s_(state),
+    Scan(DigitizedPage& page, Raster& picture, bool cleaning, AnalysisFeedback& feedback)
+        : s_(page),
           feedback_(feedback),
           cleaning_(cleaning),
           width_(picture.width()),
@@ -115,7 +115,7 @@ class Scan {
         return true;
     }
 
-    AnalysisState& s_;
+    DigitizedPage& s_;
     AnalysisFeedback& feedback_;
     const bool cleaning_;
     const int width_;
@@ -129,22 +129,22 @@ class Scan {
 
 }  // namespace
 
-bool digitizePicture(AnalysisState& state, Raster& picture, bool removeIsolatedPixels,
+bool digitizePicture(DigitizedPage& page, Raster& picture, bool removeIsolatedPixels,
                      AnalysisFeedback& feedback) {
-    state.resetForDigitization();
+    page.resetForDigitization();
     feedback.drawOnPicture();
 
-    Scan scan(state, picture, removeIsolatedPixels, feedback);
+    Scan scan(page, picture, removeIsolatedPixels, feedback);
     const bool complete = scan.run();
     feedback.selectColour(kBlack);
 
     if (complete && scan.removed) feedback.pageCleaned(picture);
 
     // Ink pixels per cell of the ink's bounding box; also after a stop.
-    state.inkDensity = static_cast<double>(scan.inkPixels);
-    const int lines = state.lastInkRow - state.firstInkRow + 1;
-    const int columns = state.lastInkColumn - state.firstInkColumn + 1;
-    if (lines != 0 && columns != 0) state.inkDensity = state.inkDensity / (lines * columns);
+    page.inkDensity = static_cast<double>(scan.inkPixels);
+    const int lines = page.lastInkRow - page.firstInkRow + 1;
+    const int columns = page.lastInkColumn - page.firstInkColumn + 1;
+    if (lines != 0 && columns != 0) page.inkDensity = page.inkDensity / (lines * columns);
     return complete;
 }
 

@@ -8,11 +8,11 @@
 
 namespace scriptal {
 
-// Scans `picture` row by row, left to right, painting each kept ink pixel red and each removed
-// speck white. The feedback is asked before every pixel whether to stop; a stop ends the scan
-// there and gives false. Cleaning changes `picture` and, after a complete scan, the picture
-// shown.
-bool digitizePicture(AnalysisState& state, Raster& picture, bool removeIsolatedPixels,
+// Fills `page` from `picture`: scans it row by row, left to right, painting each kept ink pixel red
+// and each removed speck white. The feedback is asked before every pixel whether to stop; a stop
+// ends the scan there and gives false. Cleaning changes `picture` and, after a complete scan, the
+// picture shown.
+bool digitizePicture(DigitizedPage& page, Raster& picture, bool removeIsolatedPixels,
                      AnalysisFeedback& feedback);
 
 }  // namespace scriptal

@@ -9,13 +9,13 @@ namespace scriptal {
 namespace {
 
 // Lines: how far an upward search may go, 1.6 mean white runs.
-double searchLimit(const AnalysisState& s) {
+double searchLimit(const DigitizedPage& s) {
     return 1.6 * s.meanWhiteRunRows;
 }
 
 // Ink runs crossed by the line (a, p) over the ink area's columns. Columns where the line lies
 // outside the ink area's lines are skipped and leave the previous cell as it was.
-int inkRunsCrossed(const AnalysisState& s, double a, double p) {
+int inkRunsCrossed(const DigitizedPage& s, double a, double p) {
     // When both ends of the probe lie inside the ink area, every column does (the probe is
     // straight): its cells are taken a word at a time and its runs are the ink bits whose
     // left neighbour is white.

@@ -6,7 +6,7 @@
 
 namespace scriptal {
 
-int meanVerticalWhiteRunRows(const AnalysisState& s) {
+int meanVerticalWhiteRunRows(const DigitizedPage& s) {
     int64_t white = 0;
     int64_t runs = 0;
     for (int c = s.firstInkColumn + 1; c <= s.lastInkColumn - 1; c += 5) {
@@ -24,7 +24,7 @@ int meanVerticalWhiteRunRows(const AnalysisState& s) {
     return runs == 0 ? 0 : static_cast<int>(white / runs);
 }
 
-bool bandHoldsInk(const AnalysisState& s, double slopeRowsPerColumn, double baseLineAtColumn0,
+bool bandHoldsInk(const DigitizedPage& s, double slopeRowsPerColumn, double baseLineAtColumn0,
                   double upperFrontAtColumn0) {
     const double a = slopeRowsPerColumn;
     for (int c = s.firstInkColumn; c <= s.lastInkColumn; ++c) {

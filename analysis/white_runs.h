@@ -9,12 +9,12 @@ namespace scriptal {
 // fifth column from firstInkColumn + 1, on the lines strictly inside the ink area. Counts the white
 // cells and the white stretches that begin under an ink cell: white div stretches, or 0 when no
 // stretch begins under ink.
-int meanVerticalWhiteRunRows(const AnalysisState& state);
+int meanVerticalWhiteRunRows(const DigitizedPage& page);
 
 // True when some column of the ink area holds an ink cell, within the ink area's rows, between
 // the upper front (at column 0: upperFrontAtColumn0) and the base line, both of slope
 // slopeRowsPerColumn.
-bool bandHoldsInk(const AnalysisState& state, double slopeRowsPerColumn, double baseLineAtColumn0,
+bool bandHoldsInk(const DigitizedPage& page, double slopeRowsPerColumn, double baseLineAtColumn0,
                   double upperFrontAtColumn0);
 
 }  // namespace scriptal

@@ -63,7 +63,7 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
         classifyInterline(s, v);
     }
     ++v.table.measurementCount[11];
-    classifyMedianZoneHeight(s, v, scale);
+    classifyMedianZoneHeight(v, scale);
     if (heightRows != 0) {
         ++v.table.measurementCount[12];
         classifyMedianZonePosition(s, v);

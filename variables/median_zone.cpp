@@ -29,14 +29,14 @@ void findWidestCentreLineGap(const AnalysisState& s, VariableState& v) {
     v.widestCentreLineGapColumns = widest;
 }
 
-void classifyInterline(const AnalysisState& s, VariableState& v) {
+void classifyInterline(const TextLine& s, VariableState& v) {
     const int64_t spacing =
         truncateReal((s.previousUpperFrontAtColumn0 - s.baseLineAtColumn0) * 100 *
                      std::cos(std::atan(s.slopeRowsPerColumn)) / v.medianZoneHeightRows);
     v.table.addClass(15, fallingThresholds(spacing, {300, 200, 110, 90, 60, 30}));
 }
 
-void classifyMedianZoneHeight(const AnalysisState&, VariableState& v, const PictureScale& scale) {
+void classifyMedianZoneHeight(VariableState& v, const PictureScale& scale) {
     // medianZoneHeightRows * 100 as an integer first, then cm and px in the order written: tenths
     // of a mm.
     const int32_t rows100 = v.medianZoneHeightRows * 100;
@@ -44,7 +44,7 @@ void classifyMedianZoneHeight(const AnalysisState&, VariableState& v, const Pict
     v.table.addClass(11, risingThresholds(height, {5, 13, 22, 30, 42, 51}));
 }
 
-void classifyMedianZonePosition(const AnalysisState& s, VariableState& v) {
+void classifyMedianZonePosition(const TextLine& s, VariableState& v) {
     v.table.addClass(12, ascendingBands14Real(v.medianZoneOffsetRows,
                                               s.baseLineAtColumn0 - s.upperFrontAtColumn0 + 1));
 }

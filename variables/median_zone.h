@@ -16,13 +16,13 @@ void findWidestCentreLineGap(const AnalysisState& s, VariableState& v);
 // Variable 15: white space from the base line down to the upper front of the line below,
 // across the lines, in percent of medianZoneHeightRows. Adds to byClass(15, c) only;
 // medianZoneHeightRows > 0.
-void classifyInterline(const AnalysisState& s, VariableState& v);
+void classifyInterline(const TextLine& line, VariableState& v);
 
 // Variable 11: median-zone height in tenths of a millimetre. Adds to byClass(11, c) only.
-void classifyMedianZoneHeight(const AnalysisState& s, VariableState& v, const PictureScale& scale);
+void classifyMedianZoneHeight(VariableState& v, const PictureScale& scale);
 
 // Variable 12: medianZoneOffsetRows as a share of the line height baseLineAtColumn0 -
 // upperFrontAtColumn0 + 1 (not 0). Adds to byClass(12, c) only.
-void classifyMedianZonePosition(const AnalysisState& s, VariableState& v);
+void classifyMedianZonePosition(const TextLine& line, VariableState& v);
 
 }  // namespace scriptal

@@ -83,7 +83,7 @@ CrossSection crossSection(const AnalysisState& s, int c) {
 
 // Variable 10 at the end of a word of at least 7 letter segments: the forced breaks of each
 // of its connected groups.
-void classifyGroups(const AnalysisState& s, VariableTable& t) {
+void classifyGroups(const SegmentationState& s, VariableTable& t) {
     const int groups = s.wordGroupCount;
     if (s.breaksPerGroup[1] == 1 && groups > 1) t.count(10, 3);
     if (groups > 1 && groups <= kMaxGroups && s.breaksPerGroup[groups] == 1) t.count(10, 3);
@@ -111,7 +111,7 @@ void classifyGroups(const AnalysisState& s, VariableTable& t) {
 
 // A white gap wide enough to end the word: variables 10 and 20 of the word, and the page's
 // mean letter length.
-void endWord(AnalysisState& s, VariableTable& t) {
+void endWord(SegmentationState& s, VariableTable& t) {
     s.wordEnded = true;
     if (s.wordLetterCount >= 7) classifyGroups(s, t);
     s.breaksPerGroup = {};

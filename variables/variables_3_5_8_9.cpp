@@ -145,7 +145,7 @@ void classifySegmentWidth(const AnalysisState& s, VariableState& v) {
     v.table.count(8, classOfLengthRatio(w));
 }
 
-void classifyInWordGaps(const AnalysisState& s, VariableState& v) {
+void classifyInWordGaps(const SegmentationState& s, VariableState& v) {
     v.table.count(9, descendingBands14(s.wordWhiteGapCount, s.wordLetterCount));
 }
 

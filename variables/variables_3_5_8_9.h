@@ -23,6 +23,6 @@ void classifySegmentWidth(const AnalysisState& s, VariableState& v);
 
 // Variable 9 of the word just ended: wordWhiteGapCount white gaps for wordLetterCount letter
 // segments (not 0).
-void classifyInWordGaps(const AnalysisState& s, VariableState& v);
+void classifyInWordGaps(const SegmentationState& segmentation, VariableState& v);
 
 }  // namespace scriptal

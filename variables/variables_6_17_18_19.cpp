@@ -81,7 +81,7 @@ void classifyLetterIntricacyAndEyeShape(const AnalysisState& s, VariableState& v
     }
 }
 
-void classifySlantAndSlantRegularity(AnalysisState& s, VariableState& v) {
+void classifySlantAndSlantRegularity(SegmentationState& s, VariableState& v) {
     int* const angle = s.slantSamplesDegrees.data();  // entries 1..n
     const int n =
         std::clamp(s.slantSampleCount, 0, static_cast<int>(s.slantSamplesDegrees.size()) - 1);

@@ -17,6 +17,6 @@ void classifyLetterIntricacyAndEyeShape(const AnalysisState& s, VariableState& v
 // deviation from their mean, counts each kept angle in variable 18 and the largest cluster in
 // variable 19 (when at least two are kept), leaves slantSampleCount at the number kept and clears
 // slantSamplesDegrees.
-void classifySlantAndSlantRegularity(AnalysisState& s, VariableState& v);
+void classifySlantAndSlantRegularity(SegmentationState& segmentation, VariableState& v);
 
 }  // namespace scriptal

@@ -43,7 +43,7 @@ TEST(MedianZoneHeight, ClassOfTheRealHeightInTenthsOfAMillimetre) {
         AnalysisState s;
         VariableState v;
         v.medianZoneHeightRows = k.hzm;
-        classifyMedianZoneHeight(s, v, PictureScale{k.cm, k.px});
+        classifyMedianZoneHeight(v, PictureScale{k.cm, k.px});
         EXPECT_EQ(countedClass(v, 11), k.cls);
         EXPECT_EQ(v.table.measurementCount[11], 0);  // the run counts the measurement
     }
