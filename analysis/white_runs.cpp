@@ -6,13 +6,13 @@
 
 namespace scriptal {
 
-int meanVerticalWhiteRunRows(const DigitizedPage& s) {
+int meanVerticalWhiteRunRows(const DigitizedPage& page) {
     int64_t white = 0;
     int64_t runs = 0;
-    for (int c = s.firstInkColumn + 1; c <= s.lastInkColumn - 1; c += 5) {
+    for (int c = page.firstInkColumn + 1; c <= page.lastInkColumn - 1; c += 5) {
         bool previousInk = false;  // white above the top of each column
-        for (int l = s.firstInkRow + 1; l <= s.lastInkRow - 1; ++l) {
-            if (s.page(c, l)) {
+        for (int l = page.firstInkRow + 1; l <= page.lastInkRow - 1; ++l) {
+            if (page.page(c, l)) {
                 previousInk = true;
             } else {
                 ++white;
@@ -24,18 +24,18 @@ int meanVerticalWhiteRunRows(const DigitizedPage& s) {
     return runs == 0 ? 0 : static_cast<int>(white / runs);
 }
 
-bool bandHoldsInk(const DigitizedPage& s, double slopeRowsPerColumn, double baseLineAtColumn0,
+bool bandHoldsInk(const DigitizedPage& page, double slopeRowsPerColumn, double baseLineAtColumn0,
                   double upperFrontAtColumn0) {
     const double a = slopeRowsPerColumn;
-    for (int c = s.firstInkColumn; c <= s.lastInkColumn; ++c) {
+    for (int c = page.firstInkColumn; c <= page.lastInkColumn; ++c) {
         // Cells trunc(c*a + front) down to trunc(c*a + base), kept within the ink area's rows.
-        const double top =
-            std::max(std::trunc(c * a + upperFrontAtColumn0), static_cast<double>(s.firstInkRow));
+        const double top = std::max(std::trunc(c * a + upperFrontAtColumn0),
+                                    static_cast<double>(page.firstInkRow));
         const double bottom =
-            std::min(std::trunc(c * a + baseLineAtColumn0), static_cast<double>(s.lastInkRow));
+            std::min(std::trunc(c * a + baseLineAtColumn0), static_cast<double>(page.lastInkRow));
         if (!(top <= bottom)) continue;
         for (int l = static_cast<int>(top), last = static_cast<int>(bottom); l <= last; ++l) {
-            if (s.page(c, l)) return true;
+            if (page.page(c, l)) return true;
         }
     }
     return false;

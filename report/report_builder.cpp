@@ -135,110 +135,113 @@ class Writer {
 
 // Remarks on a side margin of p percent of the picture's width; a p of 5 or less gives two.
 // p is raised to 1 before the marks of narrow margins, so they never pass 95 and 80.
-void sideMargin(Writer& w, const SideMarginTexts& texts, int p) {
-    if (p <= 20) {
-        p = std::max(p, 1);
-        w.marked(texts.narrow, 100 - 5 * p);
+void sideMargin(Writer& writer, const SideMarginTexts& texts, int percent) {
+    if (percent <= 20) {
+        percent = std::max(percent, 1);
+        writer.marked(texts.narrow, 100 - 5 * percent);
     }
-    if (p <= 5) w.marked(texts.veryNarrow, 100 - 20 * p);
-    if (p > 20) w.marked(texts.wide, floorToInt(1.25 * p - 25));
+    if (percent <= 5) writer.marked(texts.veryNarrow, 100 - 20 * percent);
+    if (percent > 20) writer.marked(texts.wide, floorToInt(1.25 * percent - 25));
 }
 
-void marginRemarks(Writer& w, const ReportLiterals& lit, const AnalysisState& s,
-                   const VariableState& v, const Manuscript& m) {
-    const int width = m.raster.width();
-    sideMargin(w, lit.left, marginPercentage(s.firstInkColumn, width));
-    sideMargin(w, lit.right, marginPercentage(width - s.lastInkColumn, width));
+void marginRemarks(Writer& writer, const ReportLiterals& lit, const AnalysisState& state,
+                   const VariableState& vars, const Manuscript& manuscript) {
+    const int width = manuscript.raster.width();
+    sideMargin(writer, lit.left, marginPercentage(state.firstInkColumn, width));
+    sideMargin(writer, lit.right, marginPercentage(width - state.lastInkColumn, width));
 
-    int p = marginPercentage(s.firstInkRow, m.raster.height());
+    int p = marginPercentage(state.firstInkRow, manuscript.raster.height());
     if (p <= 25) {
         p = std::max(p, 1);
-        w.marked(lit.topNarrow, 100 - 4 * p);
+        writer.marked(lit.topNarrow, 100 - 4 * p);
     } else if (p >= 33) {
-        w.marked(lit.topWide, floorToInt(1.5 * p - 50));
+        writer.marked(lit.topWide, floorToInt(1.5 * p - 50));
     }
 
-    w.text(lit.leftMarginCode[std::min<int>(v.leftMarginShape, 3)]);  // leftMarginShape is 0..3
-    if (!v.rightMarginRegular) w.text(lit.rightIrregular);
+    writer.text(
+        lit.leftMarginCode[std::min<int>(vars.leftMarginShape, 3)]);  // leftMarginShape is 0..3
+    if (!vars.rightMarginRegular) writer.text(lit.rightIrregular);
 }
 
-// a: mean line direction in degrees, positive = rising. Exactly +1.5 or -1.5 meets no test:
+// `degrees`: mean line direction, positive = rising. Exactly +1.5 or -1.5 meets no test:
 // its reserved line stays a blank line.
-void directionRemark(Writer& w, const ReportLiterals& lit, double a) {
-    if (a > -1.5 && a < 1.5) {
-        w.text(lit.steady);
-    } else if (a > 1.5) {
-        w.marked(lit.rising, directionMark(28.57 * a - 42.85));
-    } else if (a < -1.5) {
-        w.marked(lit.falling, directionMark(-28.57 * a - 42.85));
+void directionRemark(Writer& writer, const ReportLiterals& lit, double degrees) {
+    if (degrees > -1.5 && degrees < 1.5) {
+        writer.text(lit.steady);
+    } else if (degrees > 1.5) {
+        writer.marked(lit.rising, directionMark(28.57 * degrees - 42.85));
+    } else if (degrees < -1.5) {
+        writer.marked(lit.falling, directionMark(-28.57 * degrees - 42.85));
     } else {
-        w.blank();
+        writer.blank();
     }
-    w.blank();
+    writer.blank();
 }
 
 // The closing assessment from the class percentages of all twenty variables.
-void closingLines(Writer& w, const ReportLiterals& lit, const VariableTable& t) {
+void closingLines(Writer& writer, const ReportLiterals& lit, const VariableTable& table) {
     int centre = 0, low = 0, high = 0;  // sums of percentages, at most 20 x 300
     for (int v = 1; v <= kVariables; ++v) {
-        centre += t.byClass[v][4];
-        low += t.byClass[v][1] + t.byClass[v][2] + t.byClass[v][3];
-        high += t.byClass[v][5] + t.byClass[v][6] + t.byClass[v][7];
+        centre += table.byClass[v][4];
+        low += table.byClass[v][1] + table.byClass[v][2] + table.byClass[v][3];
+        high += table.byClass[v][5] + table.byClass[v][6] + table.byClass[v][7];
     }
     const double ratio =
         low + high != 0 ? round2(static_cast<double>(centre) / (low + high) + 0.2) : 0.0;
     const double balance = round2(static_cast<double>(low - high) / 1800 + 0.2);
 
     if (ratio >= 0.45) {
-        w.text(lit.above);
-        w.text(lit.autonomy);
+        writer.text(lit.above);
+        writer.text(lit.autonomy);
     } else {
-        w.text(lit.below);
+        writer.text(lit.below);
     }
-    if (ratio >= 0.23 && ratio <= 0.27) w.text(balance >= 0 ? lit.rigid : lit.fluctuating);
-    if (ratio < 0.23) w.text(lit.weakEfficiency);
+    if (ratio >= 0.23 && ratio <= 0.27) writer.text(balance >= 0 ? lit.rigid : lit.fluctuating);
+    if (ratio < 0.23) writer.text(lit.weakEfficiency);
     if (std::fabs(balance) <= 0.02) {
-        w.text(lit.automatisms);
-        w.text(lit.balanced);
+        writer.text(lit.automatisms);
+        writer.text(lit.balanced);
     } else if (balance > 0.02) {
-        w.text(lit.principles);
+        writer.text(lit.principles);
     } else if (balance < -0.02) {
-        w.text(lit.littleWeight);
+        writer.text(lit.littleWeight);
     }
 }
 
-ReportLines build(const ReportLiterals& lit, const AnalysisResult& run, const Manuscript& m) {
-    const AnalysisState& s = run.state;
-    const VariableState& v = run.variables;
-    Writer w;
-    const std::string& name = m.name;
-    w.raw(toCp1252(lit.titlePrefix) + name.substr(0, name.find('.')) + toCp1252(lit.titleSuffix));
-    w.blank();
+ReportLines build(const ReportLiterals& lit, const AnalysisResult& run,
+                  const Manuscript& manuscript) {
+    const AnalysisState& state = run.state;
+    const VariableState& vars = run.variables;
+    Writer writer;
+    const std::string& name = manuscript.name;
+    writer.raw(toCp1252(lit.titlePrefix) + name.substr(0, name.find('.')) +
+               toCp1252(lit.titleSuffix));
+    writer.blank();
 
     const AnalysisOptions& o = run.options;
     if (o.interpretMargins || o.interpretDirection) {
-        w.text(lit.generalities);
-        w.blank();
+        writer.text(lit.generalities);
+        writer.blank();
     }
-    if (o.interpretMargins) marginRemarks(w, lit, s, v, m);
-    if (o.interpretDirection) directionRemark(w, lit, s.meanDirectionDegrees);
+    if (o.interpretMargins) marginRemarks(writer, lit, state, vars, manuscript);
+    if (o.interpretDirection) directionRemark(writer, lit, state.meanDirectionDegrees);
 
     const TraitTable& traits = traitTexts().*lit.traits;
     for (size_t g = 0; g < kProfiles.size(); ++g) {
-        if (g > 0) w.blank();
-        w.text(lit.headings[g]);
-        w.blank();
+        if (g > 0) writer.blank();
+        writer.text(lit.headings[g]);
+        writer.blank();
         for (int var : kProfiles[g]) {
             if (var == 0) continue;
             for (int c = 1; c <= kClasses; ++c)
-                w.raw(markedLine(traits[var][c], v.table.byClass[var][c]));
+                writer.raw(markedLine(traits[var][c], vars.table.byClass[var][c]));
         }
     }
-    w.blank();
-    w.text(lit.headings[4]);
-    w.blank();
-    closingLines(w, lit, v.table);
-    return w.take();
+    writer.blank();
+    writer.text(lit.headings[4]);
+    writer.blank();
+    closingLines(writer, lit, vars.table);
+    return writer.take();
 }
 
 }  // namespace

@@ -21,30 +21,33 @@ namespace {
 constexpr double kDegrees = 57.29577951308232;
 
 // A density or a stroke count that cannot be handwriting.
-bool rejected(const AnalysisState& s) {
-    const int w = s.lastInkColumn - s.firstInkColumn + 1;
-    const double t = static_cast<double>(100 * s.pageMostInkRunsPerRow) / w;
-    return s.inkDensity <= 0.05 || s.inkDensity >= 0.2 || t < 5 || t > 15;
+bool rejected(const AnalysisState& state) {
+    const int w = state.lastInkColumn - state.firstInkColumn + 1;
+    const double t = static_cast<double>(100 * state.pageMostInkRunsPerRow) / w;
+    return state.inkDensity <= 0.05 || state.inkDensity >= 0.2 || t < 5 || t > 15;
 }
 
-// A line across the text line from the upper front down to the base line, at column r,
+// A line across the text line from the upper front down to the base line, at `column`,
 // in picture coordinates.
-void drawSegmentMark(AnalysisFeedback& feedback, const AnalysisState& s, int r) {
-    const double sq = (s.upperFrontAtColumn0 - s.baseLineAtColumn0) * s.slopeRowsPerColumn /
-                      (s.slopeRowsPerColumn * s.slopeRowsPerColumn + 1);
-    feedback.line(r, static_cast<int>(r * s.slopeRowsPerColumn + s.upperFrontAtColumn0),
-                  r + static_cast<int>(sq),
-                  static_cast<int>((r + sq) * s.slopeRowsPerColumn + s.baseLineAtColumn0));
+void drawSegmentMark(AnalysisFeedback& feedback, const AnalysisState& state, int column) {
+    const double sq = (state.upperFrontAtColumn0 - state.baseLineAtColumn0) *
+                      state.slopeRowsPerColumn /
+                      (state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1);
+    feedback.line(
+        column, static_cast<int>(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
+        column + static_cast<int>(sq),
+        static_cast<int>((column + sq) * state.slopeRowsPerColumn + state.baseLineAtColumn0));
 }
 
 // A straight line of the page from the first to the last ink column (cells, drawn one up
 // and one left in picture coordinates).
-void drawPageLine(AnalysisFeedback& feedback, const AnalysisState& s, double intercept) {
+void drawPageLine(AnalysisFeedback& feedback, const AnalysisState& state, double rowAtColumn0) {
     feedback.selectColour(9);
-    feedback.line(s.firstInkColumn - 1,
-                  static_cast<int>(s.firstInkColumn * s.slopeRowsPerColumn + intercept) - 1,
-                  s.lastInkColumn - 1,
-                  static_cast<int>(s.lastInkColumn * s.slopeRowsPerColumn + intercept) - 1);
+    feedback.line(
+        state.firstInkColumn - 1,
+        static_cast<int>(state.firstInkColumn * state.slopeRowsPerColumn + rowAtColumn0) - 1,
+        state.lastInkColumn - 1,
+        static_cast<int>(state.lastInkColumn * state.slopeRowsPerColumn + rowAtColumn0) - 1);
     feedback.selectColour(0);
 }
 
@@ -52,44 +55,44 @@ void drawPageLine(AnalysisFeedback& feedback, const AnalysisState& s, double int
 // the line-level classifiers, then the segments from left to right.
 void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeedback& feedback,
                  int number, double heightRows) {
-    AnalysisState& s = result.state;
-    VariableState& v = result.variables;
-    scanMedianZoneAndStrokes(s, v, scale, feedback);
-    findWidestCentreLineGap(s, v);
-    measureLowerEdgeSinuosity(s, v, scale);
-    if (number <= 20) recordLineMargins(s, v, number);
-    if (number > 1 && v.medianZoneHeightRows > 0) {
-        ++v.table.measurementCount[15];
-        classifyInterline(s, v);
+    AnalysisState& state = result.state;
+    VariableState& vars = result.variables;
+    scanMedianZoneAndStrokes(state, vars, scale, feedback);
+    findWidestCentreLineGap(state, vars);
+    measureLowerEdgeSinuosity(state, vars, scale);
+    if (number <= 20) recordLineMargins(state, vars, number);
+    if (number > 1 && vars.medianZoneHeightRows > 0) {
+        ++vars.table.measurementCount[15];
+        classifyInterline(state, vars);
     }
-    ++v.table.measurementCount[11];
-    classifyMedianZoneHeight(v, scale);
+    ++vars.table.measurementCount[11];
+    classifyMedianZoneHeight(vars, scale);
     if (heightRows != 0) {
-        ++v.table.measurementCount[12];
-        classifyMedianZonePosition(s, v);
+        ++vars.table.measurementCount[12];
+        classifyMedianZonePosition(state, vars);
     }
-    classifyUndersideRiseAndAngle(s, v, feedback);
+    classifyUndersideRiseAndAngle(state, vars, feedback);
 
-    s.resetForLine();
+    state.resetForLine();
     do {
-        s.segmentLeftColumn = s.segmentRightColumn + 2;
-        const SegmentEnd end = examineSegment(s, v, s.segmentLeftColumn);
-        s.segmentRightColumn = end.lastColumn;
-        s.lineEndReached = end.lineEndReached;
-        if (s.wordEnded) {
-            if (s.wordLetterCount != 0) classifyInWordGaps(s, v);
-            s.wordWhiteGapCount = 0;
-            s.wordLetterCount = 0;
+        state.segmentLeftColumn = state.segmentRightColumn + 2;
+        const SegmentEnd end = examineSegment(state, vars, state.segmentLeftColumn);
+        state.segmentRightColumn = end.lastColumn;
+        state.lineEndReached = end.lineEndReached;
+        if (state.wordEnded) {
+            if (state.wordLetterCount != 0) classifyInWordGaps(state, vars);
+            state.wordWhiteGapCount = 0;
+            state.wordLetterCount = 0;
             feedback.selectColour(12);
-            s.wordEnded = false;
+            state.wordEnded = false;
         } else {
             feedback.selectColour(7);
         }
-        drawSegmentMark(feedback, s, s.segmentRightColumn);
+        drawSegmentMark(feedback, state, state.segmentRightColumn);
         feedback.selectColour(0);
-        classifyLetterIntricacyAndEyeShape(s, v);
-        if (v.medianZoneHeightRows != 0) classifySegmentWidth(s, v);
-    } while (!(s.segmentLeftColumn >= s.lastInkColumn || s.lineEndReached));
+        classifyLetterIntricacyAndEyeShape(state, vars);
+        if (vars.medianZoneHeightRows != 0) classifySegmentWidth(state, vars);
+    } while (!(state.segmentLeftColumn >= state.lastInkColumn || state.lineEndReached));
 }
 
 }  // namespace
@@ -98,8 +101,8 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
                            AnalysisFeedback& feedback) {
     AnalysisResult result;
     result.options = options;
-    AnalysisState& s = result.state;
-    VariableState& v = result.variables;
+    AnalysisState& state = result.state;
+    VariableState& vars = result.variables;
     RunRecord& record = result.record;
     const PictureScale scale{options.realHeightCm, picture.height()};
 
@@ -107,40 +110,40 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     feedback.showPicture();
     feedback.progress(options.removeIsolatedPixels ? AnalysisStage::ScanningAndCleaning
                                                    : AnalysisStage::Scanning);
-    const bool complete = digitizePicture(s, picture, options.removeIsolatedPixels, feedback);
+    const bool complete = digitizePicture(state, picture, options.removeIsolatedPixels, feedback);
     if (complete) feedback.progressOff();
     feedback.repaintPicture();
 
-    record.pageMostInkRunsAfterScan = s.pageMostInkRunsPerRow;
+    record.pageMostInkRunsAfterScan = state.pageMostInkRunsPerRow;
     if (!complete) {
         result.outcome = AnalysisOutcome::Stopped;
         return result;
     }
-    if (rejected(s)) {
+    if (rejected(state)) {
         result.outcome = AnalysisOutcome::Rejected;
         return result;
     }
 
     feedback.drawOnPicture();
     feedback.selectColour(10);
-    feedback.rectangle(s.firstInkColumn - 1, s.firstInkRow - 1, s.lastInkColumn - 1,
-                       s.lastInkRow - 1);
+    feedback.rectangle(state.firstInkColumn - 1, state.firstInkRow - 1, state.lastInkColumn - 1,
+                       state.lastInkRow - 1);
     feedback.selectColour(0);
-    s.meanWhiteRunRows = meanVerticalWhiteRunRows(s);
+    state.meanWhiteRunRows = meanVerticalWhiteRunRows(state);
     feedback.progress(AnalysisStage::Analysing);
 
     record.lineLoopStarted = true;
-    s.resetBeforeLineLoop();
-    v.resetForRun();
+    state.resetBeforeLineLoop();
+    vars.resetForRun();
     int n = 0;
     bool pageTopReached = false;
 
     // The line loop, from the bottom of the page upward.
     do {
-        s.slantSampleCount = 0;
+        state.slantSampleCount = 0;
         ++n;
         const std::optional<StraightLine> baseLine =
-            fitBaseLine(s, {s.slopeRowsPerColumn, s.upperFrontAtColumn0});
+            fitBaseLine(state, {state.slopeRowsPerColumn, state.upperFrontAtColumn0});
         if (!baseLine) {
             // A failed fit above a line already found means no text line is left: the pass
             // is dropped and the run closes on the lines before it. On the first pass there
@@ -153,36 +156,37 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
             --n;
             break;
         }
-        s.slopeRowsPerColumn = baseLine->slopeRowsPerColumn;
-        s.baseLineAtColumn0 = baseLine->rowAtColumn0;
-        if (std::floor(s.baseLineAtColumn0) != s.firstInkRow)
-            s.meanDirectionDegrees =
-                s.meanDirectionDegrees - std::atan(s.slopeRowsPerColumn) * kDegrees;
-        drawPageLine(feedback, s, s.baseLineAtColumn0);
-        s.previousUpperFrontAtColumn0 = s.upperFrontAtColumn0;
-        const UpperFront front = findUpperFront(s, *baseLine);
-        s.upperFrontAtColumn0 = front.rowAtColumn0;
+        state.slopeRowsPerColumn = baseLine->slopeRowsPerColumn;
+        state.baseLineAtColumn0 = baseLine->rowAtColumn0;
+        if (std::floor(state.baseLineAtColumn0) != state.firstInkRow)
+            state.meanDirectionDegrees =
+                state.meanDirectionDegrees - std::atan(state.slopeRowsPerColumn) * kDegrees;
+        drawPageLine(feedback, state, state.baseLineAtColumn0);
+        state.previousUpperFrontAtColumn0 = state.upperFrontAtColumn0;
+        const UpperFront front = findUpperFront(state, *baseLine);
+        state.upperFrontAtColumn0 = front.rowAtColumn0;
         pageTopReached = front.pageTopReached;
-        drawPageLine(feedback, s, s.upperFrontAtColumn0);
+        drawPageLine(feedback, state, state.upperFrontAtColumn0);
 
-        const double heightRows = s.baseLineAtColumn0 - s.upperFrontAtColumn0 + 1;
-        const bool ink =
-            !(heightRows < 0.5 * s.meanWhiteRunRows) &&
-            bandHoldsInk(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0);
+        const double heightRows = state.baseLineAtColumn0 - state.upperFrontAtColumn0 + 1;
+        const bool ink = !(heightRows < 0.5 * state.meanWhiteRunRows) &&
+                         bandHoldsInk(state, state.slopeRowsPerColumn, state.baseLineAtColumn0,
+                                      state.upperFrontAtColumn0);
         if (ink) measureLine(result, scale, feedback, n, heightRows);
-        if (s.slantSampleCount != 0) classifySlantAndSlantRegularity(s, v);
-        record.passes.push_back({n, *baseLine, s.upperFrontAtColumn0, ink,
-                                 ink ? v.medianZoneHeightRows : 0,
-                                 ink ? v.medianZoneOffsetRows : 0});
+        if (state.slantSampleCount != 0) classifySlantAndSlantRegularity(state, vars);
+        record.passes.push_back({n, *baseLine, state.upperFrontAtColumn0, ink,
+                                 ink ? vars.medianZoneHeightRows : 0,
+                                 ink ? vars.medianZoneOffsetRows : 0});
     } while (!pageTopReached);
 
     // Closing.
     feedback.progressOff();
-    if (std::floor(s.baseLineAtColumn0) == s.firstInkRow) --n;
-    s.meanDirectionDegrees = n == 0 ? 0.0 : std::nearbyint(s.meanDirectionDegrees / n * 100) / 100;
+    if (std::floor(state.baseLineAtColumn0) == state.firstInkRow) --n;
+    state.meanDirectionDegrees =
+        n == 0 ? 0.0 : std::nearbyint(state.meanDirectionDegrees / n * 100) / 100;
     record.lineCount = n;
-    if (n > 1) judgeMargins(v, n);
-    v.table.toPercentages();
+    if (n > 1) judgeMargins(vars, n);
+    vars.table.toPercentages();
     result.outcome = AnalysisOutcome::Report;
     return result;
 }

@@ -17,6 +17,6 @@ struct SegmentEnd {
 
 // Examines one segment starting at column `firstColumn`. state.wordEnded tells the caller that
 // a word ended in the segment.
-SegmentEnd examineSegment(AnalysisState& state, VariableState& v, int firstColumn);
+SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn);
 
 }  // namespace scriptal

@@ -13,7 +13,7 @@ namespace scriptal {
 // column; sets medianZoneHeightRows, medianZoneOffsetRows, medianZoneScanColumn and
 // runPairLengthsHundredthsMm, counts variables 1, 2 and 4, and draws the median-zone centre line in
 // light grey over the picture.
-void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const PictureScale& scale,
-                              AnalysisFeedback& feedback);
+void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
+                              const PictureScale& scale, AnalysisFeedback& feedback);
 
 }  // namespace scriptal

@@ -127,26 +127,27 @@ class UndersideWalk {
 
 }  // namespace
 
-void classifyUndersideRiseAndAngle(const AnalysisState& s, VariableState& v,
+void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& vars,
                                    AnalysisFeedback& feedback) {
-    UndersideWalk(s, v, feedback).run();
+    UndersideWalk(state, vars, feedback).run();
 }
 
-void classifyUndersideAngle(VariableState& v, double ratio) {
+void classifyUndersideAngle(VariableState& vars, double ratio) {
     const int64_t angle = truncateReal(std::atan(ratio) * kDegreesPerRadian);
-    v.table.count(5, angleBands12(static_cast<int>(angle)));
+    vars.table.count(5, angleBands12(static_cast<int>(angle)));
 }
 
-void classifySegmentWidth(const AnalysisState& s, VariableState& v) {
-    const double along = std::cos(std::atan(s.slopeRowsPerColumn));
+void classifySegmentWidth(const AnalysisState& state, VariableState& vars) {
+    const double along = std::cos(std::atan(state.slopeRowsPerColumn));
     if (along == 0) return;
-    const int32_t width100 = 100 * (s.segmentRightColumn - s.segmentLeftColumn + 1);
-    const int64_t w = truncateReal(width100 / (v.medianZoneHeightRows * along));
-    v.table.count(8, classOfLengthRatio(w));
+    const int32_t width100 = 100 * (state.segmentRightColumn - state.segmentLeftColumn + 1);
+    const int64_t w = truncateReal(width100 / (vars.medianZoneHeightRows * along));
+    vars.table.count(8, classOfLengthRatio(w));
 }
 
-void classifyInWordGaps(const SegmentationState& s, VariableState& v) {
-    v.table.count(9, descendingBands14(s.wordWhiteGapCount, s.wordLetterCount));
+void classifyInWordGaps(const SegmentationState& segmentation, VariableState& vars) {
+    vars.table.count(
+        9, descendingBands14(segmentation.wordWhiteGapCount, segmentation.wordLetterCount));
 }
 
 }  // namespace scriptal
