@@ -14,7 +14,7 @@ constexpr int kWhite = 15;
 class Scan {
   public:
     Scan(DigitizedPage& page, Raster& picture, bool cleaning, AnalysisFeedback& feedback)
-        : s_(page),
+        : page_(page),
           feedback_(feedback),
           cleaning_(cleaning),
           width_(picture.width()),
@@ -95,27 +95,27 @@ class Scan {
             }
             ++inkPixels;
             rowInk = true;
-            s_.lastInkRow = r;
-            if (c > s_.lastInkColumn) s_.lastInkColumn = c;
+            page_.lastInkRow = r;
+            if (c > page_.lastInkColumn) page_.lastInkColumn = c;
             if (!firstRowFound_) {
-                s_.firstInkRow = r;
+                page_.firstInkRow = r;
                 firstRowFound_ = true;
             }
             // The first kept ink pixel of a row is its leftmost one.
-            if (c < s_.firstInkColumn) s_.firstInkColumn = c;
+            if (c < page_.firstInkColumn) page_.firstInkColumn = c;
             if (!previousInk_) ++runs;
             previousInk_ = true;
             if (c <= BitMatrix::kColumns && r <= BitMatrix::kLines) {
                 paint(kRed, x, r - 1);
-                s_.page.set(c, r);
+                page_.page.set(c, r);
             }
             ++c;
         }
-        if (rowInk && runs > s_.pageMostInkRunsPerRow) s_.pageMostInkRunsPerRow = runs;
+        if (rowInk && runs > page_.pageMostInkRunsPerRow) page_.pageMostInkRunsPerRow = runs;
         return true;
     }
 
-    DigitizedPage& s_;
+    DigitizedPage& page_;
     AnalysisFeedback& feedback_;
     const bool cleaning_;
     const int width_;

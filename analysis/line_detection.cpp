@@ -51,8 +51,8 @@ int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn
 }  // namespace
 
 std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine& reference) {
-    const double a = reference.slopeRowsPerColumn;
-    const double d = reference.rowAtColumn0;
+    const double referenceSlope = reference.slopeRowsPerColumn;
+    const double referenceAtColumn0 = reference.rowAtColumn0;
     const double limit = searchLimit(state);
 
     int k = 0;
@@ -60,7 +60,7 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     int lowestY = 0;
     int lowestColumn = 0;
     for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
-        const double start = std::trunc(c * a + d);
+        const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
         if (start < state.firstInkRow || start > state.lastInkRow) continue;
         const int y0 = static_cast<int>(start);
         // Up from the line above the reference to the first ink cell, firstInkRow or the limit.
@@ -84,7 +84,7 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     int i = 0;
     for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
-        const double start = std::trunc(c * a + d);
+        const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
         if (start < state.firstInkRow || start > state.lastInkRow) continue;
         const int64_t y = state.lineProfileRows[++i];
         if (y <= mean) continue;
@@ -102,22 +102,22 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
 }
 
 UpperFront findUpperFront(AnalysisState& state, const StraightLine& baseLine) {
-    const double a = baseLine.slopeRowsPerColumn;
-    const double b = baseLine.rowAtColumn0;
+    const double slope = baseLine.slopeRowsPerColumn;
+    const double base = baseLine.rowAtColumn0;
     const double limit = searchLimit(state);
     const int top = state.firstInkRow;
 
     // Phase 1: up from the base line while the two probes of a step cross about as many
     // strokes; ends where the upper probe crosses over 35 % fewer (the top of the median zone).
-    double p = b;
-    double start = b;
+    double p = base;
+    double start = base;
     int c1 = 0;
     int c2 = 0;
     state.lineMostInkRuns = 0;
     for (;;) {
-        c1 = inkRunsCrossed(state, a, p);
+        c1 = inkRunsCrossed(state, slope, p);
         p -= 3;
-        c2 = inkRunsCrossed(state, a, p);
+        c2 = inkRunsCrossed(state, slope, p);
         p -= 3;
         state.lineMostInkRuns = std::max({state.lineMostInkRuns, c1, c2});
         if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
@@ -131,9 +131,9 @@ UpperFront findUpperFront(AnalysisState& state, const StraightLine& baseLine) {
     if (c1 != 0 && c2 != 0 && p > top) {
         start = p1;
         for (;;) {
-            c1 = inkRunsCrossed(state, a, p);
+            c1 = inkRunsCrossed(state, slope, p);
             p -= 3;
-            c2 = inkRunsCrossed(state, a, p);
+            c2 = inkRunsCrossed(state, slope, p);
             p -= 3;
             if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
             if (c2 > 0 && static_cast<double>(c2 - c1) / c2 > 0.3) break;

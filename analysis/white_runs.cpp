@@ -26,13 +26,13 @@ int meanVerticalWhiteRunRows(const DigitizedPage& page) {
 
 bool bandHoldsInk(const DigitizedPage& page, double slopeRowsPerColumn, double baseLineAtColumn0,
                   double upperFrontAtColumn0) {
-    const double a = slopeRowsPerColumn;
+    const double slope = slopeRowsPerColumn;
     for (int c = page.firstInkColumn; c <= page.lastInkColumn; ++c) {
         // Cells trunc(c*a + front) down to trunc(c*a + base), kept within the ink area's rows.
-        const double top = std::max(std::trunc(c * a + upperFrontAtColumn0),
+        const double top = std::max(std::trunc(c * slope + upperFrontAtColumn0),
                                     static_cast<double>(page.firstInkRow));
-        const double bottom =
-            std::min(std::trunc(c * a + baseLineAtColumn0), static_cast<double>(page.lastInkRow));
+        const double bottom = std::min(std::trunc(c * slope + baseLineAtColumn0),
+                                       static_cast<double>(page.lastInkRow));
         if (!(top <= bottom)) continue;
         for (int l = static_cast<int>(top), last = static_cast<int>(bottom); l <= last; ++l) {
             if (page.page(c, l)) return true;

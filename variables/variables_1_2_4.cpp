@@ -13,7 +13,7 @@ namespace {
 class RunPairs {
   public:
     RunPairs(VariableState& v, const PictureScale& scale)
-        : v_(v), cm_(scale.realHeightCm), px_(scale.heightPx) {}
+        : vars_(v), cm_(scale.realHeightCm), px_(scale.heightPx) {}
 
     // Start k of an ink run: from k = 2 on, records the length of run k - 1 (odd k into
     // runPairLengthsHundredthsMm(1), even k into runPairLengthsHundredthsMm(2)); from k = 4 on,
@@ -25,25 +25,25 @@ class RunPairs {
         const int32_t length1000 = runLength * 1000;
         const double length = length1000 * cm_ / px_;
         if (starts_ % 2 != 0) {
-            v_.runPairLengthsHundredthsMm[1] = length;
+            vars_.runPairLengthsHundredthsMm[1] = length;
             return;
         }
-        v_.runPairLengthsHundredthsMm[2] = length;
+        vars_.runPairLengthsHundredthsMm[2] = length;
         if (starts_ >= 4) classifyPair();
     }
 
   private:
     void classifyPair() {
-        const double a = v_.runPairLengthsHundredthsMm[1];
-        const double b = v_.runPairLengthsHundredthsMm[2];
+        const double a = vars_.runPairLengthsHundredthsMm[1];
+        const double b = vars_.runPairLengthsHundredthsMm[2];
         const int64_t mean = truncateReal((a + b) * 0.5);
         if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
-        v_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
+        vars_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
         const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
-        v_.table.addClass(2, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
+        vars_.table.addClass(2, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
     }
 
-    VariableState& v_;
+    VariableState& vars_;
     const double cm_;
     const int px_;
     int starts_ = 0;
