@@ -67,7 +67,7 @@ std::vector<Cell> matrixCells(const AnalysisState& s) {
 }
 
 struct Bounds {
-    int premCol, derCol, premLig, derLig;
+    int firstInkColumn, lastInkColumn, firstInkRow, lastInkRow;
 };
 
 Bounds boundsOf(const AnalysisState& s) {
@@ -75,10 +75,10 @@ Bounds boundsOf(const AnalysisState& s) {
 }
 
 void expectBounds(const AnalysisState& s, Bounds b) {
-    EXPECT_EQ(s.firstInkColumn, b.premCol);
-    EXPECT_EQ(s.lastInkColumn, b.derCol);
-    EXPECT_EQ(s.firstInkRow, b.premLig);
-    EXPECT_EQ(s.lastInkRow, b.derLig);
+    EXPECT_EQ(s.firstInkColumn, b.firstInkColumn);
+    EXPECT_EQ(s.lastInkColumn, b.lastInkColumn);
+    EXPECT_EQ(s.firstInkRow, b.firstInkRow);
+    EXPECT_EQ(s.lastInkRow, b.lastInkRow);
 }
 
 struct PageCase {

@@ -11,16 +11,16 @@ namespace {
 using Cell = std::pair<int, int>;  // (column, line)
 
 struct Area {
-    int premCol, derCol, premLig, derLig;
+    int firstInkColumn, lastInkColumn, firstInkRow, lastInkRow;
 };
 
-AnalysisState matrix(Area a, int blancMoy, const std::vector<Cell>& ink) {
+AnalysisState matrix(Area a, int meanWhiteRunRows, const std::vector<Cell>& ink) {
     AnalysisState s;
-    s.firstInkColumn = a.premCol;
-    s.lastInkColumn = a.derCol;
-    s.firstInkRow = a.premLig;
-    s.lastInkRow = a.derLig;
-    s.meanWhiteRunRows = blancMoy;
+    s.firstInkColumn = a.firstInkColumn;
+    s.lastInkColumn = a.lastInkColumn;
+    s.firstInkRow = a.firstInkRow;
+    s.lastInkRow = a.lastInkRow;
+    s.meanWhiteRunRows = meanWhiteRunRows;
     for (const auto& [c, l] : ink) s.page.set(c, l);
     return s;
 }
@@ -38,8 +38,8 @@ struct AngleCase {
     double a, d;
     std::vector<int> walks;  // lineProfileRows(1..k)
     bool fits;
-    double slope, icpt;
-    int blancMoy = 7;
+    double slope, rowAtColumn0;
+    int meanWhiteRunRows = 7;
 };
 
 TEST(FitBaseLine, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
@@ -124,13 +124,13 @@ TEST(FitBaseLine, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
     };
     for (const AngleCase& k : cases) {
         SCOPED_TRACE(k.name);
-        AnalysisState s = matrix(k.area, k.blancMoy, k.ink);
+        AnalysisState s = matrix(k.area, k.meanWhiteRunRows, k.ink);
         const std::optional<StraightLine> line = fitBaseLine(s, {k.a, k.d});
         EXPECT_EQ(profile(s, static_cast<int>(k.walks.size())), k.walks);
         EXPECT_EQ(line.has_value(), k.fits);
         if (line) {
             EXPECT_DOUBLE_EQ(line->slopeRowsPerColumn, k.slope);
-            EXPECT_DOUBLE_EQ(line->rowAtColumn0, k.icpt);
+            EXPECT_DOUBLE_EQ(line->rowAtColumn0, k.rowAtColumn0);
         }
     }
 }
@@ -174,8 +174,8 @@ TEST(FindUpperFront, ProbesUpThroughTheMedianZoneAndTheAscenders) {
     struct Case {
         const char* name;
         std::vector<Cell> ink;
-        int premLig;
-        int blancMoy;
+        int firstInkRow;
+        int meanWhiteRunRows;
         double b;
         double front;
         bool end;
@@ -199,7 +199,7 @@ TEST(FindUpperFront, ProbesUpThroughTheMedianZoneAndTheAscenders) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        AnalysisState s = matrix({1, 60, k.premLig, 60}, k.blancMoy, k.ink);
+        AnalysisState s = matrix({1, 60, k.firstInkRow, 60}, k.meanWhiteRunRows, k.ink);
         s.lineMostInkRuns = 99;
         const UpperFront front = findUpperFront(s, {0, k.b});
         EXPECT_DOUBLE_EQ(front.rowAtColumn0, k.front);

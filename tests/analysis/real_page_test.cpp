@@ -35,7 +35,7 @@ struct Line {
 
 struct PageCase {
     const char* name;
-    int premCol, derCol, premLig, derLig;
+    int firstInkColumn, lastInkColumn, firstInkRow, lastInkRow;
     double density;
     int transitions, whiteRun;
     std::vector<Line> lines;  // the lowest three, from the bottom up
@@ -72,10 +72,10 @@ TEST(RealPage, BoundsScaleAndFirstLines) {
         NullFeedback feedback;
         AnalysisState s;
         ASSERT_TRUE(digitizePicture(s, m.raster, false, feedback));
-        EXPECT_EQ(s.firstInkColumn, k.premCol);
-        EXPECT_EQ(s.lastInkColumn, k.derCol);
-        EXPECT_EQ(s.firstInkRow, k.premLig);
-        EXPECT_EQ(s.lastInkRow, k.derLig);
+        EXPECT_EQ(s.firstInkColumn, k.firstInkColumn);
+        EXPECT_EQ(s.lastInkColumn, k.lastInkColumn);
+        EXPECT_EQ(s.firstInkRow, k.firstInkRow);
+        EXPECT_EQ(s.lastInkRow, k.lastInkRow);
         EXPECT_DOUBLE_EQ(s.inkDensity, k.density);
         EXPECT_EQ(s.pageMostInkRunsPerRow, k.transitions);
         s.meanWhiteRunRows = meanVerticalWhiteRunRows(s);

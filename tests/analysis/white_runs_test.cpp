@@ -11,15 +11,15 @@ namespace {
 using Cell = std::pair<int, int>;  // (column, line)
 
 struct Area {
-    int premCol, derCol, premLig, derLig;
+    int firstInkColumn, lastInkColumn, firstInkRow, lastInkRow;
 };
 
 AnalysisState matrix(Area a, const std::vector<Cell>& ink) {
     AnalysisState s;
-    s.firstInkColumn = a.premCol;
-    s.lastInkColumn = a.derCol;
-    s.firstInkRow = a.premLig;
-    s.lastInkRow = a.derLig;
+    s.firstInkColumn = a.firstInkColumn;
+    s.lastInkColumn = a.lastInkColumn;
+    s.firstInkRow = a.firstInkRow;
+    s.lastInkRow = a.lastInkRow;
     for (const auto& [c, l] : ink) s.page.set(c, l);
     return s;
 }

@@ -25,11 +25,11 @@ struct ReportInput {
     VariableState v;
     Manuscript m;
 
-    ReportInput(std::string name, int width, int height, int marges, int dir) {
+    ReportInput(std::string name, int width, int height, int margins, int dir) {
         m.name = std::move(name);
         m.raster.record.width = static_cast<int16_t>(width);
         m.raster.record.height = static_cast<int16_t>(height);
-        options.interpretMargins = marges != 0;
+        options.interpretMargins = margins != 0;
         options.interpretDirection = dir != 0;
     }
     // The result of a run that left these options, this page state and these variables.
@@ -308,7 +308,7 @@ TEST(ReportBuilder, MarginRemarks) {
         int mark;
     };
     struct Case {
-        int premCol, derCol, premLig;
+        int firstInkColumn, lastInkColumn, firstInkRow;
         std::vector<Mark> lines;
     };
     const Mark left10{"Prudence, réserve", 50};
@@ -344,11 +344,12 @@ TEST(ReportBuilder, MarginRemarks) {
     };
     for (const Case& c : cases) {
         ReportInput r("M.BMP", 100, 100, 1, 0);
-        r.s.firstInkColumn = c.premCol;
-        r.s.lastInkColumn = c.derCol;
-        r.s.firstInkRow = c.premLig;
+        r.s.firstInkColumn = c.firstInkColumn;
+        r.s.lastInkColumn = c.lastInkColumn;
+        r.s.firstInkRow = c.firstInkRow;
         const ReportLines t = r.french();
-        SCOPED_TRACE(::testing::Message() << c.premCol << " " << c.derCol << " " << c.premLig);
+        SCOPED_TRACE(::testing::Message()
+                     << c.firstInkColumn << " " << c.lastInkColumn << " " << c.firstInkRow);
         ASSERT_GE(t.size(), 5 + c.lines.size());
         for (size_t i = 0; i < c.lines.size(); ++i) {
             const std::string& line = t[4 + i];

@@ -53,13 +53,13 @@ class OptionsDialogTest : public ::testing::Test {
     // Queues the user's answer: `button`, the height typed (unchanged when null), the three
     // boxes (unchanged when -1).
     void answer(int button, const char* height = nullptr, int margins = -1, int direction = -1,
-                int depixel = -1) {
+                int cleaning = -1) {
         desk.dialogResponders.push_back([=](const DialogSpec& form) {
             DialogResult r = DialogResult::untouched(form, button);
             if (height) r.edits[kOptionsHeightEdit] = height;
             if (margins >= 0) r.checks[kOptionsMarginsBox] = margins;
             if (direction >= 0) r.checks[kOptionsDirectionBox] = direction;
-            if (depixel >= 0) r.checks[kOptionsCleaningBox] = depixel;
+            if (cleaning >= 0) r.checks[kOptionsCleaningBox] = cleaning;
             return r;
         });
     }
@@ -143,20 +143,20 @@ TEST_F(OptionsDialogTest, ConfirmingSetsHeightAndOptions) {
     struct Case {
         const char* typed;
         double height;
-        int margins, direction, depixel;
+        int margins, direction, cleaning;
     } cases[] = {
         {"  12.5cm", 12.5, 0, 1, 1}, {"0", 5, 1, 0, 0}, {"-3", 5, 0, 0, 1},
         {"x", 5, 1, 1, 0},           {"", 5, 0, 0, 0},  {"0.5", 0.5, 1, 1, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
-        answer(kOptionsConfirm, k.typed, k.margins, k.direction, k.depixel);
+        answer(kOptionsConfirm, k.typed, k.margins, k.direction, k.cleaning);
         run();
         ASSERT_TRUE(chosen);
         EXPECT_EQ(m.realHeightCm, k.height);
-        EXPECT_EQ(options, (StoredAnalysisOptions{k.margins, k.direction, k.depixel}));
+        EXPECT_EQ(options, (StoredAnalysisOptions{k.margins, k.direction, k.cleaning}));
         EXPECT_EQ(*chosen,
-                  (AnalysisOptions{k.height, k.margins == 1, k.direction == 1, k.depixel == 1}));
+                  (AnalysisOptions{k.height, k.margins == 1, k.direction == 1, k.cleaning == 1}));
     }
 }
 

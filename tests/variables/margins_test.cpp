@@ -11,7 +11,7 @@ namespace {
 struct NoteCase {
     const char* what;
     double slope;
-    int derLig;
+    int lastInkRow;
     std::vector<int> inkColumns;  // on the centre line
     int mg, md;
 };
@@ -36,7 +36,7 @@ TEST(RecordLineMargins, FirstAndLastInkedColumnsOfTheCentreLine) {
         s->firstInkColumn = 10;
         s->lastInkColumn = 50;
         s->firstInkRow = 1;
-        s->lastInkRow = c.derLig;
+        s->lastInkRow = c.lastInkRow;
         s->slopeRowsPerColumn = c.slope;
         s->upperFrontAtColumn0 = 10.75;
         for (int x : c.inkColumns) s->page.set(x, static_cast<int>(x * c.slope + 15));

@@ -155,23 +155,23 @@ TEST_F(SegmentationTest, LineWithoutMedianZoneMeasuresNoLetters) {
 // line 29. The ink area clips it.
 TEST_F(SegmentationTest, CrossSectionWalksSquareToTheLine) {
     struct Case {
-        int inkColumn, premLig, derLig;
+        int inkColumn, firstInkRow, lastInkRow;
         int w1, w2;
     } cases[] = {
         {40, 1, 100, 5, 4}, {40, 22, 100, 3, 4}, {40, 1, 26, 5, 2},
         {39, 1, 100, 4, 1}, {38, 1, 100, 1, 0},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "ink column " << k.inkColumn << ", lines " << k.premLig
-                                        << ".." << k.derLig);
+        SCOPED_TRACE(testing::Message() << "ink column " << k.inkColumn << ", lines "
+                                        << k.firstInkRow << ".." << k.lastInkRow);
         reset();
         s.slopeRowsPerColumn = 0.25;
         s.upperFrontAtColumn0 = 10.5;
         s.baseLineAtColumn0 = 20;
         s.firstInkColumn = 1;
         s.lastInkColumn = 41;  // one step: columns 40 and 41
-        s.firstInkRow = k.premLig;
-        s.lastInkRow = k.derLig;
+        s.firstInkRow = k.firstInkRow;
+        s.lastInkRow = k.lastInkRow;
         ink(k.inkColumn, k.inkColumn, 1, 200);
         const SegmentEnd end = examineSegment(s, v, 40);
         EXPECT_EQ(s.crossSectionInk[1], k.w1);
@@ -406,18 +406,19 @@ TEST_F(SegmentationTest, WordEndWithoutLettersKeepsThePageMean) {
 // Variable 16: the letter width w = r - g + 1 along the line, in percent of the median zone.
 TEST_F(SegmentationTest, Variable16AtItsBounds) {
     struct Case {
-        int width, hzm;
+        int width, medianZoneHeightRows;
         int cls;
     } cases[] = {
         {5, 20, 1}, {5, 19, 2}, {5, 10, 2}, {5, 9, 3},   {3, 4, 3}, {5, 6, 4},
         {5, 5, 4},  {5, 4, 5},  {3, 2, 6},  {53, 35, 7}, {5, 3, 7},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.width << " columns, median zone " << k.hzm);
+        SCOPED_TRACE(testing::Message()
+                     << k.width << " columns, median zone " << k.medianZoneHeightRows);
         reset();
         s.lastInkColumn = 100;
         ink(5, 5 + k.width - 1, 12, 17);
-        v.medianZoneHeightRows = k.hzm;
+        v.medianZoneHeightRows = k.medianZoneHeightRows;
         s.wordLetterCount = 0;
         s.wordLetterLengthColumns = 0;
         EXPECT_EQ(segmentFrom(5), 5 + k.width - 1);

@@ -44,7 +44,7 @@ TEST(Variable5, AngleBandsOfTwelveDegrees) {
 TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
     struct Case {
         int left, right;
-        int hzm;
+        int medianZoneHeightRows;
         double slope;
         int cls;
     };
@@ -65,7 +65,7 @@ TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
         s.segmentRightColumn = k.right;
         s.slopeRowsPerColumn = k.slope;
         VariableState v;
-        v.medianZoneHeightRows = k.hzm;
+        v.medianZoneHeightRows = k.medianZoneHeightRows;
         classifySegmentWidth(s, v);
         EXPECT_EQ(v.table.byClass[8][k.cls], 1);
         EXPECT_EQ(v.table.measurementCount[8], 1);
