@@ -1,6 +1,5 @@
-// Text line detection: the base line of the next text line up and its upper front.
-// A line is a slope a (lines per column, positive descending to the right) and an intercept b:
-// its cell in column c is line trunc(c*a + b). Upward means toward smaller line values.
+// Text line detection: the base line of the next text line up and its upper front, each a
+// StraightLine of the page. Upward means toward smaller row values.
 #pragma once
 
 #include <optional>

@@ -15,9 +15,9 @@ namespace scriptal {
 
 // One pass of the line loop, for the batch tool's account of a run.
 struct LinePass {
-    int number = 0;                  // pass number, from the bottom of the page
-    StraightLine baseLine;           // rows at column 0
-    double upperFrontAtColumn0 = 0;  // row
+    int number = 0;  // pass number, from the bottom of the page
+    StraightLine baseLine;
+    double upperFrontAtColumn0 = 0;  // row at column 0
     bool measured = false;           // the band was high enough and held ink
     int medianZoneHeightRows = 0;    // of a measured line, rows
     int medianZoneOffsetRows = 0;    // of a measured line, rows
