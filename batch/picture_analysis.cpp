@@ -35,63 +35,66 @@ QJsonArray intArray(const int* first, const int* last) {
     return a;
 }
 
-std::string describeRun(const PictureResult& r, const Manuscript& m, const AnalysisResult& run) {
-    const AnalysisState& s = run.state;
-    const VariableState& v = run.variables;
+std::string describeRun(const PictureResult& result, const Manuscript& manuscript,
+                        const AnalysisResult& run) {
+    const AnalysisState& state = run.state;
+    const VariableState& vars = run.variables;
     const RunRecord& rec = run.record;
-    QJsonObject o;
-    o["file"] = QString::fromStdString(fromCp1252(r.name));
-    o["outcome"] = outcomeName(r.outcome);
-    if (r.outcome == PictureOutcome::Unreadable) {
-        o["message"] = QString::fromStdString(fromCp1252(r.message));
-        return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n";
+    QJsonObject json;
+    json["file"] = QString::fromStdString(fromCp1252(result.name));
+    json["outcome"] = outcomeName(result.outcome);
+    if (result.outcome == PictureOutcome::Unreadable) {
+        json["message"] = QString::fromStdString(fromCp1252(result.message));
+        return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
     }
-    o["width"] = m.raster.width();
-    o["height"] = m.raster.height();
-    o["realHeightCm"] = m.realHeightCm;
-    o["inkBounds"] = QJsonObject{{"firstColumn", s.firstInkColumn},
-                                 {"lastColumn", s.lastInkColumn},
-                                 {"firstLine", s.firstInkRow},
-                                 {"lastLine", s.lastInkRow}};
-    o["density"] = s.inkDensity;
-    o["transitionsMax"] = rec.pageMostInkRunsAfterScan;
+    json["width"] = manuscript.raster.width();
+    json["height"] = manuscript.raster.height();
+    json["realHeightCm"] = manuscript.realHeightCm;
+    json["inkBounds"] = QJsonObject{{"firstColumn", state.firstInkColumn},
+                                    {"lastColumn", state.lastInkColumn},
+                                    {"firstLine", state.firstInkRow},
+                                    {"lastLine", state.lastInkRow}};
+    json["density"] = state.inkDensity;
+    json["transitionsMax"] = rec.pageMostInkRunsAfterScan;
     if (rec.lineLoopStarted) {
-        o["meanWhiteRun"] = s.meanWhiteRunRows;
+        json["meanWhiteRun"] = state.meanWhiteRunRows;
         QJsonArray passes;
-        for (const LinePass& p : rec.passes) {
-            QJsonObject j{{"n", p.number},
-                          {"slope", p.baseLine.slopeRowsPerColumn},
-                          {"base", p.baseLine.rowAtColumn0},
-                          {"front", p.upperFrontAtColumn0},
-                          {"measured", p.measured}};
-            if (p.measured) {
-                j["medianZoneHeight"] = p.medianZoneHeightRows;
-                j["medianZoneOffset"] = p.medianZoneOffsetRows;
+        for (const LinePass& pass : rec.passes) {
+            QJsonObject entry{{"n", pass.number},
+                              {"slope", pass.baseLine.slopeRowsPerColumn},
+                              {"base", pass.baseLine.rowAtColumn0},
+                              {"front", pass.upperFrontAtColumn0},
+                              {"measured", pass.measured}};
+            if (pass.measured) {
+                entry["medianZoneHeight"] = pass.medianZoneHeightRows;
+                entry["medianZoneOffset"] = pass.medianZoneOffsetRows;
             }
-            passes.append(j);
+            passes.append(entry);
         }
-        o["passes"] = passes;
+        json["passes"] = passes;
     }
-    if (r.outcome == PictureOutcome::Report) {
-        o["lineCount"] = rec.lineCount;
-        QJsonArray vars;
+    if (result.outcome == PictureOutcome::Report) {
+        json["lineCount"] = rec.lineCount;
+        QJsonArray variables;
         for (int var = 1; var <= kVariables; ++var) {
-            const auto& row = v.table.byClass[var];
-            vars.append(QJsonObject{{"variable", var},
-                                    {"measurements", v.table.measurementCount[var]},
-                                    {"percentages", intArray(row.data() + 1, row.data() + 8)}});
+            const auto& row = vars.table.byClass[var];
+            variables.append(
+                QJsonObject{{"variable", var},
+                            {"measurements", vars.table.measurementCount[var]},
+                            {"percentages", intArray(row.data() + 1, row.data() + 8)}});
         }
-        o["variables"] = vars;
-        o["margins"] = QJsonObject{
-            {"left", intArray(v.leftMarginColumns.data() + 1, v.leftMarginColumns.data() + 21)},
-            {"right", intArray(v.rightMarginColumns.data() + 1, v.rightMarginColumns.data() + 21)},
-            {"leftCode", v.leftMarginShape},
-            {"rightRegular", v.rightMarginRegular}};
-        o["meanDirection"] = s.meanDirectionDegrees;
+        json["variables"] = variables;
+        json["margins"] = QJsonObject{{"left", intArray(vars.leftMarginColumns.data() + 1,
+                                                        vars.leftMarginColumns.data() + 21)},
+                                      {"right", intArray(vars.rightMarginColumns.data() + 1,
+                                                         vars.rightMarginColumns.data() + 21)},
+                                      {"leftCode", vars.leftMarginShape},
+                                      {"rightRegular", vars.rightMarginRegular}};
+        json["meanDirection"] = state.meanDirectionDegrees;
     } else {
-        o["message"] = QString::fromStdString(fromCp1252(r.message));
+        json["message"] = QString::fromStdString(fromCp1252(result.message));
     }
-    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n";
+    return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }
 
 }  // namespace
@@ -122,33 +125,34 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
     result.name = toCp1252(std::filesystem::path(path).filename().string());
 
     HeadlessDesktop desk;
-    Manuscript m;
-    m.name = result.name;
+    Manuscript manuscript;
+    manuscript.name = result.name;
     auto raster = loadPictureFile(desk.files(), path, options.french, result.message);
     AnalysisResult run;
     if (raster) {
-        m.raster = std::move(*raster);
+        manuscript.raster = std::move(*raster);
         // The heights file is only read: the batch tool never writes it.
         if (!options.height && heights) {
-            if (auto h = heights->lookup(m.name)) m.realHeightCm = *h;
+            if (auto h = heights->lookup(manuscript.name)) manuscript.realHeightCm = *h;
         }
-        if (m.realHeightCm <= 0) m.realHeightCm = kDefaultRealHeightCm;
+        if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
         // The height as the options dialog would confirm it, through its text.
-        m.realHeightCm = realHeightFromText(formatHeight(options.height.value_or(m.realHeightCm)));
+        manuscript.realHeightCm =
+            realHeightFromText(formatHeight(options.height.value_or(manuscript.realHeightCm)));
         AnalysisOptions chosen = options.options;
-        chosen.realHeightCm = m.realHeightCm;
+        chosen.realHeightCm = manuscript.realHeightCm;
         NullFeedback feedback;
-        run = runAnalysis(m.raster, chosen, feedback);
+        run = runAnalysis(manuscript.raster, chosen, feedback);
         if (run.outcome == AnalysisOutcome::Report) {
             result.outcome = PictureOutcome::Report;
-            result.lines = buildReport(options.french, run, m);
+            result.lines = buildReport(options.french, run, manuscript);
         } else {
             result.outcome =
                 run.record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
             result.message = analysisImpossibleText(options.french);
         }
     }
-    if (options.json) result.json = describeRun(result, m, run);
+    if (options.json) result.json = describeRun(result, manuscript, run);
     return result;
 }
 

@@ -133,10 +133,10 @@ void DesktopFeedback::pageCleaned(const Raster& picture) {
     drawing_.writeBits(imageWindow_, picture);
 }
 
-AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& m, const AnalysisOptions& options,
-                                bool french) {
-    DesktopFeedback feedback(desktop, m.imageWindow, french, options.removeIsolatedPixels);
-    AnalysisResult result = runAnalysis(m.raster, options, feedback);
+AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
+                                const AnalysisOptions& options, bool french) {
+    DesktopFeedback feedback(desktop, manuscript.imageWindow, french, options.removeIsolatedPixels);
+    AnalysisResult result = runAnalysis(manuscript.raster, options, feedback);
     if (result.outcome == AnalysisOutcome::Rejected ||
         result.outcome == AnalysisOutcome::NoTextLine)
         desktop.dialogs().messageBox(analysisImpossibleText(french), MessageKind::Notice);

@@ -49,10 +49,10 @@ class DesktopFeedback final : public AnalysisFeedback {
     const bool cleaning_;
 };
 
-// Runs the analysis of `m` with `options` on the desktop: the feedback over its image window,
-// then the message of a picture that holds no handwriting.
-AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& m, const AnalysisOptions& options,
-                                bool french);
+// Runs the analysis of `manuscript` with `options` on the desktop: the feedback over its image
+// window, then the message of a picture that holds no handwriting.
+AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
+                                const AnalysisOptions& options, bool french);
 
 // What the analysis command keeps from one command to the next: the result of the last run,
 // shared by all slots, and the manuscript chosen.

@@ -30,15 +30,15 @@ unsigned checkedIf(int option) {
     return option == 1 ? kChecked : 0u;
 }
 
-DialogSpec optionsDialog(const StoredAnalysisOptions& o, const Manuscript& m, Windows& w,
-                         bool french, int popup) {
+DialogSpec optionsDialog(const StoredAnalysisOptions& stored, const Manuscript& manuscript,
+                         Windows& windows, bool french, int popup) {
     DialogSpec form;
     form.box = 0;
     form.width = kBoxWidth;
     form.height = kBoxHeight;
-    form.x = centredBoxX(w.deskRect(), w.screenWidth(), kBoxWidth);
-    form.y = centredBoxY(w.deskRect(), w.screenHeight(), kBoxHeight);
-    const std::string stem = m.name.substr(0, m.name.find('.'));
+    form.x = centredBoxX(windows.deskRect(), windows.screenWidth(), kBoxWidth);
+    form.y = centredBoxY(windows.deskRect(), windows.screenHeight(), kBoxHeight);
+    const std::string stem = manuscript.name.substr(0, manuscript.name.find('.'));
     form.title = french ? "Analyse de " + stem + " " + destination(true, popup)
                         : "Analysis of " + stem + " on " + destination(false, popup);
 
@@ -49,17 +49,17 @@ DialogSpec optionsDialog(const StoredAnalysisOptions& o, const Manuscript& m, Wi
         makeControl(kOptionsLabel, ControlKind::StaticText,
                     text("Hauteur réelle de l'image en cm :", "True height of the picture in cm :"),
                     5, 10, 225, 20, 0),
-        makeControl(kOptionsHeightEdit, ControlKind::Edit, formatHeight(m.realHeightCm), 240, 5, 64,
-                    24, kBorder | kTabStop),
+        makeControl(kOptionsHeightEdit, ControlKind::Edit, formatHeight(manuscript.realHeightCm),
+                    240, 5, 64, 24, kBorder | kTabStop),
         makeControl(kOptionsMarginsBox, ControlKind::CheckBox,
                     text("Interpréter les marges", "Interpret margins"), 5, 35, 215, 25,
-                    kTabStop | checkedIf(o.interpretMargins)),
+                    kTabStop | checkedIf(stored.interpretMargins)),
         makeControl(kOptionsDirectionBox, ControlKind::CheckBox,
                     text("Interpréter la direction des lignes", "Interpret lines inclination"), 5,
-                    65, 245, 25, kTabStop | checkedIf(o.interpretDirection)),
+                    65, 245, 25, kTabStop | checkedIf(stored.interpretDirection)),
         makeControl(kOptionsCleaningBox, ControlKind::CheckBox,
                     text("Eliminer les pixels isolés de l'image", "Clean isolated pixels"), 5, 95,
-                    265, 25, kTabStop | checkedIf(o.removeIsolatedPixels)),
+                    265, 25, kTabStop | checkedIf(stored.removeIsolatedPixels)),
         makeControl(kOptionsConfirm, ControlKind::PushButton, text("Confirmer", "Ok"), 235, 135, 75,
                     25, kTabStop | kDefaultButton),
         makeControl(kOptionsCancel, ControlKind::PushButton, text("Annuler", "Cancel"), 5, 135, 75,
@@ -75,24 +75,24 @@ AnalysisOptions analysisOptionsOf(const StoredAnalysisOptions& stored, double re
             stored.removeIsolatedPixels == 1};
 }
 
-std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored, Manuscript& m,
-                                                  Desktop& desktop, HeightsFile* heights,
-                                                  bool french, int popup) {
-    const double old = m.realHeightCm;
-    if (!m.heightsLookedUp) lookUpRealHeight(m, heights);
+std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored,
+                                                  Manuscript& manuscript, Desktop& desktop,
+                                                  HeightsFile* heights, bool french, int popup) {
+    const double old = manuscript.realHeightCm;
+    if (!manuscript.heightsLookedUp) lookUpRealHeight(manuscript, heights);
     // The default stays in the slot even when the dialog is cancelled.
-    if (m.realHeightCm <= 0) m.realHeightCm = kDefaultRealHeightCm;
+    if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
 
-    const DialogResult result =
-        desktop.dialogs().runModal(optionsDialog(stored, m, desktop.windows(), french, popup));
+    const DialogResult result = desktop.dialogs().runModal(
+        optionsDialog(stored, manuscript, desktop.windows(), french, popup));
     if (result.button != kOptionsConfirm) return std::nullopt;
 
-    m.realHeightCm = realHeightFromText(result.edit(kOptionsHeightEdit));
+    manuscript.realHeightCm = realHeightFromText(result.edit(kOptionsHeightEdit));
     stored.interpretMargins = result.checked(kOptionsMarginsBox) ? 1 : 0;
     stored.interpretDirection = result.checked(kOptionsDirectionBox) ? 1 : 0;
     stored.removeIsolatedPixels = result.checked(kOptionsCleaningBox) ? 1 : 0;
-    if (m.realHeightCm != old) recordRealHeight(m, heights);
-    return analysisOptionsOf(stored, m.realHeightCm);
+    if (manuscript.realHeightCm != old) recordRealHeight(manuscript, heights);
+    return analysisOptionsOf(stored, manuscript.realHeightCm);
 }
 
 }  // namespace scriptal

@@ -26,12 +26,12 @@ enum OptionsControl {
 // The options a run gets from the stored ones: a box is on for 1.
 AnalysisOptions analysisOptionsOf(const StoredAnalysisOptions& stored, double realHeightCm);
 
-// Shows the dialog for manuscript `m` (popup: the output chosen, 1 screen, 2 printer, 3 disk,
-// 4 clipboard; it only changes the title). Confirmed: m.realHeightCm and `stored` from the
+// Shows the dialog for `manuscript` (popup: the output chosen, 1 screen, 2 printer, 3 disk,
+// 4 clipboard; it only changes the title). Confirmed: its realHeightCm and `stored` from the
 // dialog, a record appended to `heights` when the height changed, and the options of the run.
 // Cancelled or closed: nothing, `stored` kept. A height not above 0 becomes 5 cm either way.
-std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored, Manuscript& m,
-                                                  Desktop& desktop, HeightsFile* heights,
-                                                  bool french, int popup);
+std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored,
+                                                  Manuscript& manuscript, Desktop& desktop,
+                                                  HeightsFile* heights, bool french, int popup);
 
 }  // namespace scriptal
