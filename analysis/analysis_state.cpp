@@ -2,14 +2,13 @@
 
 namespace scriptal {
 
-void AnalysisState::resetForDigitization() {
+void DigitizedPage::resetForDigitization() {
     page.clear();
     firstInkRow = 0;
     lastInkRow = 0;
     firstInkColumn = BitMatrix::kColumns;
     lastInkColumn = 0;
     pageMostInkRunsPerRow = 0;
-    scanStopped = false;
     inkDensity = 0;
 }
 
@@ -23,7 +22,7 @@ void AnalysisState::resetBeforeLineLoop() {
     pageMeanLetterLengthColumns = 0;
 }
 
-void AnalysisState::resetForLine() {
+void SegmentationState::resetForLine(int firstInkColumn) {
     segmentRightColumn = firstInkColumn;
     lineEndReached = false;
     inWhiteGap = false;

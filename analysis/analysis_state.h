@@ -1,6 +1,6 @@
-// The state the stages of one analysis run share: the pixel matrix and ink bounds, the current
-// text line, the mean line direction, the word segmentation's working values, the run flags
-// and the analysis options. Matrix columns and lines count from 1; lines grow downward.
+// The state the stages of one analysis run share, split by the stage that writes it: the
+// digitized page (pixel matrix and ink bounds), the current text line, and the word
+// segmentation's working values. Matrix columns and rows count from 1; rows grow downward.
 #pragma once
 
 #include <array>
@@ -11,67 +11,78 @@
 
 namespace scriptal {
 
-// The three analysis options, each 1 or 0.
-struct AnalysisOptions {
-    int interpretMargins = 1;      // the report interprets the margins
-    int interpretDirection = 1;    // the report interprets the direction of the lines
-    int removeIsolatedPixels = 0;  // remove isolated pixels during digitization
-    bool operator==(const AnalysisOptions&) const = default;
+// A straight line of the page: its cell in column c is row trunc(c * slope + rowAtColumn0).
+struct StraightLine {
+    double slopeRowsPerColumn = 0;  // positive descending to the right
+    double rowAtColumn0 = 0;
 };
 
-struct AnalysisState {
-    // Pixel matrix and ink bounds (1-based picture coordinates; may lie beyond the matrix).
-    BitMatrix page;
+// What turns rows into real lengths: the picture's real height and its height in px.
+struct PictureScale {
+    double realHeightCm = 0;
+    int heightPx = 0;
+};
+
+// The ink's bounds and density, as the digitization finds them (1-based picture
+// coordinates; they may lie beyond the matrix).
+struct PageBounds {
     int firstInkRow = 0;
     int lastInkRow = 0;
     int firstInkColumn = 0;
     int lastInkColumn = 0;
     double inkDensity = 0;          // ink pixels / area of the ink's bounding box
-    int pageMostInkRunsPerRow = 0;  // most ink runs in one picture row, from the digitization
-    int lineMostInkRuns = 0;        // most ink runs in one probe of the current line's band
-    int meanWhiteRunRows = 0;       // lines: mean vertical white stretch
+    int pageMostInkRunsPerRow = 0;  // most ink runs in one picture row
+};
 
-    // Current text line: slope (lines per column, positive descending to the right) and
-    // intercepts of the base line and of the upper front at column 0.
+// The digitized page: the pixel matrix, its bounds, and the scale of its white runs.
+struct DigitizedPage : PageBounds {
+    BitMatrix page;
+    int meanWhiteRunRows = 0;  // rows: mean vertical white stretch, set after the digitization
+
+    void resetForDigitization();  // matrix, bounds, density, run count
+};
+
+// The current text line, as the line detection finds it: the slope (rows per column,
+// positive descending to the right) and the rows of the base line and the upper front at
+// column 0.
+struct TextLine {
     double slopeRowsPerColumn = 0;
     double baseLineAtColumn0 = 0;
     double upperFrontAtColumn0 = 0;
-    double previousUpperFrontAtColumn0 = 0;
-    std::vector<int> lineProfileRows;  // line values of the sampled columns, entries 1..k
+    double previousUpperFrontAtColumn0 = 0;  // of the text line below
+    std::vector<int> lineProfileRows;        // rows of the sampled columns, entries 1..k
+    int lineMostInkRuns = 0;                 // most ink runs in one probe of the line's band
+};
 
-    double meanDirectionDegrees = 0;  // degrees, positive when the lines rise to the right
-
-    // Word segmentation.
-    int segmentLeftColumn = 0;   // column
-    int segmentRightColumn = 0;  // column
+// The word segmentation's working values for the current text line and the page's sums.
+struct SegmentationState {
+    int segmentLeftColumn = 0;
+    int segmentRightColumn = 0;
     bool lineEndReached = false;
     bool inWhiteGap = false;
-    int whiteGapColumns = 0;  // columns
+    int whiteGapColumns = 0;
     bool wordEnded = false;
     int wordLetterCount = 0;
-    int wordLetterLengthColumns = 0;  // columns
+    int wordLetterLengthColumns = 0;
     int groupForcedBreaks = 0;
     int wordGroupCount = 0;
-    std::array<uint8_t, 21> breaksPerGroup{};
+    std::array<uint8_t, 21> breaksPerGroup{};  // entries 1..20
     int wordWhiteGapCount = 0;
-    std::array<int, 3> crossSectionInk{};
+    std::array<int, 3> crossSectionInk{};  // entries 1 and 2: the two columns of a step
     int64_t wordMeanLetterLengthSum = 0;
     int measuredWordCount = 0;
-    int pageMeanLetterLengthColumns = 0;  // columns
+    int pageMeanLetterLengthColumns = 0;
     int slantSampleCount = 0;
     std::array<int, 201> slantSamplesDegrees{};  // whole degrees, entries 1..slantSampleCount
 
-    // Run flags.
-    bool optionsConfirmed = false;
-    bool scanStopped = false;
-    bool analysisImpossible = false;
+    void resetForLine(int firstInkColumn);  // the values of one text line
+};
 
-    AnalysisOptions options;
+struct AnalysisState : DigitizedPage, TextLine, SegmentationState {
+    double meanDirectionDegrees = 0;  // degrees, positive when the lines rise to the right
 
-    // Reset points.
-    void resetForDigitization();  // matrix, bounds, density, run count, scanStopped
-    void resetBeforeLineLoop();   // line geometry, direction sum, profile, page sums
-    void resetForLine();          // segmentation values of one text line
+    void resetBeforeLineLoop();  // line geometry, direction sum, profile, page sums
+    void resetForLine() { SegmentationState::resetForLine(firstInkColumn); }
 };
 
 }  // namespace scriptal

@@ -2,10 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
-#include "analysis/colours.h"
-#include "platform/cp1252.h"
 
 namespace scriptal {
 namespace {
@@ -14,34 +10,17 @@ constexpr int kBlack = 0;
 constexpr int kRed = 9;
 constexpr int kWhite = 15;
 
-std::string stopQuestion(bool french) {
-    return french ? toCp1252("Souhaitez-vous interrompre la numérisation ?")
-                  : std::string("Do you want to stop scanning ?");
-}
-
-// The progress notice shown again when the user goes on scanning.
-std::string scanNotice(bool french, bool cleaning) {
-    if (cleaning)
-        return french ? toCp1252("Digitalisation et dépixelisation (abandon=clic)...")
-                      : std::string("Scanning and cleaning (cancel=click)...");
-    return french ? std::string("Digitalisation en cours (abandon=clic)...")
-                  : std::string("Scanning (cancel=click)...");
-}
-
 // One scan of a raster. Columns c and rows r count from 1; picture pixel (c - 1, r - 1).
 class Scan {
   public:
-    Scan(AnalysisState& s, Manuscript& m, Desktop& d, bool french)
-        : s_(s),
-          d_(d),
-          drawing_(d.drawing()),
-          system_(d.system()),
-          french_(french),
-          cleaning_(s.options.removeIsolatedPixels == 1),
-          width_(m.raster.width()),
-          height_(m.raster.height()),
-          stride_(static_cast<size_t>(m.raster.stride())),
-          bits_(m.raster.bits.data()) {}
+    Scan(DigitizedPage& page, Raster& picture, bool cleaning, AnalysisFeedback& feedback)
+        : page_(page),
+          feedback_(feedback),
+          cleaning_(cleaning),
+          width_(picture.width()),
+          height_(picture.height()),
+          stride_(static_cast<size_t>(picture.stride())),
+          bits_(picture.bits.data()) {}
 
     // Scans every row; false when the user stopped it.
     bool run() {
@@ -75,28 +54,14 @@ class Scan {
 
     void paint(int colour, int x, int y) {
         if (colour_ != colour) {
-            selectColour(drawing_, colour);
+            feedback_.selectColour(colour);
             colour_ = colour;
         }
-        drawing_.point(x, y);
+        feedback_.point(x, y);
     }
 
-    // The stop check made before every pixel: true when a mouse button is down and the user
-    // confirms the stop.
-    bool stopRequested() { return system_.mouseButtonDown() && confirmStop(); }
-
-    [[gnu::cold, gnu::noinline]] bool confirmStop() {
-        Dialogs& dialogs = d_.dialogs();
-        dialogs.progressOff();
-        if (dialogs.messageBox(stopQuestion(french_), MessageKind::Confirmation) ==
-            MessageAnswer::Yes) {
-            s_.scanStopped = true;
-            return true;
-        }
-        s_.scanStopped = false;
-        dialogs.progressOn(scanNotice(french_, cleaning_));
-        return false;
-    }
+    // The stop check made before every pixel.
+    bool stopRequested() { return feedback_.stopRequested(); }
 
     bool scanRow(int r) {
         uint8_t* bytes = row(r);
@@ -130,31 +95,28 @@ class Scan {
             }
             ++inkPixels;
             rowInk = true;
-            s_.lastInkRow = r;
-            if (c > s_.lastInkColumn) s_.lastInkColumn = c;
+            page_.lastInkRow = r;
+            if (c > page_.lastInkColumn) page_.lastInkColumn = c;
             if (!firstRowFound_) {
-                s_.firstInkRow = r;
+                page_.firstInkRow = r;
                 firstRowFound_ = true;
             }
             // The first kept ink pixel of a row is its leftmost one.
-            if (c < s_.firstInkColumn) s_.firstInkColumn = c;
+            if (c < page_.firstInkColumn) page_.firstInkColumn = c;
             if (!previousInk_) ++runs;
             previousInk_ = true;
             if (c <= BitMatrix::kColumns && r <= BitMatrix::kLines) {
                 paint(kRed, x, r - 1);
-                s_.page.set(c, r);
+                page_.page.set(c, r);
             }
             ++c;
         }
-        if (rowInk && runs > s_.pageMostInkRunsPerRow) s_.pageMostInkRunsPerRow = runs;
+        if (rowInk && runs > page_.pageMostInkRunsPerRow) page_.pageMostInkRunsPerRow = runs;
         return true;
     }
 
-    AnalysisState& s_;
-    Desktop& d_;
-    Drawing& drawing_;
-    System& system_;
-    const bool french_;
+    DigitizedPage& page_;
+    AnalysisFeedback& feedback_;
     const bool cleaning_;
     const int width_;
     const int height_;
@@ -167,22 +129,23 @@ class Scan {
 
 }  // namespace
 
-void digitizePicture(AnalysisState& s, Manuscript& m, Desktop& d, bool french) {
-    s.resetForDigitization();
-    Drawing& drawing = d.drawing();
-    drawing.target(m.imageWindow);
+bool digitizePicture(DigitizedPage& page, Raster& picture, bool removeIsolatedPixels,
+                     AnalysisFeedback& feedback) {
+    page.resetForDigitization();
+    feedback.drawOnPicture();
 
-    Scan scan(s, m, d, french);
+    Scan scan(page, picture, removeIsolatedPixels, feedback);
     const bool complete = scan.run();
-    selectColour(drawing, kBlack);
+    feedback.selectColour(kBlack);
 
-    if (complete && scan.removed) drawing.writeBits(m.imageWindow, m.raster);
+    if (complete && scan.removed) feedback.pageCleaned(picture);
 
     // Ink pixels per cell of the ink's bounding box; also after a stop.
-    s.inkDensity = static_cast<double>(scan.inkPixels);
-    const int lines = s.lastInkRow - s.firstInkRow + 1;
-    const int columns = s.lastInkColumn - s.firstInkColumn + 1;
-    if (lines != 0 && columns != 0) s.inkDensity = s.inkDensity / (lines * columns);
+    page.inkDensity = static_cast<double>(scan.inkPixels);
+    const int lines = page.lastInkRow - page.firstInkRow + 1;
+    const int columns = page.lastInkColumn - page.firstInkColumn + 1;
+    if (lines != 0 && columns != 0) page.inkDensity = page.inkDensity / (lines * columns);
+    return complete;
 }
 
 }  // namespace scriptal

@@ -9,22 +9,25 @@ namespace scriptal {
 namespace {
 
 // Lines: how far an upward search may go, 1.6 mean white runs.
-double searchLimit(const AnalysisState& s) {
-    return 1.6 * s.meanWhiteRunRows;
+double searchLimit(const DigitizedPage& page) {
+    return 1.6 * page.meanWhiteRunRows;
 }
 
-// Ink runs crossed by the line (a, p) over the ink area's columns. Columns where the line lies
-// outside the ink area's lines are skipped and leave the previous cell as it was.
-int inkRunsCrossed(const AnalysisState& s, double a, double p) {
+// Ink runs crossed by the probe line (slope, probeAtColumn0) over the ink area's columns.
+// Columns where the line lies outside the ink area's rows are skipped and leave the previous
+// cell as it was.
+int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn0) {
     // When both ends of the probe lie inside the ink area, every column does (the probe is
     // straight): its cells are taken a word at a time and its runs are the ink bits whose
     // left neighbour is white.
-    const int n = s.lastInkColumn - s.firstInkColumn + 1;
-    const double v1 = s.firstInkColumn * a + p, v2 = s.lastInkColumn * a + p;
-    if (s.firstInkColumn >= 0 && n > 0 && n <= BitMatrix::kColumns && s.firstInkRow >= 0 &&
-        s.firstInkRow <= v1 && v1 <= s.lastInkRow && s.firstInkRow <= v2 && v2 <= s.lastInkRow) {
+    const int n = page.lastInkColumn - page.firstInkColumn + 1;
+    const double v1 = page.firstInkColumn * slope + probeAtColumn0,
+                 v2 = page.lastInkColumn * slope + probeAtColumn0;
+    if (page.firstInkColumn >= 0 && n > 0 && n <= BitMatrix::kColumns && page.firstInkRow >= 0 &&
+        page.firstInkRow <= v1 && v1 <= page.lastInkRow && page.firstInkRow <= v2 &&
+        v2 <= page.lastInkRow) {
         BitMatrix::Row bits;
-        s.page.sampleRow(s.firstInkColumn, n, a, p, bits);
+        page.page.sampleRow(page.firstInkColumn, n, slope, probeAtColumn0, bits);
         int runs = 0;
         uint64_t carry = 0;  // the last bit of the word before
         for (const uint64_t w : bits) {
@@ -35,10 +38,10 @@ int inkRunsCrossed(const AnalysisState& s, double a, double p) {
     }
     int runs = 0;
     bool previousInk = false;
-    for (int c = s.firstInkColumn; c <= s.lastInkColumn; ++c) {
-        const double v = c * a + p;
-        if (!(s.firstInkRow <= v && v <= s.lastInkRow)) continue;
-        const bool ink = s.page(c, static_cast<int>(v));
+    for (int c = page.firstInkColumn; c <= page.lastInkColumn; ++c) {
+        const double v = c * slope + probeAtColumn0;
+        if (!(page.firstInkRow <= v && v <= page.lastInkRow)) continue;
+        const bool ink = page.page(c, static_cast<int>(v));
         if (ink && !previousInk) ++runs;
         previousInk = ink;
     }
@@ -47,43 +50,43 @@ int inkRunsCrossed(const AnalysisState& s, double a, double p) {
 
 }  // namespace
 
-void fitBaseLine(AnalysisState& s, double a, double d, double& slope, double& icpt) {
-    const double limit = searchLimit(s);
+std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine& reference) {
+    const double referenceSlope = reference.slopeRowsPerColumn;
+    const double referenceAtColumn0 = reference.rowAtColumn0;
+    const double limit = searchLimit(state);
 
     int k = 0;
     int64_t sum = 0;
     int lowestY = 0;
     int lowestColumn = 0;
-    for (int c = s.firstInkColumn; c <= s.lastInkColumn; c += 5) {
-        const double start = std::trunc(c * a + d);
-        if (start < s.firstInkRow || start > s.lastInkRow) continue;
+    for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
+        const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
+        if (start < state.firstInkRow || start > state.lastInkRow) continue;
         const int y0 = static_cast<int>(start);
         // Up from the line above the reference to the first ink cell, firstInkRow or the limit.
         int y = y0 - 1;
-        while (!s.page(c, y) && y > s.firstInkRow && !(y0 - y > limit)) --y;
+        while (!state.page(c, y) && y > state.firstInkRow && !(y0 - y > limit)) --y;
         ++k;
-        if (static_cast<int>(s.lineProfileRows.size()) <= k) s.lineProfileRows.resize(k + 1, 0);
-        s.lineProfileRows[k] = y;
+        if (static_cast<int>(state.lineProfileRows.size()) <= k)
+            state.lineProfileRows.resize(k + 1, 0);
+        state.lineProfileRows[k] = y;
         sum += y;
         if (y > lowestY) {  // the lowest point; on a tie the first column keeps it
             lowestY = y;
             lowestColumn = c;
         }
     }
-    if (k == 0) {
-        s.analysisImpossible = true;
-        return;
-    }
+    if (k == 0) return std::nullopt;
     const int64_t mean = sum / k;
 
     // Least squares of y on c through the points below the mean; the walks that ran up through
     // a gap between letters lie above it and are left out.
     int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     int i = 0;
-    for (int c = s.firstInkColumn; c <= s.lastInkColumn; c += 5) {
-        const double start = std::trunc(c * a + d);
-        if (start < s.firstInkRow || start > s.lastInkRow) continue;
-        const int64_t y = s.lineProfileRows[++i];
+    for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
+        const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
+        if (start < state.firstInkRow || start > state.lastInkRow) continue;
+        const int64_t y = state.lineProfileRows[++i];
         if (y <= mean) continue;
         ++n;
         sx += c;
@@ -93,31 +96,30 @@ void fitBaseLine(AnalysisState& s, double a, double d, double& slope, double& ic
     }
     const int64_t den = n * sxx - sx * sx;
     const int64_t num = n * sxy - sy * sx;
-    if (den == 0) {
-        s.analysisImpossible = true;
-        return;
-    }
-    slope = static_cast<double>(num) / static_cast<double>(den);
-    icpt = lowestY - lowestColumn * slope;
+    if (den == 0) return std::nullopt;
+    const double slope = static_cast<double>(num) / static_cast<double>(den);
+    return StraightLine{slope, lowestY - lowestColumn * slope};
 }
 
-void findUpperFront(AnalysisState& s, double a, double b, double& front, bool& end) {
-    const double limit = searchLimit(s);
-    const int top = s.firstInkRow;
+UpperFront findUpperFront(AnalysisState& state, const StraightLine& baseLine) {
+    const double slope = baseLine.slopeRowsPerColumn;
+    const double base = baseLine.rowAtColumn0;
+    const double limit = searchLimit(state);
+    const int top = state.firstInkRow;
 
     // Phase 1: up from the base line while the two probes of a step cross about as many
     // strokes; ends where the upper probe crosses over 35 % fewer (the top of the median zone).
-    double p = b;
-    double start = b;
+    double p = base;
+    double start = base;
     int c1 = 0;
     int c2 = 0;
-    s.lineMostInkRuns = 0;
+    state.lineMostInkRuns = 0;
     for (;;) {
-        c1 = inkRunsCrossed(s, a, p);
+        c1 = inkRunsCrossed(state, slope, p);
         p -= 3;
-        c2 = inkRunsCrossed(s, a, p);
+        c2 = inkRunsCrossed(state, slope, p);
         p -= 3;
-        s.lineMostInkRuns = std::max({s.lineMostInkRuns, c1, c2});
+        state.lineMostInkRuns = std::max({state.lineMostInkRuns, c1, c2});
         if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
         if (c1 > 0 && static_cast<double>(c1 - c2) / c1 > 0.35) break;
     }
@@ -129,9 +131,9 @@ void findUpperFront(AnalysisState& s, double a, double b, double& front, bool& e
     if (c1 != 0 && c2 != 0 && p > top) {
         start = p1;
         for (;;) {
-            c1 = inkRunsCrossed(s, a, p);
+            c1 = inkRunsCrossed(state, slope, p);
             p -= 3;
-            c2 = inkRunsCrossed(s, a, p);
+            c2 = inkRunsCrossed(state, slope, p);
             p -= 3;
             if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
             if (c2 > 0 && static_cast<double>(c2 - c1) / c2 > 0.3) break;
@@ -139,8 +141,7 @@ void findUpperFront(AnalysisState& s, double a, double b, double& front, bool& e
         p2 = p;
     }
 
-    front = (p1 + p2) * 0.5;
-    if (p1 <= top || p2 <= top) end = true;
+    return {(p1 + p2) * 0.5, p1 <= top || p2 <= top};
 }
 
 }  // namespace scriptal

@@ -6,13 +6,13 @@
 
 namespace scriptal {
 
-void meanVerticalWhiteRunRows(const AnalysisState& s, int& w) {
+int meanVerticalWhiteRunRows(const DigitizedPage& page) {
     int64_t white = 0;
     int64_t runs = 0;
-    for (int c = s.firstInkColumn + 1; c <= s.lastInkColumn - 1; c += 5) {
+    for (int c = page.firstInkColumn + 1; c <= page.lastInkColumn - 1; c += 5) {
         bool previousInk = false;  // white above the top of each column
-        for (int l = s.firstInkRow + 1; l <= s.lastInkRow - 1; ++l) {
-            if (s.page(c, l)) {
+        for (int l = page.firstInkRow + 1; l <= page.lastInkRow - 1; ++l) {
+            if (page.page(c, l)) {
                 previousInk = true;
             } else {
                 ++white;
@@ -21,22 +21,24 @@ void meanVerticalWhiteRunRows(const AnalysisState& s, int& w) {
             }
         }
     }
-    w = runs == 0 ? 0 : static_cast<int>(white / runs);
+    return runs == 0 ? 0 : static_cast<int>(white / runs);
 }
 
-void bandHoldsInk(const AnalysisState& s, double a, double b, double d, bool& f) {
-    for (int c = s.firstInkColumn; c <= s.lastInkColumn; ++c) {
-        // Cells trunc(c*a + d) down to trunc(c*a + b), kept within the ink area's lines.
-        const double top = std::max(std::trunc(c * a + d), static_cast<double>(s.firstInkRow));
-        const double bottom = std::min(std::trunc(c * a + b), static_cast<double>(s.lastInkRow));
+bool bandHoldsInk(const DigitizedPage& page, double slopeRowsPerColumn, double baseLineAtColumn0,
+                  double upperFrontAtColumn0) {
+    const double slope = slopeRowsPerColumn;
+    for (int c = page.firstInkColumn; c <= page.lastInkColumn; ++c) {
+        // Cells trunc(c*a + front) down to trunc(c*a + base), kept within the ink area's rows.
+        const double top = std::max(std::trunc(c * slope + upperFrontAtColumn0),
+                                    static_cast<double>(page.firstInkRow));
+        const double bottom = std::min(std::trunc(c * slope + baseLineAtColumn0),
+                                       static_cast<double>(page.lastInkRow));
         if (!(top <= bottom)) continue;
         for (int l = static_cast<int>(top), last = static_cast<int>(bottom); l <= last; ++l) {
-            if (s.page(c, l)) {
-                f = true;
-                return;
-            }
+            if (page.page(c, l)) return true;
         }
     }
+    return false;
 }
 
 }  // namespace scriptal

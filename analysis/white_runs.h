@@ -7,12 +7,14 @@ namespace scriptal {
 
 // Mean height in lines of the vertical white stretches inside the ink area, sampled in every
 // fifth column from firstInkColumn + 1, on the lines strictly inside the ink area. Counts the white
-// cells and the white stretches that begin under an ink cell; w = white div stretches, or 0
-// when no stretch begins under ink.
-void meanVerticalWhiteRunRows(const AnalysisState& s, int& w);
+// cells and the white stretches that begin under an ink cell: white div stretches, or 0 when no
+// stretch begins under ink.
+int meanVerticalWhiteRunRows(const DigitizedPage& page);
 
-// Sets f true when some column of the ink area holds an ink cell, within the ink area's lines,
-// between the upper front (slope a, intercept d) and the base line (slope a, intercept b).
-void bandHoldsInk(const AnalysisState& s, double a, double b, double d, bool& f);
+// True when some column of the ink area holds an ink cell, within the ink area's rows, between
+// the upper front (at column 0: upperFrontAtColumn0) and the base line, both of slope
+// slopeRowsPerColumn.
+bool bandHoldsInk(const DigitizedPage& page, double slopeRowsPerColumn, double baseLineAtColumn0,
+                  double upperFrontAtColumn0);
 
 }  // namespace scriptal

@@ -11,25 +11,10 @@
 #include "platform/cp1252.h"
 #include "platform/headless_desktop.h"
 #include "platform/message_catalogue.h"
+#include "variables/analysis_run.h"
 
 namespace scriptal {
 namespace {
-
-constexpr int kOptionsConfirm = 105;  // the options dialog's confirm button
-constexpr int kHeightEdit = 101;
-constexpr int kMarginsBox = 102;
-constexpr int kDirectionBox = 103;
-constexpr int kCleaningBox = 104;
-
-// Confirms the options dialog with the chosen options, and the height when one was given.
-DialogResult confirmOptions(const DialogSpec& form, const PictureOptions& o) {
-    DialogResult r = DialogResult::untouched(form, kOptionsConfirm);
-    if (o.height) r.edits[kHeightEdit] = formatHeight(*o.height);
-    r.checks[kMarginsBox] = o.options.interpretMargins == 1;
-    r.checks[kDirectionBox] = o.options.interpretDirection == 1;
-    r.checks[kCleaningBox] = o.options.removeIsolatedPixels == 1;
-    return r;
-}
 
 const char* outcomeName(PictureOutcome o) {
     switch (o) {
@@ -51,63 +36,66 @@ QJsonArray intArray(const int* first, const int* last) {
     return a;
 }
 
-std::string describeRun(const PictureResult& r, const Manuscript& m, const Analysis& a,
-                        const RunRecord& rec) {
-    const AnalysisState& s = a.state;
-    const VariableState& v = a.vars;
-    QJsonObject o;
-    o["file"] = QString::fromStdString(fromCp1252(r.name));
-    o["outcome"] = outcomeName(r.outcome);
-    if (r.outcome == PictureOutcome::Unreadable) {
-        o["message"] = QString::fromStdString(fromCp1252(r.message));
-        return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n";
+std::string describeRun(const PictureResult& result, const Manuscript& manuscript,
+                        const AnalysisResult& run) {
+    const AnalysisState& state = run.state;
+    const VariableState& vars = run.variables;
+    const RunRecord& rec = run.record;
+    QJsonObject json;
+    json["file"] = QString::fromStdString(fromCp1252(result.name));
+    json["outcome"] = outcomeName(result.outcome);
+    if (result.outcome == PictureOutcome::Unreadable) {
+        json["message"] = QString::fromStdString(fromCp1252(result.message));
+        return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
     }
-    o["width"] = m.raster.width();
-    o["height"] = m.raster.height();
-    o["realHeightCm"] = m.realHeightCm;
-    o["inkBounds"] = QJsonObject{{"firstColumn", s.firstInkColumn},
-                                 {"lastColumn", s.lastInkColumn},
-                                 {"firstLine", s.firstInkRow},
-                                 {"lastLine", s.lastInkRow}};
-    o["density"] = s.inkDensity;
-    o["transitionsMax"] = rec.transitionsAfterScan;
+    json["width"] = manuscript.raster.width();
+    json["height"] = manuscript.raster.height();
+    json["realHeightCm"] = manuscript.realHeightCm;
+    json["inkBounds"] = QJsonObject{{"firstColumn", state.firstInkColumn},
+                                    {"lastColumn", state.lastInkColumn},
+                                    {"firstLine", state.firstInkRow},
+                                    {"lastLine", state.lastInkRow}};
+    json["density"] = state.inkDensity;
+    json["transitionsMax"] = rec.pageMostInkRunsAfterScan;
     if (rec.lineLoopStarted) {
-        o["meanWhiteRun"] = s.meanWhiteRunRows;
+        json["meanWhiteRun"] = state.meanWhiteRunRows;
         QJsonArray passes;
-        for (const LinePass& p : rec.passes) {
-            QJsonObject j{{"n", p.n},
-                          {"slope", p.slope},
-                          {"base", p.base},
-                          {"front", p.front},
-                          {"measured", p.measured}};
-            if (p.measured) {
-                j["medianZoneHeight"] = p.hzm;
-                j["medianZoneOffset"] = p.dzm;
+        for (const LinePass& pass : rec.passes) {
+            QJsonObject entry{{"n", pass.number},
+                              {"slope", pass.baseLine.slopeRowsPerColumn},
+                              {"base", pass.baseLine.rowAtColumn0},
+                              {"front", pass.upperFrontAtColumn0},
+                              {"measured", pass.measured}};
+            if (pass.measured) {
+                entry["medianZoneHeight"] = pass.medianZoneHeightRows;
+                entry["medianZoneOffset"] = pass.medianZoneOffsetRows;
             }
-            passes.append(j);
+            passes.append(entry);
         }
-        o["passes"] = passes;
+        json["passes"] = passes;
     }
-    if (r.outcome == PictureOutcome::Report) {
-        o["lineCount"] = rec.lineCount;
-        QJsonArray vars;
+    if (result.outcome == PictureOutcome::Report) {
+        json["lineCount"] = rec.lineCount;
+        QJsonArray variables;
         for (int var = 1; var <= kVariables; ++var) {
-            const auto& row = v.table.byClass[var];
-            vars.append(QJsonObject{{"variable", var},
-                                    {"measurements", v.table.measurementCount[var]},
-                                    {"percentages", intArray(row.data() + 1, row.data() + 8)}});
+            const auto& row = vars.table.byClass[var];
+            variables.append(
+                QJsonObject{{"variable", var},
+                            {"measurements", vars.table.measurementCount[var]},
+                            {"percentages", intArray(row.data() + 1, row.data() + 8)}});
         }
-        o["variables"] = vars;
-        o["margins"] = QJsonObject{
-            {"left", intArray(v.leftMarginColumns.data() + 1, v.leftMarginColumns.data() + 21)},
-            {"right", intArray(v.rightMarginColumns.data() + 1, v.rightMarginColumns.data() + 21)},
-            {"leftCode", v.leftMarginShape},
-            {"rightRegular", v.rightMarginRegular}};
-        o["meanDirection"] = s.meanDirectionDegrees;
+        json["variables"] = variables;
+        json["margins"] = QJsonObject{{"left", intArray(vars.leftMarginColumns.data() + 1,
+                                                        vars.leftMarginColumns.data() + 21)},
+                                      {"right", intArray(vars.rightMarginColumns.data() + 1,
+                                                         vars.rightMarginColumns.data() + 21)},
+                                      {"leftCode", vars.leftMarginShape},
+                                      {"rightRegular", vars.rightMarginRegular}};
+        json["meanDirection"] = state.meanDirectionDegrees;
     } else {
-        o["message"] = QString::fromStdString(fromCp1252(r.message));
+        json["message"] = QString::fromStdString(fromCp1252(result.message));
     }
-    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n";
+    return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }
 
 }  // namespace
@@ -128,34 +116,34 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
     result.name = toCp1252(std::filesystem::path(path).filename().string());
 
     HeadlessDesktop desk;
-    Manuscript m;
-    m.name = result.name;
-    m.imageWindow = 2;
+    Manuscript manuscript;
+    manuscript.name = result.name;
     auto raster = loadPictureFile(desk.files(), path, options.french, result.message);
-    Analysis a;
-    RunRecord record;
+    AnalysisResult run;
     if (raster) {
-        m.raster = std::move(*raster);
-        // The heights file is read here so that the run never writes it.
+        manuscript.raster = std::move(*raster);
+        // The heights file is only read: the batch tool never writes it.
         if (!options.height && heights) {
-            if (auto h = heights->lookup(m.name)) m.realHeightCm = *h;
+            if (auto h = heights->lookup(manuscript.name)) manuscript.realHeightCm = *h;
         }
-        m.heightsLookedUp = true;
-        desk.defaultResponder = [&options](const DialogSpec& form) {
-            return confirmOptions(form, options);
-        };
-        a.state.options = options.options;
-        runAnalysis(a, m, RunContext{desk, nullptr, options.french, 3, &record});
-        if (reportReady(a.state)) {
+        if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
+        // The height as the options dialog would confirm it, through its text.
+        manuscript.realHeightCm =
+            realHeightFromText(formatHeight(options.height.value_or(manuscript.realHeightCm)));
+        AnalysisOptions chosen = options.options;
+        chosen.realHeightCm = manuscript.realHeightCm;
+        NullFeedback feedback;
+        run = runAnalysis(manuscript.raster, chosen, feedback);
+        if (run.outcome == AnalysisOutcome::Report) {
             result.outcome = PictureOutcome::Report;
-            result.lines = buildReport(options.french, a.state, a.vars, m);
+            result.lines = buildReport(options.french, run, manuscript);
         } else {
             result.outcome =
-                record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
-            result.message = desk.messages.empty() ? std::string() : desk.messages.back().text;
+                run.record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
+            result.message = analysisImpossibleText(options.french);
         }
     }
-    if (options.json) result.json = describeRun(result, m, a, record);
+    if (options.json) result.json = describeRun(result, manuscript, run);
     return result;
 }
 

@@ -1,5 +1,5 @@
-// Analysing a picture file without a desktop, as the desktop would with the options dialog
-// confirmed: the batch tool's unit of work.
+// Analysing a picture file without a desktop, with the options the desktop's options dialog
+// would confirm: the batch tool's unit of work.
 #pragma once
 
 #include <optional>
@@ -14,8 +14,8 @@ namespace scriptal {
 struct PictureOptions {
     bool french = false;
     std::optional<double> height;  // cm; otherwise the heights file's record, otherwise 5
-    AnalysisOptions options;
-    bool json = false;  // also describe the run as JSON
+    AnalysisOptions options;       // its realHeightCm is replaced by the height chosen
+    bool json = false;             // also describe the run as JSON
 };
 
 enum class PictureOutcome {

@@ -3,8 +3,8 @@
 
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
+#include "analysis/manuscript.h"
 #include "analysis/white_runs.h"
-#include "platform/headless_desktop.h"
 #include "report/report_builder.h"
 #include "tests/support/page_maker.h"
 #include "variables/analysis_run.h"
@@ -24,20 +24,18 @@ Manuscript benchPage() {
     return m;
 }
 
-HeadlessDesktop confirmingDesktop() {
-    HeadlessDesktop d;
-    d.defaultResponder = [](const DialogSpec& design) {
-        return DialogResult::untouched(design, 105);
-    };
-    return d;
+AnalysisOptions benchOptions() {
+    AnalysisOptions o;
+    o.realHeightCm = 20;
+    return o;
 }
 
 void BM_Digitization(benchmark::State& st) {
     Manuscript m = benchPage();
-    HeadlessDesktop d;
+    NullFeedback feedback;
     AnalysisState s;
     for (auto _ : st) {
-        digitizePicture(s, m, d, false);
+        digitizePicture(s, m.raster, false, feedback);
         benchmark::DoNotOptimize(s.inkDensity);
     }
 }
@@ -46,20 +44,23 @@ BENCHMARK(BM_Digitization)->Unit(benchmark::kMicrosecond);
 // The base lines and upper fronts of every text line, from the bottom up.
 void BM_LineDetection(benchmark::State& st) {
     Manuscript m = benchPage();
-    HeadlessDesktop d;
+    NullFeedback feedback;
     AnalysisState s;
-    digitizePicture(s, m, d, false);
-    meanVerticalWhiteRunRows(s, s.meanWhiteRunRows);
+    digitizePicture(s, m.raster, false, feedback);
+    s.meanWhiteRunRows = meanVerticalWhiteRunRows(s);
     for (auto _ : st) {
         s.resetBeforeLineLoop();
-        s.analysisImpossible = false;
-        bool end = false;
+        bool pageTopReached = false;
         int lines = 0;
-        while (!end && !s.analysisImpossible) {
-            fitBaseLine(s, s.slopeRowsPerColumn, s.upperFrontAtColumn0, s.slopeRowsPerColumn,
-                        s.baseLineAtColumn0);
-            findUpperFront(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0,
-                           end);
+        while (!pageTopReached) {
+            const std::optional<StraightLine> base =
+                fitBaseLine(s, {s.slopeRowsPerColumn, s.upperFrontAtColumn0});
+            if (!base) break;
+            s.slopeRowsPerColumn = base->slopeRowsPerColumn;
+            s.baseLineAtColumn0 = base->rowAtColumn0;
+            const UpperFront front = findUpperFront(s, *base);
+            s.upperFrontAtColumn0 = front.rowAtColumn0;
+            pageTopReached = front.pageTopReached;
             ++lines;
         }
         benchmark::DoNotOptimize(lines);
@@ -70,25 +71,23 @@ BENCHMARK(BM_LineDetection)->Unit(benchmark::kMicrosecond);
 // From the picture to the report lines, as the batch tool does it.
 void BM_WholeAnalysis(benchmark::State& st) {
     const Manuscript page = benchPage();
-    HeadlessDesktop d = confirmingDesktop();
-    Analysis a;
+    NullFeedback feedback;
     for (auto _ : st) {
         Manuscript m = page;
-        runAnalysis(a, m, RunContext{d, nullptr, false, 1, nullptr});
-        ReportLines lines = buildEnglishReport(a.state, a.vars, m);
+        const AnalysisResult run = runAnalysis(m.raster, benchOptions(), feedback);
+        ReportLines lines = buildReport(false, run, m);
         benchmark::DoNotOptimize(lines.data());
-        if (!reportReady(a.state)) st.SkipWithError("the page was not analysed");
+        if (run.outcome != AnalysisOutcome::Report) st.SkipWithError("the page was not analysed");
     }
 }
 BENCHMARK(BM_WholeAnalysis)->Unit(benchmark::kMicrosecond);
 
 void BM_ReportBuilder(benchmark::State& st) {
     Manuscript m = benchPage();
-    HeadlessDesktop d = confirmingDesktop();
-    Analysis a;
-    runAnalysis(a, m, RunContext{d, nullptr, false, 1, nullptr});
+    NullFeedback feedback;
+    const AnalysisResult run = runAnalysis(m.raster, benchOptions(), feedback);
     for (auto _ : st) {
-        ReportLines lines = buildFrenchReport(a.state, a.vars, m);
+        ReportLines lines = buildReport(true, run, m);
         benchmark::DoNotOptimize(lines.data());
     }
 }

@@ -210,23 +210,23 @@ void closingLines(Writer& writer, const ReportLiterals& literals, const Variable
     }
 }
 
-ReportLines build(const ReportLiterals& literals, const AnalysisState& state,
-                  const VariableState& variables, const Manuscript& manuscript) {
+ReportLines build(const ReportLiterals& literals, const AnalysisResult& run,
+                  const Manuscript& manuscript) {
+    const AnalysisState& state = run.state;
+    const VariableState& variables = run.variables;
     Writer writer;
     const std::string& name = manuscript.name;
     writer.raw(toCp1252(literals.titlePrefix) + name.substr(0, name.find('.')) +
                toCp1252(literals.titleSuffix));
     writer.blank();
 
-    const AnalysisOptions& options = state.options;
-    if (options.interpretMargins != 0 || options.interpretDirection != 0) {
+    const AnalysisOptions& options = run.options;
+    if (options.interpretMargins || options.interpretDirection) {
         writer.text(literals.generalities);
         writer.blank();
     }
-    if (options.interpretMargins != 0)
-        marginRemarks(writer, literals, state, variables, manuscript);
-    if (options.interpretDirection != 0)
-        directionRemark(writer, literals, state.meanDirectionDegrees);
+    if (options.interpretMargins) marginRemarks(writer, literals, state, variables, manuscript);
+    if (options.interpretDirection) directionRemark(writer, literals, state.meanDirectionDegrees);
 
     const TraitTable& traits = traitTexts().*literals.traits;
     for (size_t profile = 0; profile < kProfiles.size(); ++profile) {
@@ -263,19 +263,8 @@ int marginPercentage(double numerator, double denominator) {
     return static_cast<int>(round2(numerator / denominator) * 100.0);
 }
 
-ReportLines buildReport(bool french, const AnalysisState& state, const VariableState& variables,
-                        const Manuscript& manuscript) {
-    return build(french ? kFrench : kEnglish, state, variables, manuscript);
-}
-
-ReportLines buildFrenchReport(const AnalysisState& state, const VariableState& variables,
-                              const Manuscript& manuscript) {
-    return buildReport(true, state, variables, manuscript);
-}
-
-ReportLines buildEnglishReport(const AnalysisState& state, const VariableState& variables,
-                               const Manuscript& manuscript) {
-    return buildReport(false, state, variables, manuscript);
+ReportLines buildReport(bool french, const AnalysisResult& run, const Manuscript& manuscript) {
+    return build(french ? kFrench : kEnglish, run, manuscript);
 }
 
 }  // namespace scriptal

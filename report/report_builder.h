@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_state.h"
 #include "analysis/manuscript.h"
-#include "variables/variable_table.h"
+#include "variables/analysis_run.h"
 
 namespace scriptal {
 
@@ -17,14 +16,8 @@ using ReportLines = std::vector<std::string>;
 
 // The report in French or in English. The manuscript gives the file name (Windows-1252, its
 // part before the first "." goes into the title) and the picture's width and height in px;
-// everything else comes from the analysis state and the variable table of the last run.
-ReportLines buildReport(bool french, const AnalysisState& state, const VariableState& variables,
-                        const Manuscript& manuscript);
-// buildReport in one language, kept for the benchmarks.
-ReportLines buildFrenchReport(const AnalysisState& state, const VariableState& variables,
-                              const Manuscript& manuscript);
-ReportLines buildEnglishReport(const AnalysisState& state, const VariableState& variables,
-                               const Manuscript& manuscript);
+// everything else comes from the result of the last run.
+ReportLines buildReport(bool french, const AnalysisResult& run, const Manuscript& manuscript);
 
 // A marked line: label, space, dots to column 58, space, the mark from column 60, spaces to 70.
 std::string markedLine(const std::string& label, int mark);

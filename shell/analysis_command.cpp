@@ -1,9 +1,12 @@
 #include "shell/analysis_command.h"
 
+#include <array>
 #include <vector>
 
 #include "analysis/heights_file.h"
 #include "platform/box_centring.h"
+#include "platform/cp1252.h"
+#include "shell/options_dialog.h"
 #include "shell/report_outputs.h"
 #include "shell/slots_and_windows.h"
 
@@ -31,7 +34,114 @@ DialogControl button(int id, const std::string& text, int x) {
     return makeControl(id, ControlKind::PushButton, text, x, 170, 80, 30, kTabStop);
 }
 
+// The 16-colour palette of the drawing over a picture, by index.
+constexpr std::array<Rgb, 16> kColours = {{{0, 0, 0},
+                                           {128, 0, 0},
+                                           {0, 128, 0},
+                                           {128, 128, 0},
+                                           {0, 0, 128},
+                                           {128, 0, 128},
+                                           {0, 128, 128},
+                                           {192, 192, 192},
+                                           {128, 128, 128},
+                                           {255, 0, 0},
+                                           {0, 255, 0},
+                                           {255, 255, 0},
+                                           {0, 0, 255},
+                                           {255, 0, 255},
+                                           {0, 255, 255},
+                                           {255, 255, 255}}};
+
+// The notice of each stage as the run starts it.
+std::string stageNotice(AnalysisStage stage, bool french) {
+    switch (stage) {
+        case AnalysisStage::Scanning:
+            return toCp1252(french ? "Digitalisation en cours (abandon=clic)..."
+                                   : "Scanning (cancel=click)...");
+        case AnalysisStage::ScanningAndCleaning:
+            return toCp1252(french ? "Digitalisation et depixelisation (abandon=clic)..."
+                                   : "Scanning and cleaning (cancel=click)...");
+        case AnalysisStage::Analysing:
+            return toCp1252(french ? "Analyse en cours..." : "Analysing ...");
+    }
+    return "";
+}
+
+// The scan's notice shown again when the user goes on scanning (accented, unlike the first).
+std::string resumedScanNotice(bool french, bool cleaning) {
+    if (cleaning)
+        return french ? toCp1252("Digitalisation et dépixelisation (abandon=clic)...")
+                      : std::string("Scanning and cleaning (cancel=click)...");
+    return french ? std::string("Digitalisation en cours (abandon=clic)...")
+                  : std::string("Scanning (cancel=click)...");
+}
+
+std::string stopQuestion(bool french) {
+    return french ? toCp1252("Souhaitez-vous interrompre la numérisation ?")
+                  : std::string("Do you want to stop scanning ?");
+}
+
 }  // namespace
+
+DesktopFeedback::DesktopFeedback(Desktop& desktop, int imageWindow, bool french, bool cleaning)
+    : desktop_(desktop),
+      drawing_(desktop.drawing()),
+      system_(desktop.system()),
+      imageWindow_(imageWindow),
+      french_(french),
+      cleaning_(cleaning) {}
+
+void DesktopFeedback::showPicture() {
+    desktop_.windows().bringToTop(imageWindow_);
+    desktop_.windows().repaint(imageWindow_);
+}
+
+void DesktopFeedback::repaintPicture() {
+    desktop_.windows().repaint(imageWindow_);
+}
+
+void DesktopFeedback::progress(AnalysisStage stage) {
+    desktop_.dialogs().progressOn(stageNotice(stage, french_));
+}
+
+void DesktopFeedback::progressOff() {
+    desktop_.dialogs().progressOff();
+}
+
+[[gnu::cold, gnu::noinline]] bool DesktopFeedback::confirmStop() {
+    Dialogs& dialogs = desktop_.dialogs();
+    dialogs.progressOff();
+    if (dialogs.messageBox(stopQuestion(french_), MessageKind::Confirmation) == MessageAnswer::Yes)
+        return true;
+    dialogs.progressOn(resumedScanNotice(french_, cleaning_));
+    return false;
+}
+
+void DesktopFeedback::drawOnPicture() {
+    drawing_.target(imageWindow_);
+}
+
+void DesktopFeedback::selectColour(int index) {
+    if (index >= 0 && index <= 15) drawing_.setColor(kColours[static_cast<size_t>(index)]);
+}
+
+void DesktopFeedback::rectangle(int x1, int y1, int x2, int y2) {
+    drawing_.rectangle(x1, y1, x2, y2);
+}
+
+void DesktopFeedback::pageCleaned(const Raster& picture) {
+    drawing_.writeBits(imageWindow_, picture);
+}
+
+AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
+                                const AnalysisOptions& options, bool french) {
+    DesktopFeedback feedback(desktop, manuscript.imageWindow, french, options.removeIsolatedPixels);
+    AnalysisResult result = runAnalysis(manuscript.raster, options, feedback);
+    if (result.outcome == AnalysisOutcome::Rejected ||
+        result.outcome == AnalysisOutcome::NoTextLine)
+        desktop.dialogs().messageBox(analysisImpossibleText(french), MessageKind::Notice);
+    return result;
+}
 
 void installAnalysisCommand(ShellState& state, AnalysisCommand& command) {
     state.analysisOutput = [&command](ShellState& s, Desktop& d, int entry) {
@@ -112,21 +222,19 @@ bool chooseManuscript(ShellState& state, Desktop& desktop, AnalysisCommand& comm
 }
 
 bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
-    Analysis& a = command.analysis;
     Manuscript& m = state.slot[command.chosenSlot].manuscript;
     HeightsFile heights(desktop.files(), command.heightsPath);
-    a.state.options = state.options;
-    runAnalysis(a, m,
-                RunContext{desktop, command.heightsPath.empty() ? nullptr : &heights, state.french,
-                           state.chosenOutput, nullptr});
     // The options dialog changes the options program-wide.
-    state.options = a.state.options;
-    return reportReady(a.state);
+    const std::optional<AnalysisOptions> options = askAnalysisOptions(
+        state.options, m, desktop, command.heightsPath.empty() ? nullptr : &heights, state.french,
+        state.chosenOutput);
+    if (!options) return false;
+    command.lastRun = analyseOnDesktop(desktop, m, *options, state.french);
+    return command.lastRun.outcome == AnalysisOutcome::Report;
 }
 
 ReportLines buildSlotReport(ShellState& state, const AnalysisCommand& command, int slot) {
-    const Analysis& a = command.analysis;
-    ReportLines lines = buildReport(state.french, a.state, a.vars, state.slot[slot].manuscript);
+    ReportLines lines = buildReport(state.french, command.lastRun, state.slot[slot].manuscript);
     if (static_cast<int>(lines.size()) > kMaxReportLines) lines.resize(kMaxReportLines);
     state.slot[slot].reportLineCount = static_cast<double>(lines.size());
     return lines;

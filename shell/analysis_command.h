@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "analysis/analysis_feedback.h"
+#include "analysis/manuscript.h"
 #include "platform/desktop.h"
 #include "report/report_builder.h"
 #include "shell/shell_state.h"
@@ -17,10 +19,45 @@ inline constexpr int kOutputPrinter = 2;
 inline constexpr int kOutputDisk = 3;
 inline constexpr int kOutputClipboard = 4;
 
-// What the analysis command keeps from one command to the next: the state of the last run,
+// The feedback of a run on the desktop: the drawing goes over the image window `imageWindow`,
+// the stages show their progress notices, and a mouse button held down asks whether to stop
+// (`cleaning`: the scan removes isolated pixels, which its notice says).
+class DesktopFeedback final : public AnalysisFeedback {
+  public:
+    DesktopFeedback(Desktop& desktop, int imageWindow, bool french, bool cleaning);
+
+    void showPicture() override;
+    void repaintPicture() override;
+    void progress(AnalysisStage stage) override;
+    void progressOff() override;
+    bool stopRequested() override { return system_.mouseButtonDown() && confirmStop(); }
+    void drawOnPicture() override;
+    void selectColour(int index) override;
+    void point(int x, int y) override { drawing_.point(x, y); }
+    void line(int x1, int y1, int x2, int y2) override { drawing_.line(x1, y1, x2, y2); }
+    void rectangle(int x1, int y1, int x2, int y2) override;
+    void pageCleaned(const Raster& picture) override;
+
+  private:
+    bool confirmStop();
+
+    Desktop& desktop_;
+    Drawing& drawing_;
+    System& system_;
+    const int imageWindow_;
+    const bool french_;
+    const bool cleaning_;
+};
+
+// Runs the analysis of `manuscript` with `options` on the desktop: the feedback over its image
+// window, then the message of a picture that holds no handwriting.
+AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
+                                const AnalysisOptions& options, bool french);
+
+// What the analysis command keeps from one command to the next: the result of the last run,
 // shared by all slots, and the manuscript chosen.
 struct AnalysisCommand {
-    Analysis analysis;
+    AnalysisResult lastRun;
     std::string heightsPath;        // the heights file SCRIPTAL.HAU
     int chosenSlot = 0;             // slot of the manuscript chosen for the current command
     bool singleManuscript = false;  // exactly one manuscript was loaded: no choice dialog

@@ -9,12 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_state.h"
 #include "analysis/manuscript.h"
 #include "platform/desktop.h"
 #include "platform/message_catalogue.h"
 
 namespace scriptal {
+
+// The three analysis options as the settings file holds them, 16-bit words; the options
+// dialog checks a box for 1 and writes back 1 or 0.
+struct StoredAnalysisOptions {
+    int interpretMargins = 1;
+    int interpretDirection = 1;
+    int removeIsolatedPixels = 0;
+    bool operator==(const StoredAnalysisOptions&) const = default;
+};
 
 inline constexpr int kLastMenuIndex = kMenuArraySize - 1;  // last element of the menu array
 inline constexpr int kLastSlot = 14;                       // last slot number (slots 2 to 14)
@@ -91,7 +99,7 @@ struct ShellState {
     // Settings file and its memory copy.
     std::string settingsFile;  // full path of SCRIPTAL.INF
     std::array<uint8_t, kSettingsSize> settingsBlock{};
-    AnalysisOptions options;
+    StoredAnalysisOptions options;
 
     // Hooks of the analysis command: the outputs and the report lines of a report window.
     AnalysisOutput analysisOutput;

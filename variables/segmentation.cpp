@@ -39,128 +39,137 @@ struct CrossSection {
     FitSums sums;
 };
 
-CrossSection crossSection(const AnalysisState& s, int c) {
+CrossSection crossSection(const AnalysisState& state, int column) {
     CrossSection cs;
-    cs.column = c;
-    const double front = c * s.slopeRowsPerColumn + s.upperFrontAtColumn0;
+    cs.column = column;
+    const double front = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
     int y = static_cast<int>(front);
     // On a gentle slope the walk stays in column c all the way down: then it examines the
     // lines y .. (the last line above the base line at c), without a branch per cell.
-    const double base = c * s.slopeRowsPerColumn + s.baseLineAtColumn0;
+    const double base = column * state.slopeRowsPerColumn + state.baseLineAtColumn0;
     const int64_t lastLine = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
     const auto columnAt = [&](int64_t line) {
-        return c + static_cast<int64_t>((c * s.slopeRowsPerColumn + s.upperFrontAtColumn0 -
-                                         static_cast<double>(line)) *
-                                        s.slopeRowsPerColumn);
+        return column +
+               static_cast<int64_t>((column * state.slopeRowsPerColumn + state.upperFrontAtColumn0 -
+                                     static_cast<double>(line)) *
+                                    state.slopeRowsPerColumn);
     };
-    if (std::fabs(base - front) < 4096 && columnAt(y) == c && columnAt(lastLine) == c) {
-        if (c < s.firstInkColumn || c > s.lastInkColumn) return cs;
-        const int64_t from = std::max<int64_t>(y, s.firstInkRow);
-        const int64_t to = std::min<int64_t>(lastLine, s.lastInkRow);
+    if (std::fabs(base - front) < 4096 && columnAt(y) == column && columnAt(lastLine) == column) {
+        if (column < state.firstInkColumn || column > state.lastInkColumn) return cs;
+        const int64_t from = std::max<int64_t>(y, state.firstInkRow);
+        const int64_t to = std::min<int64_t>(lastLine, state.lastInkRow);
         int64_t count = 0, sumY = 0;
         for (int64_t line = from; line <= to; ++line) {
-            const int64_t ink = s.page(c, static_cast<int>(line)) ? 1 : 0;
+            const int64_t ink = state.page(column, static_cast<int>(line)) ? 1 : 0;
             count += ink;
             sumY += ink * line;
         }
         cs.count = static_cast<int>(count);
-        cs.sums = {count, count * c, sumY, count * c * c, sumY * c};
+        cs.sums = {count, count * column, sumY, count * column * column, sumY * column};
         return cs;
     }
     int x;
     do {
-        x = c + static_cast<int>((c * s.slopeRowsPerColumn + s.upperFrontAtColumn0 - y) *
-                                 s.slopeRowsPerColumn);
-        if (x >= s.firstInkColumn && x <= s.lastInkColumn && y >= s.firstInkRow &&
-            y <= s.lastInkRow && s.page(x, y)) {
+        x = column +
+            static_cast<int>((column * state.slopeRowsPerColumn + state.upperFrontAtColumn0 - y) *
+                             state.slopeRowsPerColumn);
+        if (x >= state.firstInkColumn && x <= state.lastInkColumn && y >= state.firstInkRow &&
+            y <= state.lastInkRow && state.page(x, y)) {
             ++cs.count;
             cs.sums.add(x, y);
         }
         ++y;
-    } while (!(y >= x * s.slopeRowsPerColumn + s.baseLineAtColumn0));
+    } while (!(y >= x * state.slopeRowsPerColumn + state.baseLineAtColumn0));
     return cs;
 }
 
 // Variable 10 at the end of a word of at least 7 letter segments: the forced breaks of each
 // of its connected groups.
-void classifyGroups(const AnalysisState& s, VariableTable& t) {
-    const int groups = s.wordGroupCount;
-    if (s.breaksPerGroup[1] == 1 && groups > 1) t.count(10, 3);
-    if (groups > 1 && groups <= kMaxGroups && s.breaksPerGroup[groups] == 1) t.count(10, 3);
+void classifyGroups(const SegmentationState& segmentation, VariableTable& table) {
+    const int groups = segmentation.wordGroupCount;
+    if (segmentation.breaksPerGroup[1] == 1 && groups > 1) table.count(10, 3);
+    if (groups > 1 && groups <= kMaxGroups && segmentation.breaksPerGroup[groups] == 1)
+        table.count(10, 3);
     const int last = groups < kMaxGroups ? groups : kMaxGroups;
     for (int k = 1; k <= last; ++k) {
-        const int b = s.breaksPerGroup[k];
+        const int b = segmentation.breaksPerGroup[k];
         if (b == 0) continue;
-        ++t.measurementCount[10];
+        ++table.measurementCount[10];
         if (b == 1) {
             // A single break counts as class 1 only inside the word.
-            if (k != 1 && k != groups) t.addClass(10, 1);
+            if (k != 1 && k != groups) table.addClass(10, 1);
         } else if (b == 2) {
-            t.addClass(10, 2);
+            table.addClass(10, 2);
         } else if (b <= 4) {
-            t.addClass(10, 4);
+            table.addClass(10, 4);
         } else if (b == 5) {
-            t.addClass(10, 5);
+            table.addClass(10, 5);
         } else if (b <= 7) {
-            t.addClass(10, 6);
+            table.addClass(10, 6);
         } else {
-            t.addClass(10, 7);
+            table.addClass(10, 7);
         }
     }
 }
 
 // A white gap wide enough to end the word: variables 10 and 20 of the word, and the page's
 // mean letter length.
-void endWord(AnalysisState& s, VariableTable& t) {
-    s.wordEnded = true;
-    if (s.wordLetterCount >= 7) classifyGroups(s, t);
-    s.breaksPerGroup = {};
-    s.wordGroupCount = 0;
-    if (s.wordLetterCount != 0) {
-        s.wordLetterLengthColumns = s.wordLetterLengthColumns / s.wordLetterCount;
-        ++s.measuredWordCount;
-        s.wordMeanLetterLengthSum += s.wordLetterLengthColumns;
-        s.pageMeanLetterLengthColumns =
-            static_cast<int>(s.wordMeanLetterLengthSum / s.measuredWordCount);
+void endWord(SegmentationState& segmentation, VariableTable& table) {
+    segmentation.wordEnded = true;
+    if (segmentation.wordLetterCount >= 7) classifyGroups(segmentation, table);
+    segmentation.breaksPerGroup = {};
+    segmentation.wordGroupCount = 0;
+    if (segmentation.wordLetterCount != 0) {
+        segmentation.wordLetterLengthColumns =
+            segmentation.wordLetterLengthColumns / segmentation.wordLetterCount;
+        ++segmentation.measuredWordCount;
+        segmentation.wordMeanLetterLengthSum += segmentation.wordLetterLengthColumns;
+        segmentation.pageMeanLetterLengthColumns =
+            static_cast<int>(segmentation.wordMeanLetterLengthSum / segmentation.measuredWordCount);
     }
-    if (s.wordLetterLengthColumns != 0)
-        t.count(20, classOfVariable20((s.whiteGapColumns * 100) / s.wordLetterLengthColumns));
-    s.wordLetterLengthColumns = 0;
+    if (segmentation.wordLetterLengthColumns != 0)
+        table.count(20, classOfVariable20((segmentation.whiteGapColumns * 100) /
+                                          segmentation.wordLetterLengthColumns));
+    segmentation.wordLetterLengthColumns = 0;
 }
 
 }  // namespace
 
-void examineSegment(AnalysisState& s, VariableState& v, int g, int& r, bool& e) {
-    VariableTable& t = v.table;
+SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn) {
+    VariableTable& table = vars.table;
+    const int g = firstColumn;
+    int r = 0;
+    bool e = false;
     int c = g;
     bool found = false;
     int len = 0;  // steps taken outside white gaps
     FitSums fit;
     // Each step looks at columns c and c + 1, so the second of one step is the first of the
     // next: it is walked once and counted in the fit both times.
-    CrossSection next = crossSection(s, c);
+    CrossSection next = crossSection(state, c);
 
     do {
-        if (!s.inWhiteGap) ++len;
-        const CrossSection here = next.column == c ? next : crossSection(s, c);
-        next = crossSection(s, c + 1);
+        if (!state.inWhiteGap) ++len;
+        const CrossSection here = next.column == c ? next : crossSection(state, c);
+        next = crossSection(state, c + 1);
         fit.add(here.sums);
         fit.add(next.sums);
         const int w1 = here.count;
         const int w2 = next.count;
-        s.crossSectionInk[1] = w1;
-        s.crossSectionInk[2] = w2;
+        state.crossSectionInk[1] = w1;
+        state.crossSectionInk[2] = w2;
 
         // A: forced break inside ink, on a sharp change of the cross-section or a stretch
         // longer than twice the page's mean letter length.
         if (w1 != 0 &&
             (static_cast<double>(std::abs(w2 - w1)) / w1 > 1.25 ||
-             (s.pageMeanLetterLengthColumns > 0 && len > 2 * s.pageMeanLetterLengthColumns)) &&
-            len > s.pageMeanLetterLengthColumns / 4.0) {
+             (state.pageMeanLetterLengthColumns > 0 &&
+              len > 2 * state.pageMeanLetterLengthColumns)) &&
+            len > state.pageMeanLetterLengthColumns / 4.0) {
             len = 0;
             found = true;
             r = c;
-            ++s.groupForcedBreaks;
+            ++state.groupForcedBreaks;
         }
         // B: change between ink and white.
         if ((w1 == 0) != (w2 == 0)) {
@@ -169,51 +178,54 @@ void examineSegment(AnalysisState& s, VariableState& v, int g, int& r, bool& e) 
             r = c;
         }
         // C: end of a white gap; a third of the widest inner gap of the line ends a word.
-        if (w1 == 0 && w2 != 0 && s.inWhiteGap) {
-            if (s.whiteGapColumns >= v.widestCentreLineGapColumns / 3.0) endWord(s, t);
-            s.inWhiteGap = false;
-            s.whiteGapColumns = 0;
+        if (w1 == 0 && w2 != 0 && state.inWhiteGap) {
+            if (state.whiteGapColumns >= vars.widestCentreLineGapColumns / 3.0)
+                endWord(state, table);
+            state.inWhiteGap = false;
+            state.whiteGapColumns = 0;
         }
         // D: start of a white gap closes a connected group.
-        if (w1 != 0 && w2 == 0 && !s.inWhiteGap) {
-            ++s.wordWhiteGapCount;
-            s.inWhiteGap = true;
-            s.whiteGapColumns = 0;
-            ++s.wordGroupCount;
-            if (s.wordGroupCount <= kMaxGroups)
-                s.breaksPerGroup[s.wordGroupCount] = static_cast<uint8_t>(s.groupForcedBreaks);
-            s.groupForcedBreaks = 0;
+        if (w1 != 0 && w2 == 0 && !state.inWhiteGap) {
+            ++state.wordWhiteGapCount;
+            state.inWhiteGap = true;
+            state.whiteGapColumns = 0;
+            ++state.wordGroupCount;
+            if (state.wordGroupCount <= kMaxGroups)
+                state.breaksPerGroup[state.wordGroupCount] =
+                    static_cast<uint8_t>(state.groupForcedBreaks);
+            state.groupForcedBreaks = 0;
         }
         // E: inside a white gap.
-        if (w1 == 0 && w2 == 0 && s.inWhiteGap) ++s.whiteGapColumns;
+        if (w1 == 0 && w2 == 0 && state.inWhiteGap) ++state.whiteGapColumns;
 
         ++c;
-        if (c >= s.lastInkColumn) {
-            s.wordEnded = true;
+        if (c >= state.lastInkColumn) {
+            state.wordEnded = true;
             e = true;
             r = c;
         }
     } while (!e && !found);
 
     // Letter length along the line, relative to the median zone (variable 16).
-    if (v.medianZoneHeightRows != 0 && !s.wordEnded) {
-        const double k = std::cos(std::atan(s.slopeRowsPerColumn));
+    if (vars.medianZoneHeightRows != 0 && !state.wordEnded) {
+        const double k = std::cos(std::atan(state.slopeRowsPerColumn));
         const int w = r - g + 1;
-        ++s.wordLetterCount;
-        s.wordLetterLengthColumns += static_cast<int>(w / k);
-        t.count(16,
-                classOfVariable16(static_cast<int64_t>(w * 100 / (v.medianZoneHeightRows * k))));
+        ++state.wordLetterCount;
+        state.wordLetterLengthColumns += static_cast<int>(w / k);
+        table.count(
+            16, classOfVariable16(static_cast<int64_t>(w * 100 / (vars.medianZoneHeightRows * k))));
     }
 
     // Slant of the straight line fitted through the segment's ink, measured from the line.
     const int64_t den = fit.n * fit.sxx - fit.sx * fit.sx;
     const int64_t num = fit.n * fit.sxy - fit.sy * fit.sx;
-    if (den != 0 && s.slantSampleCount < kMaxSlantSamples) {
-        ++s.slantSampleCount;
-        s.slantSamplesDegrees[s.slantSampleCount] = static_cast<int>(
+    if (den != 0 && state.slantSampleCount < kMaxSlantSamples) {
+        ++state.slantSampleCount;
+        state.slantSamplesDegrees[state.slantSampleCount] = static_cast<int>(
             std::atan(static_cast<double>(num) / static_cast<double>(den)) * kDegreesPerRadian +
-            90 - std::fabs(std::atan(s.slopeRowsPerColumn) * kDegreesPerRadian));
+            90 - std::fabs(std::atan(state.slopeRowsPerColumn) * kDegreesPerRadian));
     }
+    return {r, e};
 }
 
 }  // namespace scriptal

@@ -8,9 +8,15 @@
 
 namespace scriptal {
 
-// Examines one segment starting at column g: r receives its last column, e becomes true when
-// the scan reaches the right end of the ink area (lastInkColumn). wordEnded tells the caller that a
-// word ended in the segment. r and e may be s.segmentRightColumn and s.lineEndReached.
-void examineSegment(AnalysisState& s, VariableState& v, int g, int& r, bool& e);
+// Where a segment ends: its last column, and whether the scan reached the right end of the
+// ink area (lastInkColumn).
+struct SegmentEnd {
+    int lastColumn = 0;
+    bool lineEndReached = false;
+};
+
+// Examines one segment starting at column `firstColumn`. state.wordEnded tells the caller that
+// a word ended in the segment.
+SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn);
 
 }  // namespace scriptal

@@ -21,16 +21,16 @@ constexpr std::array<std::array<int, 6>, 23> kHalfPeriodBounds{{
 }};
 
 // A length truncated toward zero and brought into the 16-bit range.
-int truncateTo16(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 32767) return 32767;
-    if (v <= -32768) return -32768;
-    return static_cast<int>(v);
+int truncateTo16(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 32767) return 32767;
+    if (value <= -32768) return -32768;
+    return static_cast<int>(value);
 }
 
 }  // namespace
 
-void classifySinuositySwing(VariableState& v, int amplitude, int halfPeriod) {
+void classifySinuositySwing(VariableState& vars, int amplitude, int halfPeriod) {
     int cls;
     if (amplitude <= 25) {
         cls = halfPeriod <= 20 ? 4 : halfPeriod <= 22 ? 3 : halfPeriod <= 25 ? 2 : 1;
@@ -38,18 +38,19 @@ void classifySinuositySwing(VariableState& v, int amplitude, int halfPeriod) {
         const int row = amplitude <= 30 ? 0 : std::min((amplitude - 31) / 10 + 1, 22);
         cls = 8 - risingThresholds(halfPeriod, kHalfPeriodBounds[row]);
     }
-    v.table.count(14, cls);
+    vars.table.count(14, cls);
 }
 
-void measureLowerEdgeSinuosity(AnalysisState& s, VariableState& v, const Manuscript& m) {
-    std::fill(s.lineProfileRows.begin(), s.lineProfileRows.end(), 0);
-    const int step = v.medianZoneHeightRows;  // columns
+void measureLowerEdgeSinuosity(AnalysisState& state, VariableState& vars,
+                               const PictureScale& scale) {
+    std::fill(state.lineProfileRows.begin(), state.lineProfileRows.end(), 0);
+    const int step = vars.medianZoneHeightRows;  // columns
     if (step <= 0) return;
 
-    const double a = s.slopeRowsPerColumn;
-    const double height = m.raster.height();  // px
+    const double a = state.slopeRowsPerColumn;
+    const double height = scale.heightPx;  // px
     const double cosine = std::cos(std::atan(a));
-    const int stepLength = v.medianZoneHeightRows * 100;  // px x 100
+    const int stepLength = vars.medianZoneHeightRows * 100;  // px x 100
 
     int k = 0;      // samples taken
     int steps = 0;  // sampling steps since the last turning point
@@ -60,35 +61,37 @@ void measureLowerEdgeSinuosity(AnalysisState& s, VariableState& v, const Manuscr
 
     const auto report = [&]() {
         const int64_t swing = static_cast<int64_t>(hi - lo) * 10000;
-        const int amplitude = truncateTo16(static_cast<double>(swing) * m.realHeightCm / height);
+        const int amplitude =
+            truncateTo16(static_cast<double>(swing) * scale.realHeightCm / height);
         if (cosine != 0) {
             const int halfPeriod =
-                truncateTo16(stepLength * (steps / cosine) * m.realHeightCm / height);
-            classifySinuositySwing(v, amplitude, halfPeriod);
+                truncateTo16(stepLength * (steps / cosine) * scale.realHeightCm / height);
+            classifySinuositySwing(vars, amplitude, halfPeriod);
         }
         steps = 0;
     };
 
-    for (int x = s.firstInkColumn; x <= s.lastInkColumn; x += step) {
+    for (int x = state.firstInkColumn; x <= state.lastInkColumn; x += step) {
         ++steps;
-        const double base = x * a + s.baseLineAtColumn0;  // base line's row value at x
+        const double base = x * a + state.baseLineAtColumn0;  // base line's row value at x
         int y = static_cast<int>(base);
         const int xs = x + static_cast<int>((base - y) * a);
-        if (y < s.firstInkRow || y > s.lastInkRow || xs < s.firstInkColumn || xs > s.lastInkColumn)
+        if (y < state.firstInkRow || y > state.lastInkRow || xs < state.firstInkColumn ||
+            xs > state.lastInkColumn)
             continue;
 
         // Rows from the base line up to the first ink, the top line of the ink or the lower
         // edge of the median zone.
-        const double zoneBottom =
-            x * a + s.upperFrontAtColumn0 + v.medianZoneOffsetRows + 0.5 * v.medianZoneHeightRows;
+        const double zoneBottom = x * a + state.upperFrontAtColumn0 + vars.medianZoneOffsetRows +
+                                  0.5 * vars.medianZoneHeightRows;
         int d = 0;
         do {
             ++d;
             --y;
-        } while (!(s.page(xs, y) || y <= s.firstInkRow || y <= zoneBottom));
+        } while (!(state.page(xs, y) || y <= state.firstInkRow || y <= zoneBottom));
 
         ++k;
-        if (k < static_cast<int>(s.lineProfileRows.size())) s.lineProfileRows[k] = d;
+        if (k < static_cast<int>(state.lineProfileRows.size())) state.lineProfileRows[k] = d;
         if (k == 1) {
             lo = d;
             hi = d;

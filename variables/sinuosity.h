@@ -2,7 +2,6 @@
 #pragma once
 
 #include "analysis/analysis_state.h"
-#include "analysis/manuscript.h"
 #include "variables/variable_table.h"
 
 namespace scriptal {
@@ -12,10 +11,11 @@ namespace scriptal {
 // profile hands the swing's amplitude (um) and the distance along the line since the previous
 // turning point (1/10 mm) to classifySinuositySwing. Clears lineProfileRows (keeping its size) and
 // keeps there the samples that fit from index 1. Samples nothing when medianZoneHeightRows is 0.
-void measureLowerEdgeSinuosity(AnalysisState& s, VariableState& v, const Manuscript& m);
+void measureLowerEdgeSinuosity(AnalysisState& state, VariableState& vars,
+                               const PictureScale& scale);
 
 // Counts one measurement of variable 14 from a swing's amplitude (um) and half-period
 // (1/10 mm): a short half-period for the amplitude gives a high class.
-void classifySinuositySwing(VariableState& v, int amplitude, int halfPeriod);
+void classifySinuositySwing(VariableState& vars, int amplitude, int halfPeriod);
 
 }  // namespace scriptal

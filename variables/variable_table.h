@@ -30,18 +30,19 @@ struct VariableTable {
     void toPercentages();
 };
 
-// Subsystem 3's share of the analysis state.
+// The classifiers' share of the run: the variable table, the current line's median zone, and
+// the margins of the lowest 20 text lines.
 struct VariableState {
     VariableTable table;
     int medianZoneHeightRows = 0;  // rows: median-zone height of the current text line
     int medianZoneOffsetRows = 0;  // rows: median-zone centre offset below the upper front
-    int widestCentreLineGapColumns =
-        0;                         // columns: widest white gap along the median-zone centre line
+    // columns: widest white gap along the median-zone centre line
+    int widestCentreLineGapColumns = 0;
     int medianZoneScanColumn = 0;  // column counter of the median-zone scan
-    std::array<double, 3>
-        runPairLengthsHundredthsMm{};  // run lengths of the current pair, 1/100 mm
-    std::array<int, 21> leftMarginColumns{},
-        rightMarginColumns{};        // left and right margin column of lines 1..20
+    // The run lengths of the current pair, entries 1 and 2, 1/100 mm.
+    std::array<double, 3> runPairLengthsHundredthsMm{};
+    // The left and right margin columns of text lines 1..20, from the bottom.
+    std::array<int, 21> leftMarginColumns{}, rightMarginColumns{};
     uint8_t leftMarginShape = 0;     // left margin: 0 regular .. 3 narrowing
     bool rightMarginRegular = true;  // right margin regular
 

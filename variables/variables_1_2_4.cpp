@@ -6,16 +6,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/colours.h"
-
 namespace scriptal {
 namespace {
 
 // The ink runs of one phase, taken two by two for variables 1 and 2.
 class RunPairs {
   public:
-    RunPairs(VariableState& v, const Manuscript& m)
-        : v_(v), cm_(m.realHeightCm), px_(m.raster.height()) {}
+    RunPairs(VariableState& v, const PictureScale& scale)
+        : vars_(v), cm_(scale.realHeightCm), px_(scale.heightPx) {}
 
     // Start k of an ink run: from k = 2 on, records the length of run k - 1 (odd k into
     // runPairLengthsHundredthsMm(1), even k into runPairLengthsHundredthsMm(2)); from k = 4 on,
@@ -27,25 +25,25 @@ class RunPairs {
         const int32_t length1000 = runLength * 1000;
         const double length = length1000 * cm_ / px_;
         if (starts_ % 2 != 0) {
-            v_.runPairLengthsHundredthsMm[1] = length;
+            vars_.runPairLengthsHundredthsMm[1] = length;
             return;
         }
-        v_.runPairLengthsHundredthsMm[2] = length;
+        vars_.runPairLengthsHundredthsMm[2] = length;
         if (starts_ >= 4) classifyPair();
     }
 
   private:
     void classifyPair() {
-        const double a = v_.runPairLengthsHundredthsMm[1];
-        const double b = v_.runPairLengthsHundredthsMm[2];
+        const double a = vars_.runPairLengthsHundredthsMm[1];
+        const double b = vars_.runPairLengthsHundredthsMm[2];
         const int64_t mean = truncateReal((a + b) * 0.5);
         if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
-        v_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
+        vars_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
         const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
-        v_.table.addClass(2, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
+        vars_.table.addClass(2, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
     }
 
-    VariableState& v_;
+    VariableState& vars_;
     const double cm_;
     const int px_;
     int starts_ = 0;
@@ -63,15 +61,15 @@ struct RowRuns {
 };
 
 // One slanted row, sample by sample (any row, also one that leaves the ink area).
-RowRuns scanRowBySample(const AnalysisState& s, int64_t r, RunPairs& pairs, int& runLength) {
+RowRuns scanRowBySample(const AnalysisState& state, int64_t r, RunPairs& pairs, int& runLength) {
     RowRuns out;
     bool rowHasInk = false;
     bool previousInk = false;
     int whiteCount = 0;  // a gap of g white samples leaves g - 1
-    for (int column = s.firstInkColumn; column <= s.lastInkColumn; ++column) {
-        const int64_t y = truncateReal(column * s.slopeRowsPerColumn + static_cast<double>(r));
-        if (!inRange(y, s.firstInkRow, s.lastInkRow)) continue;
-        if (s.page(column, static_cast<int>(y))) {
+    for (int column = state.firstInkColumn; column <= state.lastInkColumn; ++column) {
+        const int64_t y = truncateReal(column * state.slopeRowsPerColumn + static_cast<double>(r));
+        if (!inRange(y, state.firstInkRow, state.lastInkRow)) continue;
+        if (state.page(column, static_cast<int>(y))) {
             rowHasInk = true;
             if (!previousInk) {
                 if (whiteCount == 1 || whiteCount == 2) ++out.shortGaps;
@@ -108,20 +106,21 @@ int nextSample(const RowBits& bits, int pos, int n, bool ink) {
 
 // The same row, stretch by stretch, when every sample lies inside the ink area: the same
 // counts and the same run lengths as the sample walk, with one step per stretch.
-bool scanRowByStretch(const AnalysisState& s, int64_t r, RunPairs& pairs, int& runLength,
+bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, int& runLength,
                       RowRuns& out) {
-    const int n = s.lastInkColumn - s.firstInkColumn + 1;
+    const int n = state.lastInkColumn - state.firstInkColumn + 1;
     if (n <= 0 || n > kMaxRowSamples) return false;
-    if (s.firstInkColumn < 0) return false;
+    if (state.firstInkColumn < 0) return false;
     // Every sample lies inside the ink area when the two ends do: the row's line is monotonic.
     const auto lineAt = [&](int column) {
-        return truncateReal(column * s.slopeRowsPerColumn + static_cast<double>(r));
+        return truncateReal(column * state.slopeRowsPerColumn + static_cast<double>(r));
     };
-    if (!inRange(lineAt(s.firstInkColumn), s.firstInkRow, s.lastInkRow) ||
-        !inRange(lineAt(s.lastInkColumn), s.firstInkRow, s.lastInkRow))
+    if (!inRange(lineAt(state.firstInkColumn), state.firstInkRow, state.lastInkRow) ||
+        !inRange(lineAt(state.lastInkColumn), state.firstInkRow, state.lastInkRow))
         return false;
     RowBits bits;
-    s.page.sampleRow(s.firstInkColumn, n, s.slopeRowsPerColumn, static_cast<double>(r), bits);
+    state.page.sampleRow(state.firstInkColumn, n, state.slopeRowsPerColumn, static_cast<double>(r),
+                         bits);
     out = RowRuns{};
     bool rowHasInk = false;
     bool previousInk = false;
@@ -153,24 +152,24 @@ bool scanRowByStretch(const AnalysisState& s, int64_t r, RunPairs& pairs, int& r
 
 }  // namespace
 
-void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const Manuscript& m,
-                              Drawing& d) {
-    v.medianZoneHeightRows = 0;
-    v.medianZoneOffsetRows = 0;
-    const int64_t top = truncateReal(s.upperFrontAtColumn0);
-    const int64_t bottom = truncateReal(s.baseLineAtColumn0);
-    const double denseRuns = 0.6 * s.lineMostInkRuns;
+void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
+                              const PictureScale& scale, AnalysisFeedback& feedback) {
+    vars.medianZoneHeightRows = 0;
+    vars.medianZoneOffsetRows = 0;
+    const int64_t top = truncateReal(state.upperFrontAtColumn0);
+    const int64_t bottom = truncateReal(state.baseLineAtColumn0);
+    const double denseRuns = 0.6 * state.lineMostInkRuns;
 
     // Row phase: every slanted row of the band, left to right.
     int runLength = 0;
     int denseRows = 0;
     int64_t offsetSum = 0;  // 1-based offsets of the dense rows below the top row
-    int column = s.firstInkColumn;
-    RunPairs rowPairs(v, m);
+    int column = state.firstInkColumn;
+    RunPairs rowPairs(vars, scale);
     for (int64_t r = top; r <= bottom; ++r) {
         RowRuns row;
-        if (!scanRowByStretch(s, r, rowPairs, runLength, row))
-            row = scanRowBySample(s, r, rowPairs, runLength);
+        if (!scanRowByStretch(state, r, rowPairs, runLength, row))
+            row = scanRowBySample(state, r, rowPairs, runLength);
         const int runs = row.runs;            // T
         const int shortGaps = row.shortGaps;  // S
         // A dense row crosses at least 0.6 of the most runs one probe of the line met.
@@ -178,39 +177,42 @@ void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const Ma
             offsetSum += r - top + 1;
             ++denseRows;
         }
-        if (runs != 0) v.table.count(4, descendingBands14(runs - shortGaps, runs));
+        if (runs != 0) vars.table.count(4, descendingBands14(runs - shortGaps, runs));
     }
-    v.medianZoneHeightRows = denseRows;
-    if (denseRows != 0) v.medianZoneOffsetRows = static_cast<int>(offsetSum / denseRows);
+    vars.medianZoneHeightRows = denseRows;
+    if (denseRows != 0) vars.medianZoneOffsetRows = static_cast<int>(offsetSum / denseRows);
 
     // The median-zone centre line, in light grey.
-    selectColour(d, 7);
+    feedback.selectColour(7);
     const auto centreRow = [&](int c) {
-        return static_cast<int>(truncateReal(c * s.slopeRowsPerColumn + s.upperFrontAtColumn0 +
-                                             v.medianZoneOffsetRows)) -
+        return static_cast<int>(truncateReal(c * state.slopeRowsPerColumn +
+                                             state.upperFrontAtColumn0 +
+                                             vars.medianZoneOffsetRows)) -
                1;
     };
-    d.line(s.firstInkColumn - 1, centreRow(s.firstInkColumn), s.lastInkColumn - 1,
-           centreRow(s.lastInkColumn));
-    selectColour(d, 0);
+    feedback.line(state.firstInkColumn - 1, centreRow(state.firstInkColumn),
+                  state.lastInkColumn - 1, centreRow(state.lastInkColumn));
+    feedback.selectColour(0);
 
     // Column phase: down every second column, shifted across the slope; pairing afresh.
     runLength = 0;
-    RunPairs columnPairs(v, m);
-    const double across = s.slopeRowsPerColumn * s.slopeRowsPerColumn + 1;
-    for (column = s.firstInkColumn; column <= s.lastInkColumn; column += 2) {
+    RunPairs columnPairs(vars, scale);
+    const double across = state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1;
+    for (column = state.firstInkColumn; column <= state.lastInkColumn; column += 2) {
         bool previousInk = false;
         // Rows outside firstInkRow .. lastInkRow change nothing: the loop skips them.
         const int64_t yFirst = std::max<int64_t>(
-            truncateReal(column * s.slopeRowsPerColumn + s.upperFrontAtColumn0), s.firstInkRow);
+            truncateReal(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
+            state.firstInkRow);
         const int64_t yLast = std::min<int64_t>(
-            truncateReal(column * s.slopeRowsPerColumn + s.baseLineAtColumn0) - 1, s.lastInkRow);
+            truncateReal(column * state.slopeRowsPerColumn + state.baseLineAtColumn0) - 1,
+            state.lastInkRow);
         for (int64_t y = yFirst; y <= yLast; ++y) {
             const int64_t x =
-                column + truncateReal((s.upperFrontAtColumn0 - static_cast<double>(y)) *
-                                      s.slopeRowsPerColumn / across);
-            if (!inRange(x, s.firstInkColumn, s.lastInkColumn)) continue;
-            if (s.page(static_cast<int>(x), static_cast<int>(y))) {
+                column + truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
+                                      state.slopeRowsPerColumn / across);
+            if (!inRange(x, state.firstInkColumn, state.lastInkColumn)) continue;
+            if (state.page(static_cast<int>(x), static_cast<int>(y))) {
                 if (!previousInk) {
                     columnPairs.start(runLength);
                     runLength = 0;
@@ -222,9 +224,9 @@ void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const Ma
             }
         }
     }
-    v.medianZoneScanColumn = column;
+    vars.medianZoneScanColumn = column;
 
-    v.table.measurementCount[2] = v.table.measurementCount[1];
+    vars.table.measurementCount[2] = vars.table.measurementCount[1];
 }
 
 }  // namespace scriptal

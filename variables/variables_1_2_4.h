@@ -3,9 +3,8 @@
 // later measurement.
 #pragma once
 
+#include "analysis/analysis_feedback.h"
 #include "analysis/analysis_state.h"
-#include "analysis/manuscript.h"
-#include "platform/desktop.h"
 #include "variables/variable_table.h"
 
 namespace scriptal {
@@ -13,8 +12,8 @@ namespace scriptal {
 // Scans the band of the current text line along its slanted rows, then down every second
 // column; sets medianZoneHeightRows, medianZoneOffsetRows, medianZoneScanColumn and
 // runPairLengthsHundredthsMm, counts variables 1, 2 and 4, and draws the median-zone centre line in
-// light grey on `d` (the manuscript's image window).
-void scanMedianZoneAndStrokes(const AnalysisState& s, VariableState& v, const Manuscript& m,
-                              Drawing& d);
+// light grey over the picture.
+void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
+                              const PictureScale& scale, AnalysisFeedback& feedback);
 
 }  // namespace scriptal

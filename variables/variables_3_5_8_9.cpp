@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "analysis/colours.h"
-
 namespace scriptal {
 namespace {
 
@@ -13,49 +11,53 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 // trace, and the direction of its last vertical step. Rows grow downward; up is row - 1.
 class UndersideWalk {
   public:
-    UndersideWalk(const AnalysisState& s, VariableState& v, Drawing& d) : s_(s), v_(v), d_(d) {}
+    UndersideWalk(const AnalysisState& s, VariableState& v, AnalysisFeedback& feedback)
+        : state_(s), vars_(v), feedback_(feedback) {}
 
     void run() {
-        selectColour(d_, 9);
+        feedback_.selectColour(9);
         firstStart();
         do {
             step();
-        } while (x_ < s_.lastInkColumn);
-        selectColour(d_, 0);
+        } while (x_ < state_.lastInkColumn);
+        feedback_.selectColour(0);
     }
 
   private:
     bool ink(int64_t x, int64_t y) const {
         return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kLines &&
-               s_.page(static_cast<int>(x), static_cast<int>(y));
+               state_.page(static_cast<int>(x), static_cast<int>(y));
     }
     // The median-zone centre row at column x (a real).
     double centre(int64_t x) const {
-        return x * s_.slopeRowsPerColumn + s_.upperFrontAtColumn0 + v_.medianZoneOffsetRows;
+        return x * state_.slopeRowsPerColumn + state_.upperFrontAtColumn0 +
+               vars_.medianZoneOffsetRows;
     }
 
     // Looks right of firstInkColumn for ink on the centre row y0 = trunc(upperFrontAtColumn0) +
     // medianZoneOffsetRows.
     void firstStart() {
-        const int64_t y0 = truncateReal(s_.upperFrontAtColumn0) + v_.medianZoneOffsetRows;
-        x_ = s_.firstInkColumn;
+        const int64_t y0 = truncateReal(state_.upperFrontAtColumn0) + vars_.medianZoneOffsetRows;
+        x_ = state_.firstInkColumn;
         bool found = false;
         do {
             ++x_;
-            if (x_ >= s_.lastInkColumn) break;
-            const double row = x_ * s_.slopeRowsPerColumn + static_cast<double>(y0);
-            found = row >= s_.firstInkRow && row <= s_.lastInkRow && ink(x_, truncateReal(row));
+            if (x_ >= state_.lastInkColumn) break;
+            const double row = x_ * state_.slopeRowsPerColumn + static_cast<double>(y0);
+            found =
+                row >= state_.firstInkRow && row <= state_.lastInkRow && ink(x_, truncateReal(row));
         } while (!found);
-        y_ = truncateReal(x_ * s_.slopeRowsPerColumn + static_cast<double>(y0));
+        y_ = truncateReal(x_ * state_.slopeRowsPerColumn + static_cast<double>(y0));
         goingUp_ = false;
     }
 
     void step() {
         const int64_t below = y_ + 1;
-        const double front = x_ * s_.slopeRowsPerColumn + s_.upperFrontAtColumn0;
-        const double base = x_ * s_.slopeRowsPerColumn + s_.baseLineAtColumn0;
-        const bool belowInBand = x_ <= s_.lastInkColumn && below >= s_.firstInkRow &&
-                                 below <= s_.lastInkRow && front <= static_cast<double>(below) &&
+        const double front = x_ * state_.slopeRowsPerColumn + state_.upperFrontAtColumn0;
+        const double base = x_ * state_.slopeRowsPerColumn + state_.baseLineAtColumn0;
+        const bool belowInBand = x_ <= state_.lastInkColumn && below >= state_.firstInkRow &&
+                                 below <= state_.lastInkRow &&
+                                 front <= static_cast<double>(below) &&
                                  static_cast<double>(below) <= base;
         if (!belowInBand) {
             // Climb out of the band's bottom: the stretch is dropped unevaluated.
@@ -73,12 +75,12 @@ class UndersideWalk {
             ++vertical_;
             if (horizontal_ > 2 && goingUp_) evaluateStretch();
             goingUp_ = false;
-        } else if (x_ + 1 <= s_.lastInkColumn) {
+        } else if (x_ + 1 <= state_.lastInkColumn) {
             const bool inkRight = ink(x_ + 1, y_);
             ++x_;
             ++traceRight_;
             ++horizontal_;
-            if (!inkRight && y_ > s_.firstInkRow && static_cast<double>(y_) > centre(x_)) {
+            if (!inkRight && y_ > state_.firstInkRow && static_cast<double>(y_) > centre(x_)) {
                 --y_;
                 ++vertical_;
                 ++traceUp_;
@@ -87,11 +89,11 @@ class UndersideWalk {
                 if (!ink(x_, y_)) endTrace();
             }
         }
-        d_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
+        feedback_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
     }
 
     void evaluateStretch() {
-        classifyUndersideAngle(v_, static_cast<double>(vertical_) / horizontal_);
+        classifyUndersideAngle(vars_, static_cast<double>(vertical_) / horizontal_);
         vertical_ = 0;
         horizontal_ = 0;
     }
@@ -101,22 +103,22 @@ class UndersideWalk {
     void endTrace() {
         if (horizontal_ > 2) evaluateStretch();
         if (traceRight_ > 2 && traceUp_ > 1)
-            v_.table.count(3, ascendingBands14(traceUp_, traceRight_));
+            vars_.table.count(3, ascendingBands14(traceUp_, traceRight_));
         traceRight_ = 0;
         traceUp_ = 0;
         goingUp_ = false;
         bool found = false;
         do {
-            if (x_ >= s_.lastInkColumn) break;
+            if (x_ >= state_.lastInkColumn) break;
             ++x_;
             found = ink(x_, truncateReal(centre(x_)));
-        } while (!found && x_ < s_.lastInkColumn);
+        } while (!found && x_ < state_.lastInkColumn);
         y_ = truncateReal(centre(x_));
     }
 
-    const AnalysisState& s_;
-    VariableState& v_;
-    Drawing& d_;
+    const AnalysisState& state_;
+    VariableState& vars_;
+    AnalysisFeedback& feedback_;
     int64_t x_ = 0;
     int64_t y_ = 0;
     int vertical_ = 0;    // v: vertical steps of the stretch
@@ -128,25 +130,27 @@ class UndersideWalk {
 
 }  // namespace
 
-void classifyUndersideRiseAndAngle(const AnalysisState& s, VariableState& v, Drawing& d) {
-    UndersideWalk(s, v, d).run();
+void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& vars,
+                                   AnalysisFeedback& feedback) {
+    UndersideWalk(state, vars, feedback).run();
 }
 
-void classifyUndersideAngle(VariableState& v, double ratio) {
+void classifyUndersideAngle(VariableState& vars, double ratio) {
     const int64_t angle = truncateReal(std::atan(ratio) * kDegreesPerRadian);
-    v.table.count(5, angleBands12(static_cast<int>(angle)));
+    vars.table.count(5, angleBands12(static_cast<int>(angle)));
 }
 
-void classifySegmentWidth(const AnalysisState& s, VariableState& v) {
-    const double along = std::cos(std::atan(s.slopeRowsPerColumn));
+void classifySegmentWidth(const AnalysisState& state, VariableState& vars) {
+    const double along = std::cos(std::atan(state.slopeRowsPerColumn));
     if (along == 0) return;
-    const int32_t width100 = 100 * (s.segmentRightColumn - s.segmentLeftColumn + 1);
-    const int64_t w = truncateReal(width100 / (v.medianZoneHeightRows * along));
-    v.table.count(8, classOfLengthRatio(w));
+    const int32_t width100 = 100 * (state.segmentRightColumn - state.segmentLeftColumn + 1);
+    const int64_t w = truncateReal(width100 / (vars.medianZoneHeightRows * along));
+    vars.table.count(8, classOfLengthRatio(w));
 }
 
-void classifyInWordGaps(const AnalysisState& s, VariableState& v) {
-    v.table.count(9, descendingBands14(s.wordWhiteGapCount, s.wordLetterCount));
+void classifyInWordGaps(const SegmentationState& segmentation, VariableState& vars) {
+    vars.table.count(
+        9, descendingBands14(segmentation.wordWhiteGapCount, segmentation.wordLetterCount));
 }
 
 }  // namespace scriptal

@@ -2,26 +2,27 @@
 // width of a segment (variable 8) and the white gaps of a word (variable 9).
 #pragma once
 
+#include "analysis/analysis_feedback.h"
 #include "analysis/analysis_state.h"
-#include "platform/desktop.h"
 #include "variables/variable_table.h"
 
 namespace scriptal {
 
 // Walks the current text line left to right along the underside of its strokes, starting at
 // the median-zone centre row; counts variable 3 per finished trace and variable 5 per stretch
-// between two changes of vertical direction. Plots its path in red on `d`.
-void classifyUndersideRiseAndAngle(const AnalysisState& s, VariableState& v, Drawing& d);
+// between two changes of vertical direction. Plots its path in red over the picture.
+void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& vars,
+                                   AnalysisFeedback& feedback);
 
 // Variable 5 of one stretch: ratio = vertical steps / horizontal steps (>= 0).
-void classifyUndersideAngle(VariableState& v, double ratio);
+void classifyUndersideAngle(VariableState& vars, double ratio);
 
 // Variable 8 of the current segment: its width along the line in percent of medianZoneHeightRows
 // (not 0).
-void classifySegmentWidth(const AnalysisState& s, VariableState& v);
+void classifySegmentWidth(const AnalysisState& state, VariableState& vars);
 
 // Variable 9 of the word just ended: wordWhiteGapCount white gaps for wordLetterCount letter
 // segments (not 0).
-void classifyInWordGaps(const AnalysisState& s, VariableState& v);
+void classifyInWordGaps(const SegmentationState& segmentation, VariableState& vars);
 
 }  // namespace scriptal

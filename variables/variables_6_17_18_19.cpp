@@ -42,21 +42,21 @@ int classOfSlantCluster(int percent) {
 
 }  // namespace
 
-void classifyLetterIntricacyAndEyeShape(const AnalysisState& s, VariableState& v) {
-    const double a = s.slopeRowsPerColumn;
-    const int xm = (s.segmentLeftColumn + s.segmentRightColumn) / 2;
-    const int c = static_cast<int>(s.upperFrontAtColumn0) +
-                  v.medianZoneOffsetRows;  // median-zone centre row at column 0
-    const int half = v.medianZoneHeightRows / 2;
+void classifyLetterIntricacyAndEyeShape(const AnalysisState& state, VariableState& vars) {
+    const double a = state.slopeRowsPerColumn;
+    const int xm = (state.segmentLeftColumn + state.segmentRightColumn) / 2;
+    const int c = static_cast<int>(state.upperFrontAtColumn0) +
+                  vars.medianZoneOffsetRows;  // median-zone centre row at column 0
+    const int half = vars.medianZoneHeightRows / 2;
     const int top = c - half;
     const int bottom = c + half;
 
     // Along the line, on the median-zone centre line.
     Probe along;
-    for (int x = s.segmentLeftColumn; x <= s.segmentRightColumn; ++x) {
+    for (int x = state.segmentLeftColumn; x <= state.segmentRightColumn; ++x) {
         const double r = x * a + c;
-        if (r < s.firstInkRow || r > s.lastInkRow) continue;
-        along.sample(s.page(x, static_cast<int>(r)));
+        if (r < state.firstInkRow || r > state.lastInkRow) continue;
+        along.sample(state.page(x, static_cast<int>(r)));
     }
 
     // Across the line at the middle column, from the top of the median zone down to the row
@@ -66,25 +66,26 @@ void classifyLetterIntricacyAndEyeShape(const AnalysisState& s, VariableState& v
     const int yLast = static_cast<int>(xm * a + bottom) - 1;
     const double lean = a * a + 1;
     for (int y = yFirst; y <= yLast; ++y) {
-        const int x = xm + static_cast<int>((s.upperFrontAtColumn0 - y) * a / lean);
-        if (x < s.firstInkColumn || x > s.lastInkColumn || y < s.firstInkRow || y > s.lastInkRow)
+        const int x = xm + static_cast<int>((state.upperFrontAtColumn0 - y) * a / lean);
+        if (x < state.firstInkColumn || x > state.lastInkColumn || y < state.firstInkRow ||
+            y > state.lastInkRow)
             continue;
-        across.sample(s.page(x, y));
+        across.sample(state.page(x, y));
     }
 
     const int runs = along.crossings + across.crossings;
-    if (runs != 0) v.table.count(6, countClass(runs));
+    if (runs != 0) vars.table.count(6, countClass(runs));
 
     if (across.crossings == 2 && across.gap != 0) {
         const int q = (100 * along.gap) / across.gap;
-        v.table.count(17, classOfLengthRatio(q));
+        vars.table.count(17, classOfLengthRatio(q));
     }
 }
 
-void classifySlantAndSlantRegularity(AnalysisState& s, VariableState& v) {
-    int* const angle = s.slantSamplesDegrees.data();  // entries 1..n
-    const int n =
-        std::clamp(s.slantSampleCount, 0, static_cast<int>(s.slantSamplesDegrees.size()) - 1);
+void classifySlantAndSlantRegularity(SegmentationState& segmentation, VariableState& vars) {
+    int* const angle = segmentation.slantSamplesDegrees.data();  // entries 1..n
+    const int n = std::clamp(segmentation.slantSampleCount, 0,
+                             static_cast<int>(segmentation.slantSamplesDegrees.size()) - 1);
 
     // Mean and standard deviation of the samples, degrees.
     const auto [mean, sd] = spreadOf(angle, n);
@@ -93,7 +94,7 @@ void classifySlantAndSlantRegularity(AnalysisState& s, VariableState& v) {
     int m = 0;
     for (int i = 1; i <= n; ++i)
         if (!(angle[i] < mean - sd || angle[i] > mean + sd)) angle[++m] = angle[i];
-    s.slantSampleCount = m;
+    segmentation.slantSampleCount = m;
 
     if (m >= 2) {
         std::sort(angle + 1, angle + m + 1);
@@ -110,12 +111,12 @@ void classifySlantAndSlantRegularity(AnalysisState& s, VariableState& v) {
             } while (!(angle[j] - angle[i] > 7 || j == m));
             best = std::max(best, k);
         }
-        v.table.count(19, classOfSlantCluster((100 * best) / m));
+        vars.table.count(19, classOfSlantCluster((100 * best) / m));
 
-        for (int i = 1; i <= m; ++i) v.table.count(18, classOfSlant(angle[i]));
+        for (int i = 1; i <= m; ++i) vars.table.count(18, classOfSlant(angle[i]));
     }
 
-    s.slantSamplesDegrees.fill(0);
+    segmentation.slantSamplesDegrees.fill(0);
 }
 
 }  // namespace scriptal

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/manuscript.h"
 #include "platform/headless_desktop.h"
+#include "shell/analysis_command.h"
 
 namespace scriptal {
 namespace {
@@ -43,6 +45,18 @@ Manuscript page(int width, int height, const std::vector<Cell>& ink) {
     return m;
 }
 
+// The page state of a scan, whether it cleans, and whether the user stopped it.
+struct ScanState : AnalysisState {
+    bool cleaning = false;
+    bool stopped = false;
+};
+
+// The scan as the desktop runs it: its feedback over the manuscript's image window.
+void digitize(ScanState& s, Manuscript& m, HeadlessDesktop& d, bool french) {
+    DesktopFeedback feedback(d, m.imageWindow, french, s.cleaning);
+    s.stopped = !digitizePicture(s, m.raster, s.cleaning, feedback);
+}
+
 std::vector<Cell> matrixCells(const AnalysisState& s) {
     std::vector<Cell> cells;
     for (int r = 0; r <= BitMatrix::kLines; ++r)
@@ -53,7 +67,7 @@ std::vector<Cell> matrixCells(const AnalysisState& s) {
 }
 
 struct Bounds {
-    int premCol, derCol, premLig, derLig;
+    int firstInkColumn, lastInkColumn, firstInkRow, lastInkRow;
 };
 
 Bounds boundsOf(const AnalysisState& s) {
@@ -61,10 +75,10 @@ Bounds boundsOf(const AnalysisState& s) {
 }
 
 void expectBounds(const AnalysisState& s, Bounds b) {
-    EXPECT_EQ(s.firstInkColumn, b.premCol);
-    EXPECT_EQ(s.lastInkColumn, b.derCol);
-    EXPECT_EQ(s.firstInkRow, b.premLig);
-    EXPECT_EQ(s.lastInkRow, b.derLig);
+    EXPECT_EQ(s.firstInkColumn, b.firstInkColumn);
+    EXPECT_EQ(s.lastInkColumn, b.lastInkColumn);
+    EXPECT_EQ(s.firstInkRow, b.firstInkRow);
+    EXPECT_EQ(s.lastInkRow, b.lastInkRow);
 }
 
 struct PageCase {
@@ -78,7 +92,7 @@ struct PageCase {
     std::vector<Cell> kept;  // sorted
 };
 
-TEST(Digitalise, BoundsDensityRunsAndMatrixOfSmallPages) {
+TEST(Digitization, BoundsDensityRunsAndMatrixOfSmallPages) {
     const std::vector<PageCase> cases = {
         {"all white", 30, 20, {}, false, {640, 0, 0, 0}, 0.0, 0, {}},
         {"single pixel kept", 30, 20, {{5, 7}}, false, {5, 5, 7, 7}, 1.0, 1, {{5, 7}}},
@@ -125,24 +139,24 @@ TEST(Digitalise, BoundsDensityRunsAndMatrixOfSmallPages) {
     };
     for (const PageCase& k : cases) {
         SCOPED_TRACE(k.name);
-        AnalysisState s;
-        s.options.removeIsolatedPixels = k.cleaning ? 1 : 0;
+        ScanState s;
+        s.cleaning = k.cleaning;
         Manuscript m = page(k.width, k.height, k.ink);
         HeadlessDesktop d;
         const int64_t checks = stopChecks(m.raster);
-        digitizePicture(s, m, d, false);
+        digitize(s, m, d, false);
         expectBounds(s, k.bounds);
         EXPECT_DOUBLE_EQ(s.inkDensity, k.density);
         EXPECT_EQ(s.pageMostInkRunsPerRow, k.runsMax);
         EXPECT_EQ(matrixCells(s), k.kept);
-        EXPECT_FALSE(s.scanStopped);
+        EXPECT_FALSE(s.stopped);
         EXPECT_EQ(d.mouseCalls, checks);
         EXPECT_EQ(d.bitsWritten, k.kept.size() < k.ink.size() ? 1 : 0);
         EXPECT_TRUE(d.messages.empty());
     }
 }
 
-TEST(Digitalise, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
+TEST(Digitization, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
     // 20 px wide: 3 bytes of pixels in a row of 4 bytes, and a second plane. The padding bits
     // and the second plane are all 0 (ink) and must never be read.
     Manuscript m;
@@ -159,12 +173,12 @@ TEST(Digitalise, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
 
     for (const bool cleaning : {false, true}) {
         SCOPED_TRACE(cleaning ? "cleaning" : "no cleaning");
-        AnalysisState s;
-        s.options.removeIsolatedPixels = cleaning ? 1 : 0;
+        ScanState s;
+        s.cleaning = cleaning;
         Manuscript copy = m;
         HeadlessDesktop d;
         const int64_t checks = stopChecks(copy.raster);
-        digitizePicture(s, copy, d, true);
+        digitize(s, copy, d, true);
         if (cleaning) {
             expectBounds(s, {17, 18, 3, 3});
             EXPECT_EQ(matrixCells(s), (std::vector<Cell>{{17, 3}, {18, 3}}));
@@ -179,13 +193,13 @@ TEST(Digitalise, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {
     }
 }
 
-TEST(Digitalise, InkBeyondTheMatrixCountsInBoundsDensityAndRunsOnly) {
+TEST(Digitization, InkBeyondTheMatrixCountsInBoundsDensityAndRunsOnly) {
     Manuscript m =
         page(800, 600, {{600, 10}, {700, 10}, {100, 100}, {10, 550}, {12, 550}, {14, 550}});
-    AnalysisState s;
+    ScanState s;
     HeadlessDesktop d;
     d.recordDrawing = true;
-    digitizePicture(s, m, d, false);
+    digitize(s, m, d, false);
 
     expectBounds(s, {10, 700, 10, 550});
     EXPECT_DOUBLE_EQ(s.inkDensity, 6.0 / (541 * 691));
@@ -202,13 +216,13 @@ TEST(Digitalise, InkBeyondTheMatrixCountsInBoundsDensityAndRunsOnly) {
     EXPECT_EQ(painted, (std::vector<Cell>{{599, 9}, {99, 99}}));
 }
 
-TEST(Digitalise, CleaningPaintsSpecksWhiteAndTheCleanedPictureStays) {
+TEST(Digitization, CleaningPaintsSpecksWhiteAndTheCleanedPictureStays) {
     Manuscript m = page(16, 8, {{3, 3}, {10, 5}, {11, 5}});
-    AnalysisState s;
-    s.options.removeIsolatedPixels = 1;
+    ScanState s;
+    s.cleaning = true;
     HeadlessDesktop d;
     d.recordDrawing = true;
-    digitizePicture(s, m, d, false);
+    digitize(s, m, d, false);
 
     ASSERT_EQ(d.drawOps.size(), 3u);
     EXPECT_EQ(d.drawOps[0].colour, (Rgb{255, 255, 255}));
@@ -222,8 +236,8 @@ TEST(Digitalise, CleaningPaintsSpecksWhiteAndTheCleanedPictureStays) {
     EXPECT_TRUE(m.raster.ink(9, 4));
 
     // A later run without cleaning reads the cleaned picture and writes nothing back.
-    AnalysisState again;
-    digitizePicture(again, m, d, false);
+    ScanState again;
+    digitize(again, m, d, false);
     expectBounds(again, {10, 11, 5, 5});
     EXPECT_DOUBLE_EQ(again.inkDensity, 1.0);
     EXPECT_EQ(d.bitsWritten, 1);
@@ -235,7 +249,7 @@ Manuscript stopPage() {
         16, 4, {{2, 1}, {3, 1}, {16, 1}, {2, 2}, {5, 2}, {6, 2}, {8, 2}, {9, 2}, {12, 2}, {13, 2}});
 }
 
-TEST(Digitalise, StopConfirmedEndsTheScanBeforeThePixel) {
+TEST(Digitization, StopConfirmedEndsTheScanBeforeThePixel) {
     struct StopCase {
         const char* name;
         int64_t pressAt;  // call number of the stop check: 16 in each ink row, 2 in a white one
@@ -252,15 +266,15 @@ TEST(Digitalise, StopConfirmedEndsTheScanBeforeThePixel) {
     for (const StopCase& k : cases) {
         SCOPED_TRACE(k.name);
         Manuscript m = stopPage();
-        AnalysisState s;
-        s.options.removeIsolatedPixels = 1;
+        ScanState s;
+        s.cleaning = true;
         HeadlessDesktop d;
         d.mousePressAt = {k.pressAt};
         d.messageAnswers = {MessageAnswer::Yes};
         d.noticeUp = true;
-        digitizePicture(s, m, d, false);
+        digitize(s, m, d, false);
 
-        EXPECT_TRUE(s.scanStopped);
+        EXPECT_TRUE(s.stopped);
         EXPECT_EQ(d.mouseCalls, k.pressAt);
         expectBounds(s, k.bounds);
         EXPECT_DOUBLE_EQ(s.inkDensity, k.density);
@@ -276,7 +290,7 @@ TEST(Digitalise, StopConfirmedEndsTheScanBeforeThePixel) {
     }
 }
 
-TEST(Digitalise, StopRefusedResumesWithTheSameResultAndShowsTheNoticeAgain) {
+TEST(Digitization, StopRefusedResumesWithTheSameResultAndShowsTheNoticeAgain) {
     struct NoticeCase {
         bool french;
         bool cleaning;
@@ -293,21 +307,21 @@ TEST(Digitalise, StopRefusedResumesWithTheSameResultAndShowsTheNoticeAgain) {
     };
     for (const NoticeCase& k : cases) {
         SCOPED_TRACE(k.notice);
-        AnalysisState plain;
-        plain.options.removeIsolatedPixels = k.cleaning ? 1 : 0;
+        ScanState plain;
+        plain.cleaning = k.cleaning;
         Manuscript m1 = stopPage();
         HeadlessDesktop d1;
-        digitizePicture(plain, m1, d1, k.french);
+        digitize(plain, m1, d1, k.french);
 
-        AnalysisState s;
-        s.options.removeIsolatedPixels = k.cleaning ? 1 : 0;
+        ScanState s;
+        s.cleaning = k.cleaning;
         Manuscript m2 = stopPage();
         HeadlessDesktop d;
         d.mousePressAt = {5, 16 + 8, 32 + 2};  // ink row, on an ink pixel, white byte
         d.messageAnswers = {MessageAnswer::No, MessageAnswer::No, MessageAnswer::No};
-        digitizePicture(s, m2, d, k.french);
+        digitize(s, m2, d, k.french);
 
-        EXPECT_FALSE(s.scanStopped);
+        EXPECT_FALSE(s.stopped);
         EXPECT_EQ(d.mouseCalls, 16 + 16 + 2 + 2);
         const Bounds b = boundsOf(plain);
         expectBounds(s, b);

@@ -11,16 +11,16 @@ namespace {
 using Cell = std::pair<int, int>;  // (column, line)
 
 struct Area {
-    int premCol, derCol, premLig, derLig;
+    int firstInkColumn, lastInkColumn, firstInkRow, lastInkRow;
 };
 
-AnalysisState matrix(Area a, int blancMoy, const std::vector<Cell>& ink) {
+AnalysisState matrix(Area a, int meanWhiteRunRows, const std::vector<Cell>& ink) {
     AnalysisState s;
-    s.firstInkColumn = a.premCol;
-    s.lastInkColumn = a.derCol;
-    s.firstInkRow = a.premLig;
-    s.lastInkRow = a.derLig;
-    s.meanWhiteRunRows = blancMoy;
+    s.firstInkColumn = a.firstInkColumn;
+    s.lastInkColumn = a.lastInkColumn;
+    s.firstInkRow = a.firstInkRow;
+    s.lastInkRow = a.lastInkRow;
+    s.meanWhiteRunRows = meanWhiteRunRows;
     for (const auto& [c, l] : ink) s.page.set(c, l);
     return s;
 }
@@ -38,11 +38,11 @@ struct AngleCase {
     double a, d;
     std::vector<int> walks;  // lineProfileRows(1..k)
     bool fits;
-    double slope, icpt;
-    int blancMoy = 7;
+    double slope, rowAtColumn0;
+    int meanWhiteRunRows = 7;
 };
 
-TEST(Angle, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
+TEST(FitBaseLine, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
     // meanWhiteRunRows = 7 unless said: walks go at most 11.2 lines up, so a walk from line 30 that
     // meets no ink ends on line 18.
     const Area page = {1, 41, 1, 30};
@@ -124,35 +124,29 @@ TEST(Angle, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
     };
     for (const AngleCase& k : cases) {
         SCOPED_TRACE(k.name);
-        AnalysisState s = matrix(k.area, k.blancMoy, k.ink);
-        double slope = -3.5;
-        double icpt = 99.25;
-        fitBaseLine(s, k.a, k.d, slope, icpt);
+        AnalysisState s = matrix(k.area, k.meanWhiteRunRows, k.ink);
+        const std::optional<StraightLine> line = fitBaseLine(s, {k.a, k.d});
         EXPECT_EQ(profile(s, static_cast<int>(k.walks.size())), k.walks);
-        EXPECT_EQ(s.analysisImpossible, !k.fits);
-        if (k.fits) {
-            EXPECT_DOUBLE_EQ(slope, k.slope);
-            EXPECT_DOUBLE_EQ(icpt, k.icpt);
-        } else {
-            EXPECT_EQ(slope, -3.5);
-            EXPECT_EQ(icpt, 99.25);
+        EXPECT_EQ(line.has_value(), k.fits);
+        if (line) {
+            EXPECT_DOUBLE_EQ(line->slopeRowsPerColumn, k.slope);
+            EXPECT_DOUBLE_EQ(line->rowAtColumn0, k.rowAtColumn0);
         }
     }
 }
 
-TEST(Angle, WalksStopAtTheFirstInkLineAndTheProfileGrowsWithTheInkWidth) {
+TEST(FitBaseLine, WalksStopAtTheFirstInkLineAndTheProfileGrowsWithTheInkWidth) {
     // 200 sampled columns, most of them beyond the matrix (white); the walks stop on line 22,
     // the first ink line, before their limit.
     AnalysisState s = matrix({1, 1000, 22, 30}, 7, {{1, 25}, {6, 25}, {11, 21}});
-    double slope = 1, icpt = 1;
-    fitBaseLine(s, 0, 30, slope, icpt);
+    const std::optional<StraightLine> line = fitBaseLine(s, {0, 30});
     ASSERT_GE(s.lineProfileRows.size(), 201u);
     std::vector<int> expected(200, 22);
     expected[0] = expected[1] = 25;
     EXPECT_EQ(profile(s, 200), expected);
-    EXPECT_FALSE(s.analysisImpossible);
-    EXPECT_EQ(slope, 0);
-    EXPECT_EQ(icpt, 25);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->slopeRowsPerColumn, 0);
+    EXPECT_EQ(line->rowAtColumn0, 25);
 }
 
 // ---- Upper front --------------------------------------------------------------------------
@@ -176,12 +170,12 @@ std::vector<Cell> withDescendersAbove() {
     return ink;
 }
 
-TEST(FrontSup, ProbesUpThroughTheMedianZoneAndTheAscenders) {
+TEST(FindUpperFront, ProbesUpThroughTheMedianZoneAndTheAscenders) {
     struct Case {
         const char* name;
         std::vector<Cell> ink;
-        int premLig;
-        int blancMoy;
+        int firstInkRow;
+        int meanWhiteRunRows;
         double b;
         double front;
         bool end;
@@ -205,18 +199,16 @@ TEST(FrontSup, ProbesUpThroughTheMedianZoneAndTheAscenders) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        AnalysisState s = matrix({1, 60, k.premLig, 60}, k.blancMoy, k.ink);
+        AnalysisState s = matrix({1, 60, k.firstInkRow, 60}, k.meanWhiteRunRows, k.ink);
         s.lineMostInkRuns = 99;
-        double front = 0;
-        bool end = false;
-        findUpperFront(s, 0, k.b, front, end);
-        EXPECT_DOUBLE_EQ(front, k.front);
-        EXPECT_EQ(end, k.end);
+        const UpperFront front = findUpperFront(s, {0, k.b});
+        EXPECT_DOUBLE_EQ(front.rowAtColumn0, k.front);
+        EXPECT_EQ(front.pageTopReached, k.end);
         EXPECT_EQ(s.lineMostInkRuns, k.runsMax);
     }
 }
 
-TEST(FrontSup, AProbeCountsInkRunsOnlyWhereItLiesInsideTheInkArea) {
+TEST(FindUpperFront, AProbeCountsInkRunsOnlyWhereItLiesInsideTheInkArea) {
     // Each probe line b crosses the cells below; the probe 3 lines up crosses nothing, so the
     // search stops at once and lineMostInkRuns holds the runs of the first probe.
     struct Case {
@@ -238,11 +230,9 @@ TEST(FrontSup, AProbeCountsInkRunsOnlyWhereItLiesInsideTheInkArea) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         AnalysisState s = matrix({1, 10, 5, 22}, 20, k.ink);
-        double front = 0;
-        bool end = false;
-        findUpperFront(s, k.a, k.b, front, end);
+        const UpperFront front = findUpperFront(s, {k.a, k.b});
         EXPECT_EQ(s.lineMostInkRuns, k.runs);
-        EXPECT_DOUBLE_EQ(front, k.b - 6);
+        EXPECT_DOUBLE_EQ(front.rowAtColumn0, k.b - 6);
     }
 }
 

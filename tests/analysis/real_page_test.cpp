@@ -9,9 +9,9 @@
 #include "analysis/analysis_state.h"
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
+#include "analysis/manuscript.h"
 #include "analysis/white_runs.h"
 #include "picture/picture_decoder.h"
-#include "platform/headless_desktop.h"
 
 namespace scriptal {
 namespace {
@@ -35,7 +35,7 @@ struct Line {
 
 struct PageCase {
     const char* name;
-    int premCol, derCol, premLig, derLig;
+    int firstInkColumn, lastInkColumn, firstInkRow, lastInkRow;
     double density;
     int transitions, whiteRun;
     std::vector<Line> lines;  // the lowest three, from the bottom up
@@ -69,30 +69,31 @@ TEST(RealPage, BoundsScaleAndFirstLines) {
     for (const PageCase& k : cases) {
         SCOPED_TRACE(k.name);
         Manuscript m = load(k.name);
-        HeadlessDesktop d;
+        NullFeedback feedback;
         AnalysisState s;
-        digitizePicture(s, m, d, false);
-        EXPECT_EQ(s.firstInkColumn, k.premCol);
-        EXPECT_EQ(s.lastInkColumn, k.derCol);
-        EXPECT_EQ(s.firstInkRow, k.premLig);
-        EXPECT_EQ(s.lastInkRow, k.derLig);
+        ASSERT_TRUE(digitizePicture(s, m.raster, false, feedback));
+        EXPECT_EQ(s.firstInkColumn, k.firstInkColumn);
+        EXPECT_EQ(s.lastInkColumn, k.lastInkColumn);
+        EXPECT_EQ(s.firstInkRow, k.firstInkRow);
+        EXPECT_EQ(s.lastInkRow, k.lastInkRow);
         EXPECT_DOUBLE_EQ(s.inkDensity, k.density);
         EXPECT_EQ(s.pageMostInkRunsPerRow, k.transitions);
-        meanVerticalWhiteRunRows(s, s.meanWhiteRunRows);
+        s.meanWhiteRunRows = meanVerticalWhiteRunRows(s);
         EXPECT_EQ(s.meanWhiteRunRows, k.whiteRun);
 
         s.resetBeforeLineLoop();
-        bool end = false;
         for (const Line& line : k.lines) {
-            fitBaseLine(s, s.slopeRowsPerColumn, s.upperFrontAtColumn0, s.slopeRowsPerColumn,
-                        s.baseLineAtColumn0);
-            ASSERT_FALSE(s.analysisImpossible);
-            findUpperFront(s, s.slopeRowsPerColumn, s.baseLineAtColumn0, s.upperFrontAtColumn0,
-                           end);
+            const std::optional<StraightLine> base =
+                fitBaseLine(s, {s.slopeRowsPerColumn, s.upperFrontAtColumn0});
+            ASSERT_TRUE(base);
+            s.slopeRowsPerColumn = base->slopeRowsPerColumn;
+            s.baseLineAtColumn0 = base->rowAtColumn0;
+            const UpperFront front = findUpperFront(s, *base);
+            s.upperFrontAtColumn0 = front.rowAtColumn0;
             EXPECT_NEAR(s.slopeRowsPerColumn, line.slope, 5e-7);
             EXPECT_NEAR(s.baseLineAtColumn0, line.base, 5e-5);
             EXPECT_NEAR(s.upperFrontAtColumn0, line.front, 5e-5);
-            EXPECT_FALSE(end);
+            EXPECT_FALSE(front.pageTopReached);
         }
     }
 }

@@ -11,20 +11,20 @@ namespace {
 using Cell = std::pair<int, int>;  // (column, line)
 
 struct Area {
-    int premCol, derCol, premLig, derLig;
+    int firstInkColumn, lastInkColumn, firstInkRow, lastInkRow;
 };
 
 AnalysisState matrix(Area a, const std::vector<Cell>& ink) {
     AnalysisState s;
-    s.firstInkColumn = a.premCol;
-    s.lastInkColumn = a.derCol;
-    s.firstInkRow = a.premLig;
-    s.lastInkRow = a.derLig;
+    s.firstInkColumn = a.firstInkColumn;
+    s.lastInkColumn = a.lastInkColumn;
+    s.firstInkRow = a.firstInkRow;
+    s.lastInkRow = a.lastInkRow;
     for (const auto& [c, l] : ink) s.page.set(c, l);
     return s;
 }
 
-TEST(ScanVertical, MeanWhiteRunOverEveryFifthColumnInsideTheInkArea) {
+TEST(MeanVerticalWhiteRun, MeanWhiteRunOverEveryFifthColumnInsideTheInkArea) {
     struct Case {
         const char* name;
         Area area;
@@ -49,13 +49,11 @@ TEST(ScanVertical, MeanWhiteRunOverEveryFifthColumnInsideTheInkArea) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const AnalysisState s = matrix(k.area, k.ink);
-        int w = 77;
-        meanVerticalWhiteRunRows(s, w);
-        EXPECT_EQ(w, k.expected);
+        EXPECT_EQ(meanVerticalWhiteRunRows(s), k.expected);
     }
 }
 
-TEST(PasRien, FindsInkOnlyBetweenTheFrontAndTheBaseLineInsideTheInkArea) {
+TEST(BandHoldsInk, FindsInkOnlyBetweenTheFrontAndTheBaseLineInsideTheInkArea) {
     struct Case {
         const char* name;
         Cell ink;
@@ -84,9 +82,7 @@ TEST(PasRien, FindsInkOnlyBetweenTheFrontAndTheBaseLineInsideTheInkArea) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const AnalysisState s = matrix({5, 15, 3, 20}, {k.ink});
-        bool f = false;
-        bandHoldsInk(s, k.a, k.b, k.d, f);
-        EXPECT_EQ(f, k.expected);
+        EXPECT_EQ(bandHoldsInk(s, k.a, k.b, k.d), k.expected);
     }
 }
 

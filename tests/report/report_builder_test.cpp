@@ -20,20 +20,29 @@ namespace {
 constexpr int kShown[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20};
 
 struct ReportInput {
+    AnalysisOptions options;
     AnalysisState state;
     VariableState variables;
     Manuscript manuscript;
 
-    ReportInput(std::string name, int width, int height, int interpretMargins,
-                int interpretDirection) {
+    ReportInput(std::string name, int width, int height, bool interpretMargins,
+                bool interpretDirection) {
         manuscript.name = std::move(name);
         manuscript.raster.record.width = static_cast<int16_t>(width);
         manuscript.raster.record.height = static_cast<int16_t>(height);
-        state.options.interpretMargins = interpretMargins;
-        state.options.interpretDirection = interpretDirection;
+        options.interpretMargins = interpretMargins;
+        options.interpretDirection = interpretDirection;
     }
-    ReportLines french() const { return buildReport(true, state, variables, manuscript); }
-    ReportLines english() const { return buildReport(false, state, variables, manuscript); }
+    // The result of a run that left these options, this page state and these variables.
+    AnalysisResult run() const {
+        AnalysisResult result;
+        result.options = options;
+        result.state = state;
+        result.variables = variables;
+        return result;
+    }
+    ReportLines french() const { return buildReport(true, run(), manuscript); }
+    ReportLines english() const { return buildReport(false, run(), manuscript); }
 };
 
 // A marked line: 70 columns, dots up to column 58, a space, the mark from column 60.
@@ -156,8 +165,7 @@ class GoldenReport : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenReport, MatchesByteForByte) {
     const GoldenCase& golden = GetParam();
     const ReportInput input = golden.make();
-    const ReportLines got =
-        buildReport(golden.french, input.state, input.variables, input.manuscript);
+    const ReportLines got = buildReport(golden.french, input.run(), input.manuscript);
     const ReportLines want = readGolden(golden.file);
     ASSERT_EQ(want.size(), golden.lines);
     ASSERT_EQ(got.size(), want.size());
@@ -187,8 +195,6 @@ TEST(ReportBuilder, LanguagesShareLineCountAndMarks) {
     for (const ReportInput& input : runs) {
         const ReportLines fr = input.french(), en = input.english();
         ASSERT_EQ(fr.size(), en.size()) << input.manuscript.name;
-        EXPECT_EQ(buildFrenchReport(input.state, input.variables, input.manuscript), fr);
-        EXPECT_EQ(buildEnglishReport(input.state, input.variables, input.manuscript), en);
         for (size_t i = 0; i < fr.size(); ++i) {
             ASSERT_EQ(isMarked(fr[i]), isMarked(en[i]))
                 << input.manuscript.name << " line " << i + 1;
@@ -218,7 +224,7 @@ TEST(ReportBuilder, LineCountSpansItsRange) {
     EXPECT_EQ(shortest.french().size(), 144u);
 
     ReportInput longest = directionOnly();  // four closing lines
-    longest.state.options.interpretMargins = 1;
+    longest.options.interpretMargins = true;
     longest.state.firstInkRow = 150;  // 150 / 480 = 0.3125 -> 0.31: no top line
     EXPECT_EQ(longest.english().size(), 156u);
     longest.state.firstInkRow = 10;  // 0.02: one top line
@@ -276,7 +282,7 @@ TEST(ReportBuilder, DirectionRemark) {
     };
     for (const Case& c : cases) {
         ReportInput input = noOption();
-        input.state.options.interpretDirection = 1;
+        input.options.interpretDirection = true;
         input.state.meanDirectionDegrees = c.degrees;
         const ReportLines lines = input.french();
         SCOPED_TRACE(c.degrees);

@@ -126,9 +126,15 @@ TEST_P(CommandStopsEarly, NothingIsDelivered) {
     d.recordDrawing = true;
     d.notices.clear();
     d.fileChoices.push_back((dir / "OUT.TXT").string());
+    // The last run's result stays as it was.
+    cmd.lastRun.variables.table.count(5, 5);
+    cmd.lastRun.outcome = AnalysisOutcome::Stopped;
     output(c.entry);
+    EXPECT_EQ(cmd.lastRun.outcome, AnalysisOutcome::Stopped);
+    EXPECT_EQ(cmd.lastRun.variables.table.measurementCount[5], 1);
     EXPECT_EQ(d.dialogsShown.size(), c.loaded ? 1u : 0u);
     EXPECT_TRUE(d.notices.empty());
+    EXPECT_EQ(d.drawCount, 0);
     EXPECT_TRUE(d.drawOps.empty());
     EXPECT_TRUE(d.messages.empty());
     EXPECT_FALSE(d.exists(3));
@@ -168,7 +174,7 @@ TEST_F(AnalysisCommandTest, OptionsGoFromTheSettingsIntoTheRunAndBackFromTheDial
     EXPECT_EQ(d.notices.at(0), "Scanning and cleaning (cancel=click)...");
     EXPECT_EQ(d.windowTable[3].lines, batchLines(path, false, s.options));
 
-    const AnalysisOptions chosen{1, 0, 0};
+    const StoredAnalysisOptions chosen{1, 0, 0};
     d.messageAnswers.push_back(MessageAnswer::Yes);
     event(EventKind::CloseRequest, 3);
     d.dialogResponders.push_back(confirmOptions(chosen, "12.5"));

@@ -11,6 +11,7 @@
 #include "batch/picture_analysis.h"
 #include "report/report_text.h"
 #include "shell/analysis_command.h"
+#include "shell/options_dialog.h"
 #include "shell/slots_and_windows.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/page_maker.h"
@@ -18,8 +19,9 @@
 namespace scriptal::testing {
 
 // The options dialog's and the choice dialog's controls.
-inline constexpr int kHeightEdit = 101, kMarginsBox = 102, kDirectionBox = 103, kCleaningBox = 104,
-                     kOptionsOk = 105, kOptionsCancel = 106;
+inline constexpr int kHeightEdit = kOptionsHeightEdit, kMarginsBox = kOptionsMarginsBox,
+                     kDirectionBox = kOptionsDirectionBox, kCleaningBox = kOptionsCleaningBox,
+                     kOptionsOk = kOptionsConfirm;
 inline constexpr int kChoiceList = 100, kChoiceOk = 102, kChoiceCancel = 103;
 
 inline bool isOptionsDialog(const DialogSpec& f) {
@@ -27,7 +29,8 @@ inline bool isOptionsDialog(const DialogSpec& f) {
 }
 
 // Answers the options dialog with `o` and the height `height` ("" leaves the one proposed).
-inline HeadlessDesktop::DialogResponder confirmOptions(AnalysisOptions o, std::string height = "") {
+inline HeadlessDesktop::DialogResponder confirmOptions(StoredAnalysisOptions o,
+                                                       std::string height = "") {
     return [o, height](const DialogSpec& f) {
         DialogResult r = DialogResult::untouched(f, kOptionsOk);
         if (!height.empty()) r.edits[kHeightEdit] = height;
@@ -63,11 +66,11 @@ class OutputTest : public ShellTest {
         command(kAnalyseCommand);
     }
     // The batch tool's report of the same file with the same options.
-    static ReportLines batchLines(const std::string& path, bool french, AnalysisOptions o,
+    static ReportLines batchLines(const std::string& path, bool french, StoredAnalysisOptions o,
                                   std::optional<double> height = std::nullopt) {
         PictureOptions po;
         po.french = french;
-        po.options = o;
+        po.options = analysisOptionsOf(o, kDefaultRealHeightCm);
         po.height = height;
         PictureResult r = analysePictureFile(path, po, nullptr);
         EXPECT_EQ(r.outcome, PictureOutcome::Report) << path;

@@ -55,7 +55,7 @@ TEST_F(SettingsTest, ReadsLanguageOptionsAndDirectory) {
     writeSettings(bytes);
     start();
     EXPECT_TRUE(s.french);
-    EXPECT_EQ(s.options, (AnalysisOptions{0, 1, 1}));
+    EXPECT_EQ(s.options, (StoredAnalysisOptions{0, 1, 1}));
     EXPECT_EQ(s.pictureDirectory, pagesDir());
     EXPECT_EQ(s.reportFileDirectory, pagesDir());
     EXPECT_EQ(d.menuBar[1], "&Charger...");
@@ -91,7 +91,8 @@ TEST_F(SettingsTest, ShortFilesAndLostDirectoriesFallBack) {
         startShell(st, fresh);
         EXPECT_EQ(st.french, c.french);
         EXPECT_EQ(st.pictureDirectory, programDir());
-        EXPECT_EQ(st.options, c.french ? (AnalysisOptions{0, 0, 1}) : (AnalysisOptions{1, 1, 0}));
+        EXPECT_EQ(st.options,
+                  c.french ? (StoredAnalysisOptions{0, 0, 1}) : (StoredAnalysisOptions{1, 1, 0}));
     }
 }
 

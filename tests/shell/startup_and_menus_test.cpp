@@ -17,7 +17,7 @@ constexpr int kNeverGreyed[] = {kLoadCommand,       kQuitCommand,     kHelpComma
 TEST_F(ShellTest, StartsInEnglishWithTheFrameAndGreyedItems) {
     start();
     EXPECT_FALSE(s.french);
-    EXPECT_EQ(s.options, (AnalysisOptions{1, 1, 0}));
+    EXPECT_EQ(s.options, (StoredAnalysisOptions{1, 1, 0}));
     EXPECT_EQ(s.programDirectory, programDir());
     EXPECT_EQ(s.pictureDirectory, programDir());
     EXPECT_EQ(s.reportFileDirectory, programDir());

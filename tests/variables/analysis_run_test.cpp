@@ -9,34 +9,31 @@
 
 #include "platform/cp1252.h"
 #include "platform/headless_desktop.h"
+#include "shell/analysis_command.h"
 #include "tests/support/page_maker.h"
 
 namespace scriptal {
 namespace {
 
-constexpr int kConfirm = 105;
-
+// A page analysed on the headless desktop with the default options, as the desktop runs it.
 struct Page {
     Manuscript m;
     HeadlessDesktop desk;
-    Analysis a;
-    RunRecord record;
+    AnalysisResult result;
+    const AnalysisState& state() const { return result.state; }
+    const VariableState& vars() const { return result.variables; }
+    const RunRecord& record() const { return result.record; }
 
     explicit Page(const testing::PageSpec& design) : Page(testing::makePage(design)) {}
     explicit Page(Raster r) {
         m.name = "PAGE.BMP";
         m.raster = std::move(r);
         m.imageWindow = 4;
-        desk.defaultResponder = [](const DialogSpec& s) {
-            return DialogResult::untouched(s, kConfirm);
-        };
     }
-    void run(bool french = false) {
-        record = RunRecord{};
-        runAnalysis(a, m, RunContext{desk, nullptr, french, 1, &record});
-    }
+    void run(bool french = false) { result = analyseOnDesktop(desk, m, AnalysisOptions{}, french); }
+    bool reported() const { return result.outcome == AnalysisOutcome::Report; }
     int measuredLines() const {
-        return static_cast<int>(std::count_if(record.passes.begin(), record.passes.end(),
+        return static_cast<int>(std::count_if(record().passes.begin(), record().passes.end(),
                                               [](const LinePass& p) { return p.measured; }));
     }
 };
@@ -61,25 +58,26 @@ testing::PageSpec linesAt(std::vector<int> lefts) {
 TEST(AnalysisRun, FindsEveryLineOfALevelPage) {
     Page p(plainSpec());
     p.run();
-    ASSERT_TRUE(reportReady(p.a.state)) << (p.desk.messages.empty() ? "" : p.desk.messages[0].text);
+    ASSERT_TRUE(p.reported()) << (p.desk.messages.empty() ? "" : p.desk.messages[0].text);
     EXPECT_EQ(p.measuredLines(), 9);
-    EXPECT_EQ(p.record.lineCount, 9);
-    EXPECT_NEAR(p.a.state.meanDirectionDegrees, 0.0, 0.3);
-    EXPECT_EQ(p.a.vars.leftMarginShape, 0);
-    EXPECT_TRUE(p.a.vars.rightMarginRegular);
+    EXPECT_EQ(p.record().lineCount, 9);
+    EXPECT_NEAR(p.state().meanDirectionDegrees, 0.0, 0.3);
+    EXPECT_EQ(p.vars().leftMarginShape, 0);
+    EXPECT_TRUE(p.vars().rightMarginRegular);
     // The lines are found from the bottom up.
-    for (size_t i = 1; i < p.record.passes.size(); ++i)
-        EXPECT_LT(p.record.passes[i].base, p.record.passes[i - 1].base);
+    for (size_t i = 1; i < p.record().passes.size(); ++i)
+        EXPECT_LT(p.record().passes[i].baseLine.rowAtColumn0,
+                  p.record().passes[i - 1].baseLine.rowAtColumn0);
     // Percentages: no variable adds up to more than 100; 7 and 13 are never measured.
     for (int v = 1; v <= kVariables; ++v) {
-        const auto& row = p.a.vars.table.byClass[v];
+        const auto& row = p.vars().table.byClass[v];
         EXPECT_LE(std::accumulate(row.begin() + 1, row.end(), 0), 100) << v;
     }
-    EXPECT_EQ(p.a.vars.table.measurementCount[7], 0);
-    EXPECT_EQ(p.a.vars.table.measurementCount[13], 0);
-    EXPECT_GT(p.a.vars.table.measurementCount[1], 0);
-    EXPECT_EQ(p.a.vars.table.measurementCount[2], p.a.vars.table.measurementCount[1]);
-    EXPECT_EQ(p.a.vars.table.measurementCount[11], 9);
+    EXPECT_EQ(p.vars().table.measurementCount[7], 0);
+    EXPECT_EQ(p.vars().table.measurementCount[13], 0);
+    EXPECT_GT(p.vars().table.measurementCount[1], 0);
+    EXPECT_EQ(p.vars().table.measurementCount[2], p.vars().table.measurementCount[1]);
+    EXPECT_EQ(p.vars().table.measurementCount[11], 9);
 }
 
 TEST(AnalysisRun, TheMeanDirectionFollowsTheLines) {
@@ -94,12 +92,12 @@ TEST(AnalysisRun, TheMeanDirectionFollowsTheLines) {
         design.lines.resize(8);
         Page p(design);
         p.run();
-        ASSERT_TRUE(reportReady(p.a.state)) << c.slope;
-        EXPECT_GT(p.a.state.meanDirectionDegrees, c.lo) << c.slope;
-        EXPECT_LT(p.a.state.meanDirectionDegrees, c.hi) << c.slope;
+        ASSERT_TRUE(p.reported()) << c.slope;
+        EXPECT_GT(p.state().meanDirectionDegrees, c.lo) << c.slope;
+        EXPECT_LT(p.state().meanDirectionDegrees, c.hi) << c.slope;
         // Two decimals.
-        EXPECT_DOUBLE_EQ(p.a.state.meanDirectionDegrees * 100,
-                         std::nearbyint(p.a.state.meanDirectionDegrees * 100));
+        EXPECT_DOUBLE_EQ(p.state().meanDirectionDegrees * 100,
+                         std::nearbyint(p.state().meanDirectionDegrees * 100));
     }
 }
 
@@ -117,38 +115,25 @@ TEST(AnalysisRun, JudgesTheLeftMargin) {
     for (const auto& c : cases) {
         Page p(linesAt(c.lefts));
         p.run();
-        ASSERT_TRUE(reportReady(p.a.state)) << c.code;
+        ASSERT_TRUE(p.reported()) << c.code;
         ASSERT_EQ(p.measuredLines(), 9) << c.code;
-        EXPECT_EQ(p.a.vars.leftMarginShape, c.code) << c.code;
+        EXPECT_EQ(p.vars().leftMarginShape, c.code) << c.code;
         // Line 1 is the lowest: its margin column lies just right of its first ink.
-        EXPECT_EQ(p.a.vars.leftMarginColumns[1], c.lefts.back() + 2) << c.code;
+        EXPECT_EQ(p.vars().leftMarginColumns[1], c.lefts.back() + 2) << c.code;
     }
-}
-
-TEST(AnalysisRun, CancelledOptionsLeaveEverythingAsItWas) {
-    Page p(testing::PageSpec{});
-    p.desk.defaultResponder = [](const DialogSpec& s) { return DialogResult::untouched(s, 106); };
-    p.a.vars.table.count(5, 5);
-    p.a.state.scanStopped = true;
-    p.run();
-    EXPECT_FALSE(p.a.state.optionsConfirmed);
-    EXPECT_TRUE(p.a.state.scanStopped);
-    EXPECT_TRUE(p.desk.notices.empty());
-    EXPECT_EQ(p.desk.drawCount, 0);
-    EXPECT_EQ(p.a.vars.table.measurementCount[5], 1);
 }
 
 TEST(AnalysisRun, ABlankPageIsRejectedWithItsMessage) {
     for (bool french : {true, false}) {
         Page p(Raster::blank(200, 100));
         p.run(french);
-        EXPECT_TRUE(p.a.state.analysisImpossible);
+        EXPECT_EQ(p.result.outcome, AnalysisOutcome::Rejected);
         ASSERT_EQ(p.desk.messages.size(), 1u);
         EXPECT_EQ(p.desk.messages[0].text,
                   toCp1252(french ? "Analyse graphologique de ce document impossible."
                                   : "Graphological analysis of this picture not possible."));
         EXPECT_EQ(p.desk.messages[0].kind, MessageKind::Notice);
-        EXPECT_FALSE(p.record.lineLoopStarted);
+        EXPECT_FALSE(p.record().lineLoopStarted);
     }
 }
 
@@ -157,9 +142,9 @@ TEST(AnalysisRun, StoppingTheScanEndsTheRunAndNoResumesIt) {
     stopped.desk.mousePressAt = {5000};
     stopped.desk.messageAnswers = {MessageAnswer::Yes};
     stopped.run();
-    EXPECT_TRUE(stopped.a.state.scanStopped);
-    EXPECT_FALSE(reportReady(stopped.a.state));
-    EXPECT_FALSE(stopped.record.lineLoopStarted);
+    EXPECT_EQ(stopped.result.outcome, AnalysisOutcome::Stopped);
+    EXPECT_FALSE(stopped.reported());
+    EXPECT_FALSE(stopped.record().lineLoopStarted);
 
     Page resumed(testing::PageSpec{});
     resumed.desk.mousePressAt = {5000};
@@ -167,9 +152,9 @@ TEST(AnalysisRun, StoppingTheScanEndsTheRunAndNoResumesIt) {
     resumed.run();
     Page plain(testing::PageSpec{});
     plain.run();
-    ASSERT_TRUE(reportReady(resumed.a.state));
-    EXPECT_EQ(resumed.a.vars.table.byClass, plain.a.vars.table.byClass);
-    EXPECT_EQ(resumed.a.state.meanDirectionDegrees, plain.a.state.meanDirectionDegrees);
+    ASSERT_TRUE(resumed.reported());
+    EXPECT_EQ(resumed.vars().table.byClass, plain.vars().table.byClass);
+    EXPECT_EQ(resumed.state().meanDirectionDegrees, plain.state().meanDirectionDegrees);
 }
 
 TEST(AnalysisRun, ASecondRunStartsFromEmptyTables) {
@@ -182,10 +167,10 @@ TEST(AnalysisRun, ASecondRunStartsFromEmptyTables) {
     reused.run();
     reused.m.raster = testing::makePage(other);
     reused.run();
-    ASSERT_TRUE(reportReady(reused.a.state));
-    EXPECT_EQ(reused.a.vars.table.byClass, fresh.a.vars.table.byClass);
-    EXPECT_EQ(reused.a.vars.table.measurementCount, fresh.a.vars.table.measurementCount);
-    EXPECT_EQ(reused.a.vars.leftMarginColumns, fresh.a.vars.leftMarginColumns);
+    ASSERT_TRUE(reused.reported());
+    EXPECT_EQ(reused.vars().table.byClass, fresh.vars().table.byClass);
+    EXPECT_EQ(reused.vars().table.measurementCount, fresh.vars().table.measurementCount);
+    EXPECT_EQ(reused.vars().leftMarginColumns, fresh.vars().leftMarginColumns);
 }
 
 // A rule across the whole page below the writing stops every walk of the first base-line
@@ -196,8 +181,8 @@ TEST(AnalysisRun, NoTextLineMakesTheRunImpossibleWithTheMessage) {
         for (int x = 40; x < 600; ++x) r.setInk(x, y, true);
     Page p(std::move(r));
     p.run();
-    EXPECT_TRUE(p.record.lineLoopStarted);
-    EXPECT_TRUE(p.a.state.analysisImpossible);
+    EXPECT_TRUE(p.record().lineLoopStarted);
+    EXPECT_EQ(p.result.outcome, AnalysisOutcome::NoTextLine);
     ASSERT_EQ(p.desk.messages.size(), 1u);
     EXPECT_EQ(p.desk.messages[0].text,
               toCp1252("Graphological analysis of this picture not possible."));
@@ -214,7 +199,7 @@ TEST(AnalysisRun, AFailedFitAboveTheWritingClosesTheRunNormally) {
         for (int x = 40; x < 600; ++x) r.setInk(x, y, true);
     Page p(std::move(r));
     p.run();
-    EXPECT_TRUE(reportReady(p.a.state));
+    EXPECT_TRUE(p.reported());
     EXPECT_TRUE(p.desk.messages.empty());
     EXPECT_EQ(p.measuredLines(), 8);
 }
@@ -223,9 +208,9 @@ TEST(AnalysisRun, DrawsTheFeedbackOnTheImageWindow) {
     Page p(testing::PageSpec{});
     p.desk.recordDrawing = true;
     p.run();
-    ASSERT_TRUE(reportReady(p.a.state));
+    ASSERT_TRUE(p.reported());
     const auto& ops = p.desk.drawOps;
-    const AnalysisState& s = p.a.state;
+    const AnalysisState& s = p.state();
     auto rect = std::find_if(ops.begin(), ops.end(), [](const auto& o) {
         return o.kind == HeadlessDesktop::DrawOp::Rectangle;
     });

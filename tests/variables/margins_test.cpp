@@ -11,14 +11,14 @@ namespace {
 struct NoteCase {
     const char* what;
     double slope;
-    int derLig;
+    int lastInkRow;
     std::vector<int> inkColumns;  // on the centre line
     int mg, md;
 };
 
 // Ink bounds columns 10..50; the median-zone centre line runs through row
 // trunc(x * slope + 15) (upper front at 10.75, taken as row 10; centre 5 rows below it).
-TEST(NoteMargins, FirstAndLastInkedColumnsOfTheCentreLine) {
+TEST(RecordLineMargins, FirstAndLastInkedColumnsOfTheCentreLine) {
     const NoteCase cases[] = {
         {"two letters", 0, 100, {20, 40}, 21, 39},
         {"ink at both bounds", 0, 100, {10, 50}, 11, 49},
@@ -36,7 +36,7 @@ TEST(NoteMargins, FirstAndLastInkedColumnsOfTheCentreLine) {
         s->firstInkColumn = 10;
         s->lastInkColumn = 50;
         s->firstInkRow = 1;
-        s->lastInkRow = c.derLig;
+        s->lastInkRow = c.lastInkRow;
         s->slopeRowsPerColumn = c.slope;
         s->upperFrontAtColumn0 = 10.75;
         for (int x : c.inkColumns) s->page.set(x, static_cast<int>(x * c.slope + 15));
@@ -56,7 +56,7 @@ struct MarginCase {
     bool regular;
 };
 
-TEST(AnalyseMargins, ShapeOfTheLeftMarginAndRegularityOfTheRight) {
+TEST(JudgeMargins, ShapeOfTheLeftMarginAndRegularityOfTheRight) {
     std::vector<int> page(20, 40);  // 14 lines at 40 and 6 at 100: exactly 70 % within
     for (int i = 14; i < 20; ++i) page[i] = 100;
     std::vector<int> under(page);  // 13 lines within: 65 %
@@ -87,7 +87,7 @@ TEST(AnalyseMargins, ShapeOfTheLeftMarginAndRegularityOfTheRight) {
     }
 }
 
-TEST(AnalyseMargins, OnlyTheTwentyLowestLinesCount) {
+TEST(JudgeMargins, OnlyTheTwentyLowestLinesCount) {
     // Irregular and narrowing down the page over the 20 lowest lines.
     VariableState v;
     for (int i = 1; i <= 20; ++i) {

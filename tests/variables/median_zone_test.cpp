@@ -22,16 +22,9 @@ int countedClass(const VariableState& v, int var) {
     return found;
 }
 
-Manuscript manuscript(double cm, int px) {
-    Manuscript m;
-    m.realHeightCm = cm;
-    m.raster = Raster::blank(8, px);
-    return m;
-}
-
 TEST(MedianZoneHeight, ClassOfTheRealHeightInTenthsOfAMillimetre) {
     struct Case {
-        int hzm;
+        int medianZoneHeightRows;
         double cm;
         int px;
         int cls;
@@ -46,11 +39,11 @@ TEST(MedianZoneHeight, ClassOfTheRealHeightInTenthsOfAMillimetre) {
         {10, 11.2, 800, 3},  // 1000 * 11.2 / 800 = 14 exactly; via cm per px 13.99...
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.hzm);
+        SCOPED_TRACE(k.medianZoneHeightRows);
         AnalysisState s;
         VariableState v;
-        v.medianZoneHeightRows = k.hzm;
-        classifyMedianZoneHeight(s, v, manuscript(k.cm, k.px));
+        v.medianZoneHeightRows = k.medianZoneHeightRows;
+        classifyMedianZoneHeight(v, PictureScale{k.cm, k.px});
         EXPECT_EQ(countedClass(v, 11), k.cls);
         EXPECT_EQ(v.table.measurementCount[11], 0);  // the run counts the measurement
     }
@@ -58,7 +51,7 @@ TEST(MedianZoneHeight, ClassOfTheRealHeightInTenthsOfAMillimetre) {
 
 TEST(MedianZonePosition, AscendingBandsOfTheLineHeight) {
     struct Case {
-        int dzm;
+        int medianZoneOffsetRows;
         double dd, bb;
         int cls;
     };
@@ -72,12 +65,12 @@ TEST(MedianZonePosition, AscendingBandsOfTheLineHeight) {
         {10, 100.5, 139.5, 2},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.dzm);
+        SCOPED_TRACE(k.medianZoneOffsetRows);
         AnalysisState s;
         s.upperFrontAtColumn0 = k.dd;
         s.baseLineAtColumn0 = k.bb;
         VariableState v;
-        v.medianZoneOffsetRows = k.dzm;
+        v.medianZoneOffsetRows = k.medianZoneOffsetRows;
         classifyMedianZonePosition(s, v);
         EXPECT_EQ(countedClass(v, 12), k.cls);
         EXPECT_EQ(v.table.measurementCount[12], 0);
@@ -88,7 +81,7 @@ TEST(LineSpacing, WhiteAcrossTheLinesInPercentOfTheMedianZone) {
     struct Case {
         double slope;
         double gap;  // previousUpperFrontAtColumn0 - baseLineAtColumn0, lines
-        int hzm;
+        int medianZoneHeightRows;
         int cls;
     };
     const Case cases[] = {
@@ -108,7 +101,7 @@ TEST(LineSpacing, WhiteAcrossTheLinesInPercentOfTheMedianZone) {
         s.baseLineAtColumn0 = 100;
         s.previousUpperFrontAtColumn0 = 100 + k.gap;
         VariableState v;
-        v.medianZoneHeightRows = k.hzm;
+        v.medianZoneHeightRows = k.medianZoneHeightRows;
         classifyInterline(s, v);
         EXPECT_EQ(countedClass(v, 15), k.cls);
         EXPECT_EQ(v.table.measurementCount[15], 0);

@@ -76,7 +76,9 @@ class SegmentationTest : public ::testing::Test {
         std::vector<Segment> out;
         do {
             s.segmentLeftColumn = s.segmentRightColumn + 2;
-            examineSegment(s, v, s.segmentLeftColumn, s.segmentRightColumn, s.lineEndReached);
+            const SegmentEnd end = examineSegment(s, v, s.segmentLeftColumn);
+            s.segmentRightColumn = end.lastColumn;
+            s.lineEndReached = end.lineEndReached;
             out.push_back({s.segmentRightColumn, s.wordEnded, s.wordEnded ? s.wordWhiteGapCount : 0,
                            s.wordEnded ? s.wordLetterCount : 0});
             if (s.wordEnded) {
@@ -89,12 +91,7 @@ class SegmentationTest : public ::testing::Test {
     }
 
     // One call from column g at the start of a segment; returns r.
-    int segmentFrom(int g) {
-        int r = -1;
-        bool e = false;
-        examineSegment(s, v, g, r, e);
-        return r;
-    }
+    int segmentFrom(int g) { return examineSegment(s, v, g).lastColumn; }
 
     std::array<int, 8> classes(int var) const {
         std::array<int, 8> c{};
@@ -158,32 +155,30 @@ TEST_F(SegmentationTest, LineWithoutMedianZoneMeasuresNoLetters) {
 // line 29. The ink area clips it.
 TEST_F(SegmentationTest, CrossSectionWalksSquareToTheLine) {
     struct Case {
-        int inkColumn, premLig, derLig;
+        int inkColumn, firstInkRow, lastInkRow;
         int w1, w2;
     } cases[] = {
         {40, 1, 100, 5, 4}, {40, 22, 100, 3, 4}, {40, 1, 26, 5, 2},
         {39, 1, 100, 4, 1}, {38, 1, 100, 1, 0},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "ink column " << k.inkColumn << ", lines " << k.premLig
-                                        << ".." << k.derLig);
+        SCOPED_TRACE(testing::Message() << "ink column " << k.inkColumn << ", lines "
+                                        << k.firstInkRow << ".." << k.lastInkRow);
         reset();
         s.slopeRowsPerColumn = 0.25;
         s.upperFrontAtColumn0 = 10.5;
         s.baseLineAtColumn0 = 20;
         s.firstInkColumn = 1;
         s.lastInkColumn = 41;  // one step: columns 40 and 41
-        s.firstInkRow = k.premLig;
-        s.lastInkRow = k.derLig;
+        s.firstInkRow = k.firstInkRow;
+        s.lastInkRow = k.lastInkRow;
         ink(k.inkColumn, k.inkColumn, 1, 200);
-        int r = 0;
-        bool e = false;
-        examineSegment(s, v, 40, r, e);
+        const SegmentEnd end = examineSegment(s, v, 40);
         EXPECT_EQ(s.crossSectionInk[1], k.w1);
         EXPECT_EQ(s.crossSectionInk[2], k.w2);
-        EXPECT_TRUE(e);
+        EXPECT_TRUE(end.lineEndReached);
         EXPECT_TRUE(s.wordEnded);
-        EXPECT_EQ(r, 41);
+        EXPECT_EQ(end.lastColumn, 41);
     }
 }
 
@@ -411,18 +406,19 @@ TEST_F(SegmentationTest, WordEndWithoutLettersKeepsThePageMean) {
 // Variable 16: the letter width w = r - g + 1 along the line, in percent of the median zone.
 TEST_F(SegmentationTest, Variable16AtItsBounds) {
     struct Case {
-        int width, hzm;
+        int width, medianZoneHeightRows;
         int cls;
     } cases[] = {
         {5, 20, 1}, {5, 19, 2}, {5, 10, 2}, {5, 9, 3},   {3, 4, 3}, {5, 6, 4},
         {5, 5, 4},  {5, 4, 5},  {3, 2, 6},  {53, 35, 7}, {5, 3, 7},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.width << " columns, median zone " << k.hzm);
+        SCOPED_TRACE(testing::Message()
+                     << k.width << " columns, median zone " << k.medianZoneHeightRows);
         reset();
         s.lastInkColumn = 100;
         ink(5, 5 + k.width - 1, 12, 17);
-        v.medianZoneHeightRows = k.hzm;
+        v.medianZoneHeightRows = k.medianZoneHeightRows;
         s.wordLetterCount = 0;
         s.wordLetterLengthColumns = 0;
         EXPECT_EQ(segmentFrom(5), 5 + k.width - 1);

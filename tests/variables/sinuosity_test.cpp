@@ -40,8 +40,8 @@ TEST(Variable14, ClassOfAmplitudeAndHalfPeriod) {
 struct ProfileCase {
     const char* what;
     double slope, base, front;  // base line and upper front at column 0
-    int premLig, derLig;
-    int hzm;                   // rows, also the sampling step in columns
+    int firstInkRow, lastInkRow;
+    int medianZoneHeightRows;  // rows, also the sampling step in columns
     double realHeight;         // cm
     std::vector<int> depth;    // per sampled column: rows from the base line up to ink, 0 none
     bool baseInk;              // ink on the base line itself at every sampled column
@@ -84,26 +84,24 @@ TEST(Sinuosity, TurningPointsOfTheLowerEdge) {
     for (const auto& c : cases) {
         auto s = std::make_unique<AnalysisState>();
         s->firstInkColumn = 10;
-        s->lastInkColumn = 10 + c.hzm * (static_cast<int>(c.depth.size()) - 1);
-        s->firstInkRow = c.premLig;
-        s->lastInkRow = c.derLig;
+        s->lastInkColumn = 10 + c.medianZoneHeightRows * (static_cast<int>(c.depth.size()) - 1);
+        s->firstInkRow = c.firstInkRow;
+        s->lastInkRow = c.lastInkRow;
         s->slopeRowsPerColumn = c.slope;
         s->baseLineAtColumn0 = c.base;
         s->upperFrontAtColumn0 = c.front;
         s->lineProfileRows.assign(129, 9);
         for (size_t i = 0; i < c.depth.size(); ++i) {
-            const int x = 10 + c.hzm * static_cast<int>(i);
+            const int x = 10 + c.medianZoneHeightRows * static_cast<int>(i);
             const int baseRow = static_cast<int>(x * c.slope + c.base);
             if (c.depth[i] > 0) s->page.set(x, baseRow - c.depth[i]);
             if (c.baseInk) s->page.set(x, baseRow);
         }
         VariableState v;
-        v.medianZoneHeightRows = c.hzm;
+        v.medianZoneHeightRows = c.medianZoneHeightRows;
         v.medianZoneOffsetRows = 2;
-        Manuscript m;
-        m.raster.record.height = 100;
-        m.realHeightCm = c.realHeight;
-        measureLowerEdgeSinuosity(*s, v, m);
+        const PictureScale scale{c.realHeight, 100};
+        measureLowerEdgeSinuosity(*s, v, scale);
 
         std::vector<int> expected(129, 0);
         std::copy(c.samples.begin(), c.samples.end(), expected.begin() + 1);
@@ -126,10 +124,8 @@ TEST(Sinuosity, AMedianZoneOfNoHeightSamplesNothing) {
     s->lineProfileRows.assign(129, 9);
     VariableState v;
     v.medianZoneHeightRows = 0;
-    Manuscript m;
-    m.raster.record.height = 100;
-    m.realHeightCm = 5;
-    measureLowerEdgeSinuosity(*s, v, m);
+    const PictureScale scale{5, 100};
+    measureLowerEdgeSinuosity(*s, v, scale);
     EXPECT_EQ(v.table.measurementCount[14], 0);
     EXPECT_EQ(s->lineProfileRows, std::vector<int>(129, 0));
 }
@@ -147,10 +143,8 @@ TEST(Sinuosity, ALineMayGiveMoreSamplesThanTheProfileHolds) {
     s->lineProfileRows.assign(129, 9);
     VariableState v;
     v.medianZoneHeightRows = 2;
-    Manuscript m;
-    m.raster.record.height = 480;
-    m.realHeightCm = 24;
-    measureLowerEdgeSinuosity(*s, v, m);
+    const PictureScale scale{24, 480};
+    measureLowerEdgeSinuosity(*s, v, scale);
     EXPECT_EQ(v.table.measurementCount[14], 638);
     EXPECT_EQ(s->lineProfileRows.size(), 129u);
     EXPECT_EQ(s->lineProfileRows[128], 3);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless_desktop.h"
+#include "shell/analysis_command.h"
 
 namespace scriptal {
 namespace {
@@ -17,8 +18,9 @@ struct Span {
 struct MedianZoneScan : ::testing::Test {
     AnalysisState s;
     VariableState v;
-    Manuscript m;
+    PictureScale pictureScale;
     HeadlessDesktop desktop;
+    DesktopFeedback feedback{desktop, 0, false, false};
 
     MedianZoneScan() {
         s.firstInkColumn = 1;
@@ -31,10 +33,7 @@ struct MedianZoneScan : ::testing::Test {
         v.medianZoneOffsetRows = 9;
         desktop.recordDrawing = true;
     }
-    void scale(double cm, int px) {
-        m.realHeightCm = cm;
-        m.raster = Raster::blank(8, px);
-    }
+    void scale(double cm, int px) { pictureScale = {cm, px}; }
     // A level band of the single row `row`: the column phase then has no row to go down.
     void singleRow(int row) {
         s.upperFrontAtColumn0 = row;
@@ -52,7 +51,7 @@ struct MedianZoneScan : ::testing::Test {
             c += n + 5;
         }
     }
-    void scan() { scanMedianZoneAndStrokes(s, v, m, desktop.drawing()); }
+    void scan() { scanMedianZoneAndStrokes(s, v, pictureScale, feedback); }
 
     int count(int var, int cls) const { return v.table.byClass[var][cls]; }
     int measured(int var) const { return v.table.measurementCount[var]; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless_desktop.h"
+#include "shell/analysis_command.h"
 
 namespace scriptal {
 namespace {
@@ -43,7 +44,7 @@ TEST(Variable5, AngleBandsOfTwelveDegrees) {
 TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
     struct Case {
         int left, right;
-        int hzm;
+        int medianZoneHeightRows;
         double slope;
         int cls;
     };
@@ -64,7 +65,7 @@ TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
         s.segmentRightColumn = k.right;
         s.slopeRowsPerColumn = k.slope;
         VariableState v;
-        v.medianZoneHeightRows = k.hzm;
+        v.medianZoneHeightRows = k.medianZoneHeightRows;
         classifySegmentWidth(s, v);
         EXPECT_EQ(v.table.byClass[8][k.cls], 1);
         EXPECT_EQ(v.table.measurementCount[8], 1);
@@ -103,6 +104,7 @@ struct UndersideWalk : ::testing::Test {
     AnalysisState s;
     VariableState v;
     HeadlessDesktop desktop;
+    DesktopFeedback feedback{desktop, 0, false, false};
 
     UndersideWalk() {
         s.firstInkColumn = 1;
@@ -117,7 +119,7 @@ struct UndersideWalk : ::testing::Test {
     void ink(std::initializer_list<std::pair<int, int>> cells) {
         for (auto [c, l] : cells) s.page.set(c, l);
     }
-    void walk() { classifyUndersideRiseAndAngle(s, v, desktop.drawing()); }
+    void walk() { classifyUndersideRiseAndAngle(s, v, feedback); }
     // The plotted matrix cells, in order.
     std::vector<std::pair<int, int>> plotted() const {
         std::vector<std::pair<int, int>> cells;

@@ -42,7 +42,7 @@ struct Box {
 
 struct ProbeCase {
     const char* what;
-    int hzm;
+    int medianZoneHeightRows;
     std::vector<Box> ink;
     int v6;   // class of variable 6, 0 for no measurement
     int v17;  // class of variable 17, 0 for no measurement
@@ -79,7 +79,7 @@ TEST(Variables6And17, ProbesThroughALevelSegment) {
             for (int col = b.c0; col <= b.c1; ++col)
                 for (int l = b.l0; l <= b.l1; ++l) s->page.set(col, l);
         VariableState v;
-        v.medianZoneHeightRows = c.hzm;
+        v.medianZoneHeightRows = c.medianZoneHeightRows;
         v.medianZoneOffsetRows = 5;
         classifyLetterIntricacyAndEyeShape(*s, v);
         EXPECT_EQ(classesOf(v, 6), single(c.v6)) << c.what;
@@ -104,7 +104,7 @@ std::unique_ptr<AnalysisState> slantedSegment() {
 
 TEST(Variables6And17, ProbesFollowTheSlopeAndTheBounds) {
     struct Case {
-        int premCol, derLig;
+        int firstInkColumn, lastInkRow;
         int v6, v17;
     } const cases[] = {
         {1, 100, 4, 6},   // 2 + 2 runs; q = 150
@@ -113,14 +113,14 @@ TEST(Variables6And17, ProbesFollowTheSlopeAndTheBounds) {
     };
     for (const auto& c : cases) {
         auto s = slantedSegment();
-        s->firstInkColumn = c.premCol;
-        s->lastInkRow = c.derLig;
+        s->firstInkColumn = c.firstInkColumn;
+        s->lastInkRow = c.lastInkRow;
         VariableState v;
         v.medianZoneHeightRows = 6;
         v.medianZoneOffsetRows = 5;
         classifyLetterIntricacyAndEyeShape(*s, v);
-        EXPECT_EQ(classesOf(v, 6), single(c.v6)) << c.premCol << " " << c.derLig;
-        EXPECT_EQ(classesOf(v, 17), single(c.v17)) << c.premCol << " " << c.derLig;
+        EXPECT_EQ(classesOf(v, 6), single(c.v6)) << c.firstInkColumn << " " << c.lastInkRow;
+        EXPECT_EQ(classesOf(v, 17), single(c.v17)) << c.firstInkColumn << " " << c.lastInkRow;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "analysis/real_height.h"
+#include "shell/options_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -41,34 +41,35 @@ TEST(BoxCentring, CentresOnTheDeskWithinTheScreen) {
     }
 }
 
-class RealHeightTest : public ::testing::Test {
+class OptionsDialogTest : public ::testing::Test {
   protected:
     HeadlessDesktop desk;
     MemoryFiles files;
     HeightsFile heights{files, kPath};
-    AnalysisState s;
+    StoredAnalysisOptions options;
+    std::optional<AnalysisOptions> chosen;  // what the last dialog confirmed
     Manuscript m = named("LETTRE.BMP");
 
     // Queues the user's answer: `button`, the height typed (unchanged when null), the three
     // boxes (unchanged when -1).
     void answer(int button, const char* height = nullptr, int margins = -1, int direction = -1,
-                int depixel = -1) {
+                int cleaning = -1) {
         desk.dialogResponders.push_back([=](const DialogSpec& form) {
             DialogResult r = DialogResult::untouched(form, button);
-            if (height) r.edits[101] = height;
-            if (margins >= 0) r.checks[102] = margins;
-            if (direction >= 0) r.checks[103] = direction;
-            if (depixel >= 0) r.checks[104] = depixel;
+            if (height) r.edits[kOptionsHeightEdit] = height;
+            if (margins >= 0) r.checks[kOptionsMarginsBox] = margins;
+            if (direction >= 0) r.checks[kOptionsDirectionBox] = direction;
+            if (cleaning >= 0) r.checks[kOptionsCleaningBox] = cleaning;
             return r;
         });
     }
     void run(bool french = false, int popup = 1) {
-        askAnalysisOptions(s, m, desk, &heights, french, popup);
+        chosen = askAnalysisOptions(options, m, desk, &heights, french, popup);
     }
     const DialogSpec& shown() const { return desk.dialogsShown.back(); }
 };
 
-TEST_F(RealHeightTest, DialogLayoutInBothLanguages) {
+TEST_F(OptionsDialogTest, DialogLayoutInBothLanguages) {
     struct Expected {
         int id;
         ControlKind kind;
@@ -77,18 +78,18 @@ TEST_F(RealHeightTest, DialogLayoutInBothLanguages) {
         int x, y, width, height;
         unsigned flags;
     } controls[] = {
-        {100, ControlKind::StaticText, "Hauteur réelle de l'image en cm :",
+        {kOptionsLabel, ControlKind::StaticText, "Hauteur réelle de l'image en cm :",
          "True height of the picture in cm :", 5, 10, 225, 20, 0},
-        {101, ControlKind::Edit, "5", "5", 240, 5, 64, 24, kBorder | kTabStop},
-        {102, ControlKind::CheckBox, "Interpréter les marges", "Interpret margins", 5, 35, 215, 25,
-         kTabStop | kChecked},
-        {103, ControlKind::CheckBox, "Interpréter la direction des lignes",
+        {kOptionsHeightEdit, ControlKind::Edit, "5", "5", 240, 5, 64, 24, kBorder | kTabStop},
+        {kOptionsMarginsBox, ControlKind::CheckBox, "Interpréter les marges", "Interpret margins",
+         5, 35, 215, 25, kTabStop | kChecked},
+        {kOptionsDirectionBox, ControlKind::CheckBox, "Interpréter la direction des lignes",
          "Interpret lines inclination", 5, 65, 245, 25, kTabStop | kChecked},
-        {104, ControlKind::CheckBox, "Eliminer les pixels isolés de l'image",
+        {kOptionsCleaningBox, ControlKind::CheckBox, "Eliminer les pixels isolés de l'image",
          "Clean isolated pixels", 5, 95, 265, 25, kTabStop},
-        {105, ControlKind::PushButton, "Confirmer", "Ok", 235, 135, 75, 25,
+        {kOptionsConfirm, ControlKind::PushButton, "Confirmer", "Ok", 235, 135, 75, 25,
          kTabStop | kDefaultButton},
-        {106, ControlKind::PushButton, "Annuler", "Cancel", 5, 135, 75, 25, kTabStop},
+        {kOptionsCancel, ControlKind::PushButton, "Annuler", "Cancel", 5, 135, 75, 25, kTabStop},
     };
     for (bool french : {true, false}) {
         SCOPED_TRACE(french ? "French" : "English");
@@ -113,7 +114,7 @@ TEST_F(RealHeightTest, DialogLayoutInBothLanguages) {
     }
 }
 
-TEST_F(RealHeightTest, TitleNamesTheFileAndTheOutput) {
+TEST_F(OptionsDialogTest, TitleNamesTheFileAndTheOutput) {
     struct Case {
         const char* name;
         bool french;
@@ -138,74 +139,75 @@ TEST_F(RealHeightTest, TitleNamesTheFileAndTheOutput) {
     }
 }
 
-TEST_F(RealHeightTest, ConfirmingSetsHeightAndOptions) {
+TEST_F(OptionsDialogTest, ConfirmingSetsHeightAndOptions) {
     struct Case {
         const char* typed;
         double height;
-        int margins, direction, depixel;
+        int margins, direction, cleaning;
     } cases[] = {
         {"  12.5cm", 12.5, 0, 1, 1}, {"0", 5, 1, 0, 0}, {"-3", 5, 0, 0, 1},
         {"x", 5, 1, 1, 0},           {"", 5, 0, 0, 0},  {"0.5", 0.5, 1, 1, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
-        s.optionsConfirmed = false;
-        answer(105, k.typed, k.margins, k.direction, k.depixel);
+        answer(kOptionsConfirm, k.typed, k.margins, k.direction, k.cleaning);
         run();
-        EXPECT_TRUE(s.optionsConfirmed);
+        ASSERT_TRUE(chosen);
         EXPECT_EQ(m.realHeightCm, k.height);
-        EXPECT_EQ(s.options, (AnalysisOptions{k.margins, k.direction, k.depixel}));
+        EXPECT_EQ(options, (StoredAnalysisOptions{k.margins, k.direction, k.cleaning}));
+        EXPECT_EQ(*chosen,
+                  (AnalysisOptions{k.height, k.margins == 1, k.direction == 1, k.cleaning == 1}));
     }
 }
 
-TEST_F(RealHeightTest, BoxesShowTheCurrentOptions) {
-    s.options = {0, 1, 1};
+TEST_F(OptionsDialogTest, BoxesShowTheCurrentOptions) {
+    options = {0, 1, 1};
     run();
-    EXPECT_EQ(shown().control(102)->flags & kChecked, 0u);
-    EXPECT_NE(shown().control(103)->flags & kChecked, 0u);
-    EXPECT_NE(shown().control(104)->flags & kChecked, 0u);
+    EXPECT_EQ(shown().control(kOptionsMarginsBox)->flags & kChecked, 0u);
+    EXPECT_NE(shown().control(kOptionsDirectionBox)->flags & kChecked, 0u);
+    EXPECT_NE(shown().control(kOptionsCleaningBox)->flags & kChecked, 0u);
 }
 
-TEST_F(RealHeightTest, CancelKeepsOptionsAndTheDefaultHeight) {
-    for (int button : {106, 0}) {
+TEST_F(OptionsDialogTest, CancelKeepsOptionsAndTheDefaultHeight) {
+    for (int button : {static_cast<int>(kOptionsCancel), 0}) {
         SCOPED_TRACE(button);
         m = named("LETTRE.BMP");
-        s.options = {1, 0, 1};
+        options = {1, 0, 1};
         answer(button, "9", 0, 1, 0);
         run();
-        EXPECT_FALSE(s.optionsConfirmed);
+        EXPECT_FALSE(chosen);
         EXPECT_EQ(m.realHeightCm, 5);  // the default stays even though cancelled
-        EXPECT_EQ(s.options, (AnalysisOptions{1, 0, 1}));
+        EXPECT_EQ(options, (StoredAnalysisOptions{1, 0, 1}));
         EXPECT_FALSE(files.exists(kPath));
     }
 }
 
-TEST_F(RealHeightTest, RecordsAHeightOnlyWhenAConfirmChangesIt) {
+TEST_F(OptionsDialogTest, RecordsAHeightOnlyWhenAConfirmChangesIt) {
     // First analysis of a picture not in the file: the default is proposed and recorded.
-    answer(105);
+    answer(kOptionsConfirm);
     run();
-    EXPECT_EQ(shown().control(101)->text, "5");
+    EXPECT_EQ(shown().control(kOptionsHeightEdit)->text, "5");
     EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n");
 
     // The same height again: nothing appended.
-    answer(105);
+    answer(kOptionsConfirm);
     run();
     EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n");
 
     // A new height: appended; cancelling afterwards appends nothing.
-    answer(105, "21");
+    answer(kOptionsConfirm, "21");
     run();
-    answer(106, "30");
+    answer(kOptionsCancel, "30");
     run();
     EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n\"LETTRE.BMP\",21\r\n");
     EXPECT_EQ(m.realHeightCm, 21);
 }
 
-TEST_F(RealHeightTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) {
+TEST_F(OptionsDialogTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) {
     files.content[kPath] = "\"LETTRE.BMP\",12.5\r\n\"LETTRE.BMP\",29.7\r\n";
-    answer(105);
+    answer(kOptionsConfirm);
     run();
-    EXPECT_EQ(desk.dialogsShown[0].control(101)->text, "29.7");
+    EXPECT_EQ(desk.dialogsShown[0].control(kOptionsHeightEdit)->text, "29.7");
     EXPECT_TRUE(m.heightsLookedUp);
     // The old height was 0 before the file was read.
     EXPECT_EQ(files.content[kPath],
@@ -213,15 +215,16 @@ TEST_F(RealHeightTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) {
 
     // The file is read once per loaded manuscript: later records are not seen.
     files.content[kPath] += "\"LETTRE.BMP\",8\r\n";
-    answer(106);
+    answer(kOptionsCancel);
     run();
-    EXPECT_EQ(desk.dialogsShown[1].control(101)->text, "29.7");
+    EXPECT_EQ(desk.dialogsShown[1].control(kOptionsHeightEdit)->text, "29.7");
 }
 
-TEST_F(RealHeightTest, WithoutAHeightsFile) {
-    answer(105, "14");
-    askAnalysisOptions(s, m, desk, nullptr, true, 1);
-    EXPECT_TRUE(s.optionsConfirmed);
+TEST_F(OptionsDialogTest, WithoutAHeightsFile) {
+    answer(kOptionsConfirm, "14");
+    chosen = askAnalysisOptions(options, m, desk, nullptr, true, 1);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->realHeightCm, 14);
     EXPECT_EQ(m.realHeightCm, 14);
     EXPECT_TRUE(m.heightsLookedUp);
 }

@@ -1,0 +1,53 @@
+// What an analysis run shows while it works, and how it learns that the user wants it to
+// stop. Coordinates are picture pixels, 0-based from the top-left corner.
+#pragma once
+
+#include "picture/raster.h"
+
+namespace scriptal {
+
+// The notice shown during each stage of a run.
+enum class AnalysisStage { Scanning, ScanningAndCleaning, Analysing };
+
+class AnalysisFeedback {
+  public:
+    virtual ~AnalysisFeedback() = default;
+
+    // The picture comes to the front and is shown afresh (before the scan).
+    virtual void showPicture() = 0;
+    // The picture is shown afresh, wiping the drawing done over it.
+    virtual void repaintPicture() = 0;
+    virtual void progress(AnalysisStage stage) = 0;
+    virtual void progressOff() = 0;
+    // Asked before every pixel of the scan: true when the user confirms a stop. The progress
+    // notice is off when it answers true.
+    virtual bool stopRequested() = 0;
+
+    // The drawing that follows goes over the picture.
+    virtual void drawOnPicture() = 0;
+    // Colour 0..15 of the 16-colour palette (0 black, 9 red, 15 white ...).
+    virtual void selectColour(int index) = 0;
+    virtual void point(int x, int y) = 0;
+    virtual void line(int x1, int y1, int x2, int y2) = 0;
+    virtual void rectangle(int x1, int y1, int x2, int y2) = 0;  // outline
+    // The cleaning changed the picture: it is shown as it now is.
+    virtual void pageCleaned(const Raster& picture) = 0;
+};
+
+// Nothing to draw, never stop: the batch tool's feedback.
+class NullFeedback final : public AnalysisFeedback {
+  public:
+    void showPicture() override {}
+    void repaintPicture() override {}
+    void progress(AnalysisStage) override {}
+    void progressOff() override {}
+    bool stopRequested() override { return false; }
+    void drawOnPicture() override {}
+    void selectColour(int) override {}
+    void point(int, int) override {}
+    void line(int, int, int, int) override {}
+    void rectangle(int, int, int, int) override {}
+    void pageCleaned(const Raster&) override {}
+};
+
+}  // namespace scriptal

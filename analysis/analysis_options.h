@@ -1,0 +1,22 @@
+// What an analysis run is asked to do: the real height of the picture and the three options.
+#pragma once
+
+#include <string>
+
+namespace scriptal {
+
+inline constexpr double kDefaultRealHeightCm = 5;
+
+struct AnalysisOptions {
+    double realHeightCm = kDefaultRealHeightCm;  // real height of the picture, cm
+    bool interpretMargins = true;                // the report interprets the margins
+    bool interpretDirection = true;              // the report interprets the direction of lines
+    bool removeIsolatedPixels = false;           // the digitization removes isolated pixels
+    bool operator==(const AnalysisOptions&) const = default;
+};
+
+// The height a typed text confirms: a text that is not a positive number (or is too long to
+// hold) gives the default, 5 cm.
+double realHeightFromText(const std::string& typed);
+
+}  // namespace scriptal

@@ -1,0 +1,98 @@
+#include "shell/options_dialog.h"
+
+#include <string>
+
+#include "platform/box_centring.h"
+#include "platform/cp1252.h"
+
+namespace scriptal {
+namespace {
+
+constexpr int kBoxWidth = 323;
+constexpr int kBoxHeight = 190;
+
+std::string destination(bool french, int popup) {
+    switch (popup) {
+        case 1:
+            return french ? toCp1252("sur l'écran") : "screen";
+        case 2:
+            return french ? "sur l'imprimante" : "printer";
+        case 3:
+            return french ? "sur disque" : "disk";
+        case 4:
+            return french ? "dans le Presse-papiers" : "clipboard";
+        default:
+            return "";
+    }
+}
+
+unsigned checkedIf(int option) {
+    return option == 1 ? kChecked : 0u;
+}
+
+DialogSpec optionsDialog(const StoredAnalysisOptions& stored, const Manuscript& manuscript,
+                         Windows& windows, bool french, int popup) {
+    DialogSpec form;
+    form.box = 0;
+    form.width = kBoxWidth;
+    form.height = kBoxHeight;
+    form.x = centredBoxX(windows.deskRect(), windows.screenWidth(), kBoxWidth);
+    form.y = centredBoxY(windows.deskRect(), windows.screenHeight(), kBoxHeight);
+    const std::string stem = manuscript.name.substr(0, manuscript.name.find('.'));
+    form.title = french ? "Analyse de " + stem + " " + destination(true, popup)
+                        : "Analysis of " + stem + " on " + destination(false, popup);
+
+    auto text = [french](const char* fr, const char* en) {
+        return french ? toCp1252(fr) : std::string(en);
+    };
+    form.controls = {
+        makeControl(kOptionsLabel, ControlKind::StaticText,
+                    text("Hauteur réelle de l'image en cm :", "True height of the picture in cm :"),
+                    5, 10, 225, 20, 0),
+        makeControl(kOptionsHeightEdit, ControlKind::Edit, formatHeight(manuscript.realHeightCm),
+                    240, 5, 64, 24, kBorder | kTabStop),
+        makeControl(kOptionsMarginsBox, ControlKind::CheckBox,
+                    text("Interpréter les marges", "Interpret margins"), 5, 35, 215, 25,
+                    kTabStop | checkedIf(stored.interpretMargins)),
+        makeControl(kOptionsDirectionBox, ControlKind::CheckBox,
+                    text("Interpréter la direction des lignes", "Interpret lines inclination"), 5,
+                    65, 245, 25, kTabStop | checkedIf(stored.interpretDirection)),
+        makeControl(kOptionsCleaningBox, ControlKind::CheckBox,
+                    text("Eliminer les pixels isolés de l'image", "Clean isolated pixels"), 5, 95,
+                    265, 25, kTabStop | checkedIf(stored.removeIsolatedPixels)),
+        makeControl(kOptionsConfirm, ControlKind::PushButton, text("Confirmer", "Ok"), 235, 135, 75,
+                    25, kTabStop | kDefaultButton),
+        makeControl(kOptionsCancel, ControlKind::PushButton, text("Annuler", "Cancel"), 5, 135, 75,
+                    25, kTabStop),
+    };
+    return form;
+}
+
+}  // namespace
+
+AnalysisOptions analysisOptionsOf(const StoredAnalysisOptions& stored, double realHeightCm) {
+    return {realHeightCm, stored.interpretMargins == 1, stored.interpretDirection == 1,
+            stored.removeIsolatedPixels == 1};
+}
+
+std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored,
+                                                  Manuscript& manuscript, Desktop& desktop,
+                                                  HeightsFile* heights, bool french, int popup) {
+    const double old = manuscript.realHeightCm;
+    if (!manuscript.heightsLookedUp) lookUpRealHeight(manuscript, heights);
+    // The default stays in the slot even when the dialog is cancelled.
+    if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
+
+    const DialogResult result = desktop.dialogs().runModal(
+        optionsDialog(stored, manuscript, desktop.windows(), french, popup));
+    if (result.button != kOptionsConfirm) return std::nullopt;
+
+    manuscript.realHeightCm = realHeightFromText(result.edit(kOptionsHeightEdit));
+    stored.interpretMargins = result.checked(kOptionsMarginsBox) ? 1 : 0;
+    stored.interpretDirection = result.checked(kOptionsDirectionBox) ? 1 : 0;
+    stored.removeIsolatedPixels = result.checked(kOptionsCleaningBox) ? 1 : 0;
+    if (manuscript.realHeightCm != old) recordRealHeight(manuscript, heights);
+    return analysisOptionsOf(stored, manuscript.realHeightCm);
+}
+
+}  // namespace scriptal
