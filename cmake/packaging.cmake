@@ -48,7 +48,7 @@ set(overrides
 if(SCRIPTAL_BUILD_GUI)
     list(APPEND overrides "# The memory information box's title and menu entry, as always written."
          "spelling-error-in-binary informations information [usr/bin/scriptal]"
-         "# Built with -D_FORTIFY_SOURCE=2 like the batch tool: the desktop program's own code"
+         "# Built fortified (_FORTIFY_SOURCE=2) like the batch tool: the desktop program's own code"
          "# makes no call whose buffer size the compiler knows, so no checked call is left."
          "hardening-no-fortify-functions [usr/bin/scriptal]")
 endif()
