@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs two builds of scriptal-report on every committed picture, with each output form and
 # each combination of options, and fails on the first difference in bytes or exit status.
+# A run that takes more than a minute counts as a difference (status 124).
 # Usage: scripts/compare_batch.sh OLD_BINARY NEW_BINARY
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,16 +37,16 @@ for opts in "${option_sets[@]}"; do
         bin=${!side}
         mkdir -p "$work/$side/dir" "$work/$side/json"
         set +e
-        "$bin" $opts -j 1 "${pictures[@]}" >"$work/$side/stdout" 2>"$work/$side/stderr"
+        timeout 60 "$bin" $opts -j 1 "${pictures[@]}" >"$work/$side/stdout" 2>"$work/$side/stderr"
         echo $? >"$work/$side/status"
-        "$bin" $opts --json -j 1 "${pictures[@]}" >"$work/$side/json.out" 2>"$work/$side/json.err"
+        timeout 60 "$bin" $opts --json -j 1 "${pictures[@]}" >"$work/$side/json.out" 2>"$work/$side/json.err"
         echo $? >>"$work/$side/status"
-        "$bin" $opts --out-dir "$work/$side/dir" "${pictures[@]}" 2>"$work/$side/dir.err"
+        timeout 60 "$bin" $opts --out-dir "$work/$side/dir" "${pictures[@]}" 2>"$work/$side/dir.err"
         echo $? >>"$work/$side/status"
-        "$bin" $opts --json --out-dir "$work/$side/json" "${pictures[@]}" 2>"$work/$side/jdir.err"
+        timeout 60 "$bin" $opts --json --out-dir "$work/$side/json" "${pictures[@]}" 2>"$work/$side/jdir.err"
         echo $? >>"$work/$side/status"
         for p in "${pictures[@]}"; do
-            "$bin" $opts -o "$work/$side/one.TXT" "$p" 2>>"$work/$side/one.err"
+            timeout 60 "$bin" $opts -o "$work/$side/one.TXT" "$p" 2>>"$work/$side/one.err"
             echo $? >>"$work/$side/status"
             if [ -f "$work/$side/one.TXT" ]; then
                 cat "$work/$side/one.TXT" >>"$work/$side/one.all"

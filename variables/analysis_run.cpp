@@ -1,5 +1,6 @@
 #include "variables/analysis_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -19,6 +20,9 @@ namespace scriptal {
 namespace {
 
 constexpr double kDegrees = 57.29577951308232;
+// Passes of the line loop at most: a 480-row page holds far fewer text lines, so a run that
+// gets here is cycling without repeating a line exactly.
+constexpr int kMostPasses = 1000;
 
 // A density or a stroke count that cannot be handwriting.
 bool rejected(const AnalysisState& state) {
@@ -137,17 +141,27 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     vars.resetForRun();
     int n = 0;
     bool pageTopReached = false;
+    // Every base line fitted so far. The next pass depends only on this pass's slope and upper
+    // front, so a fit that gives again a line of an earlier pass would start a cycle.
+    std::vector<StraightLine> fitted;
 
     // The line loop, from the bottom of the page upward.
     do {
         state.slantSampleCount = 0;
         ++n;
-        const std::optional<StraightLine> baseLine =
-            fitBaseLine(state, {state.slopeRowsPerColumn, state.upperFrontAtColumn0});
-        if (!baseLine) {
-            // A failed fit above a line already found means no text line is left: the pass
-            // is dropped and the run closes on the lines before it. On the first pass there
-            // is no text line at all.
+        std::optional<StraightLine> baseLine;
+        if (n <= kMostPasses)
+            baseLine = fitBaseLine(state, {state.slopeRowsPerColumn, state.upperFrontAtColumn0});
+        const bool repeated =
+            baseLine && std::any_of(fitted.begin(), fitted.end(), [&](const StraightLine& line) {
+                return line.slopeRowsPerColumn == baseLine->slopeRowsPerColumn &&
+                       line.rowAtColumn0 == baseLine->rowAtColumn0;
+            });
+        if (!baseLine || repeated) {
+            // A failed fit above a line already found means no text line is left, and so does
+            // a line found again or a pass beyond the most a page can hold: the pass is
+            // dropped and the run closes on the lines before it. On the first pass there is
+            // no text line at all.
             if (n == 1) {
                 feedback.progressOff();
                 result.outcome = AnalysisOutcome::NoTextLine;
@@ -156,6 +170,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
             --n;
             break;
         }
+        fitted.push_back(*baseLine);
         state.slopeRowsPerColumn = baseLine->slopeRowsPerColumn;
         state.baseLineAtColumn0 = baseLine->rowAtColumn0;
         if (std::floor(state.baseLineAtColumn0) != state.firstInkRow)

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <numeric>
 
+#include "picture/picture_loader.h"
 #include "platform/cp1252.h"
+#include "platform/desktop.h"
 #include "platform/headless_desktop.h"
 #include "shell/analysis_command.h"
 #include "tests/support/page_maker.h"
@@ -202,6 +204,30 @@ TEST(AnalysisRun, AFailedFitAboveTheWritingClosesTheRunNormally) {
     EXPECT_TRUE(p.reported());
     EXPECT_TRUE(p.desk.messages.empty());
     EXPECT_EQ(p.measuredLines(), 8);
+}
+
+// A page whose passes cycle: from its fifth line on, the base-line fit gives again and again
+// the lines of three earlier passes. The first line found again ends the page, as a failed
+// fit would.
+TEST(AnalysisRun, ABaseLineFoundAgainClosesTheRunNormally) {
+    const LoadedPicture loaded = readPictureFile(
+        LocalFiles{}, SCRIPTAL_TEST_DATA "/pages/cycling_35x142.bmp", PictureSize::FitToPage);
+    ASSERT_TRUE(loaded.raster);
+    Raster picture = *loaded.raster;
+    NullFeedback feedback;
+    const AnalysisResult result = runAnalysis(picture, AnalysisOptions{}, feedback);
+    ASSERT_EQ(result.outcome, AnalysisOutcome::Report);
+    EXPECT_EQ(result.record.lineCount, 7);
+    const std::vector<LinePass>& passes = result.record.passes;
+    ASSERT_EQ(passes.size(), 7u);
+    for (size_t i = 0; i < passes.size(); ++i) {
+        EXPECT_EQ(passes[i].number, static_cast<int>(i) + 1);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(passes[i].baseLine.slopeRowsPerColumn ==
+                             passes[j].baseLine.slopeRowsPerColumn &&
+                         passes[i].baseLine.rowAtColumn0 == passes[j].baseLine.rowAtColumn0)
+                << "passes " << j + 1 << " and " << i + 1;
+    }
 }
 
 TEST(AnalysisRun, DrawsTheFeedbackOnTheImageWindow) {
