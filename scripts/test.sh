@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: first a normal build, then again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and checks the sources' formatting.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while;
+# also checks the sources' formatting and the libraries' order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,3 +21,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIPTAL_WERROR=ON -DSCRIPTA
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Each fuzz target for 30 s on every core, from its seeds: a crash, a broken check or a hang
+# (5 s on one input) fails the run.
+for target in picture_decoder_fuzz pipeline_fuzz raster_fuzz; do
+    scripts/fuzz.sh "$target" 30
+done

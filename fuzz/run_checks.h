@@ -1,0 +1,62 @@
+// What every analysis run must satisfy, whatever its picture: the fuzz targets abort on the
+// first broken rule so that libFuzzer keeps the input.
+#pragma once
+
+#include <cstdlib>
+
+#include "picture/raster.h"
+#include "report/report_builder.h"
+#include "variables/analysis_run.h"
+
+namespace scriptal::fuzzing {
+
+inline void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+// Runs the analysis of `picture` as the batch tool does, builds the report in both languages
+// when there is one, and checks the result.
+inline void analyseAndCheck(Raster picture) {
+    Manuscript manuscript;
+    manuscript.name = "FUZZ.BMP";
+    manuscript.raster = picture;
+    NullFeedback feedback;
+    const AnalysisResult result = runAnalysis(picture, AnalysisOptions{}, feedback);
+    const RunRecord& record = result.record;
+    switch (result.outcome) {
+        case AnalysisOutcome::Report:
+            break;
+        case AnalysisOutcome::Rejected:
+            check(!record.lineLoopStarted);
+            return;
+        case AnalysisOutcome::NoTextLine:
+            check(record.lineLoopStarted && record.passes.empty());
+            return;
+        case AnalysisOutcome::Stopped:  // nothing stops the batch tool's runs
+        default:
+            check(false);
+    }
+    // The closing drops the last pass when its base line is the top of the ink.
+    const int passes = static_cast<int>(record.passes.size());
+    check(record.lineLoopStarted && passes >= 1);
+    check(record.lineCount == passes || record.lineCount == passes - 1);
+    for (int i = 0; i < passes; ++i) check(record.passes[i].number == i + 1);
+
+    const VariableTable& table = result.variables.table;
+    for (int variable = 1; variable <= kVariables; ++variable) {
+        int sum = 0;
+        for (int c = 1; c <= kClasses; ++c) {
+            const int share = table.byClass[variable][c];
+            check(share >= 0 && share <= 100);
+            sum += share;
+        }
+        check(sum <= 100);
+        check(table.measurementCount[variable] >= 0);
+    }
+    for (const bool french : {false, true}) {
+        const ReportLines lines = buildReport(french, result, manuscript);
+        check(lines.size() >= 144 && lines.size() <= 157);
+    }
+}
+
+}  // namespace scriptal::fuzzing
