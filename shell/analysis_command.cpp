@@ -214,7 +214,7 @@ bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command
     // The options dialog changes the options program-wide.
     const std::optional<AnalysisOptions> options = askAnalysisOptions(
         state.options, m, desktop, command.heightsPath.empty() ? nullptr : &heights, state.french,
-        state.chosenOutput);
+        state.chosenOutput, command.heightsUnreadableTold);
     if (!options) return false;
     command.lastRun = analyseOnDesktop(desktop, m, *options, state.french);
     return command.lastRun.outcome == AnalysisOutcome::Report;

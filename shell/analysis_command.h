@@ -58,10 +58,11 @@ AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
 // shared by all slots, and the manuscript chosen.
 struct AnalysisCommand {
     AnalysisResult lastRun;
-    std::string heightsPath;        // the heights file SCRIPTAL.HAU
-    int chosenSlot = 0;             // slot of the manuscript chosen for the current command
-    bool singleManuscript = false;  // exactly one manuscript was loaded: no choice dialog
-    bool choiceCancelled = false;   // the choice dialog was cancelled
+    std::string heightsPath;             // the heights file SCRIPTAL.HAU
+    int chosenSlot = 0;                  // slot of the manuscript chosen for the current command
+    bool singleManuscript = false;       // exactly one manuscript was loaded: no choice dialog
+    bool choiceCancelled = false;        // the choice dialog was cancelled
+    bool heightsUnreadableTold = false;  // the user was told the heights file cannot be read
 };
 
 // Installs the analysis command in the shell: the output menu's entries 1 to 4 run the

@@ -70,21 +70,29 @@ AnalysisOptions analysisOptionsOf(const StoredAnalysisOptions& stored, double re
 
 std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored,
                                                   Manuscript& manuscript, Desktop& desktop,
-                                                  HeightsFile* heights, bool french, int popup) {
+                                                  HeightsFile* heights, bool french, int popup,
+                                                  bool& heightsUnreadableTold) {
+    Dialogs& dialogs = desktop.dialogs();
     const double old = manuscript.realHeightCm;
-    if (!manuscript.heightsLookedUp) lookUpRealHeight(manuscript, heights);
+    if (!manuscript.heightsLookedUp && !lookUpRealHeight(manuscript, heights) &&
+        !heightsUnreadableTold) {
+        dialogs.messageBox(inLanguage(kMessages.heightsFileUnreadable, french),
+                           MessageKind::Notice);
+        heightsUnreadableTold = true;
+    }
     // The default stays in the slot even when the dialog is cancelled.
     if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
 
-    const DialogResult result = desktop.dialogs().runModal(
-        optionsDialog(stored, manuscript, desktop.windows(), french, popup));
+    const DialogResult result =
+        dialogs.runModal(optionsDialog(stored, manuscript, desktop.windows(), french, popup));
     if (result.button != kOptionsConfirm) return std::nullopt;
 
     manuscript.realHeightCm = realHeightFromText(result.edit(kOptionsHeightEdit));
     stored.interpretMargins = result.checked(kOptionsMarginsBox) ? 1 : 0;
     stored.interpretDirection = result.checked(kOptionsDirectionBox) ? 1 : 0;
     stored.removeIsolatedPixels = result.checked(kOptionsCleaningBox) ? 1 : 0;
-    if (manuscript.realHeightCm != old) recordRealHeight(manuscript, heights);
+    if (manuscript.realHeightCm != old && !recordRealHeight(manuscript, heights))
+        dialogs.messageBox(inLanguage(kMessages.heightNotRecorded, french), MessageKind::Notice);
     return analysisOptionsOf(stored, manuscript.realHeightCm);
 }
 
