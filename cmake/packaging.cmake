@@ -50,7 +50,7 @@ if(SCRIPTAL_BUILD_GUI)
          "# The memory information box's title and menu entry, as always written (lintian names"
          "# whichever it meets first)."
          "spelling-error-in-binary *nformations *nformation [usr/bin/scriptal]"
-         "# Built with -D_FORTIFY_SOURCE=2 like the batch tool: the desktop program's own code"
+         "# Built with _FORTIFY_SOURCE=2 like the batch tool: the desktop program's own code"
          "# makes no call whose buffer size the compiler knows, so no checked call is left."
          "hardening-no-fortify-functions [usr/bin/scriptal]")
 endif()

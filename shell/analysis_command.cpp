@@ -177,7 +177,7 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
     form.y = centredBoxY(win.deskRect(), win.screenHeight(), kChoiceHeight);
     form.title = state.text(state.messages.manuscriptChoiceTitle);
 
-    // slotOfListLine: the slot of each line of the list.
+    // The slot of each line of the list.
     std::vector<int> slotOfListLine;
     DialogControl list =
         makeControl(kChoiceList, ControlKind::List, "", 10, 10, 250, 200, kBorder | kTabStop);
