@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/manuscript.h"
-#include "platform/desktop.h"
+#include "platform/files.h"
 
 namespace scriptal {
 

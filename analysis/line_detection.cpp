@@ -8,7 +8,7 @@
 namespace scriptal {
 namespace {
 
-// Lines: how far an upward search may go, 1.6 mean white runs.
+// How far an upward search may go, rows: 1.6 mean white runs.
 double searchLimit(const DigitizedPage& page) {
     return 1.6 * page.meanWhiteRunRows;
 }

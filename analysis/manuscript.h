@@ -8,7 +8,7 @@
 namespace scriptal {
 
 struct Manuscript {
-    std::string name;              // name: file name without directory, extension included
+    std::string name;              // file name without directory, extension included
     Raster raster;                 // the loaded picture; the cleaning may change it
     double realHeightCm = 0;       // real height of the picture, cm; 0 until known
     bool heightsLookedUp = false;  // the heights file was consulted for this manuscript

@@ -2,12 +2,11 @@
 //
 // Every text crossing these interfaces is Windows-1252. Window numbers are those of the
 // program's window table (0 to 31: 1 the frame, 2k-2 and 2k-1 the image and report windows
-// of manuscript slot k). The shell, the analysis and the outputs are written against these
-// interfaces only; the Qt desktop and the scripted headless desktop implement them.
+// of manuscript slot k). The shell and the outputs are written against these interfaces only;
+// the Qt desktop and the scripted headless desktop implement them. Files are in files.h.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "picture/picture_loader.h"
 #include "picture/raster.h"
 #include "platform/dialog_box.h"
+#include "platform/files.h"
 
 namespace scriptal {
 
@@ -154,54 +154,6 @@ class FileDialogs {
     virtual ~FileDialogs() = default;
     // Returns the chosen full path, or "" when cancelled.
     virtual std::string choose(const FileDialogSpec& form) = 0;
-};
-
-// ---- Files ------------------------------------------------------------------------------
-
-class Files {
-  public:
-    virtual ~Files() = default;
-    virtual bool exists(const std::string& path) const = 0;
-    virtual std::optional<int64_t> length(const std::string& path) const = 0;
-    virtual std::optional<std::string> readAll(const std::string& path) const = 0;
-    // The whole file when it holds at most `maxBytes`; nothing when it holds more, without
-    // reading more than that.
-    virtual std::optional<std::string> readAtMost(const std::string& path, int64_t maxBytes) const {
-        std::optional<std::string> bytes = readAll(path);
-        if (bytes && static_cast<int64_t>(bytes->size()) > maxBytes) return std::nullopt;
-        return bytes;
-    }
-    // The file's first `count` bytes, or all of a shorter file.
-    virtual std::optional<std::string> readStart(const std::string& path, int64_t count) const {
-        std::optional<std::string> bytes = readAll(path);
-        if (bytes && static_cast<int64_t>(bytes->size()) > count)
-            bytes->resize(static_cast<size_t>(count));
-        return bytes;
-    }
-    // True when `path` names an entry of any kind (file or directory).
-    virtual bool entryExists(const std::string& path) const {
-        std::error_code ec;
-        return !path.empty() && std::filesystem::exists(path, ec);
-    }
-    // Appends `bytes` whole, or nothing; creates the file (and its directory) when missing.
-    // Appenders of other processes wait for each other.
-    virtual bool append(const std::string& path, const std::string& bytes) = 0;
-    // Replaces the file's contents by writing a temporary file beside it and renaming it over
-    // the file, so the file is never left half-written; the file keeps its permissions. An
-    // existing entry that is not a regular file (a device, a FIFO) is written in place.
-    virtual bool replace(const std::string& path, const std::string& bytes) = 0;
-};
-
-// The files of the local file system. Paths are bytes, passed to the system unchanged.
-class LocalFiles : public Files {
-  public:
-    bool exists(const std::string& path) const override;
-    std::optional<int64_t> length(const std::string& path) const override;
-    std::optional<std::string> readAll(const std::string& path) const override;
-    std::optional<std::string> readAtMost(const std::string& path, int64_t maxBytes) const override;
-    std::optional<std::string> readStart(const std::string& path, int64_t count) const override;
-    bool append(const std::string& path, const std::string& bytes) override;
-    bool replace(const std::string& path, const std::string& bytes) override;
 };
 
 // ---- Pictures and drawing -----------------------------------------------------------------

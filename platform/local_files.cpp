@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/desktop.h"
+#include "platform/files.h"
 
 namespace scriptal {
 namespace fs = std::filesystem;

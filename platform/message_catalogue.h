@@ -29,12 +29,13 @@ inline constexpr int kMenuArraySize = 26;
 struct MessageCatalogue {
     // Progress notices.
     Bilingual savingSetupNotice, loadingNotice, savingReportNotice, printingNotice, analysingNotice,
-        scanningNotice, scanningAndCleaningNotice;
+        scanningNotice, scanningAndCleaningNotice, resumedScanningAndCleaningNotice;
 
     // Message boxes.
     Bilingual fileMissing, overwriteQuestion, memoryFull, windowContentsLost, tooManyFiles,
         alreadyLoaded, allDataLost, wrongFileName, unreadableFile, quitQuestion, setupNotSaved,
-        userGuideMissing, viewerMissing, fileNotWritten, reportCopied, analysisImpossible;
+        userGuideMissing, viewerMissing, fileNotWritten, reportCopied, analysisImpossible,
+        stopScanQuestion, heightNotRecorded, heightsFileUnreadable;
 
     // The picture dialog and the report's text-file dialog.
     Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, reportFileDialogTitle,
@@ -78,6 +79,9 @@ inline constexpr MessageCatalogue kMessages{
     .scanningNotice = {"Digitalisation en cours (abandon=clic)...", "Scanning (cancel=click)..."},
     .scanningAndCleaningNotice = {"Digitalisation et depixelisation (abandon=clic)...",
                                   "Scanning and cleaning (cancel=click)..."},
+    // Shown again when the user goes on scanning; accented, unlike the first.
+    .resumedScanningAndCleaningNotice = {"Digitalisation et dépixelisation (abandon=clic)...",
+                                         "Scanning and cleaning (cancel=click)..."},
 
     .fileMissing = {"Ce fichier n'existe pas !", "This file doesn't exist !"},
     .overwriteQuestion = {"Le fichier existe. Le remplacer ?", "This file exists. Overwrite ?"},
@@ -100,6 +104,12 @@ inline constexpr MessageCatalogue kMessages{
                      "Analysis was successfully sent to the Clipboard."},
     .analysisImpossible = {"Analyse graphologique de ce document impossible.",
                            "Graphological analysis of this picture not possible."},
+    .stopScanQuestion = {"Souhaitez-vous interrompre la numérisation ?",
+                         "Do you want to stop scanning ?"},
+    .heightNotRecorded = {"La hauteur n'a pas pu être enregistrée.",
+                          "The height could not be recorded."},
+    .heightsFileUnreadable = {"Le fichier des hauteurs n'a pas pu être lu.",
+                              "The heights file could not be read."},
 
     .pictureDialogTitle = {"Choix d'une image", "Choose a picture"},
     .pcxFilesFilter = {"Fichiers .PCX", "PCX files"},
@@ -168,5 +178,12 @@ inline constexpr MessageCatalogue kMessages{
         {"", ""},
     }},
 };
+
+// The text shown or written, Windows-1252, when a run ends Rejected or NoTextLine.
+inline const std::string& analysisImpossibleText(bool french) {
+    static const std::string fr = inLanguage(kMessages.analysisImpossible, true);
+    static const std::string en = inLanguage(kMessages.analysisImpossible, false);
+    return french ? fr : en;
+}
 
 }  // namespace scriptal

@@ -5,7 +5,7 @@
 
 #include "analysis/heights_file.h"
 #include "platform/box_centring.h"
-#include "platform/cp1252.h"
+#include "platform/message_catalogue.h"
 #include "shell/options_dialog.h"
 #include "shell/report_outputs.h"
 #include "shell/slots_and_windows.h"
@@ -53,32 +53,16 @@ constexpr std::array<Rgb, 16> kColours = {{{0, 0, 0},
                                            {255, 255, 255}}};
 
 // The notice of each stage as the run starts it.
-std::string stageNotice(AnalysisStage stage, bool french) {
+const Bilingual& stageNotice(AnalysisStage stage) {
     switch (stage) {
         case AnalysisStage::Scanning:
-            return toCp1252(french ? "Digitalisation en cours (abandon=clic)..."
-                                   : "Scanning (cancel=click)...");
+            return kMessages.scanningNotice;
         case AnalysisStage::ScanningAndCleaning:
-            return toCp1252(french ? "Digitalisation et depixelisation (abandon=clic)..."
-                                   : "Scanning and cleaning (cancel=click)...");
+            return kMessages.scanningAndCleaningNotice;
         case AnalysisStage::Analysing:
-            return toCp1252(french ? "Analyse en cours..." : "Analysing ...");
+            break;
     }
-    return "";
-}
-
-// The scan's notice shown again when the user goes on scanning (accented, unlike the first).
-std::string resumedScanNotice(bool french, bool cleaning) {
-    if (cleaning)
-        return french ? toCp1252("Digitalisation et dépixelisation (abandon=clic)...")
-                      : std::string("Scanning and cleaning (cancel=click)...");
-    return french ? std::string("Digitalisation en cours (abandon=clic)...")
-                  : std::string("Scanning (cancel=click)...");
-}
-
-std::string stopQuestion(bool french) {
-    return french ? toCp1252("Souhaitez-vous interrompre la numérisation ?")
-                  : std::string("Do you want to stop scanning ?");
+    return kMessages.analysingNotice;
 }
 
 }  // namespace
@@ -101,7 +85,7 @@ void DesktopFeedback::repaintPicture() {
 }
 
 void DesktopFeedback::progress(AnalysisStage stage) {
-    desktop_.dialogs().progressOn(stageNotice(stage, french_));
+    desktop_.dialogs().progressOn(inLanguage(stageNotice(stage), french_));
 }
 
 void DesktopFeedback::progressOff() {
@@ -111,9 +95,12 @@ void DesktopFeedback::progressOff() {
 [[gnu::cold, gnu::noinline]] bool DesktopFeedback::confirmStop() {
     Dialogs& dialogs = desktop_.dialogs();
     dialogs.progressOff();
-    if (dialogs.messageBox(stopQuestion(french_), MessageKind::Confirmation) == MessageAnswer::Yes)
+    if (dialogs.messageBox(inLanguage(kMessages.stopScanQuestion, french_),
+                           MessageKind::Confirmation) == MessageAnswer::Yes)
         return true;
-    dialogs.progressOn(resumedScanNotice(french_, cleaning_));
+    dialogs.progressOn(inLanguage(
+        cleaning_ ? kMessages.resumedScanningAndCleaningNotice : kMessages.scanningNotice,
+        french_));
     return false;
 }
 
@@ -188,9 +175,9 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
     form.height = kChoiceHeight;
     form.x = centredBoxX(win.deskRect(), win.screenWidth(), kChoiceWidth);
     form.y = centredBoxY(win.deskRect(), win.screenHeight(), kChoiceHeight);
-    form.title = state.french ? "Choix du manuscrit" : "Choose a manuscript";
+    form.title = state.text(state.messages.manuscriptChoiceTitle);
 
-    // slotOfListLine: the slot of each line of the list.
+    // The slot of each line of the list.
     std::vector<int> slotOfListLine;
     DialogControl list =
         makeControl(kChoiceList, ControlKind::List, "", 10, 10, 250, 200, kBorder | kTabStop);
@@ -202,8 +189,8 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
     if (slotOfListLine.empty()) return;
     list.selected = static_cast<int>(slotOfListLine.size()) - 1;
     command.chosenSlot = slotOfListLine.back();
-    form.controls = {list, button(kChoiceConfirm, state.french ? "Confirmer" : "Ok", 280),
-                     button(kChoiceCancel, state.french ? "Annuler" : "Cancel", 400)};
+    form.controls = {list, button(kChoiceConfirm, state.text(state.messages.confirmButton), 280),
+                     button(kChoiceCancel, state.text(state.messages.cancelButton), 400)};
 
     const DialogResult result = desktop.dialogs().runModal(form);
     const int line = result.selection(kChoiceList);
@@ -227,7 +214,7 @@ bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command
     // The options dialog changes the options program-wide.
     const std::optional<AnalysisOptions> options = askAnalysisOptions(
         state.options, m, desktop, command.heightsPath.empty() ? nullptr : &heights, state.french,
-        state.chosenOutput);
+        state.chosenOutput, command.heightsUnreadableTold);
     if (!options) return false;
     command.lastRun = analyseOnDesktop(desktop, m, *options, state.french);
     return command.lastRun.outcome == AnalysisOutcome::Report;
@@ -236,7 +223,7 @@ bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command
 ReportLines buildSlotReport(ShellState& state, const AnalysisCommand& command, int slot) {
     ReportLines lines = buildReport(state.french, command.lastRun, state.slot[slot].manuscript);
     if (static_cast<int>(lines.size()) > kMaxReportLines) lines.resize(kMaxReportLines);
-    state.slot[slot].reportLineCount = static_cast<double>(lines.size());
+    state.slot[slot].reportLineCount = static_cast<int>(lines.size());
     return lines;
 }
 
@@ -254,7 +241,7 @@ void showReportWindow(ShellState& state, Desktop& desktop, AnalysisCommand& comm
         return;
     }
     if (!analyseChosen(state, desktop, command)) return;
-    state.windowTitles[w] = (state.french ? "Analyse de " : "Analysis of ") +
+    state.windowTitles[w] = state.text(state.messages.analysisOf) +
                             namePart(state.slot[command.chosenSlot].manuscript.name);
     openDocumentWindow(state, desktop, w);
 }

@@ -58,10 +58,11 @@ AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
 // shared by all slots, and the manuscript chosen.
 struct AnalysisCommand {
     AnalysisResult lastRun;
-    std::string heightsPath;        // the heights file SCRIPTAL.HAU
-    int chosenSlot = 0;             // slot of the manuscript chosen for the current command
-    bool singleManuscript = false;  // exactly one manuscript was loaded: no choice dialog
-    bool choiceCancelled = false;   // the choice dialog was cancelled
+    std::string heightsPath;             // the heights file SCRIPTAL.HAU
+    int chosenSlot = 0;                  // slot of the manuscript chosen for the current command
+    bool singleManuscript = false;       // exactly one manuscript was loaded: no choice dialog
+    bool choiceCancelled = false;        // the choice dialog was cancelled
+    bool heightsUnreadableTold = false;  // the user was told the heights file cannot be read
 };
 
 // Installs the analysis command in the shell: the output menu's entries 1 to 4 run the
@@ -72,11 +73,10 @@ void installAnalysisCommand(ShellState& state, AnalysisCommand& command);
 // Carries out the output menu's entry (1 screen, 2 printer, 3 disk, 4 clipboard).
 void runOutput(ShellState& state, Desktop& desktop, AnalysisCommand& command, int entry);
 
-// askManuscriptIfSeveral: counts the loaded manuscripts; with more than one, asks which
-// (manuscriptChoiceDialog).
+// Counts the loaded manuscripts; with more than one, asks which (manuscriptChoiceDialog).
 void askManuscriptIfSeveral(ShellState& state, Desktop& desktop, AnalysisCommand& command);
-// manuscriptChoiceDialog: the choice dialog, the loaded file names in slot order, the last one
-// preselected. Sets chosenSlot, and choiceCancelled on Cancel.
+// The choice dialog: the loaded file names in slot order, the last one preselected. Sets
+// chosenSlot, and choiceCancelled on Cancel.
 void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
 // The first steps of every output: the manuscript choice, then chosenSlot set. False when
@@ -88,8 +88,8 @@ bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command
 // The report of the last run for `slot`, in the current language; reportLineCount is set.
 ReportLines buildSlotReport(ShellState& state, const AnalysisCommand& command, int slot);
 
-// showReportWindow: the screen output. An open report window of the manuscript only comes to the
-// top; otherwise a run, then the report window 2k - 1 with the report lines.
+// The screen output. An open report window of the manuscript only comes to the top; otherwise
+// a run, then the report window 2k - 1 with the report lines.
 void showReportWindow(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
 }  // namespace scriptal

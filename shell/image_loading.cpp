@@ -13,12 +13,12 @@ namespace {
 
 FileDialogSpec pictureDialog(const ShellState& state) {
     FileDialogSpec dialog;
-    dialog.title = state.text(kMessages.pictureDialogTitle);
+    dialog.title = state.text(state.messages.pictureDialogTitle);
     dialog.directory = state.pictureDirectory;
     dialog.fileName = state.lastChosenPath;
     dialog.defaultExtension = "PCX";
-    dialog.filters = {{state.text(kMessages.pcxFilesFilter), "*.PCX"},
-                      {state.text(kMessages.bmpFilesFilter), "*.BMP"}};
+    dialog.filters = {{state.text(state.messages.pcxFilesFilter), "*.PCX"},
+                      {state.text(state.messages.bmpFilesFilter), "*.BMP"}};
     return dialog;
 }
 
@@ -34,7 +34,7 @@ bool hasPictureExtension(const std::string& path) {
 void loadPicture(ShellState& state, Desktop& desktop) {
     findFreeSlot(state);
     if (state.freeSlot == -1) {
-        showNotice(desktop, state.text(kMessages.tooManyFiles));
+        showNotice(desktop, state.text(state.messages.tooManyFiles));
         return;
     }
     const int chosenSlot = state.freeSlot;
@@ -44,11 +44,11 @@ void loadPicture(ShellState& state, Desktop& desktop) {
         state.lastChosenPath = desktop.fileDialogs().choose(pictureDialog(state));
         if (state.lastChosenPath.empty()) return;
         if (!hasPictureExtension(state.lastChosenPath)) {
-            showNotice(desktop, state.text(kMessages.wrongFileName));
+            showNotice(desktop, state.text(state.messages.wrongFileName));
             continue;
         }
         if (!desktop.files().exists(state.lastChosenPath)) {
-            showNotice(desktop, state.text(kMessages.fileMissing));
+            showNotice(desktop, state.text(state.messages.fileMissing));
             continue;
         }
         const size_t separator = state.lastChosenPath.rfind(kPathSeparator);
@@ -61,7 +61,7 @@ void loadPicture(ShellState& state, Desktop& desktop) {
             if (state.slot[other].manuscript.name != chosenFileName) continue;
             alreadyLoaded = true;
             desktop.windows().bringToTop(imageWindowOf(other));
-            showNotice(desktop, state.text(kMessages.alreadyLoaded));
+            showNotice(desktop, state.text(state.messages.alreadyLoaded));
         }
         if (alreadyLoaded) continue;
         state.pictureDirectory = separator == std::string::npos
@@ -73,20 +73,20 @@ void loadPicture(ShellState& state, Desktop& desktop) {
 
     const std::optional<int64_t> length = desktop.files().length(state.lastChosenPath);
     if (!length || 2 * *length >= desktop.system().largestFreeBlock()) {
-        showNotice(desktop, state.text(kMessages.memoryFull));
+        showNotice(desktop, state.text(state.messages.memoryFull));
         return;
     }
 
     ManuscriptSlot& slot = state.slot[chosenSlot];
     slot.manuscript.name = chosenFileName;
     enableAnalysisItem(state, desktop);
-    showProgressNotice(state, desktop, state.text(kMessages.loadingNotice));
+    showProgressNotice(state, desktop, state.text(state.messages.loadingNotice));
     LoadedPicture loaded =
         readPictureFile(desktop.files(), state.lastChosenPath, PictureSize::FitToPage);
     if (!loaded.raster) {
         slot.manuscript.name.clear();
         hideProgressNotice(state, desktop);
-        showNotice(desktop, state.text(kMessages.unreadableFile));
+        showNotice(desktop, state.text(state.messages.unreadableFile));
         slot.slotNumber = -1;
         return;
     }

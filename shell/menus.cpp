@@ -99,7 +99,7 @@ void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command) {
     } else if (command == kCloseAllCommand) {
         closeAllDocumentWindows(state, desktop);
     } else if (command == kQuitCommand) {
-        if (desktop.dialogs().messageBox(state.text(kMessages.quitQuestion),
+        if (desktop.dialogs().messageBox(state.text(state.messages.quitQuestion),
                                          MessageKind::Question) == MessageAnswer::Yes)
             quitProgram(state, desktop);
     } else if (command == kAnalyseCommand) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/box_centring.h"
-#include "platform/cp1252.h"
+#include "platform/message_catalogue.h"
 
 namespace scriptal {
 namespace {
@@ -14,13 +14,13 @@ constexpr int kBoxHeight = 190;
 std::string destination(bool french, int popup) {
     switch (popup) {
         case 1:
-            return french ? toCp1252("sur l'écran") : "screen";
+            return inLanguage(kMessages.onScreen, french);
         case 2:
-            return french ? "sur l'imprimante" : "printer";
+            return inLanguage(kMessages.onPrinter, french);
         case 3:
-            return french ? "sur disque" : "disk";
+            return inLanguage(kMessages.onDisk, french);
         case 4:
-            return french ? "dans le Presse-papiers" : "clipboard";
+            return inLanguage(kMessages.inClipboard, french);
         default:
             return "";
     }
@@ -39,31 +39,24 @@ DialogSpec optionsDialog(const StoredAnalysisOptions& stored, const Manuscript& 
     form.x = centredBoxX(windows.deskRect(), windows.screenWidth(), kBoxWidth);
     form.y = centredBoxY(windows.deskRect(), windows.screenHeight(), kBoxHeight);
     const std::string stem = manuscript.name.substr(0, manuscript.name.find('.'));
-    form.title = french ? "Analyse de " + stem + " " + destination(true, popup)
-                        : "Analysis of " + stem + " on " + destination(false, popup);
-
-    auto text = [french](const char* fr, const char* en) {
-        return french ? toCp1252(fr) : std::string(en);
-    };
+    auto text = [french](const Bilingual& message) { return inLanguage(message, french); };
+    form.title = text(kMessages.analysisOf) + stem + text(kMessages.beforeDestination) +
+                 destination(french, popup);
     form.controls = {
-        makeControl(kOptionsLabel, ControlKind::StaticText,
-                    text("Hauteur réelle de l'image en cm :", "True height of the picture in cm :"),
-                    5, 10, 225, 20, 0),
+        makeControl(kOptionsLabel, ControlKind::StaticText, text(kMessages.realHeightLabel), 5, 10,
+                    225, 20, 0),
         makeControl(kOptionsHeightEdit, ControlKind::Edit, formatHeight(manuscript.realHeightCm),
                     240, 5, 64, 24, kBorder | kTabStop),
-        makeControl(kOptionsMarginsBox, ControlKind::CheckBox,
-                    text("Interpréter les marges", "Interpret margins"), 5, 35, 215, 25,
-                    kTabStop | checkedIf(stored.interpretMargins)),
-        makeControl(kOptionsDirectionBox, ControlKind::CheckBox,
-                    text("Interpréter la direction des lignes", "Interpret lines inclination"), 5,
+        makeControl(kOptionsMarginsBox, ControlKind::CheckBox, text(kMessages.marginsLabel), 5, 35,
+                    215, 25, kTabStop | checkedIf(stored.interpretMargins)),
+        makeControl(kOptionsDirectionBox, ControlKind::CheckBox, text(kMessages.directionLabel), 5,
                     65, 245, 25, kTabStop | checkedIf(stored.interpretDirection)),
-        makeControl(kOptionsCleaningBox, ControlKind::CheckBox,
-                    text("Eliminer les pixels isolés de l'image", "Clean isolated pixels"), 5, 95,
-                    265, 25, kTabStop | checkedIf(stored.removeIsolatedPixels)),
-        makeControl(kOptionsConfirm, ControlKind::PushButton, text("Confirmer", "Ok"), 235, 135, 75,
-                    25, kTabStop | kDefaultButton),
-        makeControl(kOptionsCancel, ControlKind::PushButton, text("Annuler", "Cancel"), 5, 135, 75,
-                    25, kTabStop),
+        makeControl(kOptionsCleaningBox, ControlKind::CheckBox, text(kMessages.cleaningLabel), 5,
+                    95, 265, 25, kTabStop | checkedIf(stored.removeIsolatedPixels)),
+        makeControl(kOptionsConfirm, ControlKind::PushButton, text(kMessages.confirmButton), 235,
+                    135, 75, 25, kTabStop | kDefaultButton),
+        makeControl(kOptionsCancel, ControlKind::PushButton, text(kMessages.cancelButton), 5, 135,
+                    75, 25, kTabStop),
     };
     return form;
 }
@@ -77,21 +70,29 @@ AnalysisOptions analysisOptionsOf(const StoredAnalysisOptions& stored, double re
 
 std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored,
                                                   Manuscript& manuscript, Desktop& desktop,
-                                                  HeightsFile* heights, bool french, int popup) {
+                                                  HeightsFile* heights, bool french, int popup,
+                                                  bool& heightsUnreadableTold) {
+    Dialogs& dialogs = desktop.dialogs();
     const double old = manuscript.realHeightCm;
-    if (!manuscript.heightsLookedUp) lookUpRealHeight(manuscript, heights);
+    if (!manuscript.heightsLookedUp && !lookUpRealHeight(manuscript, heights) &&
+        !heightsUnreadableTold) {
+        dialogs.messageBox(inLanguage(kMessages.heightsFileUnreadable, french),
+                           MessageKind::Notice);
+        heightsUnreadableTold = true;
+    }
     // The default stays in the slot even when the dialog is cancelled.
     if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
 
-    const DialogResult result = desktop.dialogs().runModal(
-        optionsDialog(stored, manuscript, desktop.windows(), french, popup));
+    const DialogResult result =
+        dialogs.runModal(optionsDialog(stored, manuscript, desktop.windows(), french, popup));
     if (result.button != kOptionsConfirm) return std::nullopt;
 
     manuscript.realHeightCm = realHeightFromText(result.edit(kOptionsHeightEdit));
     stored.interpretMargins = result.checked(kOptionsMarginsBox) ? 1 : 0;
     stored.interpretDirection = result.checked(kOptionsDirectionBox) ? 1 : 0;
     stored.removeIsolatedPixels = result.checked(kOptionsCleaningBox) ? 1 : 0;
-    if (manuscript.realHeightCm != old) recordRealHeight(manuscript, heights);
+    if (manuscript.realHeightCm != old && !recordRealHeight(manuscript, heights))
+        dialogs.messageBox(inLanguage(kMessages.heightNotRecorded, french), MessageKind::Notice);
     return analysisOptionsOf(stored, manuscript.realHeightCm);
 }
 

@@ -30,8 +30,12 @@ AnalysisOptions analysisOptionsOf(const StoredAnalysisOptions& stored, double re
 // 4 clipboard; it only changes the title). Confirmed: its realHeightCm and `stored` from the
 // dialog, a record appended to `heights` when the height changed, and the options of the run.
 // Cancelled or closed: nothing, `stored` kept. A height not above 0 becomes 5 cm either way.
+// A heights file that cannot be read is told before the dialog, once while
+// `heightsUnreadableTold` stays false (which it then becomes); a height that cannot be
+// recorded is told after the confirmed dialog, and the options are returned all the same.
 std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored,
                                                   Manuscript& manuscript, Desktop& desktop,
-                                                  HeightsFile* heights, bool french, int popup);
+                                                  HeightsFile* heights, bool french, int popup,
+                                                  bool& heightsUnreadableTold);
 
 }  // namespace scriptal

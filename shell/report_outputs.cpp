@@ -43,8 +43,7 @@ void printReport(ShellState& state, Desktop& desktop, AnalysisCommand& command) 
     if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
         return;
     int copies = 1;
-    const std::string document =
-        std::string("SCRIPTAL : ") + (state.french ? "analyse" : "analysis");
+    const std::string document = state.text(state.messages.printJobName);
     std::unique_ptr<PrintJob> job = desktop.printing().start(document, copies);
     if (!job) return;
     copies = std::max(copies, 1);
@@ -69,7 +68,7 @@ void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& titl
     form.directory = directory;
     form.fileName = fileName;
     form.defaultExtension = "TXT";
-    form.filters = {{state.french ? "Fichiers .TXT" : "TXT files", "*.TXT"}};
+    form.filters = {{state.text(state.messages.txtFilesFilter), "*.TXT"}};
     form.save = true;
     fileName = desktop.fileDialogs().choose(form);
 }
@@ -77,8 +76,7 @@ void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& titl
 void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
     if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
         return;
-    const std::string title = state.french ? "Sauver l'analyse dans un fichier ascii"
-                                           : "Write the analysis in a text file";
+    const std::string title = state.text(state.messages.reportFileDialogTitle);
     for (;;) {
         chooseTextFile(state, desktop, title, state.reportFileDirectory, state.lastChosenPath);
         if (state.lastChosenPath.empty()) return;
@@ -99,9 +97,7 @@ void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& comm
     // Written beside the file and renamed over it: the file is replaced whole or not at all.
     const bool written = desktop.files().replace(state.lastChosenPath, reportFileBytes(lines));
     desktop.dialogs().progressOff();
-    if (!written)
-        showNotice(desktop, toCp1252(state.french ? "Impossible d'écrire le fichier."
-                                                  : "The file could not be written."));
+    if (!written) showNotice(desktop, state.text(state.messages.fileNotWritten));
 }
 
 void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
@@ -111,10 +107,7 @@ void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand&
     const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
     desktop.clipboard().setText(reportFileBytes(lines));
     desktop.system().busyCursor(false);
-    desktop.dialogs().messageBox(
-        toCp1252(state.french ? "Analyse copiée dans le Presse-papiers."
-                              : "Analysis was successfully sent to the Clipboard."),
-        MessageKind::Information);
+    desktop.dialogs().messageBox(state.text(state.messages.reportCopied), MessageKind::Information);
 }
 
 }  // namespace scriptal

@@ -34,23 +34,23 @@ std::vector<PrintedPageLayout> printPages(int lineCount, int copies, int lineHei
 
 // ---- The outputs ----
 
-// printReport: the printer. After the common sequence, the print dialog (copies), then every
-// copy of the report at 150 dots from the left in the print font.
+// The printer. After the common sequence, the print dialog (copies), then every copy of the
+// report at 150 dots from the left in the print font.
 void printReport(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
-// chooseTextFile: the file dialog of the text file, titled `title`, opening in `directory`
-// with `fileName` proposed; the chosen path goes to `fileName` ("" when cancelled).
+// The file dialog of the text file, titled `title`, opening in `directory` with `fileName`
+// proposed; the chosen path goes to `fileName` ("" when cancelled).
 void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& title,
                     const std::string& directory, std::string& fileName);
 
-// saveReportToFile: the text file. After the common sequence, the file dialog (lastChosenPath,
+// The text file. After the common sequence, the file dialog (lastChosenPath,
 // reportFileDirectory) until a name with a base is chosen or the user cancels, the overwrite
-// question, then the report's lines with CR LF ends. The file is replaced whole or left as it was;
-// a failed write says so.
+// question, then the report's lines with CR LF ends. The file is replaced whole or left as it
+// was; a failed write says so.
 void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
-// copyReportToClipboard: the clipboard. After the common sequence, the report's lines with CR LF
-// ends as plain text, then the information box.
+// The clipboard. After the common sequence, the report's lines with CR LF ends as plain text,
+// then the information box.
 void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
 }  // namespace scriptal

@@ -79,13 +79,13 @@ void fillSettingsBlock(ShellState& state) {
 }
 
 void saveSettings(ShellState& state, Desktop& desktop) {
-    showProgressNotice(state, desktop, state.text(kMessages.savingSetupNotice));
+    showProgressNotice(state, desktop, state.text(state.messages.savingSetupNotice));
     fillSettingsBlock(state);
     const std::string bytes(reinterpret_cast<const char*>(state.settingsBlock.data()),
                             kSettingsSize);
     const bool saved = desktop.files().replace(state.settingsFile, bytes);
     hideProgressNotice(state, desktop);
-    if (!saved) showNotice(desktop, state.text(kMessages.setupNotSaved));
+    if (!saved) showNotice(desktop, state.text(state.messages.setupNotSaved));
 }
 
 void languageBox(ShellState& state, Desktop& desktop) {

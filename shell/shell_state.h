@@ -52,9 +52,9 @@ inline constexpr int kAboutCommand = 24;
 
 // One manuscript slot.
 struct ManuscriptSlot {
-    Manuscript manuscript;       // file name, raster, real height, heights-file flag
-    int slotNumber = -1;         // the slot's own number (2 to 14) once loaded; -1 when free
-    double reportLineCount = 0;  // report lines last built for the slot
+    Manuscript manuscript;    // file name, raster, real height, heights-file flag
+    int slotNumber = -1;      // the slot's own number (2 to 14) once loaded; -1 when free
+    int reportLineCount = 0;  // report lines last built for the slot
 
     bool loaded() const { return slotNumber > 0; }
 };

@@ -67,7 +67,7 @@ std::string namePart(const std::string& fileName) {
 std::string shortTitle(const ShellState& state, int window) {
     const std::string& name = state.slot[slotOfWindow(window)].manuscript.name;
     if (window % 2 == 0) return name;
-    return state.text(kMessages.reportWindowShortTitle) + namePart(name);
+    return state.text(state.messages.reportWindowShortTitle) + namePart(name);
 }
 
 void openDocumentWindow(ShellState& state, Desktop& desktop, int window) {
@@ -88,7 +88,7 @@ void openDocumentWindow(ShellState& state, Desktop& desktop, int window) {
     std::vector<std::string> lines;
     if (state.reportLines) lines = state.reportLines(state, slot);
     if (static_cast<int>(lines.size()) > kMaxReportLines) lines.resize(kMaxReportLines);
-    state.slot[slot].reportLineCount = static_cast<double>(lines.size());
+    state.slot[slot].reportLineCount = static_cast<int>(lines.size());
     desktop.system().busyCursor(false);
     desktop.windows().setListLines(window, lines);
 }
@@ -119,7 +119,7 @@ void closeDocumentWindow(ShellState& state, Desktop& desktop, int window) {
 }
 
 void closeAllDocumentWindows(ShellState& state, Desktop& desktop) {
-    const bool yes = confirm(desktop, state.text(kMessages.allDataLost));
+    const bool yes = confirm(desktop, state.text(state.messages.allDataLost));
     while (desktop.system().mouseButtonDown()) {
     }
     if (!yes) return;

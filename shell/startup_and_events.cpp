@@ -85,7 +85,7 @@ void handleEvent(ShellState& state, Desktop& desktop, const Event& event) {
         case EventKind::CloseRequest:
             if (window == kFrame) {
                 quitProgram(state, desktop);
-            } else if (confirm(desktop, state.text(kMessages.windowContentsLost))) {
+            } else if (confirm(desktop, state.text(state.messages.windowContentsLost))) {
                 closeDocumentWindow(state, desktop, window);
             }
             break;

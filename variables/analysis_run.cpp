@@ -7,7 +7,6 @@
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
 #include "analysis/white_runs.h"
-#include "platform/cp1252.h"
 #include "variables/margins.h"
 #include "variables/median_zone.h"
 #include "variables/segmentation.h"
@@ -204,12 +203,6 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     vars.table.toPercentages();
     result.outcome = AnalysisOutcome::Report;
     return result;
-}
-
-const std::string& analysisImpossibleText(bool french) {
-    static const std::string fr = toCp1252("Analyse graphologique de ce document impossible.");
-    static const std::string en = toCp1252("Graphological analysis of this picture not possible.");
-    return french ? fr : en;
 }
 
 }  // namespace scriptal

@@ -2,7 +2,6 @@
 // verdicts and the mean line direction.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "analysis/analysis_feedback.h"
@@ -52,8 +51,5 @@ struct AnalysisResult {
 // the margins and the closing conversion to percentages. The cleaning may change `picture`.
 AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
                            AnalysisFeedback& feedback);
-
-// The text shown or written, Windows-1252, when a run ends Rejected or NoTextLine.
-const std::string& analysisImpossibleText(bool french);
 
 }  // namespace scriptal

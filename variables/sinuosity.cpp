@@ -57,7 +57,7 @@ void measureLowerEdgeSinuosity(AnalysisState& state, VariableState& vars,
     int lo = 0;     // rows: last minimum
     int hi = 0;     // rows: last maximum
     bool seekingMaximum = false;
-    int previous = 0;  // rows: d(k - 1)
+    int previous = 0;  // rows: the previous sample
 
     const auto report = [&]() {
         const int64_t swing = static_cast<int64_t>(hi - lo) * 10000;

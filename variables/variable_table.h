@@ -12,9 +12,9 @@ constexpr int kVariables = 20;
 constexpr int kClasses = 7;
 
 struct VariableTable {
-    // byClass(var, class), var 1..20, class 1..7; index 0 unused in both.
+    // Measurements by variable 1..20 and class 1..7; index 0 unused in both.
     std::array<std::array<int32_t, kClasses + 1>, kVariables + 1> byClass{};
-    // measurementCount(var): measurements taken of each variable in the run.
+    // Measurements taken of each variable 1..20 in the run.
     std::array<int32_t, kVariables + 1> measurementCount{};
 
     void clear() { *this = VariableTable{}; }

@@ -121,10 +121,10 @@ class UndersideWalk {
     AnalysisFeedback& feedback_;
     int64_t x_ = 0;
     int64_t y_ = 0;
-    int vertical_ = 0;    // v: vertical steps of the stretch
-    int horizontal_ = 0;  // h: horizontal steps of the stretch
-    int traceRight_ = 0;  // L: horizontal steps of the trace
-    int traceUp_ = 0;     // U: upward steps of the trace
+    int vertical_ = 0;    // vertical steps of the stretch
+    int horizontal_ = 0;  // horizontal steps of the stretch
+    int traceRight_ = 0;  // horizontal steps of the trace
+    int traceUp_ = 0;     // upward steps of the trace
     bool goingUp_ = false;
 };
 

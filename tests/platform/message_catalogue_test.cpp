@@ -23,8 +23,16 @@ TEST(MessageCatalogue, GivesTheChosenLanguageInWindows1252) {
         {kMessages.quitQuestion, false, "Would you really quit ? "},
         {kMessages.menuItems[11], true, "&Mosa\xEFque"},
         {kMessages.menuItems[25], false, ""},
+        {kMessages.resumedScanningAndCleaningNotice, true,
+         "Digitalisation et d\xE9pixelisation (abandon=clic)..."},
+        {kMessages.stopScanQuestion, true, "Souhaitez-vous interrompre la num\xE9risation ?"},
+        {kMessages.heightNotRecorded, true, "La hauteur n'a pas pu \xEAtre enregistr\xE9\x65."},
+        {kMessages.heightsFileUnreadable, false, "The heights file could not be read."},
     };
     for (const auto& c : cases) EXPECT_EQ(inLanguage(c.text, c.french), c.expected);
+    EXPECT_EQ(analysisImpossibleText(true), "Analyse graphologique de ce document impossible.");
+    EXPECT_EQ(analysisImpossibleText(false),
+              "Graphological analysis of this picture not possible.");
 }
 
 // Every text has both languages and survives the way to Windows-1252 and back: no character
@@ -40,7 +48,9 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
     for (const Bilingual* text :
          {&kMessages.savingSetupNotice, &kMessages.scanningAndCleaningNotice,
           &kMessages.fileMissing, &kMessages.analysisImpossible, &kMessages.reportCopied,
-          &kMessages.cleaningLabel, &kMessages.occupiedMemoryLabel, &kMessages.outputMenuEntries})
+          &kMessages.cleaningLabel, &kMessages.occupiedMemoryLabel, &kMessages.outputMenuEntries,
+          &kMessages.resumedScanningAndCleaningNotice, &kMessages.stopScanQuestion,
+          &kMessages.heightNotRecorded, &kMessages.heightsFileUnreadable})
         check(*text);
     for (const Bilingual& item : kMessages.menuItems) check(item);
     EXPECT_EQ(fromCp1252(toCp1252(kMessages.frenchLabel)), kMessages.frenchLabel);

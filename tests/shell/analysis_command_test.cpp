@@ -22,6 +22,27 @@ TEST_F(AnalysisCommandTest, ScreenShowsTheBatchToolsReportInItsReportWindow) {
     EXPECT_EQ(readBytes(cmd.heightsPath), "\"LETTRE.BMP\",5\r\n");
 }
 
+// A heights file that can be neither read nor written (a folder under its name): the first
+// run tells it cannot be read, every confirmed new height that it was not recorded, and each
+// run still ends with its report.
+TEST_F(AnalysisCommandTest, AHeightsFileThatCannotBeUsedIsToldAndTheRunsGoOn) {
+    std::filesystem::create_directories(cmd.heightsPath);
+    const std::string unreadable = "The heights file could not be read.";
+    const std::string notRecorded = "The height could not be recorded.";
+    load(page("LETTRE.BMP"));
+    output(1);
+    EXPECT_TRUE(d.exists(3));
+    load(page("NOTE.BMP", 2));
+    output(1);
+    EXPECT_TRUE(d.exists(5));
+    std::vector<std::string> texts;
+    for (const auto& message : d.messages) {
+        EXPECT_EQ(message.kind, MessageKind::Notice);
+        texts.push_back(message.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{unreadable, notRecorded, notRecorded}));
+}
+
 TEST_F(AnalysisCommandTest, ScreenAgainBringsTheOpenReportForwardWithoutARun) {
     load(page("LETTRE.BMP"));
     output(1);

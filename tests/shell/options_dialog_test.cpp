@@ -48,6 +48,7 @@ class OptionsDialogTest : public ::testing::Test {
     HeightsFile heights{files, kPath};
     StoredAnalysisOptions options;
     std::optional<AnalysisOptions> chosen;  // what the last dialog confirmed
+    bool heightsUnreadableTold = false;
     Manuscript m = named("LETTRE.BMP");
 
     // Queues the user's answer: `button`, the height typed (unchanged when null), the three
@@ -64,7 +65,8 @@ class OptionsDialogTest : public ::testing::Test {
         });
     }
     void run(bool french = false, int popup = 1) {
-        chosen = askAnalysisOptions(options, m, desk, &heights, french, popup);
+        chosen =
+            askAnalysisOptions(options, m, desk, &heights, french, popup, heightsUnreadableTold);
     }
     const DialogSpec& shown() const { return desk.dialogsShown.back(); }
 };
@@ -222,11 +224,76 @@ TEST_F(OptionsDialogTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) 
 
 TEST_F(OptionsDialogTest, WithoutAHeightsFile) {
     answer(kOptionsConfirm, "14");
-    chosen = askAnalysisOptions(options, m, desk, nullptr, true, 1);
+    chosen = askAnalysisOptions(options, m, desk, nullptr, true, 1, heightsUnreadableTold);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->realHeightCm, 14);
     EXPECT_EQ(m.realHeightCm, 14);
     EXPECT_TRUE(m.heightsLookedUp);
+    EXPECT_TRUE(desk.messages.empty());
+}
+
+TEST_F(OptionsDialogTest, AHeightThatCannotBeRecordedIsToldAfterTheDialogAndTheRunGoesOn) {
+    const struct {
+        bool french;
+        const char* notice;
+    } cases[] = {
+        {true, "La hauteur n'a pas pu \xEAtre enregistr\xE9\x65."},
+        {false, "The height could not be recorded."},
+    };
+    files.failWrites = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        desk.messages.clear();
+        size_t messagesAtDialog = 99;
+        desk.dialogResponders.push_back([&](const DialogSpec& form) {
+            messagesAtDialog = desk.messages.size();
+            DialogResult r = DialogResult::untouched(form, kOptionsConfirm);
+            r.edits[kOptionsHeightEdit] = c.french ? "21" : "22";
+            return r;
+        });
+        run(c.french);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->realHeightCm, c.french ? 21 : 22);
+        EXPECT_EQ(messagesAtDialog, 0u);
+        ASSERT_EQ(desk.messages.size(), 1u);
+        EXPECT_EQ(desk.messages[0].text, c.notice);
+        EXPECT_EQ(desk.messages[0].kind, MessageKind::Notice);
+    }
+    // The same height again is not written, so nothing is told.
+    desk.messages.clear();
+    answer(kOptionsConfirm);
+    run();
+    EXPECT_TRUE(desk.messages.empty());
+    EXPECT_FALSE(files.exists(kPath));
+}
+
+// A heights file that is there but cannot be read.
+class UnreadableFiles : public MemoryFiles {
+  public:
+    std::optional<std::string> readAll(const std::string&) const override { return std::nullopt; }
+};
+
+TEST_F(OptionsDialogTest, AnUnreadableHeightsFileIsToldOnceBeforeTheDialog) {
+    UnreadableFiles unreadable;
+    unreadable.content[kPath] = "\"LETTRE.BMP\",12\r\n";
+    HeightsFile file(unreadable, kPath);
+    size_t messagesAtDialog = 0;
+    desk.defaultResponder = [&](const DialogSpec& form) {
+        messagesAtDialog = desk.messages.size();
+        return DialogResult::untouched(form, kOptionsConfirm);
+    };
+    for (const char* name : {"LETTRE.BMP", "NOTE.BMP", "LETTRE.BMP"}) {
+        SCOPED_TRACE(name);
+        m = named(name);
+        chosen = askAnalysisOptions(options, m, desk, &file, true, 1, heightsUnreadableTold);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->realHeightCm, 5);
+        EXPECT_EQ(messagesAtDialog, 1u);
+    }
+    ASSERT_EQ(desk.messages.size(), 1u);
+    EXPECT_EQ(desk.messages[0].text, "Le fichier des hauteurs n'a pas pu \xEAtre lu.");
+    EXPECT_EQ(desk.messages[0].kind, MessageKind::Notice);
+    EXPECT_TRUE(heightsUnreadableTold);
 }
 
 }  // namespace
