@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           clang-format fonts-dejavu-core
+          qt6-image-formats-plugins  # TIFF and WebP pictures
           dpkg-dev desktop-file-utils man-db)  # packaging: dpkg-shlibdeps, the entry, the pages
 missing=()
 for p in "${packages[@]}"; do

@@ -137,6 +137,19 @@ TEST_F(BatchTool, ReportFilesMatchTheGoldenBytes) {
     }
 }
 
+TEST_F(BatchTool, APhonePhotoOfAPageOnATableGivesThePagesLines) {
+    // A JPEG photo of a 15-line will (tdp_AN_0056) in perspective on a grey table, lit from the
+    // middle: the table is cut away and the light followed, so its lines are the page's.
+    const ToolRun r = run({"--json", kData + "/photos/photo_tdp_AN_0056.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"outcome\":\"report\""), std::string::npos) << r.out;
+    const size_t at = r.out.find("\"lineCount\":");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const int lines = std::stoi(r.out.substr(at + 12));
+    EXPECT_GE(lines, 13);
+    EXPECT_LE(lines, 17);
+}
+
 TEST_F(BatchTool, BadFilesNeverStopTheOthers) {
     spit(dir / "BROKEN.BMP", "BM this is no picture");
     spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));

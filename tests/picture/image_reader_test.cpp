@@ -1,0 +1,125 @@
+// PNG, JPEG, TIFF, GIF and WebP pictures read with Qt's image readers, and the preparation of a
+// photographed sheet.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
+#include "picture/page_preparation.h"
+#include "picture/picture_loader.h"
+
+namespace scriptal {
+namespace {
+
+// A white picture with a black bar over the top-left quarter.
+QImage barPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < height / 4; ++y)
+        for (int x = 0; x < width / 4; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+std::vector<uint8_t> encode(
+    const QImage& image, const char* format,
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(turn);
+    EXPECT_TRUE(writer.write(image)) << format;
+    const QByteArray& b = buffer.data();
+    return std::vector<uint8_t>(b.begin(), b.end());
+}
+
+TEST(ImageReader, ReadsEachFormatToTheSameRaster) {
+    for (const char* format : {"png", "jpeg", "tiff", "webp"}) {  // Qt writes no GIF
+        const std::vector<uint8_t> bytes = encode(barPicture(48, 32), format);
+        EXPECT_STREQ(imageReaderFormat(bytes), format);
+        const LoadedPicture loaded = pictureFromBytes(bytes, PictureSize::FitToPage);
+        ASSERT_TRUE(loaded.raster) << format;
+        EXPECT_EQ(loaded.raster->width(), 48) << format;
+        EXPECT_EQ(loaded.raster->height(), 32) << format;
+        EXPECT_TRUE(loaded.raster->ink(2, 2)) << format;
+        EXPECT_FALSE(loaded.raster->ink(40, 28)) << format;
+    }
+}
+
+TEST(ImageReader, TellsTwoColourPicturesAndTurnsByTheOrientationTag) {
+    const QImage mono = barPicture(48, 32).convertToFormat(QImage::Format_Mono);
+    const std::optional<GreyPicture> grey = decodePicture(encode(mono, "png"));
+    ASSERT_TRUE(grey);
+    EXPECT_TRUE(grey->twoColour);
+    EXPECT_FALSE(decodePicture(encode(barPicture(48, 32), "png"))->twoColour);
+
+    // Taken sideways, tagged "turn 90 degrees clockwise": read upright, 32 x 48.
+    const std::optional<GreyPicture> turned =
+        decodePicture(encode(barPicture(48, 32), "jpeg", QImageIOHandler::TransformationRotate90));
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->width, 32);
+    EXPECT_EQ(turned->height, 48);
+}
+
+TEST(ImageReader, RefusesBrokenAndAbsurdFilesWithoutReadingThem) {
+    // A GIF header claiming 40000 x 40000 px, and nothing after it.
+    const std::vector<uint8_t> huge = {'G',  'I',  'F',  '8',  '9', 'a', 0x40,
+                                       0x9c, 0x40, 0x9c, 0x00, 0,   0};
+    DecodeError error = DecodeError::None;
+    EXPECT_FALSE(decodePicture(huge, &error));
+    EXPECT_NE(error, DecodeError::None);
+    std::vector<uint8_t> cut = encode(barPicture(48, 32), "png");
+    cut.resize(cut.size() / 3);
+    EXPECT_FALSE(decodePicture(cut, &error));
+    EXPECT_NE(error, DecodeError::None);
+}
+
+// A sheet of 300 x 400 px with 10 dark lines, on a table of level 80, under a light that falls
+// from the left (paper 250 there, 170 on the right).
+GreyPicture photographedSheet() {
+    GreyPicture p;
+    p.width = 500;
+    p.height = 600;
+    p.luminance.assign(static_cast<size_t>(p.width * p.height), 80);
+    for (int y = 100; y < 500; ++y)
+        for (int x = 100; x < 400; ++x) {
+            const int paper = 250 - 80 * (x - 100) / 300;
+            const bool line = (y - 100) % 40 >= 20 && (y - 100) % 40 < 24 && x >= 130 && x < 370;
+            p.luminance[static_cast<size_t>(y * p.width + x)] =
+                static_cast<uint8_t>(line ? paper - 110 : paper);
+        }
+    return p;
+}
+
+TEST(PagePreparation, CutsTheSheetOutOfTheTableAndFollowsTheLight) {
+    const GreyPicture sheet = cropToSheet(photographedSheet());
+    EXPECT_NEAR(sheet.width, 300, 12);
+    EXPECT_NEAR(sheet.height, 400, 12);
+    const Raster raster = pageRaster(sheet);
+    // Every line is ink across the page, the paper is not, even where the light is low.
+    int inkRows = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < raster.width(); ++x) ink += raster.ink(x, y);
+        EXPECT_TRUE(ink == 0 || ink >= 200) << y << " " << ink;
+        inkRows += ink > 0;
+    }
+    EXPECT_NEAR(inkRows, 40, 6);
+}
+
+TEST(PagePreparation, LeavesAnEvenScanToOtsu) {
+    GreyPicture scan = photographedSheet();
+    for (uint8_t& v : scan.luminance) v = v < 100 ? 240 : v;  // no table: white all round
+    for (int y = 0; y < scan.height; ++y)
+        for (int x = 0; x < scan.width; ++x) {
+            uint8_t& v = scan.luminance[static_cast<size_t>(y * scan.width + x)];
+            v = v < 120 ? 40 : 240;  // even light
+        }
+    EXPECT_EQ(cropToSheet(scan).width, scan.width);
+    EXPECT_TRUE(lightIsEven(scan));
+    const Raster a = pageRaster(scan), b = toRaster(scan);
+    EXPECT_EQ(a.bits, b.bits);
+}
+
+}  // namespace
+}  // namespace scriptal
