@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 
 namespace scriptal {
@@ -28,6 +29,93 @@ constexpr int kSheetContrastLevels = 40;
 // The sheet must cover at least this share of the picture to be cut out.
 constexpr double kSheetMinShare = 0.2;
 
+// The table's pixels on the preview of a picture whose middle is at `paper` and whose border is
+// at `table` (grey levels); 1 for table.
+std::vector<uint8_t> findTable(const GreyPicture& preview, int paper, int table) {
+    const int w = preview.width, h = preview.height;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    // The table: pixels reached from the picture's edge (4-connected) that stay below three
+    // quarters of the way to the paper and lie on no sharp edge. The sheet's border is a sharp
+    // edge all round, even where the light falls off; a light that falls off across the table or
+    // the paper makes none.
+    const int ceiling = table + 3 * (paper - table) / 4;
+    // An edge is sharp when the brighter side is half the paper-to-table ratio brighter
+    // than the darker, over 4 px of the preview: light multiplies the levels, so the ratio holds
+    // where the light is low (4 levels are added against the noise of dark pixels).
+    const double sharp = 1.0 + (static_cast<double>(paper + 4) / (table + 4) - 1.0) / 2.0;
+    auto sharpBetween = [&](int a, int b) {
+        return std::max(a, b) + 4 >= sharp * (std::min(a, b) + 4);
+    };
+    auto onEdge = [&](int x, int y) {
+        const int xa = std::max(0, x - 2), xb = std::min(w - 1, x + 2);
+        const int ya = std::max(0, y - 2), yb = std::min(h - 1, y + 2);
+        return sharpBetween(level(preview, xa, y), level(preview, xb, y)) ||
+               sharpBetween(level(preview, x, ya), level(preview, x, yb));
+    };
+    // The edges widen by 2 px each way, so that a short break in the border (a fold, a strand
+    // of ink across it) lets no fill through.
+    std::vector<uint8_t> edgeRow(n, 0), edge(n, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (onEdge(x, y))
+                for (int dx = std::max(0, x - 2); dx <= std::min(w - 1, x + 2); ++dx)
+                    edgeRow[static_cast<size_t>(y) * w + dx] = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (edgeRow[static_cast<size_t>(y) * w + x])
+                for (int dy = std::max(0, y - 2); dy <= std::min(h - 1, y + 2); ++dy)
+                    edge[static_cast<size_t>(dy) * w + x] = 1;
+    std::vector<uint8_t> isTable(n, 0);
+    std::deque<int> queue;
+    // First through the pixels on no edge; then, from there, into the edges' pixels darker than
+    // the mid level: the table's side of the sheet's border, a thin dark frame of a scan.
+    bool intoEdges = false;
+    const int mid = (paper + table) / 2;
+    auto reach = [&](int x, int y) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        if (isTable[i] || edge[i] != intoEdges ||
+            preview.luminance[i] >= (intoEdges ? mid : ceiling))
+            return;
+        isTable[i] = 1;
+        queue.push_back(static_cast<int>(i));
+    };
+    auto spread = [&] {
+        while (!queue.empty()) {
+            const int i = queue.front();
+            queue.pop_front();
+            const int x = i % w, y = i / w;
+            if (x > 0) reach(x - 1, y);
+            if (x < w - 1) reach(x + 1, y);
+            if (y > 0) reach(x, y - 1);
+            if (y < h - 1) reach(x, y + 1);
+        }
+    };
+    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
+    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+    spread();
+    intoEdges = true;
+    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
+    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+    for (size_t i = 0; i < n; ++i)
+        if (isTable[i]) queue.push_back(static_cast<int>(i));
+    spread();
+    // The sheet's border is blurred: the table grows by 2 px of the preview.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint8_t> grown = isTable;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                if (isTable[i]) continue;
+                if ((x > 0 && isTable[i - 1]) || (x < w - 1 && isTable[i + 1]) ||
+                    (y > 0 && isTable[i - w]) || (y < h - 1 && isTable[i + w]))
+                    grown[i] = 1;
+            }
+        isTable = std::move(grown);
+    }
+
+    return isTable;
+}
+
 }  // namespace
 
 GreyPicture cropToSheet(const GreyPicture& picture) {
@@ -49,48 +137,43 @@ GreyPicture cropToSheet(const GreyPicture& picture) {
     const int table = percentile(border, 0.5);
     if (paper - table < kSheetContrastLevels) return picture;
 
-    // The table: pixels below the mid level reached from the picture's edge (4-connected).
-    const int cut = (paper + table) / 2;
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    std::vector<uint8_t> isTable(n, 0);
+    std::vector<uint8_t> isTable = findTable(preview, paper, table);
+    const size_t n = isTable.size();
     std::deque<int> queue;
-    auto reach = [&](int x, int y) {
-        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-        if (isTable[i] || preview.luminance[i] >= cut) return;
-        isTable[i] = 1;
-        queue.push_back(static_cast<int>(i));
-    };
-    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
-    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
-    while (!queue.empty()) {
-        const int i = queue.front();
-        queue.pop_front();
-        const int x = i % w, y = i / w;
-        if (x > 0) reach(x - 1, y);
-        if (x < w - 1) reach(x + 1, y);
-        if (y > 0) reach(x, y - 1);
-        if (y < h - 1) reach(x, y + 1);
-    }
-    // The sheet's edge is blurred and shadowed: the table grows by 2 px of the preview.
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<uint8_t> grown = isTable;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t i = static_cast<size_t>(y) * w + x;
-                if (isTable[i]) continue;
-                if ((x > 0 && isTable[i - 1]) || (x < w - 1 && isTable[i + 1]) ||
-                    (y > 0 && isTable[i - w]) || (y < h - 1 && isTable[i + w]))
-                    grown[i] = 1;
+
+    // The sheet is the largest 4-connected part of what is not table; a bright spot on the
+    // table is table.
+    std::vector<int> part(n, -1);
+    int sheetPart = -1;
+    int64_t sheetPixels = 0;
+    for (size_t start = 0; start < n; ++start) {
+        if (isTable[start] || part[start] >= 0) continue;
+        const int label = static_cast<int>(start);
+        int64_t size = 0;
+        part[start] = label;
+        queue.push_back(label);
+        while (!queue.empty()) {
+            const int i = queue.front();
+            queue.pop_front();
+            ++size;
+            const int x = i % w, y = i / w;
+            for (const int j : {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, y > 0 ? i - w : -1,
+                                y < h - 1 ? i + w : -1}) {
+                if (j < 0 || isTable[static_cast<size_t>(j)] || part[static_cast<size_t>(j)] >= 0)
+                    continue;
+                part[static_cast<size_t>(j)] = label;
+                queue.push_back(j);
             }
-        isTable = std::move(grown);
+        }
+        if (size > sheetPixels) sheetPixels = size, sheetPart = label;
     }
+    for (size_t i = 0; i < n; ++i)
+        if (part[i] != sheetPart) isTable[i] = 1;
 
     int left = w, right = -1, top = h, bottom = -1;
-    int64_t sheetPixels = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (!isTable[static_cast<size_t>(y) * w + x]) {
-                ++sheetPixels;
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
