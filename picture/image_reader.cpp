@@ -88,9 +88,20 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     picture.twoColour = image.format() == QImage::Format_Mono ||
                         image.format() == QImage::Format_MonoLSB ||
                         (image.format() == QImage::Format_Indexed8 && image.colorCount() == 2);
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     picture.luminance.resize(static_cast<size_t>(picture.width) *
                              static_cast<size_t>(picture.height));
+    if (image.format() == QImage::Format_Grayscale8) {
+        // A grey scan: its levels as they are, without a copy in colour (4 bytes a pixel).
+        for (int y = 0; y < picture.height; ++y)
+            std::memcpy(picture.luminance.data() + static_cast<size_t>(y) * picture.width,
+                        image.constScanLine(y), static_cast<size_t>(picture.width));
+        return picture;
+    }
+    // A JPEG is read as RGB32, whose alpha is opaque: read as it is, without a copy.
+    const QImage argb =
+        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < picture.height; ++y) {
         const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uint8_t* out = picture.luminance.data() + static_cast<size_t>(y) * picture.width;

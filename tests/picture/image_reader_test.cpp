@@ -21,13 +21,10 @@ QImage barPicture(int width, int height) {
     return image;
 }
 
-std::vector<uint8_t> encode(
-    const QImage& image, const char* format,
-    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone) {
+std::vector<uint8_t> encode(const QImage& image, const char* format) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    writer.setTransformation(turn);
     EXPECT_TRUE(writer.write(image)) << format;
     const QByteArray& b = buffer.data();
     return std::vector<uint8_t>(b.begin(), b.end());
@@ -46,6 +43,26 @@ TEST(ImageReader, ReadsEachFormatToTheSameRaster) {
     }
 }
 
+TEST(ImageReader, ReadsGreyAndTransparentPixels) {
+    // A grey PNG keeps its levels; a transparent pixel is paper, a half-transparent black one
+    // is mid-grey.
+    QImage grey(3, 1, QImage::Format_Grayscale8);
+    grey.scanLine(0)[0] = 0, grey.scanLine(0)[1] = 100, grey.scanLine(0)[2] = 255;
+    QImage clear(3, 1, QImage::Format_ARGB32);
+    clear.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    clear.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    clear.setPixel(2, 0, qRgba(0, 0, 0, 128));
+    const struct {
+        QImage image;
+        std::vector<uint8_t> levels;
+    } cases[] = {{grey, {0, 100, 255}}, {clear, {0, 255, 127}}};
+    for (const auto& c : cases) {
+        const std::optional<GreyPicture> read = decodePicture(encode(c.image, "png"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->luminance, c.levels);
+    }
+}
+
 TEST(ImageReader, TellsTwoColourPicturesAndTurnsByTheOrientationTag) {
     const QImage mono = barPicture(48, 32).convertToFormat(QImage::Format_Mono);
     const std::optional<GreyPicture> grey = decodePicture(encode(mono, "png"));
@@ -53,12 +70,37 @@ TEST(ImageReader, TellsTwoColourPicturesAndTurnsByTheOrientationTag) {
     EXPECT_TRUE(grey->twoColour);
     EXPECT_FALSE(decodePicture(encode(barPicture(48, 32), "png"))->twoColour);
 
-    // Taken sideways, tagged "turn 90 degrees clockwise": read upright, 32 x 48.
-    const std::optional<GreyPicture> turned =
-        decodePicture(encode(barPicture(48, 32), "jpeg", QImageIOHandler::TransformationRotate90));
+    // Stored 48 x 32 with an Exif orientation of 6 (turn 90 degrees clockwise to show): read
+    // upright, 32 x 48, the bar of the stored top-left corner now at the top right.
+    std::vector<uint8_t> jpeg = encode(barPicture(48, 32), "jpeg");
+    const std::vector<uint8_t> exif = {0xff, 0xe1, 0,    34,   'E', 'x', 'i', 'f', 0, 0,
+                                       'I',  'I',  '*',  0,    8,   0,   0,   0,  // TIFF header
+                                       1,    0,    0x12, 0x01, 3,   0,   1,   0,   0, 0,
+                                       6,    0,    0,    0,   // one entry: orientation, SHORT, 6
+                                       0,    0,    0,    0};  // no next directory
+    jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+    const std::optional<GreyPicture> turned = decodePicture(jpeg);
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->width, 32);
     EXPECT_EQ(turned->height, 48);
+    EXPECT_LT(turned->luminance[2 * 32 + 29], 128);  // (29, 2): ink
+    EXPECT_GT(turned->luminance[2 * 32 + 2], 128);   // (2, 2): paper
+}
+
+// Appends a PNG chunk: length, type, data, CRC-32 of type and data.
+void appendPngChunk(std::vector<uint8_t>& png, const char* type, std::vector<uint8_t> data) {
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(length >> shift));
+    data.insert(data.begin(), type, type + 4);
+    uint32_t crc = 0xffffffffu;
+    for (uint8_t byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    png.insert(png.end(), data.begin(), data.end());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
 }
 
 TEST(ImageReader, RefusesBrokenAndAbsurdFilesWithoutReadingThem) {
@@ -68,6 +110,13 @@ TEST(ImageReader, RefusesBrokenAndAbsurdFilesWithoutReadingThem) {
     DecodeError error = DecodeError::None;
     EXPECT_FALSE(decodePicture(huge, &error));
     EXPECT_NE(error, DecodeError::None);
+    // A PNG header claiming 30000 x 30000 px (900 million pixels), then an empty data chunk.
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendPngChunk(png, "IHDR", {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30, 8, 0, 0, 0, 0});
+    appendPngChunk(png, "IDAT", {});
+    EXPECT_FALSE(decodePicture(png, &error));
+    EXPECT_EQ(error, DecodeError::TooLarge);
+
     std::vector<uint8_t> cut = encode(barPicture(48, 32), "png");
     cut.resize(cut.size() / 3);
     EXPECT_FALSE(decodePicture(cut, &error));
