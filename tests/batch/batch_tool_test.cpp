@@ -137,17 +137,28 @@ TEST_F(BatchTool, ReportFilesMatchTheGoldenBytes) {
     }
 }
 
-TEST_F(BatchTool, APhonePhotoOfAPageOnATableGivesThePagesLines) {
-    // A JPEG photo of a 15-line will (tdp_AN_0056) in perspective on a grey table, lit from the
-    // middle: the table is cut away and the light followed, so its lines are the page's.
-    const ToolRun r = run({"--json", kData + "/photos/photo_tdp_AN_0056.jpg"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"outcome\":\"report\""), std::string::npos) << r.out;
-    const size_t at = r.out.find("\"lineCount\":");
-    ASSERT_NE(at, std::string::npos) << r.out;
-    const int lines = std::stoi(r.out.substr(at + 12));
-    EXPECT_GE(lines, 13);
-    EXPECT_LE(lines, 17);
+TEST_F(BatchTool, PhotosAndGreyScansGiveThePagesLines) {
+    const struct {
+        const char* file;
+        int fewestLines, mostLines;  // around the page's own count
+    } cases[] = {
+        // A 15-line will in perspective on a grey table, lit from the middle.
+        {"photo_tdp_AN_0056.jpg", 13, 17},
+        // A 21-line will with a fiscal stamp, on a dark table, lit from one side.
+        {"photo_tdp_AD78_0045.jpg", 15, 23},
+        // A 13-line will scanned in colour on stained paper: one global threshold blackens it.
+        {"scan_tdp_AN_0001.jpg", 11, 16},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run({"--json", kData + "/photos/" + c.file});
+        EXPECT_EQ(r.status, 0) << c.file << r.err;
+        EXPECT_NE(r.out.find("\"outcome\":\"report\""), std::string::npos) << r.out;
+        const size_t at = r.out.find("\"lineCount\":");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const int lines = std::stoi(r.out.substr(at + 12));
+        EXPECT_GE(lines, c.fewestLines) << c.file;
+        EXPECT_LE(lines, c.mostLines) << c.file;
+    }
 }
 
 TEST_F(BatchTool, BadFilesNeverStopTheOthers) {

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <fstream>
+#include <iterator>
 
 #include "picture/page_preparation.h"
 #include "picture/picture_loader.h"
@@ -154,6 +156,27 @@ TEST(PagePreparation, CutsTheSheetOutOfTheTableAndFollowsTheLight) {
         inkRows += ink > 0;
     }
     EXPECT_NEAR(inkRows, 40, 6);
+}
+
+TEST(PagePreparation, KeepsTheInkOfAStainedScanThatOneThresholdBlackens) {
+    std::ifstream in(std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg",
+                     std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    const std::optional<GreyPicture> scan = decodePicture(bytes);
+    ASSERT_TRUE(scan);
+    const GreyPicture page = reduceToFit(cropToSheet(*scan), kPageWidthPx, kPageHeightPx);
+    auto inkShare = [](const Raster& r) {
+        int64_t ink = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x) ink += r.ink(x, y);
+        return static_cast<double>(ink) / (static_cast<double>(r.width()) * r.height());
+    };
+    EXPECT_FALSE(lightIsEven(page));
+    EXPECT_GT(inkShare(toRaster(page)), 0.5);  // Otsu: most of the page black
+    const double share = inkShare(pageRaster(page));
+    EXPECT_GT(share, 0.03);
+    EXPECT_LT(share, 0.15);
 }
 
 TEST(PagePreparation, LeavesAnEvenScanToOtsu) {
