@@ -4,8 +4,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <QLoggingCategory>
+#include <QtGlobal>
 #include <cstring>
+#include <mutex>
 
 #include "picture/picture_decoder.h"
 
@@ -15,6 +16,22 @@ namespace {
 // The largest picture a reader may allocate, MB: a 100-million-pixel picture at 4 bytes a pixel
 // fits, a forged header that claims more is refused before the pixels are read.
 constexpr int kReaderAllocationLimitMb = 512;
+
+// Qt's messages while this thread reads a picture (a broken colour profile, corrupt data) are
+// dropped: a file that cannot be read is reported once as unreadable, and a warning about one
+// that can says nothing to the user. Other messages go to the handler that was in place.
+thread_local bool tReadingPicture = false;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void quietWhileReading(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (tReadingPicture && type != QtFatalMsg) return;
+    gPreviousHandler(type, context, text);
+}
+
+struct ReadingPicture {
+    ReadingPicture() { tReadingPicture = true; }
+    ~ReadingPicture() { tReadingPicture = false; }
+};
 
 bool startsWith(std::span<const uint8_t> bytes, const char* magic, size_t at = 0) {
     const size_t n = std::strlen(magic);
@@ -44,12 +61,9 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         error = DecodeError::BadHeader;
         return std::nullopt;
     }
-    static const bool quiet = [] {
-        // A broken colour profile is ignored by the reader; its warning says nothing to the user.
-        QLoggingCategory::setFilterRules("qt.gui.icc.warning=false");
-        return true;
-    }();
-    (void)quiet;
+    static std::once_flag installed;
+    std::call_once(installed, [] { gPreviousHandler = qInstallMessageHandler(quietWhileReading); });
+    const ReadingPicture reading;
     QImageReader::setAllocationLimit(kReaderAllocationLimitMb);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));

@@ -55,7 +55,8 @@ const char* imageReaderFormat(std::span<const uint8_t> bytes);
 // A PNG, JPEG, TIFF, GIF or WebP file read with Qt's image readers, turned upright by its
 // orientation tag; of an animation or a multi-page file, the first frame or page. A picture
 // with more than kMaxPictureSide px on a side or kMaxPicturePixels pixels is TooLarge, refused
-// from its header when the header tells the size. Transparent pixels are laid on white.
+// from its header when the header tells the size. Transparent pixels are laid on white. Qt's
+// messages about the file (corrupt data, a broken colour profile) are dropped while it is read.
 std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
                                                  DecodeError& error);
 

@@ -161,6 +161,15 @@ TEST_F(BatchTool, PhotosAndGreyScansGiveThePagesLines) {
     }
 }
 
+TEST_F(BatchTool, ACorruptJpegGivesNoMessageButTheTools) {
+    // Cut after 60 % of its bytes, the decoder warns of a premature end and fills the rest.
+    const std::string whole = slurp(kData + "/photos/scan_tdp_AN_0001.jpg");
+    spit(dir / "CUT.JPG", whole.substr(0, whole.size() * 6 / 10));
+    const ToolRun r = run({(dir / "CUT.JPG").string()});
+    EXPECT_EQ(r.err.find("JPEG"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("qt."), std::string::npos) << r.err;
+}
+
 TEST_F(BatchTool, BadFilesNeverStopTheOthers) {
     spit(dir / "BROKEN.BMP", "BM this is no picture");
     spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
