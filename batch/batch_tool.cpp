@@ -191,7 +191,8 @@ bool deliver(const Delivery& d, const BatchOptions& o, bool first) {
 int parse(const QStringList& args, BatchOptions& o) {
     QCommandLineParser p;
     p.setApplicationDescription(
-        "Writes the graphological report of each handwritten picture (BMP or PCX).");
+        "Writes the graphological report of each handwritten picture (BMP, PCX, PNG, JPEG, TIFF,\n"
+        "GIF or WebP; of an animation or a multi-page file, the first picture).");
     p.addHelpOption();
     p.addVersionOption();
     const QCommandLineOption lang("lang", "Report language: fr or en (default en).", "fr|en", "en");
@@ -210,7 +211,8 @@ int parse(const QStringList& args, BatchOptions& o) {
                                   "Pictures analysed in parallel (default: the cores).", "N");
     p.addOptions(
         {lang, height, margins, noMargins, direction, noDirection, clean, out, outDir, json, jobs});
-    p.addPositionalArgument("PICTURE", "BMP or PCX pictures of handwriting.", "PICTURE...");
+    p.addPositionalArgument(
+        "PICTURE", "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting.", "PICTURE...");
     if (!p.parse(args)) return usageError(p.errorText());
     if (p.isSet("help")) {
         const std::string help = p.helpText().toStdString();

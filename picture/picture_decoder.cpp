@@ -9,7 +9,9 @@ namespace scriptal {
 std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes, DecodeError* error) {
     DecodeError e = DecodeError::None;
     const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-    std::optional<GreyPicture> pic = bmp ? decodeBmp(bytes, e) : decodePcx(bytes, e);
+    std::optional<GreyPicture> pic = bmp                        ? decodeBmp(bytes, e)
+                                     : imageReaderFormat(bytes) ? decodeWithImageReader(bytes, e)
+                                                                : decodePcx(bytes, e);
     if (!pic && e == DecodeError::None) e = DecodeError::BadHeader;
     if (error) *error = pic ? DecodeError::None : e;
     return pic;

@@ -1,4 +1,5 @@
-// Reading BMP and PCX pictures into grey levels, and making the 1-bit raster of a manuscript.
+// Reading BMP, PCX, PNG, JPEG, TIFF, GIF and WebP pictures into grey levels, and making the 1-bit
+// raster of a manuscript.
 #pragma once
 
 #include <cstdint>
@@ -40,14 +41,27 @@ inline uint8_t luminanceOf(unsigned r, unsigned g, unsigned b) {
     return static_cast<uint8_t>((299 * r + 587 * g + 114 * b) / 1000);
 }
 
-// The format is told by the content: "BM" at the start is a BMP file, anything else is read as
-// PCX. On failure returns nullopt and sets *error; on success *error is None.
+// The format is told by the content: "BM" at the start is a BMP file; a PNG, JPEG, TIFF, GIF or
+// WebP signature is read by decodeWithImageReader; anything else is read as PCX. On failure returns
+// nullopt and sets *error; on success *error is None.
 std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes,
                                          DecodeError* error = nullptr);
 
 // The two readers behind decodePicture; `error` is set only on failure.
 std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError& error);
 std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError& error);
+
+// "png", "jpeg", "tiff", "gif" or "webp" when the bytes start with that format's signature,
+// otherwise nullptr.
+const char* imageReaderFormat(std::span<const uint8_t> bytes);
+
+// A PNG, JPEG, TIFF, GIF or WebP file read with Qt's image readers, turned upright by its
+// orientation tag; of an animation or a multi-page file, the first frame or page. A picture
+// with more than kMaxPictureSide px on a side or kMaxPicturePixels pixels is TooLarge, refused
+// from its header when the header tells the size. Transparent pixels are laid on white. Qt's
+// messages about the file (corrupt data, a broken colour profile) are dropped while it is read.
+std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
+                                                 DecodeError& error);
 
 // The 1-bit raster: for two-colour pictures the darker palette colour is ink and the lighter
 // paper (levels below paperLevel are ink); otherwise Otsu's threshold on the luminance histogram

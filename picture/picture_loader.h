@@ -1,6 +1,7 @@
 // Loading a picture file for the analysis: read, decode, reduce to fit the page, make 1-bit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,12 +19,17 @@ inline constexpr int kPageHeightPx = 480;
 // No picture file the program reads is larger (bytes): a larger one is refused unread.
 inline constexpr int64_t kLargestPictureFileBytes = int64_t{512} << 20;
 
+// The extensions of the picture files read, lower case, without the dot: BMP and PCX by the own
+// readers, the others by Qt's image readers.
+inline constexpr std::array<const char*, 9> kPictureExtensions = {
+    "bmp", "pcx", "png", "jpg", "jpeg", "tif", "tiff", "gif", "webp"};
+
 // Why a picture file gave no raster.
 enum class PictureLoadFailure {
     None,
     Missing,      // no file at the path
     Unreadable,   // the file exists but its bytes cannot be read
-    Undecodable,  // the bytes are no BMP or PCX picture this program reads
+    Undecodable,  // the bytes are no picture this program reads
 };
 
 // Whether a picture larger than the page is reduced to fit it (the analysis's pictures) or

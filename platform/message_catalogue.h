@@ -38,8 +38,8 @@ struct MessageCatalogue {
         stopScanQuestion, heightNotRecorded, heightsFileUnreadable;
 
     // The picture dialog and the report's text-file dialog.
-    Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, reportFileDialogTitle,
-        txtFilesFilter;
+    Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, allPicturesFilter,
+        reportFileDialogTitle, txtFilesFilter;
 
     // The manuscript choice and the options dialog: "Analyse de NAME sur l'écran", "Analysis of
     // NAME on screen" (analysisOf, the name, beforeDestination, a destination).
@@ -114,6 +114,7 @@ inline constexpr MessageCatalogue kMessages{
     .pictureDialogTitle = {"Choix d'une image", "Choose a picture"},
     .pcxFilesFilter = {"Fichiers .PCX", "PCX files"},
     .bmpFilesFilter = {"Fichiers .BMP", "BMP files"},
+    .allPicturesFilter = {"Toutes les images", "All pictures"},
     .reportFileDialogTitle = {"Sauver l'analyse dans un fichier ascii",
                               "Write the analysis in a text file"},
     .txtFilesFilter = {"Fichiers .TXT", "TXT files"},

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           clang-format fonts-dejavu-core
           clang libclang-rt-14-dev  # the fuzz targets: clang and its libFuzzer
+          qt6-image-formats-plugins  # TIFF and WebP pictures
           dpkg-dev desktop-file-utils man-db  # packaging: dpkg-shlibdeps, the entry, the pages
           lintian appstream)  # checking the package and its metainfo
 missing=()

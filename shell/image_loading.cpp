@@ -1,5 +1,6 @@
 #include "shell/image_loading.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "picture/picture_loader.h"
@@ -17,18 +18,30 @@ FileDialogSpec pictureDialog(const ShellState& state) {
     dialog.directory = state.pictureDirectory;
     dialog.fileName = state.lastChosenPath;
     dialog.defaultExtension = "PCX";
-    dialog.filters = {{state.text(state.messages.pcxFilesFilter), "*.PCX"},
-                      {state.text(state.messages.bmpFilesFilter), "*.BMP"}};
+    // Every readable extension, in lower and upper case: "*.bmp *.BMP *.pcx *.PCX ...".
+    std::string allPictures;
+    for (const char* extension : kPictureExtensions) {
+        std::string upper = extension;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        allPictures +=
+            (allPictures.empty() ? "*." : " *.") + std::string(extension) + " *." + upper;
+    }
+    dialog.filters = {{state.text(kMessages.pcxFilesFilter), "*.PCX"},
+                      {state.text(kMessages.bmpFilesFilter), "*.BMP"},
+                      {state.text(kMessages.allPicturesFilter), allPictures}};
     return dialog;
 }
 
 }  // namespace
 
 bool hasPictureExtension(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string extension = path.substr(path.size() - 4);
-    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return extension == ".BMP" || extension == ".PCX";
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find(kPathSeparator, dot) != std::string::npos)
+        return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) !=
+           kPictureExtensions.end();
 }
 
 void loadPicture(ShellState& state, Desktop& desktop) {

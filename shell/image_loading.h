@@ -8,7 +8,7 @@
 
 namespace scriptal {
 
-// True when `path` ends in ".BMP" or ".PCX", in any letter case.
+// True when `path` ends in a readable picture extension (kPictureExtensions), in any letter case.
 bool hasPictureExtension(const std::string& path);
 
 // The Load command: a picture larger than the page is reduced to fit it.

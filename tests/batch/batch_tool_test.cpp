@@ -161,6 +161,39 @@ TEST_F(BatchTool, ReportFilesMatchTheGoldenBytes) {
     }
 }
 
+TEST_F(BatchTool, PhotosAndGreyScansGiveThePagesLines) {
+    const struct {
+        const char* file;
+        int fewestLines, mostLines;  // around the page's own count
+    } cases[] = {
+        // A 15-line will in perspective on a grey table, lit from the middle.
+        {"photo_tdp_AN_0056.jpg", 13, 17},
+        // A 21-line will with a fiscal stamp, on a dark table, lit from one side.
+        {"photo_tdp_AD78_0045.jpg", 15, 23},
+        // A 13-line will scanned in colour on stained paper: one global threshold blackens it.
+        {"scan_tdp_AN_0001.jpg", 11, 16},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run({"--json", kData + "/photos/" + c.file});
+        EXPECT_EQ(r.status, 0) << c.file << r.err;
+        EXPECT_NE(r.out.find("\"outcome\":\"report\""), std::string::npos) << r.out;
+        const size_t at = r.out.find("\"lineCount\":");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const int lines = std::stoi(r.out.substr(at + 12));
+        EXPECT_GE(lines, c.fewestLines) << c.file;
+        EXPECT_LE(lines, c.mostLines) << c.file;
+    }
+}
+
+TEST_F(BatchTool, ACorruptJpegGivesNoMessageButTheTools) {
+    // Cut after 60 % of its bytes, the decoder warns of a premature end and fills the rest.
+    const std::string whole = slurp(kData + "/photos/scan_tdp_AN_0001.jpg");
+    spit(dir / "CUT.JPG", whole.substr(0, whole.size() * 6 / 10));
+    const ToolRun r = run({(dir / "CUT.JPG").string()});
+    EXPECT_EQ(r.err.find("JPEG"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("qt."), std::string::npos) << r.err;
+}
+
 TEST_F(BatchTool, BadFilesNeverStopTheOthers) {
     spit(dir / "BROKEN.BMP", "BM this is no picture");
     spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));

@@ -185,7 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"pcx1x2.pcx", false, kColours}, FixtureCase{"pcx1x4.pcx", false, kColours},
         FixtureCase{"pcx2_packed.pcx", false, kColours}, FixtureCase{"pcx8.pcx", false, kColours},
         FixtureCase{"pcx8_magick.pcx", false, kColours}, FixtureCase{"pcx24.pcx", false, kColours},
-        FixtureCase{"pcx24_magick.pcx", false, kColours}),
+        FixtureCase{"pcx24_magick.pcx", false, kColours},
+        // Read by Qt's image readers; of the two-picture files, the first picture.
+        FixtureCase{"png1.png", true, kBlackWhite}, FixtureCase{"png8.png", false, kColours},
+        FixtureCase{"png24.png", false, kColours}, FixtureCase{"tiff24.tif", false, kColours},
+        FixtureCase{"tiff24_2pages.tif", false, kColours}, FixtureCase{"gif8.gif", false, kColours},
+        FixtureCase{"gif8_animated.gif", false, kColours},
+        FixtureCase{"webp_lossless.webp", false, kColours}),
     [](const auto& info) {
         std::string name = info.param.file;
         for (char& ch : name)

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <filesystem>
 
 #include "shell/image_loading.h"
@@ -14,6 +15,7 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
     const std::string empty = picture(".BMP");
     const std::string bad = writeFile("BAD.PCX", std::string(300, '\x55'));
     const std::string missing = pagesDir() + "/MISSING.BMP";
+    const std::string text = writeFile("SCAN.TXT", "text");
     const std::string jpg = writeFile("SCAN.JPG", "jpeg");
     const int64_t length = static_cast<int64_t>(std::filesystem::file_size(scan));
     struct Case {
@@ -27,8 +29,9 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
     };
     const Case cases[] = {
         {"cancelled at once", false, {}, 1 << 30, {}, 1, ""},
-        {"wrong name", false, {jpg}, 1 << 30, {"Wrong filename"}, 2, ""},
-        {"wrong name, French", true, {jpg}, 1 << 30, {"Nom de fichier incorrect."}, 2, ""},
+        {"wrong name", false, {text}, 1 << 30, {"Wrong filename"}, 2, ""},
+        {"wrong name, French", true, {text}, 1 << 30, {"Nom de fichier incorrect."}, 2, ""},
+        {"a JPEG name, not a JPEG", false, {jpg}, 1 << 30, {"Unreadable file."}, 1, ""},
         {"missing file", false, {missing}, 1 << 30, {"This file doesn't exist !"}, 2, ""},
         {"missing file, French", true, {missing}, 1 << 30, {"Ce fichier n'existe pas !"}, 2, ""},
         {"lower-case extension", false, {lower}, 1 << 30, {}, 1, "low.bmp"},
@@ -77,10 +80,15 @@ TEST_F(ShellTest, LoadOpensThePictureDialogAndShowsTheNotice) {
     EXPECT_EQ(dlg.title, "Choose a picture");
     EXPECT_EQ(dlg.directory, programDir());
     EXPECT_EQ(dlg.defaultExtension, "PCX");
-    ASSERT_EQ(dlg.filters.size(), 2u);
+    ASSERT_EQ(dlg.filters.size(), 3u);
     EXPECT_EQ(dlg.filters[0].description, "PCX files");
     EXPECT_EQ(dlg.filters[0].pattern, "*.PCX");
+    EXPECT_EQ(dlg.filters[1].description, "BMP files");
     EXPECT_EQ(dlg.filters[1].pattern, "*.BMP");
+    EXPECT_EQ(dlg.filters[2].description, "All pictures");
+    EXPECT_EQ(dlg.filters[2].pattern,
+              "*.bmp *.BMP *.pcx *.PCX *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.tif *.TIF *.tiff "
+              "*.TIFF *.gif *.GIF *.webp *.WEBP");
 
     ASSERT_EQ(d.modelessShown.size(), 1u);
     const DialogSpec& notice = d.modelessShown[0];
@@ -117,9 +125,32 @@ TEST_F(ShellTest, LoadOpensThePictureDialogAndShowsTheNotice) {
     EXPECT_EQ(d.fileDialogsShown[1].fileName, scan);
     EXPECT_EQ(d.fileDialogsShown[1].title, "Choix d'une image");
     EXPECT_EQ(d.fileDialogsShown[1].filters[0].description, "Fichiers .PCX");
+    EXPECT_EQ(d.fileDialogsShown[1].filters[2].description, "Toutes les images");
     EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Fichier d\xE9j\xE0 charg\xE9."}));
     EXPECT_EQ(d.log.back(), "top 2");
     EXPECT_FALSE(s.slot[3].loaded());
+}
+
+TEST_F(ShellTest, LoadReadsPngJpegTiffAndWebpPictures) {
+    start();
+    // A white picture with a black bar over its top rows, saved in each format by Qt.
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 60; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+    int slot = kFirstSlot;
+    for (const char* name : {"SCAN.PNG", "scan.jpg", "Scan.jpeg", "scan.tif", "SCAN.WEBP"}) {
+        const std::string path = (dir / "pages" / name).string();
+        ASSERT_TRUE(image.save(QString::fromStdString(path))) << name;
+        load(path);
+        EXPECT_TRUE(messageTexts().empty()) << name;
+        ASSERT_TRUE(s.slot[slot].loaded()) << name;
+        EXPECT_EQ(s.slot[slot].manuscript.name, name);
+        EXPECT_EQ(s.slot[slot].manuscript.raster.width(), 120) << name;
+        EXPECT_TRUE(s.slot[slot].manuscript.raster.ink(5, 5)) << name;
+        EXPECT_FALSE(s.slot[slot].manuscript.raster.ink(100, 60)) << name;
+        ++slot;
+    }
 }
 
 TEST_F(ShellTest, LargePicturesAreReducedToFitTheMatrix) {
@@ -138,10 +169,12 @@ TEST_F(ShellTest, LargePicturesAreReducedToFitTheMatrix) {
     }
 }
 
-TEST(PictureExtension, AcceptsBmpAndPcxInAnyCase) {
-    for (const char* ok : {"/a/SCAN.BMP", "scan.bmp", "x.Pcx", "y.pCX", ".BMP"})
+TEST(PictureExtension, AcceptsEveryReadableExtensionInAnyCase) {
+    for (const char* ok : {"/a/SCAN.BMP", "scan.bmp", "x.Pcx", "y.pCX", ".BMP", "SCAN.JPG",
+                           "photo.jpeg", "p.Png", "/a/b.TIFF", "c.tif", "d.GIF", "e.WebP"})
         EXPECT_TRUE(hasPictureExtension(ok)) << ok;
-    for (const char* no : {"SCAN.JPG", "BMP", "scan.bmpx", "scanbmp", "", "/a.BMP/b"})
+    for (const char* no :
+         {"SCAN.TXT", "BMP", "scan.bmpx", "scanbmp", "", "/a.BMP/b", "x.jp", "y.svg", "/a.png/"})
         EXPECT_FALSE(hasPictureExtension(no)) << no;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the picture fixtures of the decoder tests with independent encoders (netpbm and
-# ImageMagick). The tests read the committed files; they never run this script.
+# ImageMagick; the PNG, TIFF, GIF and WebP files are read by Qt's image readers). The tests read the committed files; they never run this script.
 #
 # Every file shows the same 37 x 13 px pattern ('#' ink, '.' paper). The two-colour files are
 # black on white; the others use four colours: ink dark blue (row 11 dark red), paper light
@@ -60,3 +60,14 @@ q ppmtopcx -8bit "$tmp/colour.ppm" > pcx8.pcx                # 37 bytes per line
 q ppmtopcx -24bit "$tmp/colour.ppm" > pcx24.pcx
 convert "$tmp/colour.ppm" -type Palette PCX:pcx8_magick.pcx
 convert "$tmp/colour.ppm" -type TrueColor PCX:pcx24_magick.pcx
+
+# PNG, TIFF, GIF, WebP; of the two-picture files the second picture is the pattern inverted
+convert "$tmp/colour.ppm" -negate "$tmp/colour_inverted.ppm"
+convert "$tmp/bw.pbm" -type Bilevel PNG:png1.png                             # 1 bit grey
+convert "$tmp/colour.ppm" PNG8:png8.png                                      # 4-entry palette
+convert "$tmp/colour.ppm" PNG24:png24.png
+convert "$tmp/colour.ppm" -compress LZW TIFF:tiff24.tif
+convert "$tmp/colour.ppm" "$tmp/colour_inverted.ppm" -compress LZW TIFF:tiff24_2pages.tif
+convert "$tmp/colour.ppm" GIF:gif8.gif
+convert -delay 50 "$tmp/colour.ppm" "$tmp/colour_inverted.ppm" -loop 0 GIF:gif8_animated.gif
+convert "$tmp/colour.ppm" -define webp:lossless=true WEBP:webp_lossless.webp

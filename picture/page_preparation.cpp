@@ -1,0 +1,299 @@
+// Cutting the sheet out of a photo and thresholding under an uneven light.
+#include "picture/page_preparation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+
+namespace scriptal {
+namespace {
+
+// The level below which `fraction` of the levels in the given pixels lie.
+uint8_t percentile(std::vector<uint8_t> levels, double fraction) {
+    if (levels.empty()) return 255;
+    const auto at = levels.begin() +
+                    static_cast<std::ptrdiff_t>(fraction * static_cast<double>(levels.size() - 1));
+    std::nth_element(levels.begin(), at, levels.end());
+    return *at;
+}
+
+uint8_t level(const GreyPicture& p, int x, int y) {
+    return p
+        .luminance[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+}
+
+// The border is "clearly darker" when it is at least this many levels below the paper.
+constexpr int kSheetContrastLevels = 40;
+// The sheet must cover at least this share of the picture to be cut out.
+constexpr double kSheetMinShare = 0.2;
+
+// The table's pixels on the preview of a picture whose middle is at `paper` and whose border is
+// at `table` (grey levels); 1 for table.
+std::vector<uint8_t> findTable(const GreyPicture& preview, int paper, int table) {
+    const int w = preview.width, h = preview.height;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    // The table: pixels reached from the picture's edge (4-connected) that stay below three
+    // quarters of the way to the paper and lie on no sharp edge. The sheet's border is a sharp
+    // edge all round, even where the light falls off; a light that falls off across the table or
+    // the paper makes none.
+    const int ceiling = table + 3 * (paper - table) / 4;
+    // An edge is sharp when the brighter side is half the paper-to-table ratio brighter
+    // than the darker, over 4 px of the preview: light multiplies the levels, so the ratio holds
+    // where the light is low (4 levels are added against the noise of dark pixels).
+    const double sharp = 1.0 + (static_cast<double>(paper + 4) / (table + 4) - 1.0) / 2.0;
+    auto sharpBetween = [&](int a, int b) {
+        return std::max(a, b) + 4 >= sharp * (std::min(a, b) + 4);
+    };
+    auto onEdge = [&](int x, int y) {
+        const int xa = std::max(0, x - 2), xb = std::min(w - 1, x + 2);
+        const int ya = std::max(0, y - 2), yb = std::min(h - 1, y + 2);
+        return sharpBetween(level(preview, xa, y), level(preview, xb, y)) ||
+               sharpBetween(level(preview, x, ya), level(preview, x, yb));
+    };
+    // The edges widen by 2 px each way, so that a short break in the border (a fold, a strand
+    // of ink across it) lets no fill through.
+    std::vector<uint8_t> edgeRow(n, 0), edge(n, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (onEdge(x, y))
+                for (int dx = std::max(0, x - 2); dx <= std::min(w - 1, x + 2); ++dx)
+                    edgeRow[static_cast<size_t>(y) * w + dx] = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (edgeRow[static_cast<size_t>(y) * w + x])
+                for (int dy = std::max(0, y - 2); dy <= std::min(h - 1, y + 2); ++dy)
+                    edge[static_cast<size_t>(dy) * w + x] = 1;
+    std::vector<uint8_t> isTable(n, 0);
+    std::deque<int> queue;
+    // First through the pixels on no edge; then, from there, into the edges' pixels darker than
+    // the mid level: the table's side of the sheet's border, a thin dark frame of a scan.
+    bool intoEdges = false;
+    const int mid = (paper + table) / 2;
+    auto reach = [&](int x, int y) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        if (isTable[i] || edge[i] != intoEdges ||
+            preview.luminance[i] >= (intoEdges ? mid : ceiling))
+            return;
+        isTable[i] = 1;
+        queue.push_back(static_cast<int>(i));
+    };
+    auto spread = [&] {
+        while (!queue.empty()) {
+            const int i = queue.front();
+            queue.pop_front();
+            const int x = i % w, y = i / w;
+            if (x > 0) reach(x - 1, y);
+            if (x < w - 1) reach(x + 1, y);
+            if (y > 0) reach(x, y - 1);
+            if (y < h - 1) reach(x, y + 1);
+        }
+    };
+    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
+    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+    spread();
+    intoEdges = true;
+    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
+    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+    for (size_t i = 0; i < n; ++i)
+        if (isTable[i]) queue.push_back(static_cast<int>(i));
+    spread();
+    // The sheet's border is blurred: the table grows by 2 px of the preview.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint8_t> grown = isTable;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                if (isTable[i]) continue;
+                if ((x > 0 && isTable[i - 1]) || (x < w - 1 && isTable[i + 1]) ||
+                    (y > 0 && isTable[i - w]) || (y < h - 1 && isTable[i + w]))
+                    grown[i] = 1;
+            }
+        isTable = std::move(grown);
+    }
+
+    return isTable;
+}
+
+}  // namespace
+
+GreyPicture cropToSheet(const GreyPicture& picture) {
+    // The sheet is looked for on a preview of at most 640 x 480 px.
+    const GreyPicture preview = reduceToFit(picture, 640, 480);
+    const int w = preview.width, h = preview.height;
+    if (w < 32 || h < 32) return picture;
+
+    std::vector<uint8_t> middle, border;
+    const int frame = std::max(2, std::min(w, h) / 32);  // px of the preview
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x >= w / 4 && x < 3 * w / 4 && y >= h / 4 && y < 3 * h / 4)
+                middle.push_back(level(preview, x, y));
+            if (x < frame || x >= w - frame || y < frame || y >= h - frame)
+                border.push_back(level(preview, x, y));
+        }
+    const int paper = percentile(middle, 0.9);
+    const int table = percentile(border, 0.5);
+    if (paper - table < kSheetContrastLevels) return picture;
+
+    std::vector<uint8_t> isTable = findTable(preview, paper, table);
+    const size_t n = isTable.size();
+    std::deque<int> queue;
+
+    // The sheet is the largest 4-connected part of what is not table; a bright spot on the
+    // table is table.
+    std::vector<int> part(n, -1);
+    int sheetPart = -1;
+    int64_t sheetPixels = 0;
+    for (size_t start = 0; start < n; ++start) {
+        if (isTable[start] || part[start] >= 0) continue;
+        const int label = static_cast<int>(start);
+        int64_t size = 0;
+        part[start] = label;
+        queue.push_back(label);
+        while (!queue.empty()) {
+            const int i = queue.front();
+            queue.pop_front();
+            ++size;
+            const int x = i % w, y = i / w;
+            for (const int j : {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, y > 0 ? i - w : -1,
+                                y < h - 1 ? i + w : -1}) {
+                if (j < 0 || isTable[static_cast<size_t>(j)] || part[static_cast<size_t>(j)] >= 0)
+                    continue;
+                part[static_cast<size_t>(j)] = label;
+                queue.push_back(j);
+            }
+        }
+        if (size > sheetPixels) sheetPixels = size, sheetPart = label;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (part[i] != sheetPart) isTable[i] = 1;
+
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!isTable[static_cast<size_t>(y) * w + x]) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (static_cast<double>(sheetPixels) < kSheetMinShare * static_cast<double>(n)) return picture;
+
+    // Each table pixel of the preview takes the paper level of the sheet beside it on its row:
+    // the brightest of the three nearest sheet pixels on that side (ink is darker).
+    std::vector<uint8_t> fill(n, static_cast<uint8_t>(paper));
+    for (int y = top; y <= bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * w;
+        int first = -1, last = -1;
+        for (int x = left; x <= right; ++x)
+            if (!isTable[row + x]) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        auto brightest = [&](int from, int step) {
+            uint8_t best = 0;
+            for (int k = 0, x = from; k < 3 && x >= first && x <= last; x += step)
+                if (!isTable[row + x]) best = std::max(best, preview.luminance[row + x]), ++k;
+            return best;
+        };
+        const uint8_t leftPaper = brightest(first, 1), rightPaper = brightest(last, -1);
+        for (int x = left; x <= right; ++x)
+            if (isTable[row + x]) fill[row + x] = x < first ? leftPaper : rightPaper;
+    }
+
+    // The box and the table in the picture's own pixels: preview pixel (x, y) covers picture
+    // columns [x W / w, (x + 1) W / w) and likewise rows.
+    const int64_t W = picture.width, H = picture.height;
+    const int x0 = static_cast<int>(left * W / w), x1 = static_cast<int>((right + 1) * W / w);
+    const int y0 = static_cast<int>(top * H / h), y1 = static_cast<int>((bottom + 1) * H / h);
+    GreyPicture sheet;
+    sheet.width = x1 - x0;
+    sheet.height = y1 - y0;
+    sheet.luminance.resize(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height));
+    for (int y = y0; y < y1; ++y) {
+        const size_t previewRow = static_cast<size_t>(y * h / H) * static_cast<size_t>(w);
+        uint8_t* out = sheet.luminance.data() + static_cast<size_t>(y - y0) * sheet.width;
+        for (int x = x0; x < x1; ++x) {
+            const size_t p = previewRow + static_cast<size_t>(x * w / W);
+            out[x - x0] = isTable[p] ? fill[p] : level(picture, x, y);
+        }
+    }
+    return sheet;
+}
+
+bool lightIsEven(const GreyPicture& picture) {
+    const int w = picture.width, h = picture.height;
+    if (w < 64 || h < 64) return true;
+    constexpr int kBlocks = 8;
+    int lowest = 255, highest = 0;
+    for (int by = 0; by < kBlocks; ++by)
+        for (int bx = 0; bx < kBlocks; ++bx) {
+            std::vector<uint8_t> block;
+            for (int y = by * h / kBlocks; y < (by + 1) * h / kBlocks; ++y)
+                for (int x = bx * w / kBlocks; x < (bx + 1) * w / kBlocks; ++x)
+                    block.push_back(level(picture, x, y));
+            const int paper = percentile(std::move(block), 0.9);
+            lowest = std::min(lowest, paper);
+            highest = std::max(highest, paper);
+        }
+    // Contrast: the difference of the mean levels of Otsu's two classes.
+    const int t = otsuThreshold(picture);
+    int64_t inkSum = 0, inkCount = 0, paperSum = 0, paperCount = 0;
+    for (uint8_t v : picture.luminance)
+        if (v <= t)
+            inkSum += v, ++inkCount;
+        else
+            paperSum += v, ++paperCount;
+    if (inkCount == 0 || paperCount == 0) return true;
+    const double contrast = static_cast<double>(paperSum) / static_cast<double>(paperCount) -
+                            static_cast<double>(inkSum) / static_cast<double>(inkCount);
+    return 4.0 * (highest - lowest) <= 3.0 * contrast;
+}
+
+Raster sauvolaRaster(const GreyPicture& picture) {
+    const int w = picture.width, h = picture.height;
+    const int half = std::max(7, std::min(w, h) / 32);  // px each side of the centre
+    constexpr double kSensitivity = 0.075;              // k: low, reduced strokes are grey
+    constexpr double kDeviationRange = 128.0;           // R, levels
+
+    // Integral images of the levels and of their squares, (w + 1) x (h + 1).
+    const size_t stride = static_cast<size_t>(w) + 1;
+    std::vector<int64_t> sum(stride * (static_cast<size_t>(h) + 1), 0), squares(sum.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        int64_t rowSum = 0, rowSquares = 0;
+        for (int x = 0; x < w; ++x) {
+            const int64_t v = level(picture, x, y);
+            rowSum += v;
+            rowSquares += v * v;
+            const size_t i = (static_cast<size_t>(y) + 1) * stride + static_cast<size_t>(x) + 1;
+            sum[i] = sum[i - stride] + rowSum;
+            squares[i] = squares[i - stride] + rowSquares;
+        }
+    }
+    Raster raster = Raster::blank(w, h);
+    for (int y = 0; y < h; ++y) {
+        const size_t ya = static_cast<size_t>(std::max(0, y - half));
+        const size_t yb = static_cast<size_t>(std::min(h, y + half + 1));
+        for (int x = 0; x < w; ++x) {
+            const size_t xa = static_cast<size_t>(std::max(0, x - half));
+            const size_t xb = static_cast<size_t>(std::min(w, x + half + 1));
+            const double count = static_cast<double>((yb - ya) * (xb - xa));
+            auto boxOf = [&](const std::vector<int64_t>& t) {
+                return static_cast<double>(t[yb * stride + xb] - t[ya * stride + xb] -
+                                           t[yb * stride + xa] + t[ya * stride + xa]);
+            };
+            const double mean = boxOf(sum) / count;
+            const double deviation = std::sqrt(std::max(0.0, boxOf(squares) / count - mean * mean));
+            const double limit = mean * (1 + kSensitivity * (deviation / kDeviationRange - 1));
+            if (level(picture, x, y) <= limit) raster.setInk(x, y, true);
+        }
+    }
+    return raster;
+}
+
+Raster pageRaster(const GreyPicture& picture) {
+    return lightIsEven(picture) ? toRaster(picture) : sauvolaRaster(picture);
+}
+
+}  // namespace scriptal

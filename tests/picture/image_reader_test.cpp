@@ -1,0 +1,197 @@
+// PNG, JPEG, TIFF, GIF and WebP pictures read with Qt's image readers, and the preparation of a
+// photographed sheet.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <fstream>
+#include <iterator>
+
+#include "picture/page_preparation.h"
+#include "picture/picture_loader.h"
+
+namespace scriptal {
+namespace {
+
+// A white picture with a black bar over the top-left quarter.
+QImage barPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < height / 4; ++y)
+        for (int x = 0; x < width / 4; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+std::vector<uint8_t> encode(const QImage& image, const char* format) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << format;
+    const QByteArray& b = buffer.data();
+    return std::vector<uint8_t>(b.begin(), b.end());
+}
+
+TEST(ImageReader, ReadsEachFormatToTheSameRaster) {
+    for (const char* format : {"png", "jpeg", "tiff", "webp"}) {  // Qt writes no GIF
+        const std::vector<uint8_t> bytes = encode(barPicture(48, 32), format);
+        EXPECT_STREQ(imageReaderFormat(bytes), format);
+        const LoadedPicture loaded = pictureFromBytes(bytes, PictureSize::FitToPage);
+        ASSERT_TRUE(loaded.raster) << format;
+        EXPECT_EQ(loaded.raster->width(), 48) << format;
+        EXPECT_EQ(loaded.raster->height(), 32) << format;
+        EXPECT_TRUE(loaded.raster->ink(2, 2)) << format;
+        EXPECT_FALSE(loaded.raster->ink(40, 28)) << format;
+    }
+}
+
+TEST(ImageReader, ReadsGreyAndTransparentPixels) {
+    // A grey PNG keeps its levels; a transparent pixel is paper, a half-transparent black one
+    // is mid-grey.
+    QImage grey(3, 1, QImage::Format_Grayscale8);
+    grey.scanLine(0)[0] = 0, grey.scanLine(0)[1] = 100, grey.scanLine(0)[2] = 255;
+    QImage clear(3, 1, QImage::Format_ARGB32);
+    clear.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    clear.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    clear.setPixel(2, 0, qRgba(0, 0, 0, 128));
+    const struct {
+        QImage image;
+        std::vector<uint8_t> levels;
+    } cases[] = {{grey, {0, 100, 255}}, {clear, {0, 255, 127}}};
+    for (const auto& c : cases) {
+        const std::optional<GreyPicture> read = decodePicture(encode(c.image, "png"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->luminance, c.levels);
+    }
+}
+
+TEST(ImageReader, TellsTwoColourPicturesAndTurnsByTheOrientationTag) {
+    const QImage mono = barPicture(48, 32).convertToFormat(QImage::Format_Mono);
+    const std::optional<GreyPicture> grey = decodePicture(encode(mono, "png"));
+    ASSERT_TRUE(grey);
+    EXPECT_TRUE(grey->twoColour);
+    EXPECT_FALSE(decodePicture(encode(barPicture(48, 32), "png"))->twoColour);
+
+    // Stored 48 x 32 with an Exif orientation of 6 (turn 90 degrees clockwise to show): read
+    // upright, 32 x 48, the bar of the stored top-left corner now at the top right.
+    std::vector<uint8_t> jpeg = encode(barPicture(48, 32), "jpeg");
+    const std::vector<uint8_t> exif = {0xff, 0xe1, 0,    34,   'E', 'x', 'i', 'f', 0, 0,
+                                       'I',  'I',  '*',  0,    8,   0,   0,   0,  // TIFF header
+                                       1,    0,    0x12, 0x01, 3,   0,   1,   0,   0, 0,
+                                       6,    0,    0,    0,   // one entry: orientation, SHORT, 6
+                                       0,    0,    0,    0};  // no next directory
+    jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+    const std::optional<GreyPicture> turned = decodePicture(jpeg);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->width, 32);
+    EXPECT_EQ(turned->height, 48);
+    EXPECT_LT(turned->luminance[2 * 32 + 29], 128);  // (29, 2): ink
+    EXPECT_GT(turned->luminance[2 * 32 + 2], 128);   // (2, 2): paper
+}
+
+// Appends a PNG chunk: length, type, data, CRC-32 of type and data.
+void appendPngChunk(std::vector<uint8_t>& png, const char* type, std::vector<uint8_t> data) {
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(length >> shift));
+    data.insert(data.begin(), type, type + 4);
+    uint32_t crc = 0xffffffffu;
+    for (uint8_t byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    png.insert(png.end(), data.begin(), data.end());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
+}
+
+TEST(ImageReader, RefusesBrokenAndAbsurdFilesWithoutReadingThem) {
+    // A GIF header claiming 40000 x 40000 px, and nothing after it.
+    const std::vector<uint8_t> huge = {'G',  'I',  'F',  '8',  '9', 'a', 0x40,
+                                       0x9c, 0x40, 0x9c, 0x00, 0,   0};
+    DecodeError error = DecodeError::None;
+    EXPECT_FALSE(decodePicture(huge, &error));
+    EXPECT_NE(error, DecodeError::None);
+    // A PNG header claiming 30000 x 30000 px (900 million pixels), then an empty data chunk.
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendPngChunk(png, "IHDR", {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30, 8, 0, 0, 0, 0});
+    appendPngChunk(png, "IDAT", {});
+    EXPECT_FALSE(decodePicture(png, &error));
+    EXPECT_EQ(error, DecodeError::TooLarge);
+
+    std::vector<uint8_t> cut = encode(barPicture(48, 32), "png");
+    cut.resize(cut.size() / 3);
+    EXPECT_FALSE(decodePicture(cut, &error));
+    EXPECT_NE(error, DecodeError::None);
+}
+
+// A sheet of 300 x 400 px with 10 dark lines, on a table of level 80, under a light that falls
+// from the left (paper 250 there, 170 on the right).
+GreyPicture photographedSheet() {
+    GreyPicture p;
+    p.width = 500;
+    p.height = 600;
+    p.luminance.assign(static_cast<size_t>(p.width * p.height), 80);
+    for (int y = 100; y < 500; ++y)
+        for (int x = 100; x < 400; ++x) {
+            const int paper = 250 - 80 * (x - 100) / 300;
+            const bool line = (y - 100) % 40 >= 20 && (y - 100) % 40 < 24 && x >= 130 && x < 370;
+            p.luminance[static_cast<size_t>(y * p.width + x)] =
+                static_cast<uint8_t>(line ? paper - 110 : paper);
+        }
+    return p;
+}
+
+TEST(PagePreparation, CutsTheSheetOutOfTheTableAndFollowsTheLight) {
+    const GreyPicture sheet = cropToSheet(photographedSheet());
+    EXPECT_NEAR(sheet.width, 300, 12);
+    EXPECT_NEAR(sheet.height, 400, 12);
+    const Raster raster = pageRaster(sheet);
+    // Every line is ink across the page, the paper is not, even where the light is low.
+    int inkRows = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < raster.width(); ++x) ink += raster.ink(x, y);
+        EXPECT_TRUE(ink == 0 || ink >= 200) << y << " " << ink;
+        inkRows += ink > 0;
+    }
+    EXPECT_NEAR(inkRows, 40, 6);
+}
+
+TEST(PagePreparation, KeepsTheInkOfAStainedScanThatOneThresholdBlackens) {
+    std::ifstream in(std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg",
+                     std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    const std::optional<GreyPicture> scan = decodePicture(bytes);
+    ASSERT_TRUE(scan);
+    const GreyPicture page = reduceToFit(cropToSheet(*scan), kPageWidthPx, kPageHeightPx);
+    auto inkShare = [](const Raster& r) {
+        int64_t ink = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x) ink += r.ink(x, y);
+        return static_cast<double>(ink) / (static_cast<double>(r.width()) * r.height());
+    };
+    EXPECT_FALSE(lightIsEven(page));
+    EXPECT_GT(inkShare(toRaster(page)), 0.5);  // Otsu: most of the page black
+    const double share = inkShare(pageRaster(page));
+    EXPECT_GT(share, 0.03);
+    EXPECT_LT(share, 0.15);
+}
+
+TEST(PagePreparation, LeavesAnEvenScanToOtsu) {
+    GreyPicture scan = photographedSheet();
+    for (uint8_t& v : scan.luminance) v = v < 100 ? 240 : v;  // no table: white all round
+    for (int y = 0; y < scan.height; ++y)
+        for (int x = 0; x < scan.width; ++x) {
+            uint8_t& v = scan.luminance[static_cast<size_t>(y * scan.width + x)];
+            v = v < 120 ? 40 : 240;  // even light
+        }
+    EXPECT_EQ(cropToSheet(scan).width, scan.width);
+    EXPECT_TRUE(lightIsEven(scan));
+    const Raster a = pageRaster(scan), b = toRaster(scan);
+    EXPECT_EQ(a.bits, b.bits);
+}
+
+}  // namespace
+}  // namespace scriptal
