@@ -28,6 +28,11 @@ uint8_t level(const GreyPicture& p, int x, int y) {
 constexpr int kSheetContrastLevels = 40;
 // The sheet must cover at least this share of the picture to be cut out.
 constexpr double kSheetMinShare = 0.2;
+// Light is even when the paper's level varies over the page by at most this share of the
+// ink-to-paper contrast; then Otsu's global threshold is kept. Measured on the reduced CC-BY
+// scans: 0.30 and 0.34 for two evenly lit ones, 0.83 and 0.98 for a yellowed and a stained
+// one (Otsu turns the stained one 93 % black); photos of a sheet on a table from 0.77 up.
+constexpr double kEvenLightSpread = 0.75;
 
 // The table's pixels on the preview of a picture whose middle is at `paper` and whose border is
 // at `table` (grey levels); 1 for table.
@@ -248,7 +253,7 @@ bool lightIsEven(const GreyPicture& picture) {
     if (inkCount == 0 || paperCount == 0) return true;
     const double contrast = static_cast<double>(paperSum) / static_cast<double>(paperCount) -
                             static_cast<double>(inkSum) / static_cast<double>(inkCount);
-    return 4.0 * (highest - lowest) <= 3.0 * contrast;
+    return (highest - lowest) <= kEvenLightSpread * contrast;
 }
 
 Raster sauvolaRaster(const GreyPicture& picture) {
