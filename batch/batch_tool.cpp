@@ -1,5 +1,7 @@
 #include "batch/batch_tool.h"
 
+#include <sys/stat.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -231,10 +233,23 @@ std::vector<Picture> runPictures(const std::vector<std::string>& given, bool rec
     return pictures;
 }
 
-// The same file under two names.
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return fs::equivalent(a, b, ec);
+// The files of the pictures, by device and inode, to find an output that is one of them
+// under another name.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat s {};
+    if (::stat(path.c_str(), &s) != 0) return std::nullopt;
+    return FileIdentity{s.st_dev, s.st_ino};
+}
+
+// The picture that `target` is, if it is one.
+const Picture* pictureAt(const std::string& target,
+                         const std::map<FileIdentity, const Picture*>& pictureFiles) {
+    const auto identity = identityOf(target);
+    if (!identity) return nullptr;
+    const auto found = pictureFiles.find(*identity);
+    return found == pictureFiles.end() ? nullptr : found->second;
 }
 
 // The output file of a picture, "" for standard output.
@@ -250,11 +265,11 @@ std::string outputTarget(const Picture& picture, const BatchOptions& o) {
 // is analysed nor written then.
 int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o) {
     int status = 0;
-    if (!o.outFile.isEmpty()) {
-        for (const Picture& p : pictures)
-            if (sameFile(argumentBytes(o.outFile), p.path))
-                return usageError("-o names one of the pictures: " + o.outFile);
-    }
+    std::map<FileIdentity, const Picture*> pictureFiles;
+    for (const Picture& p : pictures)
+        if (const auto identity = identityOf(p.path)) pictureFiles.emplace(*identity, &p);
+    if (!o.outFile.isEmpty() && pictureAt(argumentBytes(o.outFile), pictureFiles))
+        return usageError("-o names one of the pictures: " + o.outFile);
     if (o.outDir.isEmpty()) return status;
     std::map<std::string, std::vector<const Picture*>> byTarget;
     for (const Picture& p : pictures) {
@@ -264,12 +279,10 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
             same.push_back(&p);
     }
     for (const auto& [target, same] : byTarget) {
-        for (const Picture& p : pictures) {
-            if (sameFile(target, p.path)) {
-                writeStderr("scriptal-report: " + target + " would replace the picture " + p.path +
-                            "\n");
-                status = kUsage;
-            }
+        if (const Picture* p = pictureAt(target, pictureFiles)) {
+            writeStderr("scriptal-report: " + target + " would replace the picture " + p->path +
+                        "\n");
+            status = kUsage;
         }
         if (same.size() < 2) continue;
         std::string names;
@@ -394,7 +407,11 @@ int parse(const QStringList& args, BatchOptions& o) {
     QCommandLineParser p;
     p.setApplicationDescription(
         "Writes the graphological report of each handwritten picture (BMP or PCX).");
-    p.addHelpOption();
+    // Qt's --help-all would speak of its own options, which the tool has none of.
+    const QCommandLineOption help(QStringList{"?", "h", "help"}, "Show the options and exit.");
+    const QCommandLineOption helpAll(
+        "help-all", "Show the options, the output forms and the exit statuses, and exit.");
+    p.addOptions({help, helpAll});
     p.addVersionOption();
     const QCommandLineOption lang("lang", "Report language: fr or en (default en).", "fr|en", "en");
     const QCommandLineOption height(
@@ -404,9 +421,13 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption direction("direction", "Interpret the line direction (default).");
     const QCommandLineOption noDirection("no-direction", "Do not interpret the line direction.");
     const QCommandLineOption clean("clean", "Remove isolated pixels before the analysis.");
-    const QCommandLineOption out(QStringList{"o", "output"},
-                                 "Write the report of the one picture to FILE.", "FILE");
-    const QCommandLineOption outDir("out-dir", "Write one NAME.TXT per picture into DIR.", "DIR");
+    const QCommandLineOption out(
+        QStringList{"o", "output"},
+        "Write the report of the one picture to FILE (- for standard output; "
+        "with --format csv, the table).",
+        "FILE");
+    const QCommandLineOption outDir(
+        "out-dir", "Write one NAME.TXT per picture into DIR, made when missing.", "DIR");
     const QCommandLineOption json("json", "Describe each run as JSON instead of the report.");
     const QCommandLineOption jobs(QStringList{"j", "jobs"},
                                   "Pictures analysed in parallel (default: the cores).", "N");
@@ -423,10 +444,10 @@ int parse(const QStringList& args, BatchOptions& o) {
     p.addOptions({format, recursive, from, quiet});
     p.addPositionalArgument("PICTURE", "BMP or PCX pictures of handwriting.", "PICTURE...");
     if (!p.parse(args)) return usageError(p.errorText());
-    if (p.isSet("help") || p.isSet("help-all")) {
-        std::string help = p.helpText().toStdString();
-        if (p.isSet("help-all")) help += kHelpDetails;
-        std::fwrite(help.data(), 1, help.size(), stdout);
+    if (p.isSet(help) || p.isSet(helpAll)) {
+        std::string text = p.helpText().toStdString();
+        if (p.isSet(helpAll)) text += kHelpDetails;
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return -1;
     }
     if (p.isSet("version")) {

@@ -58,6 +58,16 @@ QString utf8Text(const std::string& cp1252) {
     return QString::fromStdString(fromCp1252(cp1252));
 }
 
+// A path as text: UTF-8 when it is, otherwise read as Windows-1252, as older systems wrote
+// names.
+std::string pathText(const std::string& path) {
+    const QString utf8 = QString::fromUtf8(path);
+    if (!utf8.contains(QChar::ReplacementCharacter) ||
+        path.find("\xEF\xBF\xBD") != std::string::npos)
+        return path;
+    return fromCp1252(path);
+}
+
 QJsonArray intArray(const int* first, const int* last) {
     QJsonArray a;
     for (const int* p = first; p != last; ++p) a.append(*p);
@@ -122,7 +132,7 @@ std::string describeRun(const RunAccount& a) {
     const VariableState& vars = a.run.variables;
     const RunRecord& rec = a.run.record;
     QJsonObject json;
-    json["file"] = QString::fromStdString(fromCp1252(toCp1252(result.path)));
+    json["file"] = QString::fromStdString(pathText(result.path));
     json["outcome"] = outcomeName(result.outcome);
     json["version"] = SCRIPTAL_VERSION;
     json["options"] = optionsObject(a.options);
@@ -232,7 +242,7 @@ std::string number(double x) {
 
 std::string csvRowOf(const RunAccount& a) {
     const PictureResult& result = a.result;
-    std::vector<std::string> f = {fromCp1252(toCp1252(result.path)), outcomeName(result.outcome),
+    std::vector<std::string> f = {pathText(result.path), outcomeName(result.outcome),
                                   fromCp1252(result.message)};
     const bool loaded = result.outcome != PictureOutcome::Unreadable;
     if (loaded) {

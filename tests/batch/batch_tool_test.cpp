@@ -585,6 +585,23 @@ TEST_F(BatchTool, MessagesNameThePathAsGiven) {
               (dir / "BLANK.BMP").string() +
                   ": Graphological analysis of this picture not possible.\n" +
                   (dir / "MISSING.PCX").string() + ": This file doesn't exist !\n");
+
+    // The JSON's file is the path as text: UTF-8 as given, or a name of an older system read as
+    // Windows-1252.
+    struct Case {
+        std::string name, text;
+    } cases[] = {{"\xE5\x86\x99\xE5\xAD\x97.bmp", "\xE5\x86\x99\xE5\xAD\x97.bmp"},
+                 {"caf\xE9.bmp", "caf\xC3\xA9.bmp"}};
+    for (const Case& c : cases) {
+        fs::copy_file(SCRIPTAL_SAMPLE, dir / c.name);
+        const ToolRun r = run({"--json", dir / c.name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                      .object()["file"]
+                      .toString()
+                      .toStdString(),
+                  dir.string() + "/" + c.text);
+    }
 }
 
 TEST_F(BatchTool, OutputNamesAndPlaces) {
