@@ -150,8 +150,7 @@ std::string outputStem(const std::string& name) {
     return stem.empty() ? name : stem;
 }
 
-// The picture files a folder holds, by their extension; with `recursive` those of its
-// subfolders too, whose output names keep the relative path with "/" turned into "_".
+// A picture's file name, by its extension in any case.
 bool isPictureName(const std::string& name) {
     std::string ext = fs::path(name).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -162,6 +161,9 @@ bool isPictureName(const std::string& name) {
     return false;
 }
 
+// The picture files a folder holds, sorted by name; with `recursive` those of its subfolders
+// too, whose output names keep the relative path with "/" turned into "_". A folder that cannot
+// be listed stays a picture of its own, which cannot be read.
 void addFolder(const std::string& folder, bool recursive, std::vector<Picture>& pictures) {
     std::vector<std::string> relative;
     std::error_code ec;
@@ -171,13 +173,14 @@ void addFolder(const std::string& folder, bool recursive, std::vector<Picture>& 
             relative.push_back(e.path().lexically_relative(folder).generic_string());
     };
     if (recursive) {
-        for (auto it = fs::recursive_directory_iterator(folder, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            keep(*it);
+        auto it = fs::recursive_directory_iterator(
+            folder, fs::directory_options::skip_permission_denied, ec);
+        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true});
+        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) keep(*it);
     } else {
-        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
-             it.increment(ec))
-            keep(*it);
+        auto it = fs::directory_iterator(folder, ec);
+        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true});
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) keep(*it);
     }
     std::sort(relative.begin(), relative.end());
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
