@@ -183,10 +183,12 @@ std::string describeRun(const RunAccount& a) {
         QJsonArray variables;
         for (int var = 1; var <= kVariables; ++var) {
             const auto& row = vars.table.byClass[var];
+            const auto& counts = rec.classCounts[var];
             variables.append(
                 QJsonObject{{"variable", var},
                             {"name", kVariableNames[var - 1]},
                             {"measurements", vars.table.measurementCount[var]},
+                            {"counts", intArray(counts.data() + 1, counts.data() + 8)},
                             {"percentages", intArray(row.data() + 1, row.data() + 8)}});
         }
         json["variables"] = variables;

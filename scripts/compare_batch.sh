@@ -6,7 +6,7 @@
 # sides' standard error and JSON are reduced to what the last release also wrote: messages
 # name the picture by its file name (not the path as given) and the closing summary line is
 # dropped; JSON objects lose the members added since (version, options, realHeightSource,
-# mmPerPixel, marks, variables' name, passes' medianZoneHeightMm and interlineMm, margins'
+# mmPerPixel, marks, variables' name and counts, passes' medianZoneHeightMm and interlineMm, margins'
 # leftMm and rightMm), their file becomes its file name, and the margins' left and right lists
 # lose the lines without a margin (0 in both), which the last release wrote as padding.
 # Usage: scripts/compare_batch.sh OLD_BINARY NEW_BINARY
@@ -45,6 +45,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
     o["file"] = os.path.basename(o["file"])
     for v in o.get("variables", []):
         v.pop("name", None)
+        v.pop("counts", None)
     for p in o.get("passes", []):
         p.pop("medianZoneHeightMm", None)
         p.pop("interlineMm", None)

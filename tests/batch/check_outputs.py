@@ -89,6 +89,14 @@ def main():
         record = json.loads(line)
         outcomes.add(record.get("outcome"))
         check(record, schema, schema, f"line {n}", errors)
+        # Each share is the class's count over the variable's measurements, rounded down; a
+        # measurement of variable 10 may fall in no class.
+        for v in record.get("variables", []):
+            total, counts = v["measurements"], v["counts"]
+            shares = [100 * c // total if total else 0 for c in counts]
+            if shares != v["percentages"] or sum(counts) > total:
+                errors.append(f"line {n}: variable {v['variable']}: counts {counts} of "
+                              f"{total} do not give {v['percentages']}")
     missing = {"report", "rejected", "impossible", "unreadable"} - outcomes
     if missing:
         errors.append(f"no JSON line of outcome {sorted(missing)}")
