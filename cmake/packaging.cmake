@@ -44,12 +44,12 @@ set(overrides
     "spelling-error-in-binary Attachement Attachment [usr/bin/*]"
     "spelling-error-in-binary beeing being [usr/bin/*]"
     "spelling-error-in-binary gard guard [usr/bin/*]"
-    "spelling-error-in-binary sence sense [usr/bin/*]")
+    "spelling-error-in-binary sence sense [usr/bin/*]"
+    "# The memory information box's title and menu entry, as always written: both programs"
+    "# carry the message catalogue (lintian names whichever case it meets first)."
+    "spelling-error-in-binary *nformations *nformation [usr/bin/*]")
 if(SCRIPTAL_BUILD_GUI)
     list(APPEND overrides
-         "# The memory information box's title and menu entry, as always written (lintian names"
-         "# whichever it meets first)."
-         "spelling-error-in-binary *nformations *nformation [usr/bin/scriptal]"
          "# Built with _FORTIFY_SOURCE=2 like the batch tool: the desktop program's own code"
          "# makes no call whose buffer size the compiler knows, so no checked call is left."
          "hardening-no-fortify-functions [usr/bin/scriptal]")

@@ -422,7 +422,16 @@ void writeBlankBmp(const fs::path& p, int side, int64_t fileBytes = 0) {
     fs::resize_file(p, static_cast<uintmax_t>(fileBytes ? fileBytes : offset + data));
 }
 
+// AddressSanitizer reserves terabytes of address space at start: a tool built with it cannot
+// run under an address-space limit at all, so those cases are left to the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceLimitsWork = false;
+#else
+constexpr bool kAddressSpaceLimitsWork = true;
+#endif
+
 TEST_F(BatchTool, APictureThatRunsOutOfMemoryFailsAlone) {
+    if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
     writeBlankBmp(dir / "HUGE.BMP", 10000);  // 100 million pixels
     limits = {{RLIMIT_AS, 150 * kMB}};
     const ToolRun r = run({"-j", "1", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
@@ -432,6 +441,7 @@ TEST_F(BatchTool, APictureThatRunsOutOfMemoryFailsAlone) {
 }
 
 TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
+    if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
     writeBlankBmp(dir / "SPARSE.BMP", 100, int64_t{2} << 30);
     limits = {{RLIMIT_AS, 400 * kMB}};
     const ToolRun r = run({"-j", "1", dir / "SPARSE.BMP", SCRIPTAL_SAMPLE});
@@ -441,6 +451,7 @@ TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
 }
 
 TEST_F(BatchTool, ThreadsThatCannotStartMeanFewerWorkers) {
+    if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
     // Every thread reserves a stack of the stack limit; the address space holds few.
     struct Case {
         rlim_t stack, space;
@@ -720,7 +731,9 @@ TEST_F(BatchTool, TablesAndJsonOfAHundredPagesFollowTheirDocumentation) {
     std::string list;
     for (unsigned i = 0; i < 96; ++i)
         list +=
-            page("page" + std::to_string(i) + ".bmp", 100 + i, (i % 5 - 2) * 0.01).string() + "\n";
+            page("page" + std::to_string(i) + ".bmp", 100 + i, (static_cast<int>(i % 5) - 2) * 0.01)
+                .string() +
+            "\n";
     // A rule across the page below the writing leaves no text line to find.
     Raster ruled = testing::makePage(testing::PageSpec{});
     for (int y = 420; y < 423; ++y)
