@@ -33,6 +33,18 @@ void Raster::setInk(int x, int y, bool ink) {
     byte = ink ? static_cast<uint8_t>(byte & ~mask) : static_cast<uint8_t>(byte | mask);
 }
 
+void Raster::setRowFromIndices(int y, const uint8_t* indices, bool zeroIsInk, bool oneIsInk) {
+    uint8_t* row = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride());
+    const int used = (width() + 7) / 8;
+    // A paper bit is 1: index bit b becomes b where 0 is ink, its complement where 1 is.
+    const uint8_t flip = oneIsInk ? 0xFF : 0x00;
+    const uint8_t fixed = zeroIsInk == oneIsInk ? (zeroIsInk ? 0x00 : 0xFF) : 0;
+    const bool copies = zeroIsInk != oneIsInk;
+    for (int i = 0; i < used; ++i)
+        row[i] = copies ? static_cast<uint8_t>(indices[i] ^ flip) : fixed;
+    if ((width() & 7) != 0) row[used - 1] |= static_cast<uint8_t>(0xFF >> (width() & 7));
+}
+
 Raster Raster::blank(int width, int height) {
     Raster r;
     r.record.width = static_cast<int16_t>(width);
