@@ -51,7 +51,7 @@ std::string progressText(int current, int total, const std::string& file, int co
 }
 
 BatchProgress::BatchProgress(std::FILE* stream)
-    : stream_(stream), enabled_(isatty(fileno(stream)) == 1) {}
+    : stream_(stream), enabled_(stream && isatty(fileno(stream)) == 1) {}
 
 void BatchProgress::show(int current, int total, const std::string& file) {
     if (!enabled_) return;

@@ -13,7 +13,8 @@ std::string progressText(int current, int total, const std::string& file, int co
 
 class BatchProgress {
   public:
-    // Shows progress on `stream` only when it is a terminal, so logs and pipes stay clean.
+    // Shows progress on `stream` only when it is a terminal, so logs and pipes stay clean;
+    // never without a stream (nullptr).
     explicit BatchProgress(std::FILE* stream);
     BatchProgress(const BatchProgress&) = delete;
     BatchProgress& operator=(const BatchProgress&) = delete;

@@ -1,19 +1,23 @@
 #include "batch/batch_tool.h"
 
-#include <malloc.h>
+#include <sys/stat.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -24,6 +28,7 @@
 #include "batch/picture_analysis.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
+#include "platform/message_catalogue.h"
 #include "report/report_text.h"
 
 namespace scriptal {
@@ -35,10 +40,20 @@ enum ExitStatus { kAllReported = 0, kNotAnalysed = 1, kUsage = 2, kUnreadable = 
 // are not UTF-8 come back unchanged from argumentBytes().
 struct BatchOptions {
     PictureOptions picture;
-    QStringList pictures;
-    QString outFile;
+    QStringList pictures;  // as given: files and folders
+    QString from;          // a file of picture paths, "-" for standard input
+    bool recursive = false;
+    bool quiet = false;
+    QString outFile;  // "" for standard output
     QString outDir;
     int jobs = 1;
+};
+
+// One picture of the run.
+struct Picture {
+    std::string path;        // bytes, as given or joined to the folder given
+    std::string outputStem;  // bytes: the output file's name without its extension
+    bool regular = true;     // false for something that exists but is no file (a FIFO, a device)
 };
 
 // A byte that is not part of valid UTF-8 stands for itself as a lone low surrogate, which
@@ -96,9 +111,25 @@ std::string argumentBytes(const QString& text) {
     return bytes;
 }
 
+namespace fs = std::filesystem;
+
+// The catalogue's texts that the tool writes, copied: a reference to a member would bring the
+// whole catalogue, menus included, into the tool.
+constexpr Bilingual kNotRegularFile = kMessages.notRegularFile;
+constexpr Bilingual kMemoryFull = kMessages.memoryFull;
+constexpr Bilingual kStandardOutput = kMessages.standardOutput;
+constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
+constexpr Bilingual kBatchSummary = kMessages.batchSummary;
+constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
+
 // The file name of a path, bytes as given.
 std::string fileName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+    return fs::path(path).filename().string();
+}
+
+// A catalogue text for standard error: UTF-8.
+std::string messageText(const Bilingual& text, bool french) {
+    return fromCp1252(inLanguage(text, french));
 }
 
 void writeStderr(const std::string& utf8) {
@@ -111,81 +142,268 @@ int usageError(const QString& text) {
     return kUsage;
 }
 
-// The report's base name: the picture's file name up to its first ".".
-QString baseName(const std::string& path) {
-    const std::string name = fileName(path);
-    return argumentText(name.substr(0, name.find('.')));
+// The name of a picture's output file without its extension: the file name up to its first
+// ".", or up to its last one when the name begins with a dot (".hidden.bmp" gives ".hidden").
+std::string outputStem(const std::string& name) {
+    std::string stem = name.substr(0, name.find('.'));
+    if (stem.empty()) stem = name.substr(0, name.rfind('.'));
+    return stem.empty() ? name : stem;
+}
+
+// A picture's file name, by its extension in any case.
+bool isPictureName(const std::string& name) {
+    std::string ext = fs::path(name).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known :
+         {".bmp", ".pcx", ".png", ".jpg", ".jpeg", ".tif", ".tiff", ".gif", ".webp"})
+        if (ext == known) return true;
+    return false;
+}
+
+// The picture files a folder holds, sorted by name; with `recursive` those of its subfolders
+// too, whose output names keep the relative path with "/" turned into "_". A folder that cannot
+// be listed stays a picture of its own, which cannot be read.
+void addFolder(const std::string& folder, bool recursive, std::vector<Picture>& pictures) {
+    std::vector<std::string> relative;
+    std::error_code ec;
+    const auto keep = [&](const fs::directory_entry& e) {
+        std::error_code fileError;
+        if (e.is_regular_file(fileError) && isPictureName(e.path().filename().string()))
+            relative.push_back(e.path().lexically_relative(folder).generic_string());
+    };
+    if (recursive) {
+        auto it = fs::recursive_directory_iterator(
+            folder, fs::directory_options::skip_permission_denied, ec);
+        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true});
+        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) keep(*it);
+    } else {
+        auto it = fs::directory_iterator(folder, ec);
+        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true});
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) keep(*it);
+    }
+    std::sort(relative.begin(), relative.end());
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    for (const std::string& rel : relative) {
+        const size_t slash = rel.rfind('/');
+        std::string stem = outputStem(rel.substr(slash == std::string::npos ? 0 : slash + 1));
+        if (slash != std::string::npos) {
+            std::string dirs = rel.substr(0, slash);
+            std::replace(dirs.begin(), dirs.end(), '/', '_');
+            stem = dirs + "_" + stem;
+        }
+        pictures.push_back({prefix + rel, stem, true});
+    }
+}
+
+// The paths of --from: one a line, empty lines skipped.
+std::optional<std::vector<std::string>> listedPaths(const std::string& from) {
+    std::string bytes;
+    if (from == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::optional<std::string> read = LocalFiles().readAll(from);
+        if (!read) return std::nullopt;
+        bytes = std::move(*read);
+    }
+    std::vector<std::string> paths;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) paths.push_back(line);
+        at = end + 1;
+    }
+    return paths;
+}
+
+// Every picture of the run, in the order given, folders opened.
+std::vector<Picture> runPictures(const std::vector<std::string>& given, bool recursive) {
+    std::vector<Picture> pictures;
+    for (const std::string& path : given) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (fs::is_directory(status)) {
+            addFolder(path, recursive, pictures);
+            continue;
+        }
+        // A missing file is told when it is read; what is there and no file is never read.
+        const bool regular = !fs::exists(status) || fs::is_regular_file(status);
+        pictures.push_back({path, outputStem(fileName(path)), regular});
+    }
+    return pictures;
+}
+
+// The files of the pictures, by device and inode, to find an output that is one of them
+// under another name.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat s {};
+    if (::stat(path.c_str(), &s) != 0) return std::nullopt;
+    return FileIdentity{s.st_dev, s.st_ino};
+}
+
+// The picture that `target` is, if it is one.
+const Picture* pictureAt(const std::string& target,
+                         const std::map<FileIdentity, const Picture*>& pictureFiles) {
+    const auto identity = identityOf(target);
+    if (!identity) return nullptr;
+    const auto found = pictureFiles.find(*identity);
+    return found == pictureFiles.end() ? nullptr : found->second;
+}
+
+// The output file of a picture, "" for standard output.
+std::string outputTarget(const Picture& picture, const BatchOptions& o) {
+    if (!o.outFile.isEmpty()) return argumentBytes(o.outFile);
+    if (o.outDir.isEmpty()) return {};
+    const bool json = o.picture.format == OutputFormat::Json;
+    return (fs::path(argumentBytes(o.outDir)) / (picture.outputStem + (json ? ".json" : ".TXT")))
+        .string();
+}
+
+// Refuses a run that would write one file twice or write over one of its pictures; nothing
+// is analysed nor written then.
+int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o) {
+    int status = 0;
+    std::map<FileIdentity, const Picture*> pictureFiles;
+    for (const Picture& p : pictures)
+        if (const auto identity = identityOf(p.path)) pictureFiles.emplace(*identity, &p);
+    if (!o.outFile.isEmpty() && pictureAt(argumentBytes(o.outFile), pictureFiles))
+        return usageError("-o names one of the pictures: " + o.outFile);
+    if (o.outDir.isEmpty()) return status;
+    std::map<std::string, std::vector<const Picture*>> byTarget;
+    for (const Picture& p : pictures) {
+        auto& same = byTarget[outputTarget(p, o)];
+        if (std::none_of(same.begin(), same.end(),
+                         [&](const Picture* q) { return q->path == p.path; }))
+            same.push_back(&p);
+    }
+    for (const auto& [target, same] : byTarget) {
+        if (const Picture* p = pictureAt(target, pictureFiles)) {
+            writeStderr("scriptal-report: " + target + " would replace the picture " + p->path +
+                        "\n");
+            status = kUsage;
+        }
+        if (same.size() < 2) continue;
+        std::string names;
+        for (const Picture* p : same) names += (names.empty() ? "" : ", ") + p->path;
+        writeStderr("scriptal-report: " + names + " would all be written to " + target + "\n");
+        status = kUsage;
+    }
+    return status;
 }
 
 // One picture's result on its way out: the file it goes to ("" for standard output) and
 // whether that file was written.
 struct Delivery {
     PictureResult result;
-    std::string name;  // the picture's file name, bytes as given
     std::string target;
     bool written = true;
 };
 
-// The picture's failure when the memory ran out during its analysis.
-PictureResult outOfMemory(const std::string& path, const BatchOptions& o) {
-    PictureResult r;
-    r.outcome = PictureOutcome::Unreadable;
-    r.name = toCp1252(fileName(path));
-    r.message =
-        toCp1252(o.picture.french ? "Désolé, mémoire pleine." : "No more memory available.");
-    if (o.picture.json) {
-        const QJsonObject d{{"file", QString::fromStdString(fromCp1252(r.name))},
-                            {"outcome", "unreadable"},
-                            {"message", QString::fromStdString(fromCp1252(r.message))}};
-        r.json = QJsonDocument(d).toJson(QJsonDocument::Compact).toStdString() + "\n";
-    }
-    return r;
-}
-
 // Analyses one picture and writes its file, if it has one: pictures' files are independent,
 // so the workers write them.
-Delivery analyseAndWrite(const std::string& path, const BatchOptions& o, const HeightsFile& heights,
+Delivery analyseAndWrite(const Picture& picture, const BatchOptions& o, const HeightsFile& heights,
                          LocalFiles& files) {
-    Delivery d{{}, fileName(path), {}, true};
+    Delivery d{{}, {}, true};
     try {
-        d.result = analysePictureFile(path, o.picture, &heights);
+        d.result = picture.regular ? analysePictureFile(picture.path, o.picture, &heights)
+                                   : unreadablePicture(
+                                         picture.path,
+                                         inLanguage(kNotRegularFile, o.picture.french), o.picture);
     } catch (const std::bad_alloc&) {
-        d.result = outOfMemory(path, o);
+        d.result =
+            unreadablePicture(picture.path, inLanguage(kMemoryFull, o.picture.french), o.picture);
     }
     const PictureResult& r = d.result;
-    const bool json = o.picture.json;
-    if (r.outcome != PictureOutcome::Report && !json) return d;
-    if (!o.outFile.isEmpty()) {
-        d.target = argumentBytes(o.outFile);
-    } else if (!o.outDir.isEmpty()) {
-        const QString base = baseName(path);
-        if (base.isEmpty()) return d;
-        d.target = argumentBytes(QDir(o.outDir).filePath(base + (json ? ".json" : ".TXT")));
-    }
+    const OutputFormat format = o.picture.format;
+    if (format == OutputFormat::Csv) return d;  // one table, written in order
+    if (r.outcome != PictureOutcome::Report && format == OutputFormat::Text) return d;
+    d.target = outputTarget(picture, o);
     if (!d.target.empty())
-        d.written = files.replace(d.target, json ? r.json : reportFileBytes(r.lines));
+        d.written = files.replace(d.target,
+                                  format == OutputFormat::Json ? r.json : reportFileBytes(r.lines));
     return d;
 }
 
-// Prints one picture's messages and, without a file, its report, in the input order; false
-// when its output could not be written.
-bool deliver(const Delivery& d, const BatchOptions& o, bool first) {
-    const PictureResult& r = d.result;
-    const bool json = o.picture.json;
-    if (r.outcome != PictureOutcome::Report)
-        writeStderr(d.name + ": " + fromCp1252(r.message) + "\n");
-    if (!d.written) {
-        writeStderr("scriptal-report: " + d.target + ": " +
-                    fromCp1252(toCp1252(o.picture.french ? "Impossible d'écrire le fichier."
-                                                         : "The file could not be written.")) +
-                    "\n");
+// Standard output, which a run stops writing at its first failure.
+class StandardOutput {
+  public:
+    // False when the text could not be written; a reader that closed the pipe is not told.
+    bool write(const std::string& text, bool french) {
+        if (failed_) return false;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+            std::fflush(stdout) == 0)
+            return true;
+        failed_ = true;
+        if (errno != EPIPE)
+            writeStderr("scriptal-report: " + messageText(kStandardOutput, french) + ": " +
+                        messageText(kFileNotWritten, french) + "\n");
         return false;
     }
-    if (!d.target.empty() || (r.outcome != PictureOutcome::Report && !json)) return true;
-    std::string text = json ? r.json : reportTerminalText(r.lines);
-    if (!first && !json) text.insert(0, "\n");
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0;
+    bool failed() const { return failed_; }
+
+  private:
+    bool failed_ = false;
+};
+
+// Prints one picture's messages and, without a file, its report, in the input order; false
+// when its output could not be written. CSV rows without a file go to `table`.
+bool deliver(const Delivery& d, const BatchOptions& o, bool first, StandardOutput& out,
+             std::string* table) {
+    const PictureResult& r = d.result;
+    const bool french = o.picture.french;
+    const OutputFormat format = o.picture.format;
+    if (r.outcome != PictureOutcome::Report && !o.quiet)
+        writeStderr(r.path + ": " + fromCp1252(r.message) + "\n");
+    if (!d.written) {
+        if (!o.quiet)
+            writeStderr("scriptal-report: " + d.target + ": " +
+                        messageText(kFileNotWritten, french) + "\n");
+        return false;
+    }
+    if (format == OutputFormat::Csv) {
+        if (table) {
+            *table += r.csvRow;
+            return true;
+        }
+        return out.write(first ? csvHeader() + r.csvRow : r.csvRow, french);
+    }
+    if (!d.target.empty() || (r.outcome != PictureOutcome::Report && format == OutputFormat::Text))
+        return true;
+    std::string text = format == OutputFormat::Json ? r.json : reportTerminalText(r.lines);
+    if (!first && format == OutputFormat::Text) text.insert(0, "\n");
+    return out.write(text, french);
+}
+
+// The full help: the options, the output forms and the exit statuses.
+constexpr const char* kHelpDetails = R"(
+Output forms (--format):
+  text  the report, as UTF-8 with LF on standard output, as the desktop's text file
+        (Windows-1252, CR LF) with -o or --out-dir (NAME.TXT).
+  json  one JSON object per picture, on one line (NAME.json with --out-dir).
+  csv   one table of one row per picture after a header row, UTF-8, CR LF, RFC 4180
+        quoting, to standard output or to -o FILE.
+
+A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
+.tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
+keeping the relative path with "/" turned into "_".
+
+Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
+error; 3 a file could not be read or written (this wins over 1).
+)";
+
+// The height typed on the command line, in cm: a finite number greater than 0, with a decimal
+// point or a decimal comma.
+std::optional<double> heightOption(QString text) {
+    text.replace(',', '.');
+    bool ok = false;
+    const double h = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(h) || h <= 0) return std::nullopt;
+    return h;
 }
 
 int parse(const QStringList& args, BatchOptions& o) {
@@ -193,7 +411,11 @@ int parse(const QStringList& args, BatchOptions& o) {
     p.setApplicationDescription(
         "Writes the graphological report of each handwritten picture (BMP, PCX, PNG, JPEG, TIFF,\n"
         "GIF or WebP; of an animation or a multi-page file, the first picture).");
-    p.addHelpOption();
+    // Qt's --help-all would speak of its own options, which the tool has none of.
+    const QCommandLineOption help(QStringList{"?", "h", "help"}, "Show the options and exit.");
+    const QCommandLineOption helpAll(
+        "help-all", "Show the options, the output forms and the exit statuses, and exit.");
+    p.addOptions({help, helpAll});
     p.addVersionOption();
     const QCommandLineOption lang("lang", "Report language: fr or en (default en).", "fr|en", "en");
     const QCommandLineOption height(
@@ -203,20 +425,35 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption direction("direction", "Interpret the line direction (default).");
     const QCommandLineOption noDirection("no-direction", "Do not interpret the line direction.");
     const QCommandLineOption clean("clean", "Remove isolated pixels before the analysis.");
-    const QCommandLineOption out(QStringList{"o", "output"},
-                                 "Write the report of the one picture to FILE.", "FILE");
-    const QCommandLineOption outDir("out-dir", "Write one NAME.TXT per picture into DIR.", "DIR");
+    const QCommandLineOption out(
+        QStringList{"o", "output"},
+        "Write the report of the one picture to FILE (- for standard output; "
+        "with --format csv, the table).",
+        "FILE");
+    const QCommandLineOption outDir(
+        "out-dir", "Write one NAME.TXT per picture into DIR, made when missing.", "DIR");
     const QCommandLineOption json("json", "Describe each run as JSON instead of the report.");
     const QCommandLineOption jobs(QStringList{"j", "jobs"},
                                   "Pictures analysed in parallel (default: the cores).", "N");
+    const QCommandLineOption format("format", "Output form: text, json or csv (default text).",
+                                    "text|json|csv", "text");
+    const QCommandLineOption recursive(QStringList{"r", "recursive"},
+                                       "Folders given: their subfolders' pictures too.");
+    const QCommandLineOption from("from", "Read picture paths from FILE, one a line (- for stdin).",
+                                  "FILE");
+    const QCommandLineOption quiet(QStringList{"q", "quiet"},
+                                   "No progress, no message per picture, no summary.");
     p.addOptions(
         {lang, height, margins, noMargins, direction, noDirection, clean, out, outDir, json, jobs});
+    p.addOptions({format, recursive, from, quiet});
     p.addPositionalArgument(
-        "PICTURE", "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting.", "PICTURE...");
+        "PICTURE", "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting, or folders.",
+        "PICTURE...");
     if (!p.parse(args)) return usageError(p.errorText());
-    if (p.isSet("help")) {
-        const std::string help = p.helpText().toStdString();
-        std::fwrite(help.data(), 1, help.size(), stdout);
+    if (p.isSet(help) || p.isSet(helpAll)) {
+        std::string text = p.helpText().toStdString();
+        if (p.isSet(helpAll)) text += kHelpDetails;
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return -1;
     }
     if (p.isSet("version")) {
@@ -227,10 +464,10 @@ int parse(const QStringList& args, BatchOptions& o) {
     if (l != "fr" && l != "en") return usageError("--lang takes fr or en");
     o.picture.french = l == "fr";
     if (p.isSet(height)) {
-        bool ok = false;
-        const double h = p.value(height).toDouble(&ok);
-        if (!ok) return usageError("--height takes a number of centimetres");
-        o.picture.height = h;
+        o.picture.height = heightOption(p.value(height));
+        if (!o.picture.height)
+            return usageError("--height takes a number of centimetres greater than 0, not " +
+                              p.value(height));
     }
     if (p.isSet(margins) && p.isSet(noMargins))
         return usageError("--margins and --no-margins exclude each other");
@@ -239,18 +476,26 @@ int parse(const QStringList& args, BatchOptions& o) {
     o.picture.options.interpretMargins = p.isSet(noMargins) ? 0 : 1;
     o.picture.options.interpretDirection = p.isSet(noDirection) ? 0 : 1;
     o.picture.options.removeIsolatedPixels = p.isSet(clean) ? 1 : 0;
-    o.picture.json = p.isSet(json);
+    const QString f = p.value(format);
+    if (f != "text" && f != "json" && f != "csv")
+        return usageError("--format takes text, json or csv");
+    if (p.isSet(json) && p.isSet(format) && f != "json")
+        return usageError("--json and --format " + f + " exclude each other");
+    o.picture.format = p.isSet(json) || f == "json" ? OutputFormat::Json
+                       : f == "csv"                 ? OutputFormat::Csv
+                                                    : OutputFormat::Text;
+    o.recursive = p.isSet(recursive);
+    o.quiet = p.isSet(quiet);
+    o.from = p.value(from);
     o.pictures = p.positionalArguments();
-    if (o.pictures.isEmpty()) return usageError("no picture given");
+    if (o.pictures.isEmpty() && o.from.isEmpty()) return usageError("no picture given");
     o.outFile = p.value(out);
+    if (o.outFile == "-") o.outFile.clear();
     o.outDir = p.value(outDir);
     if (!o.outFile.isEmpty() && !o.outDir.isEmpty())
         return usageError("-o and --out-dir exclude each other");
-    if (!o.outFile.isEmpty() && o.pictures.size() != 1)
-        return usageError("-o takes exactly one picture");
-    std::error_code ec;
-    if (!o.outDir.isEmpty() && !std::filesystem::is_directory(argumentBytes(o.outDir), ec))
-        return usageError("--out-dir: not a directory: " + o.outDir);
+    if (o.picture.format == OutputFormat::Csv && !o.outDir.isEmpty())
+        return usageError("--format csv writes one table: to standard output or -o FILE");
     o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (p.isSet(jobs)) {
         bool ok = false;
@@ -260,14 +505,48 @@ int parse(const QStringList& args, BatchOptions& o) {
     return 0;
 }
 
+// The pictures of the run, checked before any work; 0, or the exit status of a refused run.
+int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
+    std::vector<std::string> given;
+    for (const QString& picture : o.pictures) given.push_back(argumentBytes(picture));
+    if (!o.from.isEmpty()) {
+        auto listed = listedPaths(argumentBytes(o.from));
+        if (!listed) return usageError("--from: the file could not be read: " + o.from);
+        given.insert(given.end(), listed->begin(), listed->end());
+    }
+    pictures = runPictures(given, o.recursive);
+    if (pictures.empty()) return usageError("no picture given");
+    if (!o.outFile.isEmpty() && o.picture.format != OutputFormat::Csv && pictures.size() != 1)
+        return usageError("-o takes exactly one picture");
+    if (const int status = refuseOverwrites(pictures, o); status != 0) return status;
+    if (!o.outDir.isEmpty()) {
+        const std::string dir = argumentBytes(o.outDir);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir, ec))
+            return usageError("--out-dir: not a directory, nor could it be made: " + o.outDir);
+    }
+    return 0;
+}
+
+std::string summaryText(const std::array<int, 4>& outcomes, int total, double seconds,
+                        bool french) {
+    QString text = QString::fromStdString(messageText(kBatchSummary, french));
+    QString time = QString::number(seconds, 'f', 1);
+    if (french) time.replace('.', ',');
+    text = text.arg(total)
+               .arg(outcomes[0])
+               .arg(outcomes[1])
+               .arg(outcomes[2])
+               .arg(outcomes[3])
+               .arg(time);
+    return "scriptal-report: " + text.toStdString() + "\n";
+}
+
 }  // namespace
 
 int runBatchTool(int argc, char** argv) {
-    // Every picture allocates and frees a few blocks of a few hundred kB: kept in the heap
-    // instead of being mapped and unmapped each time, they cost no page faults, which the
-    // threads would otherwise queue for.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    const auto started = std::chrono::steady_clock::now();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("scriptal");
     QCoreApplication::setApplicationVersion(SCRIPTAL_VERSION);
@@ -279,21 +558,20 @@ int runBatchTool(int argc, char** argv) {
     BatchOptions o;
     if (const int status = parse(arguments, o); status != 0)
         return status < 0 ? kAllReported : status;
+    std::vector<Picture> pictures;
+    if (const int status = gatherPictures(o, pictures); status != 0) return status;
+    const bool french = o.picture.french;
 
     LocalFiles files;
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     std::vector<std::string> names;
-    for (const QString& picture : o.pictures)
-        names.push_back(toCp1252(fileName(argumentBytes(picture))));
-    if (!o.picture.height && heights.keepRecords(names) == HeightsReading::Unreadable) {
-        writeStderr(
-            "scriptal-report: " + heights.path() + ": " +
-            fromCp1252(toCp1252(o.picture.french ? "Le fichier des hauteurs n'a pas pu être lu."
-                                                 : "The heights file could not be read.")) +
-            "\n");
+    for (const Picture& picture : pictures) names.push_back(toCp1252(fileName(picture.path)));
+    if (!o.picture.height && heights.keepRecords(names) == HeightsReading::Unreadable && !o.quiet) {
+        writeStderr("scriptal-report: " + heights.path() + ": " +
+                    messageText(kHeightsFileUnreadable, french) + "\n");
     }
-    const int total = static_cast<int>(o.pictures.size());
+    const int total = static_cast<int>(pictures.size());
     const int workers = std::min(o.jobs, total);
     // Results wait here until every earlier picture has been written, so the output keeps
     // the input order; workers stay at most `window` pictures ahead of the writer.
@@ -313,7 +591,7 @@ int runBatchTool(int argc, char** argv) {
                 if (next >= total) return;
                 index = next++;
             }
-            Delivery r = analyseAndWrite(argumentBytes(o.pictures[index]), o, heights, files);
+            Delivery r = analyseAndWrite(pictures[index], o, heights, files);
             std::lock_guard lock(mutex);
             const size_t slot = static_cast<size_t>(index - written);
             if (pending.size() <= slot) pending.resize(slot + 1);
@@ -333,13 +611,18 @@ int runBatchTool(int argc, char** argv) {
     const bool alone = pool.empty();
 
     // The picture awaited, on a terminal only; erased before anything else is written.
-    BatchProgress progress(stderr);
+    BatchProgress progress(o.quiet ? nullptr : stderr);
+    StandardOutput out;
+    // The CSV table of -o FILE, written once the run is over.
+    std::string table;
+    const bool tableToFile = o.picture.format == OutputFormat::Csv && !o.outFile.isEmpty();
+    std::array<int, 4> outcomes{};  // reported, rejected, impossible, unreadable
     int status = kAllReported;
     while (written < total) {
-        progress.show(written + 1, total, argumentBytes(o.pictures[written]));
+        progress.show(written + 1, total, pictures[written].path);
         Delivery r;
         if (alone) {
-            r = analyseAndWrite(argumentBytes(o.pictures[written]), o, heights, files);
+            r = analyseAndWrite(pictures[written], o, heights, files);
             ++written;
         } else {
             std::unique_lock lock(mutex);
@@ -350,14 +633,33 @@ int runBatchTool(int argc, char** argv) {
         }
         changed.notify_all();
         progress.clear();
-        const bool ok = deliver(r, o, written == 1);
+        const bool ok = deliver(r, o, written == 1, out, tableToFile ? &table : nullptr);
         const PictureOutcome outcome = r.result.outcome;
+        ++outcomes[static_cast<size_t>(outcome)];
         if (outcome == PictureOutcome::Unreadable || !ok)
             status = kUnreadable;
         else if (outcome != PictureOutcome::Report && status == kAllReported)
             status = kNotAnalysed;
+        if (out.failed()) {
+            // Nothing more can go out: the workers take no other picture.
+            std::lock_guard lock(mutex);
+            next = total;
+            changed.notify_all();
+            break;
+        }
     }
     for (auto& t : pool) t.join();
+    if (tableToFile && !out.failed() &&
+        !files.replace(argumentBytes(o.outFile), csvHeader() + table)) {
+        writeStderr("scriptal-report: " + argumentBytes(o.outFile) + ": " +
+                    messageText(kFileNotWritten, french) + "\n");
+        status = kUnreadable;
+    }
+    if (!o.quiet && total > 1 && !out.failed()) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        writeStderr(summaryText(outcomes, total, seconds, french));
+    }
     return status;
 }
 

@@ -4,16 +4,28 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <filesystem>
 
 #include "analysis/heights_file.h"
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
-#include "platform/headless_desktop.h"
+#include "platform/desktop.h"
 #include "platform/message_catalogue.h"
 #include "variables/analysis_run.h"
 
 namespace scriptal {
+
+const std::array<const char*, kVariables> kVariableNames = {
+    "stroke_thickness", "stroke_evenness",      "underside_rise",
+    "stroke_closeness", "underside_angle",      "letter_intricacy",
+    "unmeasured_7",     "segment_width",        "word_gaps",
+    "forced_breaks",    "median_zone_height",   "median_zone_position",
+    "unmeasured_13",    "lower_edge_sinuosity", "line_spacing",
+    "letter_length",    "letter_eye_shape",     "slant",
+    "slant_regularity", "word_spacing",
+};
+
 namespace {
 
 const char* outcomeName(PictureOutcome o) {
@@ -30,27 +42,112 @@ const char* outcomeName(PictureOutcome o) {
     return "";
 }
 
+const char* heightSourceName(HeightSource s) {
+    switch (s) {
+        case HeightSource::Option:
+            return "option";
+        case HeightSource::HeightsFile:
+            return "heightsFile";
+        case HeightSource::Default:
+            return "default";
+    }
+    return "";
+}
+
+QString utf8Text(const std::string& cp1252) {
+    return QString::fromStdString(fromCp1252(cp1252));
+}
+
+// A path as text: UTF-8 when it is, otherwise read as Windows-1252, as older systems wrote
+// names.
+std::string pathText(const std::string& path) {
+    const QString utf8 = QString::fromUtf8(path);
+    if (!utf8.contains(QChar::ReplacementCharacter) ||
+        path.find("\xEF\xBF\xBD") != std::string::npos)
+        return path;
+    return fromCp1252(path);
+}
+
 QJsonArray intArray(const int* first, const int* last) {
     QJsonArray a;
     for (const int* p = first; p != last; ++p) a.append(*p);
     return a;
 }
 
-std::string describeRun(const PictureResult& result, const Manuscript& manuscript,
-                        const AnalysisResult& run) {
-    const AnalysisState& state = run.state;
-    const VariableState& vars = run.variables;
-    const RunRecord& rec = run.record;
+// mm, rounded to 1/100 mm.
+double roundedMm(double mm) {
+    return std::nearbyint(mm * 100) / 100;
+}
+
+// A marked line of the report: its label and its mark out of 100.
+struct MarkedItem {
+    std::string section;  // Windows-1252
+    std::string text;     // Windows-1252
+    int mark = 0;
+};
+
+// The report's marked lines: label, dots to column 58, the mark from column 60; each under the
+// last heading (a line without lower-case letters) above it.
+std::vector<MarkedItem> markedItems(const ReportLines& lines) {
+    std::vector<MarkedItem> items;
+    std::string section;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool marked = line.size() > 59 && line[57] == '.' && line[58] == ' ' &&
+                            line[59] >= '0' && line[59] <= '9';
+        if (marked) {
+            std::string label = line.substr(0, 58);
+            while (!label.empty() && (label.back() == '.' || label.back() == ' ')) label.pop_back();
+            items.push_back({section, label, std::atoi(line.c_str() + 59)});
+            continue;
+        }
+        const bool heading =
+            line.find_first_not_of(' ') != std::string::npos &&
+            std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (heading) section = line;
+    }
+    return items;
+}
+
+struct RunAccount {
+    const PictureResult& result;
+    const PictureOptions& options;
+    const Manuscript& manuscript;
+    const AnalysisResult& run;
+    HeightSource heightSource;
+};
+
+QJsonObject optionsObject(const PictureOptions& o) {
+    QJsonObject options{{"lang", o.french ? "fr" : "en"},
+                        {"margins", o.options.interpretMargins},
+                        {"direction", o.options.interpretDirection},
+                        {"clean", o.options.removeIsolatedPixels}};
+    options["heightCm"] = o.height ? QJsonValue(*o.height) : QJsonValue();
+    return options;
+}
+
+std::string describeRun(const RunAccount& a) {
+    const PictureResult& result = a.result;
+    const AnalysisState& state = a.run.state;
+    const VariableState& vars = a.run.variables;
+    const RunRecord& rec = a.run.record;
     QJsonObject json;
-    json["file"] = QString::fromStdString(fromCp1252(result.name));
+    json["file"] = QString::fromStdString(pathText(result.path));
     json["outcome"] = outcomeName(result.outcome);
+    json["version"] = SCRIPTAL_VERSION;
+    json["options"] = optionsObject(a.options);
     if (result.outcome == PictureOutcome::Unreadable) {
-        json["message"] = QString::fromStdString(fromCp1252(result.message));
+        json["message"] = utf8Text(result.message);
         return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
     }
+    const Manuscript& manuscript = a.manuscript;
+    // Pixels are square: the real height over the rows gives the size of one pixel.
+    const double mmPerPixel = manuscript.realHeightCm * 10 / manuscript.raster.height();
     json["width"] = manuscript.raster.width();
     json["height"] = manuscript.raster.height();
     json["realHeightCm"] = manuscript.realHeightCm;
+    json["realHeightSource"] = heightSourceName(a.heightSource);
+    json["mmPerPixel"] = mmPerPixel;
     json["inkBounds"] = QJsonObject{{"firstColumn", state.firstInkColumn},
                                     {"lastColumn", state.lastInkColumn},
                                     {"firstLine", state.firstInkRow},
@@ -60,7 +157,8 @@ std::string describeRun(const PictureResult& result, const Manuscript& manuscrip
     if (rec.lineLoopStarted) {
         json["meanWhiteRun"] = state.meanWhiteRunRows;
         QJsonArray passes;
-        for (const LinePass& pass : rec.passes) {
+        for (size_t i = 0; i < rec.passes.size(); ++i) {
+            const LinePass& pass = rec.passes[i];
             QJsonObject entry{{"n", pass.number},
                               {"slope", pass.baseLine.slopeRowsPerColumn},
                               {"base", pass.baseLine.rowAtColumn0},
@@ -69,7 +167,13 @@ std::string describeRun(const PictureResult& result, const Manuscript& manuscrip
             if (pass.measured) {
                 entry["medianZoneHeight"] = pass.medianZoneHeightRows;
                 entry["medianZoneOffset"] = pass.medianZoneOffsetRows;
+                entry["medianZoneHeightMm"] = roundedMm(pass.medianZoneHeightRows * mmPerPixel);
             }
+            // The white from this line's base line down to the upper front of the line below.
+            if (i > 0)
+                entry["interlineMm"] =
+                    roundedMm((rec.passes[i - 1].upperFrontAtColumn0 - pass.baseLine.rowAtColumn0) *
+                              mmPerPixel);
             passes.append(entry);
         }
         json["passes"] = passes;
@@ -79,52 +183,169 @@ std::string describeRun(const PictureResult& result, const Manuscript& manuscrip
         QJsonArray variables;
         for (int var = 1; var <= kVariables; ++var) {
             const auto& row = vars.table.byClass[var];
+            const auto& counts = rec.classCounts[var];
             variables.append(
                 QJsonObject{{"variable", var},
+                            {"name", kVariableNames[var - 1]},
                             {"measurements", vars.table.measurementCount[var]},
+                            {"counts", intArray(counts.data() + 1, counts.data() + 8)},
                             {"percentages", intArray(row.data() + 1, row.data() + 8)}});
         }
         json["variables"] = variables;
-        json["margins"] = QJsonObject{{"left", intArray(vars.leftMarginColumns.data() + 1,
-                                                        vars.leftMarginColumns.data() + 21)},
-                                      {"right", intArray(vars.rightMarginColumns.data() + 1,
-                                                         vars.rightMarginColumns.data() + 21)},
+        // Only the lines measured: a line's margin column is never 0.
+        QJsonArray left, right, leftMm, rightMm;
+        for (int line = 1; line <= std::min(rec.lineCount, 20); ++line) {
+            const int l = vars.leftMarginColumns[line], r = vars.rightMarginColumns[line];
+            if (l == 0 && r == 0) continue;
+            left.append(l);
+            right.append(r);
+            leftMm.append(roundedMm((l - 1) * mmPerPixel));
+            rightMm.append(roundedMm((manuscript.raster.width() - r) * mmPerPixel));
+        }
+        json["margins"] = QJsonObject{{"left", left},
+                                      {"right", right},
+                                      {"leftMm", leftMm},
+                                      {"rightMm", rightMm},
                                       {"leftCode", vars.leftMarginShape},
                                       {"rightRegular", vars.rightMarginRegular}};
         json["meanDirection"] = state.meanDirectionDegrees;
+        QJsonArray marks;
+        for (const MarkedItem& item : markedItems(result.lines))
+            marks.append(QJsonObject{{"section", utf8Text(item.section)},
+                                     {"text", utf8Text(item.text)},
+                                     {"mark", item.mark}});
+        json["marks"] = marks;
     } else {
-        json["message"] = QString::fromStdString(fromCp1252(result.message));
+        json["message"] = utf8Text(result.message);
     }
     return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }
 
+// A CSV field, quoted when it holds a comma, a quote or a line end.
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csvField(fields[i]);
+    return line + "\r\n";
+}
+
+std::string number(double x) {
+    return QString::number(x, 'g', 12).toStdString();
+}
+
+std::string csvRowOf(const RunAccount& a) {
+    const PictureResult& result = a.result;
+    std::vector<std::string> f = {pathText(result.path), outcomeName(result.outcome),
+                                  fromCp1252(result.message)};
+    const bool loaded = result.outcome != PictureOutcome::Unreadable;
+    if (loaded) {
+        f.insert(f.end(), {number(a.manuscript.realHeightCm), heightSourceName(a.heightSource),
+                           std::to_string(a.manuscript.raster.width()),
+                           std::to_string(a.manuscript.raster.height())});
+    } else {
+        f.resize(f.size() + 4);
+    }
+    if (result.outcome == PictureOutcome::Report) {
+        const VariableState& vars = a.run.variables;
+        f.insert(f.end(),
+                 {std::to_string(a.run.record.lineCount), number(a.run.state.meanDirectionDegrees),
+                  std::to_string(vars.leftMarginShape),
+                  std::to_string(vars.rightMarginRegular ? 0 : 1)});
+        for (int var = 1; var <= kVariables; ++var) {
+            f.push_back(std::to_string(vars.table.measurementCount[var]));
+            for (int c = 1; c <= kClasses; ++c)
+                f.push_back(std::to_string(vars.table.byClass[var][c]));
+        }
+    } else {
+        f.resize(f.size() + 4 + kVariables * (1 + kClasses));
+    }
+    return csvLine(f);
+}
+
 }  // namespace
+
+std::string csvHeader() {
+    std::vector<std::string> names = {"file",
+                                      "outcome",
+                                      "reason",
+                                      "real_height_cm",
+                                      "real_height_source",
+                                      "width_px",
+                                      "height_px",
+                                      "line_count",
+                                      "mean_direction_deg",
+                                      "left_margin_code",
+                                      "right_margin_code"};
+    for (const char* var : kVariableNames) {
+        names.push_back(std::string(var) + "_measurements");
+        for (int c = 1; c <= kClasses; ++c)
+            names.push_back(std::string(var) + "_class" + std::to_string(c) + "_pct");
+    }
+    return csvLine(names);
+}
 
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
                                       std::string& message) {
     LoadedPicture loaded = readPictureFile(files, path, PictureSize::FitToPage);
     if (!loaded.raster) {
         const bool missing = loaded.failure == PictureLoadFailure::Missing;
-        message = inLanguage(missing ? kMessages.fileMissing : kMessages.unreadableFile, french);
+        // Copies: a reference to a member would bring the whole catalogue into the tool.
+        constexpr Bilingual kFileMissing = kMessages.fileMissing;
+        constexpr Bilingual kUnreadableFile = kMessages.unreadableFile;
+        message = inLanguage(missing ? kFileMissing : kUnreadableFile, french);
     }
     return std::move(loaded.raster);
+}
+
+namespace {
+
+void describe(PictureResult& result, const RunAccount& account) {
+    if (account.options.format == OutputFormat::Json) result.json = describeRun(account);
+    if (account.options.format == OutputFormat::Csv) result.csvRow = csvRowOf(account);
+}
+
+}  // namespace
+
+PictureResult unreadablePicture(const std::string& path, const std::string& message,
+                                const PictureOptions& options) {
+    PictureResult result;
+    result.outcome = PictureOutcome::Unreadable;
+    result.path = path;
+    result.name = toCp1252(std::filesystem::path(path).filename().string());
+    result.message = message;
+    describe(result, {result, options, Manuscript{}, AnalysisResult{}, HeightSource::Default});
+    return result;
 }
 
 PictureResult analysePictureFile(const std::string& path, const PictureOptions& options,
                                  const HeightsFile* heights) {
     PictureResult result;
+    result.path = path;
     result.name = toCp1252(std::filesystem::path(path).filename().string());
 
-    HeadlessDesktop desk;
+    LocalFiles files;
     Manuscript manuscript;
     manuscript.name = result.name;
-    auto raster = loadPictureFile(desk.files(), path, options.french, result.message);
+    auto raster = loadPictureFile(files, path, options.french, result.message);
     AnalysisResult run;
+    HeightSource source = options.height ? HeightSource::Option : HeightSource::Default;
     if (raster) {
         manuscript.raster = std::move(*raster);
         // The heights file is only read: the batch tool never writes it.
         if (!options.height && heights) {
-            if (auto h = heights->lookup(manuscript.name)) manuscript.realHeightCm = *h;
+            if (auto h = heights->lookup(manuscript.name); h && *h > 0) {
+                manuscript.realHeightCm = *h;
+                source = HeightSource::HeightsFile;
+            }
         }
         if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
         // The height as the options dialog would confirm it, through its text.
@@ -143,7 +364,7 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
             result.message = analysisImpossibleText(options.french);
         }
     }
-    if (options.json) result.json = describeRun(result, manuscript, run);
+    describe(result, {result, options, manuscript, run, source});
     return result;
 }
 

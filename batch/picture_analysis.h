@@ -2,6 +2,7 @@
 // would confirm: the batch tool's unit of work.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,18 @@
 
 namespace scriptal {
 
+// What the batch tool writes of each picture.
+enum class OutputFormat { Text, Json, Csv };
+
 struct PictureOptions {
     bool french = false;
     std::optional<double> height;  // cm; otherwise the heights file's record, otherwise 5
     AnalysisOptions options;       // its realHeightCm is replaced by the height chosen
-    bool json = false;             // also describe the run as JSON
+    OutputFormat format = OutputFormat::Text;  // Json and Csv also describe the run
 };
+
+// Where a picture's real height came from.
+enum class HeightSource { Option, HeightsFile, Default };
 
 enum class PictureOutcome {
     Report,      // the run ended with a report
@@ -27,11 +34,24 @@ enum class PictureOutcome {
 
 struct PictureResult {
     PictureOutcome outcome = PictureOutcome::Unreadable;
-    std::string name;     // the file name without its directory
+    std::string path;     // the path as given, bytes
+    std::string name;     // the file name without its directory, Windows-1252
     ReportLines lines;    // the report, Windows-1252, for Report
     std::string message;  // Windows-1252, for every other outcome
-    std::string json;     // UTF-8, one line ended by LF, when asked for
+    std::string json;     // UTF-8, one line ended by LF, with OutputFormat::Json
+    std::string csvRow;   // UTF-8, one row ended by LF, with OutputFormat::Csv
 };
+
+// The names of the 20 variables in the JSON and in the CSV's column names, variable 1 first.
+extern const std::array<const char*, kVariables> kVariableNames;
+
+// The CSV's header row, ended by LF.
+std::string csvHeader();
+
+// The result of a picture that was never analysed, with its message (Windows-1252): a file
+// that is not a regular file, or an analysis that ran out of memory.
+PictureResult unreadablePicture(const std::string& path, const std::string& message,
+                                const PictureOptions& options);
 
 // Reads a picture as the desktop's Load does: reduced to fit the page when larger, then made
 // 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure.

@@ -1,12 +1,14 @@
 // Loading a picture file for the analysis: read, decode, reduce to fit the page, make 1-bit.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "picture/file_size_limit.h"
 #include "picture/picture_decoder.h"
 #include "picture/raster.h"
 
@@ -47,13 +49,20 @@ struct LoadedPicture {
 // than kPageWidthPx x kPageHeightPx is first reduced, keeping its proportions, to fit.
 LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size);
 
-// Reads the picture file at `path` through `files` (anything with `bool exists(path)` and
-// `std::optional<std::string> readAtMost(path, maxBytes)`, such as the desktop's files), then
-// as pictureFromBytes. A file above kLargestPictureFileBytes is Unreadable, and never read.
+// Reads the picture file at `path` through `files` (anything with `bool exists(path)`,
+// `std::optional<std::string> readStart(path, count)` and `readAtMost(path, maxBytes)`, such
+// as the desktop's files), then as pictureFromBytes. A file larger than its header can need,
+// or above kLargestPictureFileBytes, is Unreadable and never read whole.
 template <class FileSource>
 LoadedPicture readPictureFile(const FileSource& files, const std::string& path, PictureSize size) {
     if (!files.exists(path)) return {std::nullopt, PictureLoadFailure::Missing};
-    const std::optional<std::string> bytes = files.readAtMost(path, kLargestPictureFileBytes);
+    const std::optional<std::string> header = files.readStart(path, kPictureHeaderBytes);
+    if (!header) return {std::nullopt, PictureLoadFailure::Unreadable};
+    const std::optional<int64_t> needed = largestFileBytes(
+        std::span(reinterpret_cast<const uint8_t*>(header->data()), header->size()));
+    const int64_t limit =
+        std::min(needed.value_or(kLargestPictureFileBytes), kLargestPictureFileBytes);
+    const std::optional<std::string> bytes = files.readAtMost(path, limit);
     if (!bytes) return {std::nullopt, PictureLoadFailure::Unreadable};
     return pictureFromBytes(
         std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), size);

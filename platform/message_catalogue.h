@@ -37,6 +37,10 @@ struct MessageCatalogue {
         userGuideMissing, viewerMissing, fileNotWritten, reportCopied, analysisImpossible,
         stopScanQuestion, heightNotRecorded, heightsFileUnreadable;
 
+    // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
+    // rejected, impossible, unreadable, seconds.
+    Bilingual notRegularFile, standardOutput, batchSummary;
+
     // The picture dialog and the report's text-file dialog.
     Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, allPicturesFilter,
         reportFileDialogTitle, txtFilesFilter;
@@ -110,6 +114,11 @@ inline constexpr MessageCatalogue kMessages{
                           "The height could not be recorded."},
     .heightsFileUnreadable = {"Le fichier des hauteurs n'a pas pu être lu.",
                               "The heights file could not be read."},
+    .notRegularFile = {"Ce n'est pas un fichier ordinaire.", "This is not a regular file."},
+    .standardOutput = {"sortie standard", "standard output"},
+    .batchSummary =
+        {"%1 images : %2 analysées, %3 refusées, %4 impossibles, %5 illisibles, en %6 s.",
+         "%1 pictures: %2 reported, %3 rejected, %4 impossible, %5 unreadable, in %6 s."},
 
     .pictureDialogTitle = {"Choix d'une image", "Choose a picture"},
     .pcxFilesFilter = {"Fichiers .PCX", "PCX files"},

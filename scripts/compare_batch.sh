@@ -2,6 +2,13 @@
 # Runs two builds of scriptal-report on every committed picture, with each output form and
 # each combination of options, and fails on the first difference in bytes or exit status.
 # A run that takes more than a minute counts as a difference (status 124).
+# Text reports and exit statuses are compared byte for byte. Before the comparison, both
+# sides' standard error and JSON are reduced to what the last release also wrote: messages
+# name the picture by its file name (not the path as given) and the closing summary line is
+# dropped; JSON objects lose the members added since (version, options, realHeightSource,
+# mmPerPixel, marks, variables' name and counts, passes' medianZoneHeightMm and interlineMm, margins'
+# leftMm and rightMm), their file becomes its file name, and the margins' left and right lists
+# lose the lines without a margin (0 in both), which the last release wrote as padding.
 # Usage: scripts/compare_batch.sh OLD_BINARY NEW_BINARY
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +27,38 @@ option_sets=(
     "--lang en --height 12.5 --clean"
     "--lang fr --height 3"
 )
+
+# Standard error as the last release wrote it: messages start with the file name, no summary.
+plain_stderr() {
+    sed -E -e '/^scriptal-report: [0-9]+ (pictures:|images :) /d' -e 's|^[^:]*/([^/:]*: )|\1|' "$1"
+}
+
+# JSON lines reduced to the members the last release wrote, keys sorted.
+plain_json() {
+    python3 - "$1" <<'PY'
+import json, os, sys
+added = ["version", "options", "realHeightSource", "mmPerPixel", "marks"]
+for line in open(sys.argv[1], encoding="utf-8"):
+    o = json.loads(line)
+    for key in added:
+        o.pop(key, None)
+    o["file"] = os.path.basename(o["file"])
+    for v in o.get("variables", []):
+        v.pop("name", None)
+        v.pop("counts", None)
+    for p in o.get("passes", []):
+        p.pop("medianZoneHeightMm", None)
+        p.pop("interlineMm", None)
+    m = o.get("margins")
+    if m:
+        m.pop("leftMm", None)
+        m.pop("rightMm", None)
+        kept = [(l, r) for l, r in zip(m["left"], m["right"]) if (l, r) != (0, 0)]
+        m["left"] = [l for l, _ in kept]
+        m["right"] = [r for _, r in kept]
+    print(json.dumps(o, sort_keys=True, separators=(",", ":")))
+PY
+}
 
 failures=0
 compare() {  # label, then the two files to compare
@@ -54,6 +93,15 @@ for opts in "${option_sets[@]}"; do
             fi
         done
         set -e
+        for f in stderr json.err dir.err jdir.err one.err; do
+            plain_stderr "$work/$side/$f" >"$work/$side/$f.plain"
+            mv "$work/$side/$f.plain" "$work/$side/$f"
+        done
+        for f in "$work/$side/json.out" "$work/$side"/json/*; do
+            [ -f "$f" ] || continue
+            plain_json "$f" >"$f.plain"
+            mv "$f.plain" "$f"
+        done
     done
     for f in stdout stderr json.out json.err dir.err jdir.err one.err status; do
         compare "$opts: $f" "$work/old/$f" "$work/new/$f"

@@ -200,6 +200,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
         n == 0 ? 0.0 : std::nearbyint(state.meanDirectionDegrees / n * 100) / 100;
     record.lineCount = n;
     if (n > 1) judgeMargins(vars, n);
+    record.classCounts = vars.table.byClass;
     vars.table.toPercentages();
     result.outcome = AnalysisOutcome::Report;
     return result;

@@ -2,6 +2,8 @@
 // verdicts and the mean line direction.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/analysis_feedback.h"
@@ -27,6 +29,9 @@ struct RunRecord {
     bool lineLoopStarted = false;      // the picture passed the density and stroke test
     int pageMostInkRunsAfterScan = 0;  // pageMostInkRunsPerRow as the digitization left it
     int lineCount = 0;                 // text lines after the closing
+    // Measurements in each class, (variable 1..20, class 1..7), before the closing turns the
+    // variable table into percentages.
+    std::array<std::array<int32_t, kClasses + 1>, kVariables + 1> classCounts{};
     std::vector<LinePass> passes;
 };
 

@@ -152,7 +152,9 @@ TEST_F(BatchProgressRun, ShowsEachPictureOnATerminalAndNothingOffIt) {
     const std::string b = std::string(SCRIPTAL_TEST_DATA) + "/pages/tdp_AN_0001.bmp";
     const ToolRun quiet = run({"-j", "2", a, b}, false);
     ASSERT_EQ(quiet.status, 0) << quiet.err;
-    EXPECT_EQ(quiet.err, "");
+    // Only the run's summary.
+    EXPECT_EQ(quiet.err.rfind("scriptal-report: 2 pictures: 2 reported, ", 0), 0u) << quiet.err;
+    EXPECT_EQ(quiet.err.find('\n'), quiet.err.size() - 1);
 
     const ToolRun shown = run({"-j", "2", a, b}, true);
     ASSERT_EQ(shown.status, 0) << shown.err;
@@ -162,16 +164,22 @@ TEST_F(BatchProgressRun, ShowsEachPictureOnATerminalAndNothingOffIt) {
     EXPECT_NE(first, std::string::npos) << shown.err;
     EXPECT_NE(second, std::string::npos) << shown.err;
     EXPECT_LT(first, second);
-    // Erased at the end: the terminal is left on an empty line.
-    ASSERT_GE(shown.err.size(), kErase.size());
-    EXPECT_EQ(shown.err.substr(shown.err.size() - kErase.size()), kErase) << shown.err;
+    // Erased before the summary, which leaves the terminal on an empty line.
+    const size_t summary = shown.err.rfind(kErase + "scriptal-report: 2 pictures: ");
+    ASSERT_NE(summary, std::string::npos) << shown.err;
+    EXPECT_EQ(shown.err.find("\x1b", summary + kErase.size()), std::string::npos) << shown.err;
+    EXPECT_EQ(shown.err.back(), '\n');
+
+    // Nothing at all on the terminal with -q.
+    EXPECT_EQ(run({"-q", "-j", "2", a, b}, true).err, "");
 }
 
 TEST_F(BatchProgressRun, MessagesStartOnAnErasedLine) {
     const std::string missing = (dir / "MISSING.BMP").string();
-    const ToolRun quiet = run({missing, SCRIPTAL_SAMPLE}, false);
+    ToolRun quiet = run({missing, SCRIPTAL_SAMPLE}, false);
     const ToolRun shown = run({missing, SCRIPTAL_SAMPLE}, true);
     EXPECT_EQ(shown.status, quiet.status);
+    quiet.err = quiet.err.substr(0, quiet.err.find("scriptal-report: "));  // no summary
     ASSERT_FALSE(quiet.err.empty());
     // The message is written whole, right after the progress line was erased.
     EXPECT_NE(shown.err.find("[1/2] " + missing + kErase + quiet.err), std::string::npos)

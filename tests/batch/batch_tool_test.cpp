@@ -1,6 +1,7 @@
 // The batch tool, tested by running it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,8 +45,16 @@ void spit(const fs::path& p, const std::string& bytes) {
 
 struct ToolRun {
     int status = -1;
+    int signal = 0;  // the signal that ended the tool, if one did
     std::string out, err;
 };
+
+// Standard error without the closing summary line of a run on several pictures.
+std::string withoutSummary(const std::string& err) {
+    const size_t at = err.rfind("scriptal-report: ");
+    if (at == std::string::npos || err.find(" pictures: ", at) == std::string::npos) return err;
+    return err.substr(0, at);
+}
 
 class BatchTool : public ::testing::Test {
   protected:
@@ -71,8 +82,20 @@ class BatchTool : public ::testing::Test {
         const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        int pipeEnds[2] = {-1, -1};
+        if (closedPipe) {
+            // A pipe whose reader is gone before the tool writes.
+            if (::pipe(pipeEnds) != 0) ADD_FAILURE() << "no pipe";
+            ::close(pipeEnds[0]);
+            posix_spawn_file_actions_adddup2(&fa, pipeEnds[1], 1);
+            posix_spawn_file_actions_addclose(&fa, pipeEnds[1]);
+        } else {
+            posix_spawn_file_actions_addopen(
+                &fa, 1, stdoutPath.empty() ? outPath.c_str() : stdoutPath.c_str(),
+                O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+        if (!stdinPath.empty())
+            posix_spawn_file_actions_addopen(&fa, 0, stdinPath.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         pid_t pid;
@@ -97,10 +120,12 @@ class BatchTool : public ::testing::Test {
             }
             started = pid > 0;
         }
+        if (closedPipe) ::close(pipeEnds[1]);
         if (started) {
             int status = 0;
             waitpid(pid, &status, 0);
             r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         }
         posix_spawn_file_actions_destroy(&fa);
         r.out = slurp(outPath);
@@ -119,6 +144,9 @@ class BatchTool : public ::testing::Test {
 
     fs::path dir;
     std::vector<std::pair<int, rlim_t>> limits;  // resource limits of the runs, in bytes
+    std::string stdinPath;                       // the runs' standard input, when given
+    std::string stdoutPath;   // the runs' standard output, when not the file read back
+    bool closedPipe = false;  // standard output a pipe nobody reads
 };
 
 TEST_F(BatchTool, PrintsTheSamplePagesReportAsUtf8) {
@@ -224,7 +252,7 @@ TEST_F(BatchTool, ParallelRunsGiveTheSameBytesInInputOrder) {
     const ToolRun a = run(one), b = run(many);
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(a.err, b.err);
+    EXPECT_EQ(withoutSummary(a.err), withoutSummary(b.err));
     size_t at = 0;
     for (unsigned i = 0; i < 12; ++i) {
         const size_t p = a.out.find("ANALYSIS OF P" + std::to_string(i) + " ", at);
@@ -255,7 +283,7 @@ TEST_F(BatchTool, UsageErrors) {
         {"-o", "x.txt", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE},
         {"-j", "0", SCRIPTAL_SAMPLE},
         {"--margins", "--no-margins", SCRIPTAL_SAMPLE},
-        {"--out-dir", "/nonexistent/dir", SCRIPTAL_SAMPLE},
+        {"--out-dir", SCRIPTAL_SAMPLE + std::string("/dir"), SCRIPTAL_SAMPLE},
         {"--frobnicate", SCRIPTAL_SAMPLE},
     };
     for (const auto& args : cases) {
@@ -272,7 +300,7 @@ TEST_F(BatchTool, JsonDescribesTheRun) {
     const ToolRun r = run({"--json", SCRIPTAL_SAMPLE});
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
-    EXPECT_EQ(o["file"].toString(), "SAMPLE.BMP");
+    EXPECT_EQ(o["file"].toString(), SCRIPTAL_SAMPLE);
     EXPECT_EQ(o["outcome"].toString(), "report");
     EXPECT_GT(o["passes"].toArray().size(), 5);
     EXPECT_EQ(o["variables"].toArray().size(), 20);
@@ -332,7 +360,8 @@ TEST_F(BatchTool, PathsThatAreNotUtf8AreOpenedAndNamedAsGiven) {
     const ToolRun r = run({"--out-dir", dir / ("out" + latin1), dir / (latin1 + ".bmp"),
                            dir / ("gon" + latin1 + ".bmp")});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "gon" + latin1 + ".bmp: This file doesn't exist !\n");
+    EXPECT_EQ(withoutSummary(r.err),
+              (dir / ("gon" + latin1 + ".bmp")).string() + ": This file doesn't exist !\n");
     EXPECT_NE(slurp(dir / ("out" + latin1) / (latin1 + ".TXT")).find("ANALYSIS OF caf"),
               std::string::npos);
     const ToolRun file = run({"-o", dir / ("report" + latin1), dir / (latin1 + ".bmp")});
@@ -341,14 +370,9 @@ TEST_F(BatchTool, PathsThatAreNotUtf8AreOpenedAndNamedAsGiven) {
 }
 
 TEST_F(BatchTool, WorkersWritingOneTargetNeverFail) {
-    // Pictures of one base name in several folders all go to one report file.
-    const std::string sample = slurp(SCRIPTAL_SAMPLE);
-    std::vector<std::string> args = {"-j", "8", "--out-dir", dir / "out"};
-    for (int i = 0; i < 32; ++i) {
-        fs::create_directories(dir / std::to_string(i));
-        spit(dir / std::to_string(i) / "SAMPLE.BMP", sample);
-        args.push_back(dir / std::to_string(i) / "SAMPLE.BMP");
-    }
+    // One picture given many times: every worker writes the same report file.
+    std::vector<std::string> args = {"-j", "8", "-q", "--out-dir", dir / "out"};
+    for (int i = 0; i < 32; ++i) args.push_back(SCRIPTAL_SAMPLE);
     fs::create_directories(dir / "out");
     const ToolRun r = run(args);
     EXPECT_EQ(r.status, 0);
@@ -374,7 +398,7 @@ TEST_F(BatchTool, AnUnreadableHeightsFileIsToldOnce) {
     fs::create_directories(heights);  // a folder where the file should be
     const ToolRun r = run({SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err,
+    EXPECT_EQ(withoutSummary(r.err),
               "scriptal-report: " + heights.string() + ": The heights file could not be read.\n");
     const ToolRun fr = run({"--lang", "fr", SCRIPTAL_SAMPLE});
     EXPECT_EQ(fr.err, "scriptal-report: " + heights.string() +
@@ -403,7 +427,7 @@ TEST_F(BatchTool, APictureThatRunsOutOfMemoryFailsAlone) {
     limits = {{RLIMIT_AS, 150 * kMB}};
     const ToolRun r = run({"-j", "1", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "HUGE.BMP: No more memory available.\n");
+    EXPECT_EQ(withoutSummary(r.err), (dir / "HUGE.BMP").string() + ": No more memory available.\n");
     EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
 }
 
@@ -412,7 +436,7 @@ TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
     limits = {{RLIMIT_AS, 400 * kMB}};
     const ToolRun r = run({"-j", "1", dir / "SPARSE.BMP", SCRIPTAL_SAMPLE});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "SPARSE.BMP: Unreadable file.\n");
+    EXPECT_EQ(withoutSummary(r.err), (dir / "SPARSE.BMP").string() + ": Unreadable file.\n");
     EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
 }
 
@@ -425,13 +449,305 @@ TEST_F(BatchTool, ThreadsThatCannotStartMeanFewerWorkers) {
         limits = {{RLIMIT_STACK, c.stack}, {RLIMIT_AS, c.space}};
         const ToolRun r = run({"-j", "16", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE});
         EXPECT_EQ(r.status, 0) << c.stack;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(withoutSummary(r.err), "");
         size_t count = 0;
         for (size_t at = 0; (at = r.out.find("GRAPHOLOGICAL ANALYSIS", at)) != std::string::npos;
              ++at)
             ++count;
         EXPECT_EQ(count, 3u);
     }
+}
+
+}  // namespace
+}  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (fs::exists(folder))
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(BatchTool, OutputsThatWouldCollideRefuseTheRunBeforeAnyWork) {
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    const std::string sample = slurp(SCRIPTAL_SAMPLE);
+    for (const char* name :
+         {"writer.2024.03.01.bmp", "writer.2024.03.02.bmp", "a/page1.bmp", "b/page1.bmp"})
+        spit(dir / name, sample);
+    struct Case {
+        std::vector<std::string> pictures;
+        std::string format, output;
+    } cases[] = {
+        {{"writer.2024.03.01.bmp", "writer.2024.03.02.bmp"}, "text", "writer.TXT"},
+        {{"a/page1.bmp", "b/page1.bmp"}, "text", "page1.TXT"},
+        {{"a/page1.bmp", "b/page1.bmp"}, "json", "page1.json"},
+    };
+    for (const Case& c : cases) {
+        for (const char* jobs : {"1", "4"}) {
+            std::vector<std::string> args = {"-j",     jobs,        "--format",
+                                             c.format, "--out-dir", dir / "out"};
+            for (const std::string& p : c.pictures) args.push_back(dir / p);
+            const ToolRun r = run(args);
+            EXPECT_EQ(r.status, 2) << c.output;
+            for (const std::string& p : c.pictures)
+                EXPECT_NE(r.err.find((dir / p).string()), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find((dir / "out" / c.output).string()), std::string::npos) << r.err;
+            EXPECT_EQ(filesIn(dir / "out"), std::vector<std::string>{}) << c.output;
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    // A folder read with -r keeps the relative paths in the names: no collision.
+    for (const char* name : {"tree/a/page1.bmp", "tree/b/page1.bmp"}) {
+        fs::create_directories((dir / name).parent_path());
+        spit(dir / name, sample);
+    }
+    const ToolRun r = run({"-r", "-q", "--out-dir", dir / "out", dir / "tree"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(filesIn(dir / "out"), (std::vector<std::string>{"a_page1.TXT", "b_page1.TXT"}));
+    // Given twice, both folders' page1.bmp would go to page1.TXT.
+    EXPECT_EQ(run({"--out-dir", dir / "out2", dir / "a", dir / "b"}).status, 2);
+    EXPECT_FALSE(fs::exists(dir / "out2"));
+}
+
+TEST_F(BatchTool, OutputsNeverReplaceAPicture) {
+    const fs::path picture = page("page.bmp", 5);
+    const std::string before = slurp(picture);
+    const ToolRun r = run({"-o", picture, picture});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(picture.string()), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(picture), before);
+    // The same through another name.
+    fs::create_symlink(picture, dir / "link.TXT");
+    EXPECT_EQ(run({"-o", dir / "link.TXT", picture}).status, 2);
+    EXPECT_EQ(slurp(picture), before);
+}
+
+TEST_F(BatchTool, AFailedWriteToStandardOutputExits3) {
+    stdoutPath = "/dev/full";
+    for (const char* format : {"text", "json", "csv"}) {
+        const ToolRun r = run({"--format", format, SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, 3) << format;
+        EXPECT_EQ(r.err, "scriptal-report: standard output: The file could not be written.\n")
+            << format;
+    }
+    const ToolRun fr = run({"--lang", "fr", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(fr.err,
+              "scriptal-report: sortie standard: Impossible d'\xC3\xA9"
+              "crire le fichier.\n");
+}
+
+TEST_F(BatchTool, AReaderThatStopsEndsTheToolQuietly) {
+    // Ignored by the parent, the signal is ignored by the tool too unless it asks otherwise.
+    closedPipe = true;
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const ToolRun r = run({SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE});
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.signal, SIGPIPE);
+}
+
+TEST_F(BatchTool, TheHeightIsAFinitePositiveNumber) {
+    for (const char* bad : {"-3", "0", "nan", "inf", "-inf", "1e999", "5cm", ""}) {
+        const ToolRun r = run({"--height", bad, SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find(std::string("not ") + bad + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    struct Case {
+        const char* typed;
+        double cm;
+    } cases[] = {{"5,5", 5.5}, {"12.5", 12.5}, {"7", 7.0}};
+    for (const Case& c : cases) {
+        const ToolRun r = run({"--json", "--height", c.typed, SCRIPTAL_SAMPLE});
+        ASSERT_EQ(r.status, 0) << c.typed << r.err;
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+        EXPECT_EQ(o["realHeightCm"].toDouble(), c.cm) << c.typed;
+        EXPECT_EQ(o["realHeightSource"].toString(), "option");
+    }
+}
+
+TEST_F(BatchTool, HelpAllPrintsTheFullHelp) {
+    const ToolRun r = run({"--help-all"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {"--format", "--from", "--quiet", "Exit status", "csv"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    const ToolRun help = run({"--help"});
+    EXPECT_NE(help.out.find("--help-all"), std::string::npos);
+}
+
+TEST_F(BatchTool, FoldersGiveTheirPicturesAndOtherFilesAreNotRead) {
+    const std::string sample = slurp(SCRIPTAL_SAMPLE);
+    fs::create_directories(dir / "scans" / "sub");
+    spit(dir / "scans" / "b.bmp", sample);
+    spit(dir / "scans" / "a.BMP", sample);
+    spit(dir / "scans" / "notes.txt", "no picture");
+    spit(dir / "scans" / "sub" / "c.bmp", sample);
+    const ToolRun flat = run({"--json", dir / "scans"});
+    EXPECT_EQ(flat.status, 0) << flat.err;
+    const QList<QByteArray> lines = QByteArray::fromStdString(flat.out).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object()["file"].toString().toStdString(),
+              (dir / "scans" / "a.BMP").string());
+    EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object()["file"].toString().toStdString(),
+              (dir / "scans" / "b.bmp").string());
+
+    const ToolRun deep = run({"-r", "-q", "--out-dir", dir / "out", dir / "scans"});
+    EXPECT_EQ(deep.status, 0) << deep.err;
+    EXPECT_EQ(filesIn(dir / "out"), (std::vector<std::string>{"a.TXT", "b.TXT", "sub_c.TXT"}));
+
+    // Something that is no file is refused without being read: a FIFO would block.
+    ::mkfifo((dir / "fifo.bmp").c_str(), 0600);
+    for (const std::string& odd : {(dir / "fifo.bmp").string(), std::string("/dev/zero")}) {
+        const ToolRun r = run({odd, SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, 3) << odd;
+        EXPECT_EQ(withoutSummary(r.err), odd + ": This is not a regular file.\n");
+        EXPECT_NE(r.out.find("ANALYSIS OF SAMPLE"), std::string::npos);
+    }
+}
+
+TEST_F(BatchTool, MessagesNameThePathAsGiven) {
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    const ToolRun r = run({(dir / "BLANK.BMP").string(), (dir / "MISSING.PCX").string()});
+    EXPECT_EQ(withoutSummary(r.err),
+              (dir / "BLANK.BMP").string() +
+                  ": Graphological analysis of this picture not possible.\n" +
+                  (dir / "MISSING.PCX").string() + ": This file doesn't exist !\n");
+
+    // The JSON's file is the path as text: UTF-8 as given, or a name of an older system read as
+    // Windows-1252.
+    struct Case {
+        std::string name, text;
+    } cases[] = {{"\xE5\x86\x99\xE5\xAD\x97.bmp", "\xE5\x86\x99\xE5\xAD\x97.bmp"},
+                 {"caf\xE9.bmp", "caf\xC3\xA9.bmp"}};
+    for (const Case& c : cases) {
+        fs::copy_file(SCRIPTAL_SAMPLE, dir / c.name);
+        const ToolRun r = run({"--json", dir / c.name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+                      .object()["file"]
+                      .toString()
+                      .toStdString(),
+                  dir.string() + "/" + c.text);
+    }
+}
+
+TEST_F(BatchTool, OutputNamesAndPlaces) {
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / ".hidden.bmp");
+    const ToolRun hidden = run({"--out-dir", dir / "new" / "out", dir / ".hidden.bmp"});
+    EXPECT_EQ(hidden.status, 0) << hidden.err;
+    EXPECT_EQ(hidden.out, "");
+    EXPECT_EQ(filesIn(dir / "new" / "out"), std::vector<std::string>{".hidden.TXT"});
+    EXPECT_EQ(slurp(dir / "new" / "out" / ".hidden.TXT").rfind("GRAPHOLOGICAL ANALYSIS OF ", 0),
+              0u);
+
+    const ToolRun dash = run({"-o", "-", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(dash.status, 0) << dash.err;
+    EXPECT_EQ(dash.out, run({SCRIPTAL_SAMPLE}).out);
+    EXPECT_FALSE(fs::exists("-"));
+}
+
+TEST_F(BatchTool, PicturePathsFromAFileOrStandardInput) {
+    const fs::path a = page("A.BMP", 3), b = page("B.BMP", 4);
+    spit(dir / "list", a.string() + "\n\n" + b.string() + "\r\n");
+    const ToolRun listed = run({"--json", "--from", dir / "list"});
+    stdinPath = dir / "list";
+    const ToolRun piped = run({"--json", "--from", "-"});
+    stdinPath.clear();
+    const ToolRun given = run({"--json", a, b});
+    EXPECT_EQ(listed.status, given.status);
+    EXPECT_EQ(listed.out, given.out);
+    EXPECT_EQ(piped.out, given.out);
+    EXPECT_EQ(QByteArray::fromStdString(given.out).count('\n'), 2);
+    EXPECT_EQ(run({"--from", dir / "nothing"}).status, 2);
+}
+
+TEST_F(BatchTool, QuietRunsSayNothingAndOthersEndWithASummary) {
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    const std::vector<std::string> pictures = {SCRIPTAL_SAMPLE, dir / "BLANK.BMP",
+                                               dir / "MISSING.BMP"};
+    std::vector<std::string> quiet = {"-q"};
+    quiet.insert(quiet.end(), pictures.begin(), pictures.end());
+    const ToolRun q = run(quiet);
+    EXPECT_EQ(q.status, 3);
+    EXPECT_EQ(q.err, "");
+    const ToolRun told = run(pictures);
+    const size_t at = told.err.rfind("scriptal-report: ");
+    ASSERT_NE(at, std::string::npos) << told.err;
+    const std::string counts =
+        "scriptal-report: 3 pictures: 1 reported, 1 rejected, 0 impossible, 1 unreadable, in ";
+    EXPECT_EQ(told.err.substr(at, counts.size()), counts);
+    EXPECT_EQ(told.err.substr(told.err.size() - 4), " s.\n");
+    std::vector<std::string> fr = {"--lang", "fr"};
+    fr.insert(fr.end(), pictures.begin(), pictures.end());
+    EXPECT_NE(run(fr).err.find("scriptal-report: 3 images : 1 analys\xC3\xA9"
+                               "es, 1 refus\xC3\xA9"
+                               "es, 0 impossibles, 1 illisibles, en "),
+              std::string::npos);
+    // One picture: no summary.
+    EXPECT_EQ(run({SCRIPTAL_SAMPLE}).err, "");
+}
+
+}  // namespace
+}  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// Runs a program found on the PATH and gives its exit status (-1 when it did not end normally).
+int runProgram(std::vector<std::string> args, const fs::path& output) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid;
+    const bool started = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    if (!started || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(BatchTool, TablesAndJsonOfAHundredPagesFollowTheirDocumentation) {
+    std::string list;
+    for (unsigned i = 0; i < 96; ++i)
+        list +=
+            page("page" + std::to_string(i) + ".bmp", 100 + i, (i % 5 - 2) * 0.01).string() + "\n";
+    // A rule across the page below the writing leaves no text line to find.
+    Raster ruled = testing::makePage(testing::PageSpec{});
+    for (int y = 420; y < 423; ++y)
+        for (int x = 40; x < 600; ++x) ruled.setInk(x, y, true);
+    spit(dir / "RULED.BMP", testing::encodeBmp1(ruled));
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    spit(dir / "BROKEN, \"quoted\".BMP", "BM this is no picture");
+    for (const char* name : {"RULED.BMP", "BLANK.BMP", "BROKEN, \"quoted\".BMP"})
+        list += (dir / name).string() + "\n";
+    list += std::string(SCRIPTAL_SAMPLE) + "\n";
+    spit(dir / "list", list);
+
+    const ToolRun json = run({"-q", "--json", "--from", dir / "list"});
+    EXPECT_EQ(json.status, 3) << json.err;
+    spit(dir / "runs.json", json.out);
+    const ToolRun table =
+        run({"-q", "--format", "csv", "-o", dir / "runs.csv", "--from", dir / "list"});
+    EXPECT_EQ(table.status, 3) << table.err;
+    const ToolRun piped = run({"-q", "--format", "csv", "--from", dir / "list"});
+    EXPECT_EQ(piped.out, slurp(dir / "runs.csv"));
+
+    const std::string source = SCRIPTAL_SOURCE;
+    const int checked = runProgram(
+        {"python3", source + "/tests/batch/check_outputs.py", source + "/batch/report.schema.json",
+         dir / "runs.json", dir / "runs.csv", source + "/README.md", "100"},
+        dir / "check.txt");
+    EXPECT_EQ(checked, 0) << slurp(dir / "check.txt");
 }
 
 }  // namespace

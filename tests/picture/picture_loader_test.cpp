@@ -19,6 +19,11 @@ struct FakeFiles {
     bool exists(const std::string& path) const {
         return content.count(path) != 0 || path == unreadable;
     }
+    std::optional<std::string> readStart(const std::string& path, int64_t count) const {
+        const auto it = content.find(path);
+        if (it == content.end()) return std::nullopt;
+        return it->second.substr(0, static_cast<size_t>(count));
+    }
     std::optional<std::string> readAtMost(const std::string& path, int64_t maxBytes) const {
         const auto it = content.find(path);
         if (it == content.end() || static_cast<int64_t>(it->second.size()) > maxBytes)
@@ -91,6 +96,36 @@ TEST(PictureLoader, GivesTheRasterOfDecodingReducingAndBinarizing) {
         ASSERT_TRUE(loaded.raster) << width;
         EXPECT_EQ(loaded.raster->record, expected.record) << width;
         EXPECT_EQ(loaded.raster->bits, expected.bits) << width;
+    }
+}
+
+}  // namespace
+}  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// A file far larger than its header can need is refused from its first bytes; what writers
+// append after the pixels (up to a megabyte) still reads.
+TEST(PictureLoader, RefusesAFileFarLargerThanItsHeaderNeeds) {
+    struct Case {
+        const char* what;
+        size_t appended;  // bytes after the picture
+        bool reads;
+    };
+    const Case cases[] = {
+        {"nothing appended", 0, true},
+        {"a colour profile's worth", 100'000, true},
+        {"three megabytes", 3'000'000, false},
+    };
+    for (const Case& c : cases) {
+        FakeFiles files;
+        files.content["P.BMP"] = diagonalBmp(100, 80) + std::string(c.appended, '\0');
+        const LoadedPicture loaded = readPictureFile(files, "P.BMP", PictureSize::FitToPage);
+        EXPECT_EQ(loaded.raster.has_value(), c.reads) << c.what;
+        if (!c.reads) {
+            EXPECT_EQ(loaded.failure, PictureLoadFailure::Unreadable) << c.what;
+        }
     }
 }
 
