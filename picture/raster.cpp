@@ -1,5 +1,7 @@
 #include "picture/raster.h"
 
+#include <algorithm>
+
 namespace scriptal {
 
 std::array<uint8_t, 10> BitmapRecord::bytes() const {
@@ -38,10 +40,11 @@ void Raster::setRowFromIndices(int y, const uint8_t* indices, bool zeroIsInk, bo
     const int used = (width() + 7) / 8;
     // A paper bit is 1: index bit b becomes b where 0 is ink, its complement where 1 is.
     const uint8_t flip = oneIsInk ? 0xFF : 0x00;
-    const uint8_t fixed = zeroIsInk == oneIsInk ? (zeroIsInk ? 0x00 : 0xFF) : 0;
-    const bool copies = zeroIsInk != oneIsInk;
-    for (int i = 0; i < used; ++i)
-        row[i] = copies ? static_cast<uint8_t>(indices[i] ^ flip) : fixed;
+    if (zeroIsInk != oneIsInk) {
+        for (int i = 0; i < used; ++i) row[i] = static_cast<uint8_t>(indices[i] ^ flip);
+    } else {
+        std::fill_n(row, used, zeroIsInk ? 0x00 : 0xFF);
+    }
     if ((width() & 7) != 0) row[used - 1] |= static_cast<uint8_t>(0xFF >> (width() & 7));
 }
 
