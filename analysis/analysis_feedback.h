@@ -32,6 +32,11 @@ class AnalysisFeedback {
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;  // outline
     // The cleaning changed the picture: it is shown as it now is.
     virtual void pageCleaned(const Raster& picture) = 0;
+
+    // True when the scan must ask before every pixel and paint each one. A feedback that
+    // draws nothing during the scan and may stop it only between rows answers false: the scan
+    // then reads a word at a time and asks once before each row, with the same results.
+    virtual bool followsEachPixel() const { return true; }
 };
 
 // Nothing to draw, never stop: the batch tool's feedback.
@@ -48,6 +53,7 @@ class NullFeedback final : public AnalysisFeedback {
     void line(int, int, int, int) override {}
     void rectangle(int, int, int, int) override {}
     void pageCleaned(const Raster&) override {}
+    bool followsEachPixel() const override { return false; }
 };
 
 }  // namespace scriptal

@@ -1,13 +1,35 @@
 // The pixel matrix: columns 0..640 by lines (rows) 0..480, one bit a cell, true for ink. Cells
 // are addressed by 1-based picture coordinates: cell (c, l) is pixel (c - 1, l - 1), and
-// column 0 and line 0 stay white.
+// column 0 and line 0 stay white. The matrix is kept twice, by rows and by columns, so that
+// both a walk along a row and a walk down a column read whole words.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 namespace scriptal {
+
+// The last i of from .. limit with valueAt(i) == valueAt(from), for a valueAt that never turns
+// back (monotonic in i): gallops, then halves. `from` at most `limit`.
+template <class Index, class ValueAt>
+Index lastOfStretch(Index from, Index limit, const ValueAt& valueAt) {
+    const auto value = valueAt(from);
+    Index last = from, step = 1;
+    while (last + step <= limit && valueAt(last + step) == value) {
+        last += step;
+        step *= 2;
+    }
+    for (Index hi = (last + step <= limit ? last + step : limit + 1) - 1; last < hi;) {
+        const Index mid = last + (hi - last + 1) / 2;
+        if (valueAt(mid) == value)
+            last = mid;
+        else
+            hi = mid - 1;
+    }
+    return last;
+}
 
 class BitMatrix {
   public:
@@ -20,11 +42,26 @@ class BitMatrix {
             return false;
         return (rows_[line][column >> 6] >> (column & 63)) & 1u;
     }
-    void set(int column, int line) { rows_[line][column >> 6] |= uint64_t{1} << (column & 63); }
+    void set(int column, int line) {
+        rows_[line][column >> 6] |= uint64_t{1} << (column & 63);
+        columns_[column][line >> 6] |= uint64_t{1} << (line & 63);
+    }
     void reset(int column, int line) {
         rows_[line][column >> 6] &= ~(uint64_t{1} << (column & 63));
+        columns_[column][line >> 6] &= ~(uint64_t{1} << (line & 63));
     }
-    void clear() { rows_ = {}; }
+    void clear() {
+        rows_ = {};
+        columns_ = {};
+    }
+    // Sets the cells (64 * word + i, line) of the bits i of `cells` (line 0 .. kLines, word
+    // 0 .. kWords - 1; bits beyond column kColumns must be 0).
+    void setWord(int line, int word, uint64_t cells) {
+        rows_[line][word] |= cells;
+        for (; cells != 0; cells &= cells - 1)
+            columns_[(word << 6) + std::countr_zero(cells)][line >> 6] |= uint64_t{1}
+                                                                          << (line & 63);
+    }
 
     // The cells (column + i, line), i = 0 .. count - 1 (count at most 64, column at least 0),
     // as the bits i of one word; cells outside the matrix are white.
@@ -49,19 +86,8 @@ class BitMatrix {
         const auto lineAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
         for (int i = 0; i < count;) {
             const int64_t y = lineAt(i);
-            // The last sample on line y: the row's line never turns back, so gallop, then halve.
-            int last = i, step = 1;
-            while (last + step < count && lineAt(last + step) == y) {
-                last += step;
-                step *= 2;
-            }
-            for (int hi = (last + step < count ? last + step : count) - 1; last < hi;) {
-                const int mid = last + (hi - last + 1) / 2;
-                if (lineAt(mid) == y)
-                    last = mid;
-                else
-                    hi = mid - 1;
-            }
+            // The last sample on line y: the row's line never turns back.
+            const int last = lastOfStretch(i, count - 1, lineAt);
             for (int k = i; k <= last; k += 64) {
                 const int n = last - k + 1 < 64 ? last - k + 1 : 64;
                 const uint64_t cells = span(first + k, static_cast<int>(y), n);
@@ -73,8 +99,69 @@ class BitMatrix {
         }
     }
 
+    static constexpr int kColumnWords = kLines / 64 + 1;
+
+    // The cells (column, first .. last) as the bits i = line - first of `out` (first at least
+    // 0, at most 64 * kColumnWords cells); cells outside the matrix are white. Gives the number
+    // of words filled, 0 when the range is empty.
+    int columnBits(int column, int first, int last, uint64_t* out) const {
+        if (first > last) return 0;
+        const int count = last - first + 1;
+        const int filled = (count + 63) >> 6;
+        if (static_cast<unsigned>(column) > kColumns) {
+            for (int i = 0; i < filled; ++i) out[i] = 0;
+            return filled;
+        }
+        const auto& words = columns_[column];
+        const int w = first >> 6, b = first & 63;
+        for (int i = 0; i < filled; ++i) {
+            uint64_t bits = w + i < kColumnWords ? words[w + i] >> b : 0;
+            if (b != 0 && w + i + 1 < kColumnWords) bits |= words[w + i + 1] << (64 - b);
+            out[i] = bits;
+        }
+        if ((count & 63) != 0) out[filled - 1] &= (uint64_t{1} << (count & 63)) - 1;
+        return filled;
+    }
+    // The ink cells of (column, first .. last).
+    int inkInColumn(int column, int first, int last) const {
+        if (first < 0) first = 0;
+        if (last > kLines) last = kLines;
+        uint64_t bits[kColumnWords];
+        int ink = 0;
+        for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i)
+            ink += std::popcount(bits[i]);
+        return ink;
+    }
+    // The largest line of first .. last whose cell in `column` is ink; -1 when none is.
+    int lastInkLine(int column, int first, int last) const {
+        if (first < 0) first = 0;
+        if (last > kLines) last = kLines;
+        uint64_t bits[kColumnWords];
+        for (int i = columnBits(column, first, last, bits) - 1; i >= 0; --i)
+            if (bits[i] != 0) return first + 64 * i + 63 - std::countl_zero(bits[i]);
+        return -1;
+    }
+    // The ink cells of (column, first .. last): their number and the sum of their lines.
+    struct ColumnInk {
+        int64_t count = 0;
+        int64_t lineSum = 0;
+    };
+    ColumnInk columnInk(int column, int first, int last) const {
+        if (first < 0) first = 0;
+        if (last > kLines) last = kLines;
+        uint64_t bits[kColumnWords];
+        ColumnInk ink;
+        for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i)
+            for (uint64_t w = bits[i]; w != 0; w &= w - 1) {
+                ++ink.count;
+                ink.lineSum += first + 64 * i + std::countr_zero(w);
+            }
+        return ink;
+    }
+
   private:
     std::array<std::array<uint64_t, kWords>, kLines + 1> rows_{};
+    std::array<std::array<uint64_t, kColumnWords>, kColumns + 1> columns_{};
 };
 
 }  // namespace scriptal

@@ -1,7 +1,11 @@
 #include "analysis/digitization.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace scriptal {
 namespace {
@@ -127,14 +131,161 @@ class Scan {
     bool firstRowFound_ = false;
 };
 
-}  // namespace
+// The same scan a word of 64 pixels at a time, with a stop check before each row and nothing
+// painted. A removed speck has no ink neighbour, so erasing it changes no other pixel's test,
+// and for the runs it counts as white: the pixels before and after it in scan order are white.
+class WordScan {
+  public:
+    WordScan(DigitizedPage& page, Raster& picture, bool cleaning, AnalysisFeedback& feedback)
+        : page_(page),
+          picture_(picture),
+          feedback_(feedback),
+          cleaning_(cleaning),
+          width_(picture.width()),
+          height_(picture.height()),
+          words_((width_ + 63) / 64),
+          above_(static_cast<size_t>(words_)),
+          here_(static_cast<size_t>(words_)),
+          below_(static_cast<size_t>(words_)),
+          kept_(static_cast<size_t>(words_)) {}
 
-bool digitizePicture(DigitizedPage& page, Raster& picture, bool removeIsolatedPixels,
-                     AnalysisFeedback& feedback) {
-    page.resetForDigitization();
-    feedback.drawOnPicture();
+    bool run() {
+        if (width_ <= 0) {
+            for (int r = 1; r <= height_; ++r)
+                if (feedback_.stopRequested()) return false;
+            return true;
+        }
+        if (height_ > 0) readRow(0, here_);
+        for (int r = 1; r <= height_; ++r) {
+            if (feedback_.stopRequested()) return false;
+            if (r < height_)
+                readRow(r, below_);
+            else
+                std::fill(below_.begin(), below_.end(), 0);
+            scanRow(r);
+            above_.swap(here_);
+            here_.swap(below_);
+        }
+        return true;
+    }
 
-    Scan scan(page, picture, removeIsolatedPixels, feedback);
+    int64_t inkPixels = 0;
+    bool removed = false;
+
+  private:
+    // Row y (0-based) as ink bits, bit x of word x / 64 for pixel x.
+    void readRow(int y, std::vector<uint64_t>& out) const {
+        const size_t stride = static_cast<size_t>(picture_.stride());
+        const uint8_t* bytes = picture_.bits.data() + static_cast<size_t>(y) * stride;
+        const size_t used = static_cast<size_t>((width_ + 7) / 8);
+        for (int w = 0; w < words_; ++w) {
+            uint64_t word = 0;
+            for (int k = 0; k < 8; ++k) {
+                const size_t i = static_cast<size_t>(w) * 8 + static_cast<size_t>(k);
+                if (i >= used) break;
+                word |= uint64_t{kInkBits[bytes[i]]} << (8 * k);
+            }
+            out[static_cast<size_t>(w)] = word;
+        }
+        if ((width_ & 63) != 0) out.back() &= (uint64_t{1} << (width_ & 63)) - 1;
+    }
+
+    // Bits x - 1 and x + 1 of a row, for every x: its pixels' left and right neighbours.
+    static uint64_t sideways(const std::vector<uint64_t>& row, size_t w) {
+        const uint64_t before = w > 0 ? row[w - 1] : 0;
+        const uint64_t after = w + 1 < row.size() ? row[w + 1] : 0;
+        return (row[w] << 1) | (before >> 63) | (row[w] >> 1) | (after << 63);
+    }
+
+    void scanRow(int r) {
+        int runs = 0;
+        bool rowInk = false;
+        for (size_t w = 0; w < kept_.size(); ++w) {
+            uint64_t ink = here_[w];
+            if (cleaning_ && ink != 0) {
+                const uint64_t neighbours = above_[w] | below_[w] | sideways(above_, w) |
+                                            sideways(below_, w) | sideways(here_, w);
+                const uint64_t specks = ink & ~neighbours;
+                if (specks != 0) {
+                    removed = true;
+                    erase(r - 1, w, specks);
+                    ink &= ~specks;
+                }
+            }
+            kept_[w] = ink;
+            if (ink == 0) continue;
+            rowInk = true;
+            inkPixels += std::popcount(ink);
+            const int first = static_cast<int>(w) * 64 + std::countr_zero(ink) + 1;
+            const int last = static_cast<int>(w) * 64 + 63 - std::countl_zero(ink) + 1;
+            if (first < page_.firstInkColumn) page_.firstInkColumn = first;
+            if (last > page_.lastInkColumn) page_.lastInkColumn = last;
+        }
+        // A run starts at each kept ink pixel whose pixel before in scan order is not one; the
+        // first pixel's is the last of the row above.
+        uint64_t carry = previousInk_ ? 1 : 0;
+        for (const uint64_t ink : kept_) {
+            runs += std::popcount(ink & ~((ink << 1) | carry));
+            carry = ink >> 63;
+        }
+        const int lastX = width_ - 1;
+        previousInk_ = (kept_[static_cast<size_t>(lastX >> 6)] >> (lastX & 63)) & 1;
+        if (!rowInk) return;
+        page_.lastInkRow = r;
+        if (!firstRowFound_) {
+            page_.firstInkRow = r;
+            firstRowFound_ = true;
+        }
+        if (runs > page_.pageMostInkRunsPerRow) page_.pageMostInkRunsPerRow = runs;
+        if (r > BitMatrix::kLines) return;
+        // Cell c of the matrix is pixel c - 1; cells beyond column kColumns are dropped.
+        for (int m = 0; m < BitMatrix::kWords; ++m) {
+            const size_t w = static_cast<size_t>(m);
+            uint64_t cells = (w < kept_.size() ? kept_[w] << 1 : 0) |
+                             (w > 0 && w - 1 < kept_.size() ? kept_[w - 1] >> 63 : 0);
+            if (m == BitMatrix::kWords - 1)
+                cells &= (uint64_t{1} << (BitMatrix::kColumns & 63) << 1) - 1;
+            if (cells != 0) page_.page.setWord(r, m, cells);
+        }
+    }
+
+    // The specks (bits x of word w) of picture row y made paper.
+    void erase(int y, size_t w, uint64_t specks) {
+        uint8_t* bytes =
+            picture_.bits.data() + static_cast<size_t>(y) * static_cast<size_t>(picture_.stride());
+        for (; specks != 0; specks &= specks - 1) {
+            const int x = static_cast<int>(w) * 64 + std::countr_zero(specks);
+            bytes[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+        }
+    }
+
+    // The ink bits of a byte: pixel i of the byte (from its most significant bit, 0 for ink)
+    // as bit i.
+    static constexpr std::array<uint8_t, 256> kInkBits = [] {
+        std::array<uint8_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i)
+                if ((b & (0x80 >> i)) == 0)
+                    t[static_cast<size_t>(b)] |= static_cast<uint8_t>(1 << i);
+        return t;
+    }();
+
+    DigitizedPage& page_;
+    Raster& picture_;
+    AnalysisFeedback& feedback_;
+    const bool cleaning_;
+    const int width_;
+    const int height_;
+    const int words_;
+    std::vector<uint64_t> above_, here_, below_, kept_;
+    bool previousInk_ = false;
+    bool firstRowFound_ = false;
+};
+
+template <class Scanner>
+bool digitizeWith(DigitizedPage& page, Raster& picture, bool removeIsolatedPixels,
+                  AnalysisFeedback& feedback) {
+    Scanner scan(page, picture, removeIsolatedPixels, feedback);
     const bool complete = scan.run();
     feedback.selectColour(kBlack);
 
@@ -146,6 +297,17 @@ bool digitizePicture(DigitizedPage& page, Raster& picture, bool removeIsolatedPi
     const int columns = page.lastInkColumn - page.firstInkColumn + 1;
     if (lines != 0 && columns != 0) page.inkDensity = page.inkDensity / (lines * columns);
     return complete;
+}
+
+}  // namespace
+
+bool digitizePicture(DigitizedPage& page, Raster& picture, bool removeIsolatedPixels,
+                     AnalysisFeedback& feedback) {
+    page.resetForDigitization();
+    feedback.drawOnPicture();
+    return feedback.followsEachPixel()
+               ? digitizeWith<Scan>(page, picture, removeIsolatedPixels, feedback)
+               : digitizeWith<WordScan>(page, picture, removeIsolatedPixels, feedback);
 }
 
 }  // namespace scriptal

@@ -11,7 +11,8 @@ namespace scriptal {
 // Fills `page` from `picture`: scans it row by row, left to right, painting each kept ink pixel red
 // and each removed speck white. The feedback is asked before every pixel whether to stop; a stop
 // ends the scan there and gives false. Cleaning changes `picture` and, after a complete scan, the
-// picture shown.
+// picture shown. A feedback that does not follow each pixel is asked once before each row, and
+// nothing is painted.
 bool digitizePicture(DigitizedPage& page, Raster& picture, bool removeIsolatedPixels,
                      AnalysisFeedback& feedback);
 

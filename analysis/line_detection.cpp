@@ -64,8 +64,16 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
         if (start < state.firstInkRow || start > state.lastInkRow) continue;
         const int y0 = static_cast<int>(start);
         // Up from the line above the reference to the first ink cell, firstInkRow or the limit.
-        int y = y0 - 1;
-        while (!state.page(c, y) && y > state.firstInkRow && !(y0 - y > limit)) --y;
+        // The walk stops at the first of: an ink cell, firstInkRow, a line beyond the limit;
+        // the last two are found by arithmetic, then the ink between by a column read.
+        int stop = std::min(y0 - 1, state.firstInkRow);
+        if (limit < 1e9) {
+            // The first line more than `limit` above y0.
+            const int beyond = limit < 0 ? 1 : static_cast<int>(std::floor(limit)) + 1;
+            stop = std::max(stop, y0 - beyond);
+        }
+        const int inkLine = state.page.lastInkLine(c, stop + 1, y0 - 1);
+        const int y = inkLine >= 0 ? inkLine : stop;
         ++k;
         if (static_cast<int>(state.lineProfileRows.size()) <= k)
             state.lineProfileRows.resize(k + 1, 0);

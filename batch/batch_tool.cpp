@@ -304,6 +304,15 @@ struct Delivery {
     bool written = true;
 };
 
+// What a waiting result holds in memory, bytes.
+size_t deliveryBytes(const Delivery& d) {
+    const PictureResult& r = d.result;
+    size_t bytes = sizeof(Delivery) + d.target.size() + r.path.size() + r.name.size() +
+                   r.message.size() + r.json.size() + r.csvRow.size();
+    for (const auto& line : r.lines) bytes += sizeof(line) + line.size();
+    return bytes;
+}
+
 // Analyses one picture and writes its file, if it has one: pictures' files are independent,
 // so the workers write them.
 Delivery analyseAndWrite(const Picture& picture, const BatchOptions& o, const HeightsFile& heights,
@@ -543,6 +552,9 @@ std::string summaryText(const std::array<int, 4>& outcomes, int total, double se
     return "scriptal-report: " + text.toStdString() + "\n";
 }
 
+// The most the results waiting for their turn may hold, bytes.
+constexpr size_t kMostWaitingBytes = size_t{64} << 20;
+
 }  // namespace
 
 int runBatchTool(int argc, char** argv) {
@@ -562,7 +574,8 @@ int runBatchTool(int argc, char** argv) {
     if (const int status = gatherPictures(o, pictures); status != 0) return status;
     const bool french = o.picture.french;
 
-    LocalFiles files;
+    // The files written are synced once, at the end of the run.
+    LocalFiles files(FileSync::Later);
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     std::vector<std::string> names;
@@ -574,11 +587,13 @@ int runBatchTool(int argc, char** argv) {
     const int total = static_cast<int>(pictures.size());
     const int workers = std::min(o.jobs, total);
     // Results wait here until every earlier picture has been written, so the output keeps
-    // the input order; workers stay at most `window` pictures ahead of the writer.
-    const int window = 4 * workers;
+    // the input order. A worker takes the next picture while the waiting results hold less
+    // than kMostWaitingBytes, and always the one the writer awaits: a worker held up on one
+    // picture does not stop the others.
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::optional<Delivery>> pending;  // results from `written` on
+    size_t waitingBytes = 0;                      // of the results in `pending`
     int next = 0;
     int written = 0;
 
@@ -587,7 +602,9 @@ int runBatchTool(int argc, char** argv) {
             int index;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return next >= total || next < written + window; });
+                changed.wait(lock, [&] {
+                    return next >= total || next == written || waitingBytes < kMostWaitingBytes;
+                });
                 if (next >= total) return;
                 index = next++;
             }
@@ -595,6 +612,7 @@ int runBatchTool(int argc, char** argv) {
             std::lock_guard lock(mutex);
             const size_t slot = static_cast<size_t>(index - written);
             if (pending.size() <= slot) pending.resize(slot + 1);
+            waitingBytes += deliveryBytes(r);
             pending[slot] = std::move(r);
             changed.notify_all();
         }
@@ -618,6 +636,7 @@ int runBatchTool(int argc, char** argv) {
     const bool tableToFile = o.picture.format == OutputFormat::Csv && !o.outFile.isEmpty();
     std::array<int, 4> outcomes{};  // reported, rejected, impossible, unreadable
     int status = kAllReported;
+    bool filesWritten = false;
     while (written < total) {
         progress.show(written + 1, total, pictures[written].path);
         Delivery r;
@@ -627,6 +646,7 @@ int runBatchTool(int argc, char** argv) {
         } else {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return !pending.empty() && pending.front().has_value(); });
+            waitingBytes -= deliveryBytes(*pending.front());
             r = std::move(*pending.front());
             pending.pop_front();
             ++written;
@@ -634,6 +654,7 @@ int runBatchTool(int argc, char** argv) {
         changed.notify_all();
         progress.clear();
         const bool ok = deliver(r, o, written == 1, out, tableToFile ? &table : nullptr);
+        if (!r.target.empty() && r.written) filesWritten = true;
         const PictureOutcome outcome = r.result.outcome;
         ++outcomes[static_cast<size_t>(outcome)];
         if (outcome == PictureOutcome::Unreadable || !ok)
@@ -654,6 +675,19 @@ int runBatchTool(int argc, char** argv) {
         writeStderr("scriptal-report: " + argumentBytes(o.outFile) + ": " +
                     messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
+    } else if (tableToFile && !out.failed()) {
+        filesWritten = true;
+    }
+    // The files are on the disk before the run says it succeeded.
+    if (filesWritten) {
+        const std::string folder = o.outDir.isEmpty()
+                                       ? fs::path(argumentBytes(o.outFile)).parent_path().string()
+                                       : argumentBytes(o.outDir);
+        if (!files.syncFileSystemOf(folder)) {
+            writeStderr("scriptal-report: " + (folder.empty() ? std::string(".") : folder) + ": " +
+                        messageText(kFileNotWritten, french) + "\n");
+            status = kUnreadable;
+        }
     }
     if (!o.quiet && total > 1 && !out.failed()) {
         const double seconds =

@@ -1,10 +1,16 @@
-// The analysis of one generated 640 x 480 page, stage by stage and whole.
+// The analysis of one generated 640 x 480 page, stage by stage and whole, and of each committed
+// real page and the sample: loading, and the analysis from the raster to the report lines.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
 #include "analysis/manuscript.h"
 #include "analysis/white_runs.h"
+#include "picture/picture_loader.h"
 #include "report/report_builder.h"
 #include "tests/support/page_maker.h"
 #include "variables/analysis_run.h"
@@ -92,6 +98,56 @@ void BM_ReportBuilder(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_ReportBuilder)->Unit(benchmark::kMicrosecond);
+
+// The committed real pages the analysis accepts, and the sample.
+constexpr const char* kRealPages[] = {
+    "tests/data/pages/peraire_chine2_0020__tophalf.bmp",
+    "tests/data/pages/tdp_AD78_0045.bmp",
+    "tests/data/pages/tdp_AN_0001.bmp",
+    "app/sample/SAMPLE.BMP",
+};
+
+std::string realPageBytes(int index) {
+    std::ifstream in(std::string(SCRIPTAL_SOURCE_DIR) + "/" + kRealPages[index], std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::span<const uint8_t> asBytes(const std::string& s) {
+    return std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+// Decoding a committed page into its raster, as the batch tool loads it.
+void BM_RealPageLoad(benchmark::State& st) {
+    const std::string bytes = realPageBytes(static_cast<int>(st.range(0)));
+    st.SetLabel(kRealPages[st.range(0)]);
+    for (auto _ : st) {
+        LoadedPicture loaded = pictureFromBytes(asBytes(bytes), PictureSize::FitToPage);
+        benchmark::DoNotOptimize(loaded.raster);
+        if (!loaded.raster) st.SkipWithError("the page did not load");
+    }
+}
+BENCHMARK(BM_RealPageLoad)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// From the raster of a committed page to its report lines, as the batch tool does it.
+void BM_RealPageAnalysis(benchmark::State& st) {
+    const std::string bytes = realPageBytes(static_cast<int>(st.range(0)));
+    st.SetLabel(kRealPages[st.range(0)]);
+    Manuscript page;
+    page.name = "PAGE.BMP";
+    page.raster = *pictureFromBytes(asBytes(bytes), PictureSize::FitToPage).raster;
+    page.realHeightCm = 20;
+    page.heightsLookedUp = true;
+    page.imageWindow = 2;
+    NullFeedback feedback;
+    for (auto _ : st) {
+        Manuscript m = page;
+        const AnalysisResult run = runAnalysis(m.raster, benchOptions(), feedback);
+        ReportLines lines = buildReport(false, run, m);
+        benchmark::DoNotOptimize(lines.data());
+        if (run.outcome != AnalysisOutcome::Report) st.SkipWithError("the page was not analysed");
+    }
+}
+BENCHMARK(BM_RealPageAnalysis)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace scriptal

@@ -236,22 +236,69 @@ bool decodeRle(std::span<const uint8_t> d, bool rle4, int width, int rowLength, 
     }
 }
 
+// What the headers and the palette tell of a file, and where its pixels start.
+struct Layout {
+    Header h;
+    std::array<uint8_t, 256> grey{};  // grey level of each palette index
+    int colours = 0;
+    std::span<const uint8_t> data;
+};
+
+bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& error) {
+    Header& h = layout.h;
+    if (!readHeader(bytes, h, error)) return false;
+    const size_t bitsOffset = u32(&bytes[10]);
+    if (bitsOffset > bytes.size()) return failed(error, DecodeError::Truncated);
+    if (bitsOffset < h.tableStart) return failed(error, DecodeError::BadHeader);
+    if (h.bpp <= 8 && !readPalette(bytes, h, bitsOffset, layout.grey, layout.colours, error))
+        return false;
+    layout.data = bytes.subspan(bitsOffset);
+    return true;
+}
+
+// The bytes of an uncompressed row, padded to 4; 0 when the file is too short for the rows (the
+// last row's padding may be missing).
+uint64_t uncompressedStride(const Layout& layout) {
+    const uint64_t rowBits = static_cast<uint64_t>(layout.h.width) * layout.h.bpp;
+    const uint64_t stride = (rowBits + 31) / 32 * 4;
+    if (stride * static_cast<uint64_t>(layout.h.height - 1) + (rowBits + 7) / 8 >
+        layout.data.size())
+        return 0;
+    return stride;
+}
+
 }  // namespace
 
-std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError& error) {
-    Header h;
-    if (!readHeader(bytes, h, error)) return std::nullopt;
-    const size_t bitsOffset = u32(&bytes[10]);
-    if (bitsOffset > bytes.size()) return fail(error, DecodeError::Truncated);
-    if (bitsOffset < h.tableStart) return fail(error, DecodeError::BadHeader);
+std::optional<Raster> decodeBmpRaster(std::span<const uint8_t> bytes, int maxWidth, int maxHeight) {
+    Layout layout;
+    DecodeError error = DecodeError::None;
+    if (!readLayout(bytes, layout, error)) return std::nullopt;
+    const Header& h = layout.h;
+    if (h.bpp != 1 || h.compression != kRgb || h.width > maxWidth || h.height > maxHeight)
+        return std::nullopt;
+    const uint64_t stride = uncompressedStride(layout);
+    if (stride == 0) return std::nullopt;
+    const int w = static_cast<int>(h.width), ht = static_cast<int>(h.height);
+    // As toRaster: the levels below the lighter colour's are ink.
+    const uint8_t paper = std::max(layout.grey[0], layout.grey[1]);
+    Raster raster = Raster::blank(w, ht);
+    for (int r = 0; r < ht; ++r)
+        raster.setRowFromIndices(h.topDown ? r : ht - 1 - r,
+                                 layout.data.data() + stride * static_cast<uint64_t>(r),
+                                 layout.grey[0] < paper, layout.grey[1] < paper);
+    return raster;
+}
 
-    std::array<uint8_t, 256> grey{};
-    int colours = 0;
-    if (h.bpp <= 8 && !readPalette(bytes, h, bitsOffset, grey, colours, error)) return std::nullopt;
+std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError& error) {
+    Layout layout;
+    if (!readLayout(bytes, layout, error)) return std::nullopt;
+    const Header& h = layout.h;
+    const std::array<uint8_t, 256>& grey = layout.grey;
+    const int colours = layout.colours;
 
     const int w = static_cast<int>(h.width), ht = static_cast<int>(h.height);
     const auto rowOf = [&](int fileRow) { return h.topDown ? fileRow : ht - 1 - fileRow; };
-    const std::span<const uint8_t> data = bytes.subspan(bitsOffset);
+    const std::span<const uint8_t> data = layout.data;
     GreyPicture pic;
     pic.width = w;
     pic.height = ht;
@@ -268,11 +315,8 @@ std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError
         return pic;
     }
 
-    // Uncompressed rows are padded to 4 bytes; the last row's padding may be missing.
-    const uint64_t rowBits = static_cast<uint64_t>(w) * h.bpp;
-    const uint64_t stride = (rowBits + 31) / 32 * 4;
-    if (stride * static_cast<uint64_t>(ht - 1) + (rowBits + 7) / 8 > data.size())
-        return fail(error, DecodeError::Truncated);
+    const uint64_t stride = uncompressedStride(layout);
+    if (stride == 0) return fail(error, DecodeError::Truncated);
 
     pic.luminance.resize(static_cast<size_t>(w) * static_cast<size_t>(ht));
     const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);

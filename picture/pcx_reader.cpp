@@ -85,36 +85,55 @@ class ScanLines {
     uint8_t runValue_ = 0;
 };
 
-}  // namespace
+// What the header and the palette tell of a file, and where its pixel stream lies.
+struct Layout {
+    unsigned encoding = 0, bpp = 0, planes = 0;
+    int w = 0, h = 0;
+    size_t bytesPerLine = 0;  // of one plane, may be odd
+    bool tailPalette = false, rgb = false;
+    std::array<uint8_t, 256> grey{};  // grey level of each colour index
+    std::span<const uint8_t> stream;
+    uint64_t lineBytes = 0;  // of all planes
+};
 
-std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError& error) {
-    if (bytes.size() < kHeaderSize) return fail(error, DecodeError::Truncated);
+bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& error) {
+    const auto fail = [&](DecodeError code) {
+        error = code;
+        return false;
+    };
+    if (bytes.size() < kHeaderSize) return fail(DecodeError::Truncated);
     const uint8_t* hd = bytes.data();
     const unsigned version = hd[1], encoding = hd[2], bpp = hd[3], planes = hd[65];
-    if (hd[0] != 0x0A || version > 5 || encoding > 1) return fail(error, DecodeError::BadHeader);
+    layout.encoding = encoding;
+    layout.bpp = bpp;
+    layout.planes = planes;
+    if (hd[0] != 0x0A || version > 5 || encoding > 1) return fail(DecodeError::BadHeader);
     const int xMin = u16(hd + 4), yMin = u16(hd + 6), xMax = u16(hd + 8), yMax = u16(hd + 10);
-    const size_t bytesPerLine = u16(hd + 66);  // of one plane, may be odd
-    if (xMax < xMin || yMax < yMin) return fail(error, DecodeError::BadSize);
+    const size_t bytesPerLine = u16(hd + 66);
+    layout.bytesPerLine = bytesPerLine;
+    if (xMax < xMin || yMax < yMin) return fail(DecodeError::BadSize);
     const int w = xMax - xMin + 1, h = yMax - yMin + 1;
+    layout.w = w;
+    layout.h = h;
     if (w > kMaxPictureSide || h > kMaxPictureSide ||
         static_cast<int64_t>(w) * h > kMaxPicturePixels)
-        return fail(error, DecodeError::TooLarge);
+        return fail(DecodeError::TooLarge);
     if ((bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) || planes == 0 || planes > 4)
-        return fail(error, DecodeError::BadHeader);
+        return fail(DecodeError::BadHeader);
 
     const bool headerPalette = bpp * planes <= 4 && (planes == 1 || bpp == 1);
-    const bool tailPalette = bpp == 8 && planes == 1;
-    const bool rgb = bpp == 8 && planes >= 3;
-    if (!headerPalette && !tailPalette && !rgb) return fail(error, DecodeError::Unsupported);
-    if (bytesPerLine * 8 < static_cast<size_t>(w) * bpp) return fail(error, DecodeError::BadHeader);
+    const bool tailPalette = layout.tailPalette = bpp == 8 && planes == 1;
+    const bool rgb = layout.rgb = bpp == 8 && planes >= 3;
+    if (!headerPalette && !tailPalette && !rgb) return fail(DecodeError::Unsupported);
+    if (bytesPerLine * 8 < static_cast<size_t>(w) * bpp) return fail(DecodeError::BadHeader);
 
     // Grey level of each colour index.
-    std::array<uint8_t, 256> grey{};
+    std::array<uint8_t, 256>& grey = layout.grey;
     size_t streamEnd = bytes.size();
     if (tailPalette) {
         if (bytes.size() < kHeaderSize + kTailPaletteSize ||
             bytes[bytes.size() - kTailPaletteSize] != 0x0C)
-            return fail(error, DecodeError::NoPalette);
+            return fail(DecodeError::NoPalette);
         streamEnd -= kTailPaletteSize;
         const uint8_t* p = &bytes[streamEnd + 1];
         for (size_t i = 0; i < 256; ++i)
@@ -138,12 +157,45 @@ std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError
 
     // The stream cannot hold more than 63 bytes for each 2 bytes of RLE: refuse a header that
     // claims more before allocating anything.
-    const std::span<const uint8_t> stream = bytes.subspan(kHeaderSize, streamEnd - kHeaderSize);
-    const uint64_t lineBytes = planes * static_cast<uint64_t>(bytesPerLine);
+    const std::span<const uint8_t> stream = layout.stream =
+        bytes.subspan(kHeaderSize, streamEnd - kHeaderSize);
+    const uint64_t lineBytes = layout.lineBytes = planes * static_cast<uint64_t>(bytesPerLine);
     const uint64_t total = lineBytes * static_cast<uint64_t>(h);
     const uint64_t most =
         encoding == 1 ? stream.size() / 2 * 63 + stream.size() % 2 : stream.size();
-    if (total > most) return fail(error, DecodeError::Truncated);
+    if (total > most) return fail(DecodeError::Truncated);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Raster> decodePcxRaster(std::span<const uint8_t> bytes, int maxWidth, int maxHeight) {
+    Layout layout;
+    DecodeError error = DecodeError::None;
+    if (!readLayout(bytes, layout, error)) return std::nullopt;
+    if (layout.bpp * layout.planes != 1 || layout.w > maxWidth || layout.h > maxHeight)
+        return std::nullopt;
+    // As toRaster: the levels below the lighter colour's are ink.
+    const uint8_t paper = std::max(layout.grey[0], layout.grey[1]);
+    Raster raster = Raster::blank(layout.w, layout.h);
+    std::vector<uint8_t> line(layout.lineBytes);
+    ScanLines lines(layout.stream, layout.encoding == 1);
+    for (int y = 0; y < layout.h; ++y) {
+        if (!lines.next(line, error)) return std::nullopt;
+        raster.setRowFromIndices(y, line.data(), layout.grey[0] < paper, layout.grey[1] < paper);
+    }
+    if (lines.runPending()) return std::nullopt;
+    return raster;
+}
+
+std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError& error) {
+    Layout layout;
+    if (!readLayout(bytes, layout, error)) return std::nullopt;
+    const unsigned bpp = layout.bpp, planes = layout.planes;
+    const int w = layout.w, h = layout.h;
+    const size_t bytesPerLine = layout.bytesPerLine;
+    const bool tailPalette = layout.tailPalette, rgb = layout.rgb;
+    const std::array<uint8_t, 256>& grey = layout.grey;
 
     GreyPicture pic;
     pic.width = w;
@@ -151,8 +203,8 @@ std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError
     pic.twoColour = bpp * planes == 1;
     if (pic.twoColour) pic.paperLevel = std::max(grey[0], grey[1]);
     pic.luminance.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    std::vector<uint8_t> line(lineBytes);
-    ScanLines lines(stream, encoding == 1);
+    std::vector<uint8_t> line(layout.lineBytes);
+    ScanLines lines(layout.stream, layout.encoding == 1);
     const unsigned indexMask = (1u << bpp) - 1;
     for (int y = 0; y < h; ++y) {
         if (!lines.next(line, error)) return std::nullopt;

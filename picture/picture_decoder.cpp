@@ -17,6 +17,14 @@ std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes, DecodeE
     return pic;
 }
 
+std::optional<Raster> decodeTwoColourRaster(std::span<const uint8_t> bytes, int maxWidth,
+                                            int maxHeight) {
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return decodeBmpRaster(bytes, maxWidth, maxHeight);
+    if (imageReaderFormat(bytes)) return std::nullopt;
+    return decodePcxRaster(bytes, maxWidth, maxHeight);
+}
+
 int otsuThreshold(const GreyPicture& picture) {
     std::array<int64_t, 256> histogram{};
     for (uint8_t v : picture.luminance) ++histogram[v];

@@ -51,6 +51,15 @@ std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes,
 std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError& error);
 std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError& error);
 
+// A two-colour BMP (1 bit, uncompressed) or PCX (1 bit, 1 plane) of at most maxWidth x
+// maxHeight px read straight into its 1-bit raster, the raster toRaster makes of its decoded
+// picture; nullopt for any other picture and for a file that does not decode.
+std::optional<Raster> decodeBmpRaster(std::span<const uint8_t> bytes, int maxWidth, int maxHeight);
+std::optional<Raster> decodePcxRaster(std::span<const uint8_t> bytes, int maxWidth, int maxHeight);
+// Either of the two, told by the content as decodePicture tells it.
+std::optional<Raster> decodeTwoColourRaster(std::span<const uint8_t> bytes, int maxWidth,
+                                            int maxHeight);
+
 // "png", "jpeg", "tiff", "gif" or "webp" when the bytes start with that format's signature,
 // otherwise nullptr.
 const char* imageReaderFormat(std::span<const uint8_t> bytes);

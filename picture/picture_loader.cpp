@@ -1,11 +1,20 @@
 #include "picture/picture_loader.h"
 
+#include <utility>
+
 #include "picture/page_preparation.h"
 
 namespace scriptal {
 
 LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size) {
     LoadedPicture loaded;
+    // A 1-bit BMP or PCX that needs no reduction goes straight into its raster.
+    const int widest = size == PictureSize::AsStored ? kMaxPictureSide : kPageWidthPx;
+    const int highest = size == PictureSize::AsStored ? kMaxPictureSide : kPageHeightPx;
+    if (std::optional<Raster> direct = decodeTwoColourRaster(bytes, widest, highest)) {
+        loaded.raster = std::move(direct);
+        return loaded;
+    }
     const std::optional<GreyPicture> grey = decodePicture(bytes, &loaded.decodeError);
     if (!grey) {
         loaded.failure = PictureLoadFailure::Undecodable;

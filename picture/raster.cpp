@@ -1,5 +1,7 @@
 #include "picture/raster.h"
 
+#include <algorithm>
+
 namespace scriptal {
 
 std::array<uint8_t, 10> BitmapRecord::bytes() const {
@@ -31,6 +33,19 @@ void Raster::setInk(int x, int y, bool ink) {
     uint8_t& byte = bits[static_cast<size_t>(y) * stride() + (x >> 3)];
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
     byte = ink ? static_cast<uint8_t>(byte & ~mask) : static_cast<uint8_t>(byte | mask);
+}
+
+void Raster::setRowFromIndices(int y, const uint8_t* indices, bool zeroIsInk, bool oneIsInk) {
+    uint8_t* row = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride());
+    const int used = (width() + 7) / 8;
+    // A paper bit is 1: index bit b becomes b where 0 is ink, its complement where 1 is.
+    const uint8_t flip = oneIsInk ? 0xFF : 0x00;
+    if (zeroIsInk != oneIsInk) {
+        for (int i = 0; i < used; ++i) row[i] = static_cast<uint8_t>(indices[i] ^ flip);
+    } else {
+        std::fill_n(row, used, zeroIsInk ? 0x00 : 0xFF);
+    }
+    if ((width() & 7) != 0) row[used - 1] |= static_cast<uint8_t>(0xFF >> (width() & 7));
 }
 
 Raster Raster::blank(int width, int height) {

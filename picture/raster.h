@@ -38,6 +38,9 @@ struct Raster {
         return (bits[static_cast<size_t>(y) * stride() + (x >> 3)] & (0x80 >> (x & 7))) == 0;
     }
     void setInk(int x, int y, bool ink);
+    // Row y from a row of 1-bit colour indices (leftmost pixel in the most significant bit, at
+    // least (width + 7) / 8 bytes), ink where the index's colour is; the padding stays paper.
+    void setRowFromIndices(int y, const uint8_t* indices, bool zeroIsInk, bool oneIsInk);
 
     // An all-paper raster of the given size, rows padded to an even number of bytes.
     static Raster blank(int width, int height);

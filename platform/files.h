@@ -43,9 +43,17 @@ class Files {
     virtual bool replace(const std::string& path, const std::string& bytes) = 0;
 };
 
+// Whether replace syncs each file to the disk before its rename, or leaves that to one
+// syncFileSystemOf for many files (a run that writes a report per picture).
+enum class FileSync { EachFile, Later };
+
 // The files of the local file system. Paths are bytes, passed to the system unchanged.
 class LocalFiles : public Files {
   public:
+    explicit LocalFiles(FileSync sync = FileSync::EachFile) : sync_(sync) {}
+    // Syncs the whole file system that holds the directory `directory` ("" for the current
+    // one), so that every file replaced there is on the disk; false when that fails.
+    bool syncFileSystemOf(const std::string& directory) const;
     bool exists(const std::string& path) const override;
     std::optional<int64_t> length(const std::string& path) const override;
     std::optional<std::string> readAll(const std::string& path) const override;
@@ -53,6 +61,9 @@ class LocalFiles : public Files {
     std::optional<std::string> readStart(const std::string& path, int64_t count) const override;
     bool append(const std::string& path, const std::string& bytes) override;
     bool replace(const std::string& path, const std::string& bytes) override;
+
+  private:
+    FileSync sync_;
 };
 
 }  // namespace scriptal

@@ -171,11 +171,19 @@ bool LocalFiles::replace(const std::string& path, const std::string& bytes) {
         ok = ok && ::fchmod(f.get(), target.st_mode & 07777) == 0;
     }
     ok = ok && writeAll(f.get(), bytes);
-    ok = ok && ::fsync(f.get()) == 0;
+    if (sync_ == FileSync::EachFile) ok = ok && ::fsync(f.get()) == 0;
     ok = f.close() && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
+}
+
+bool LocalFiles::syncFileSystemOf(const std::string& directory) const {
+    Descriptor d =
+        openFile(directory.empty() ? std::string(".") : directory, O_RDONLY | O_DIRECTORY);
+    if (!d.valid()) return false;
+    const bool ok = ::syncfs(d.get()) == 0;
+    return d.close() && ok;
 }
 
 }  // namespace scriptal

@@ -59,20 +59,49 @@ CrossSection crossSection(const AnalysisState& state, int column) {
         const int64_t from = std::max<int64_t>(y, state.firstInkRow);
         const int64_t to = std::min<int64_t>(lastLine, state.lastInkRow);
         int64_t count = 0, sumY = 0;
-        for (int64_t line = from; line <= to; ++line) {
-            const int64_t ink = state.page(column, static_cast<int>(line)) ? 1 : 0;
-            count += ink;
-            sumY += ink * line;
+        if (from <= to) {
+            // Lines outside the matrix are white, so the range may be cut to it.
+            const int first = static_cast<int>(std::max<int64_t>(from, 0));
+            const int last = static_cast<int>(std::min<int64_t>(to, BitMatrix::kLines));
+            const BitMatrix::ColumnInk ink = state.page.columnInk(column, first, last);
+            count = ink.count;
+            sumY = ink.lineSum;
         }
         cs.count = static_cast<int>(count);
         cs.sums = {count, count * column, sumY, count * column * column, sumY * column};
         return cs;
     }
+    const double frontAtColumn = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
+    const auto walkColumn = [&](int line) {
+        return column + static_cast<int>((frontAtColumn - line) * state.slopeRowsPerColumn);
+    };
+    // The walk's column moves monotonically with the line, and in one column the walk ends at
+    // a fixed line: it is taken as stretches of one column each, read a column word at a time.
+    // A stretch whose end is out of reach of exact integers goes cell by cell.
+    for (;;) {
+        const int x = walkColumn(y);
+        const double end = x * state.slopeRowsPerColumn + state.baseLineAtColumn0;
+        if (!(std::fabs(end) < 1e9 && std::fabs(frontAtColumn) < 1e9)) break;
+        // The walk examines line y, then goes on while the next line is above `end`.
+        const int stopLine = std::max(y, static_cast<int>(std::ceil(end)) - 1);
+        const int last = lastOfStretch(y, stopLine, walkColumn);
+        if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
+            const int first = std::max({y, state.firstInkRow, 0});
+            const int to = std::min({last, state.lastInkRow, BitMatrix::kLines});
+            if (first <= to) {
+                const auto [count, sumY] = state.page.columnInk(x, first, to);
+                if (count != 0) {
+                    cs.count += static_cast<int>(count);
+                    cs.sums.add({count, count * x, sumY, count * x * x, sumY * x});
+                }
+            }
+        }
+        y = last + 1;
+        if (last == stopLine) return cs;
+    }
     int x;
     do {
-        x = column +
-            static_cast<int>((column * state.slopeRowsPerColumn + state.upperFrontAtColumn0 - y) *
-                             state.slopeRowsPerColumn);
+        x = walkColumn(y);
         if (x >= state.firstInkColumn && x <= state.lastInkColumn && y >= state.firstInkRow &&
             y <= state.lastInkRow && state.page(x, y)) {
             ++cs.count;

@@ -150,6 +150,48 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
     return true;
 }
 
+// The cells (column, first .. last) of the column phase: each ink run that follows white
+// starts a run pair, and the run lengths go on across the stretches of one walk.
+void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t last,
+                       RunPairs& pairs, int& runLength, bool& previousInk) {
+    for (int64_t y = first; y <= last;) {
+        // Lines outside the matrix are white.
+        if (y < 0 || y > BitMatrix::kLines) {
+            if (y < 0) {
+                y = std::min<int64_t>(last, -1) + 1;
+            } else {
+                y = last + 1;
+            }
+            previousInk = false;
+            continue;
+        }
+        const int from = static_cast<int>(y);
+        const int to =
+            static_cast<int>(std::min<int64_t>(last, std::min(from + 63, BitMatrix::kLines)));
+        const int n = to - from + 1;
+        uint64_t cells;
+        page.columnBits(column, from, to, &cells);
+        for (int pos = 0; pos < n;) {
+            const uint64_t rest = cells >> pos;
+            if ((rest & 1) == 0) {
+                // White up to the next ink cell or the end of the word.
+                previousInk = false;
+                pos = rest == 0 ? n : pos + std::countr_zero(rest);
+                continue;
+            }
+            const int length = std::min(n - pos, std::countr_one(rest));
+            if (!previousInk) {
+                pairs.start(runLength);
+                runLength = 0;
+            }
+            previousInk = true;
+            runLength += length;
+            pos += length;
+        }
+        y = to + 1;
+    }
+}
+
 }  // namespace
 
 void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
@@ -207,21 +249,19 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
         const int64_t yLast = std::min<int64_t>(
             truncateReal(column * state.slopeRowsPerColumn + state.baseLineAtColumn0) - 1,
             state.lastInkRow);
-        for (int64_t y = yFirst; y <= yLast; ++y) {
-            const int64_t x =
-                column + truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
-                                      state.slopeRowsPerColumn / across);
-            if (!inRange(x, state.firstInkColumn, state.lastInkColumn)) continue;
-            if (state.page(static_cast<int>(x), static_cast<int>(y))) {
-                if (!previousInk) {
-                    columnPairs.start(runLength);
-                    runLength = 0;
-                }
-                previousInk = true;
-                ++runLength;
-            } else {
-                previousInk = false;
-            }
+        const auto columnAt = [&](int64_t y) {
+            return column + truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
+                                         state.slopeRowsPerColumn / across);
+        };
+        // The walk's column moves monotonically with the line: it is taken as stretches of
+        // one column each, a column word at a time.
+        for (int64_t y = yFirst; y <= yLast;) {
+            const int64_t x = columnAt(y);
+            const int64_t last = lastOfStretch(y, yLast, columnAt);
+            if (inRange(x, state.firstInkColumn, state.lastInkColumn))
+                walkColumnStretch(state.page, static_cast<int>(x), y, last, columnPairs, runLength,
+                                  previousInk);
+            y = last + 1;
         }
     }
     vars.medianZoneScanColumn = column;

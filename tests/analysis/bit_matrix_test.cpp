@@ -43,5 +43,43 @@ TEST(BitMatrix, SampledRowsMatchTheCellsOneByOne) {
     }
 }
 
+// The column copy read a word at a time holds exactly the cells read one by one, also for
+// ranges that reach beyond the matrix, and after cells are reset.
+TEST(BitMatrix, ColumnReadsMatchTheCellsOneByOne) {
+    std::mt19937 random(11);
+    BitMatrix m;
+    for (int l = 0; l <= 480; ++l)
+        for (int c = 0; c <= 640; ++c)
+            if (random() % 4 == 0) m.set(c, l);
+    for (int word = 0; word < BitMatrix::kWords; ++word)
+        m.setWord(17, word, word == BitMatrix::kWords - 1 ? 1 : random());
+    for (int i = 0; i < 2000; ++i)
+        m.reset(static_cast<int>(random() % 641), static_cast<int>(random() % 481));
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int column = static_cast<int>(random() % 645) - 2;
+        const int first = static_cast<int>(random() % 500) - 10;
+        const int last = first + static_cast<int>(random() % 120) - 5;
+        int64_t count = 0, lineSum = 0;
+        int lastInk = -1;
+        for (int l = first; l <= last; ++l)
+            if (m(column, l)) {
+                ++count;
+                lineSum += l;
+                lastInk = l;
+            }
+        const BitMatrix::ColumnInk ink = m.columnInk(column, first, last);
+        ASSERT_EQ(ink.count, count) << column << " " << first << " " << last;
+        ASSERT_EQ(ink.lineSum, lineSum) << column << " " << first << " " << last;
+        ASSERT_EQ(m.inkInColumn(column, first, last), count);
+        ASSERT_EQ(m.lastInkLine(column, first, last), lastInk);
+        if (first >= 0 && last - first < 64) {
+            uint64_t bits = 0;
+            m.columnBits(column, first, last, &bits);
+            for (int l = first; l <= last; ++l)
+                ASSERT_EQ((bits >> (l - first)) & 1, m(column, l) ? 1u : 0u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace scriptal

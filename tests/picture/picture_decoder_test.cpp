@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_writer.h"
+
 namespace scriptal {
 namespace {
 
@@ -422,6 +424,69 @@ TEST(TwoColourPictures, TheDarkerPaletteColourIsInk) {
         const std::optional<Raster> r = loadRaster(c.bytes, &error);
         ASSERT_TRUE(r) << "error " << static_cast<int>(error);
         EXPECT_EQ(inkOf(*r), c.ink);
+        // Read straight into the raster, where the file is 1-bit.
+        if (const std::optional<Raster> direct = decodeTwoColourRaster(c.bytes, 640, 480)) {
+            EXPECT_EQ(inkOf(*direct), c.ink);
+        }
+    }
+}
+
+// --- 1-bit pictures read straight into the raster ------------------------------------------------
+
+// The raster read straight from the file is the raster of the decoded picture, or there is
+// none; a file that does not decode gives none.
+void expectStraightRaster(const Bytes& bytes, int maxWidth, int maxHeight) {
+    const std::optional<Raster> direct = decodeTwoColourRaster(bytes, maxWidth, maxHeight);
+    const std::optional<GreyPicture> pic = decodePicture(bytes);
+    if (!pic) {
+        EXPECT_FALSE(direct);
+        return;
+    }
+    if (!direct) return;
+    EXPECT_TRUE(pic->twoColour);
+    EXPECT_LE(pic->width, maxWidth);
+    EXPECT_LE(pic->height, maxHeight);
+    const Raster want = toRaster(*pic);
+    EXPECT_EQ(direct->record, want.record);
+    EXPECT_EQ(direct->bits, want.bits);
+}
+
+TEST(StraightRaster, IsTheRasterOfTheDecodedPicture) {
+    namespace fs = std::filesystem;
+    int straight = 0;
+    for (const char* folder : {"pictures", "pages"})
+        for (const auto& entry : fs::directory_iterator(fs::path(SCRIPTAL_TEST_DATA) / folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const Bytes bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+            SCOPED_TRACE(entry.path().filename().string());
+            expectStraightRaster(bytes, 640, 480);
+            expectStraightRaster(bytes, 20, 20);  // too large: none
+            if (decodeTwoColourRaster(bytes, 640, 480)) ++straight;
+        }
+    EXPECT_GE(straight, 8);
+    // Every width around the byte and word boundaries, both row orders of the BMP reader.
+    for (int width = 1; width <= 70; ++width) {
+        Raster r = Raster::blank(width, 3);
+        for (int x = 0; x < width; ++x) r.setInk(x, (x * 7) % 3, true);
+        const std::string file = testing::encodeBmp1(r);
+        const Bytes bytes(file.begin(), file.end());
+        SCOPED_TRACE("width " + std::to_string(width));
+        expectStraightRaster(bytes, 640, 480);
+        const std::optional<Raster> direct = decodeTwoColourRaster(bytes, 640, 480);
+        ASSERT_TRUE(direct);
+        EXPECT_EQ(direct->bits, r.bits);
+    }
+}
+
+TEST(StraightRaster, ATruncatedFileGivesNoneOrTheSameRaster) {
+    for (const char* file : {"bmp1.bmp", "bmp1_white0.bmp", "pcx1.pcx", "pcx1_white0.pcx"}) {
+        const Bytes full = readFixture(file);
+        for (size_t n = 0; n < full.size(); ++n) {
+            SCOPED_TRACE(std::string(file) + " cut to " + std::to_string(n));
+            expectStraightRaster(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)),
+                                 640, 480);
+        }
     }
 }
 

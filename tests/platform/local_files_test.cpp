@@ -51,19 +51,29 @@ class LocalFilesTest : public ::testing::Test {
     LocalFiles files;
 };
 
+// With a sync per file, and with the syncing left to one sync of the file system after.
 TEST_F(LocalFilesTest, ReplaceKeepsPermissionsAndLeavesNoTemporary) {
-    const std::string path = dir / "REPORT.TXT";
-    ASSERT_TRUE(files.replace(path, "first"));
-    EXPECT_EQ(slurp(path), "first");
-    ::chmod(path.c_str(), 0640);
-    ASSERT_TRUE(files.replace(path, "second"));
-    EXPECT_EQ(slurp(path), "second");
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(entries(), std::vector<std::string>{"REPORT.TXT"});
-    // A file in a folder that does not exist cannot be written, and leaves nothing behind.
-    EXPECT_FALSE(files.replace(dir / "none" / "REPORT.TXT", "x"));
+    for (const FileSync sync : {FileSync::EachFile, FileSync::Later}) {
+        SCOPED_TRACE(sync == FileSync::EachFile ? "each file" : "later");
+        LocalFiles local(sync);
+        const std::string path = dir / "REPORT.TXT";
+        fs::remove(path);
+        ASSERT_TRUE(local.replace(path, "first"));
+        EXPECT_EQ(slurp(path), "first");
+        ::chmod(path.c_str(), 0640);
+        ASSERT_TRUE(local.replace(path, "second"));
+        EXPECT_EQ(slurp(path), "second");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(entries(), std::vector<std::string>{"REPORT.TXT"});
+        // A file in a folder that does not exist cannot be written, and leaves nothing behind.
+        EXPECT_FALSE(local.replace(dir / "none" / "REPORT.TXT", "x"));
+        EXPECT_TRUE(local.syncFileSystemOf(dir));
+    }
+    // Nor can a folder that does not exist, or a file that is no folder, be synced.
+    EXPECT_FALSE(files.syncFileSystemOf(dir / "none"));
+    EXPECT_FALSE(files.syncFileSystemOf(dir / "REPORT.TXT"));
 }
 
 TEST_F(LocalFilesTest, ReplaceNeverFollowsALinkPlantedBesideTheTarget) {
