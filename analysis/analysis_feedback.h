@@ -2,9 +2,33 @@
 // stop. Coordinates are picture pixels, 0-based from the top-left corner.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "picture/raster.h"
 
 namespace scriptal {
+
+// The 16-colour palette of the drawing over a picture, by index: what selectColour means.
+struct PaletteColour {
+    uint8_t r = 0, g = 0, b = 0;
+};
+constexpr std::array<PaletteColour, 16> kDrawingPalette = {{{0, 0, 0},
+                                                            {128, 0, 0},
+                                                            {0, 128, 0},
+                                                            {128, 128, 0},
+                                                            {0, 0, 128},
+                                                            {128, 0, 128},
+                                                            {0, 128, 128},
+                                                            {192, 192, 192},
+                                                            {128, 128, 128},
+                                                            {255, 0, 0},
+                                                            {0, 255, 0},
+                                                            {255, 255, 0},
+                                                            {0, 0, 255},
+                                                            {255, 0, 255},
+                                                            {0, 255, 255},
+                                                            {255, 255, 255}}};
 
 // The notice shown during each stage of a run.
 enum class AnalysisStage { Scanning, ScanningAndCleaning, Analysing };

@@ -18,6 +18,10 @@ namespace scriptal {
 // A height as the file and the options dialog write it: "5", "5.5", "0.5", "-3"; the fewest
 // digits that read back to the same value, never an exponent.
 std::string formatHeight(double height);
+
+// Where a picture's real height came from: typed (the options dialog, the batch tool's
+// --height), the heights file, or the default of 5 cm.
+enum class HeightSource { Option, HeightsFile, Default };
 // The height typed in the options dialog: leading spaces skipped, then the longest decimal
 // number at the start (optional sign, digits, optional point and digits; ".5" reads 0.5);
 // 0 when the text does not start with one.

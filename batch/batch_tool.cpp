@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,11 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -255,12 +259,37 @@ const Picture* pictureAt(const std::string& target,
     return found == pictureFiles.end() ? nullptr : found->second;
 }
 
+// The extension of the files written with --out-dir.
+const char* extension(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Json:
+            return ".json";
+        case OutputFormat::Pdf:
+            return ".pdf";
+        case OutputFormat::Html:
+            return ".html";
+        case OutputFormat::Svg:
+            return ".svg";
+        case OutputFormat::Text:
+        case OutputFormat::Csv:
+            break;
+    }
+    return ".TXT";
+}
+
+// The bytes of a picture's output in the form chosen, but for CSV's rows.
+const std::string& outputBytes(const PictureResult& r, OutputFormat format, std::string& text) {
+    if (format == OutputFormat::Json) return r.json;
+    if (isDesignedFormat(format)) return r.document;
+    text = reportFileBytes(r.lines);
+    return text;
+}
+
 // The output file of a picture, "" for standard output.
 std::string outputTarget(const Picture& picture, const BatchOptions& o) {
     if (!o.outFile.isEmpty()) return argumentBytes(o.outFile);
     if (o.outDir.isEmpty()) return {};
-    const bool json = o.picture.format == OutputFormat::Json;
-    return (fs::path(argumentBytes(o.outDir)) / (picture.outputStem + (json ? ".json" : ".TXT")))
+    return (fs::path(argumentBytes(o.outDir)) / (picture.outputStem + extension(o.picture.format)))
         .string();
 }
 
@@ -330,11 +359,11 @@ Delivery analyseAndWrite(const Picture& picture, const BatchOptions& o, const He
     const PictureResult& r = d.result;
     const OutputFormat format = o.picture.format;
     if (format == OutputFormat::Csv) return d;  // one table, written in order
-    if (r.outcome != PictureOutcome::Report && format == OutputFormat::Text) return d;
+    // Only JSON describes a run without a report.
+    if (r.outcome != PictureOutcome::Report && format != OutputFormat::Json) return d;
     d.target = outputTarget(picture, o);
-    if (!d.target.empty())
-        d.written = files.replace(d.target,
-                                  format == OutputFormat::Json ? r.json : reportFileBytes(r.lines));
+    std::string text;
+    if (!d.target.empty()) d.written = files.replace(d.target, outputBytes(r, format, text));
     return d;
 }
 
@@ -381,8 +410,9 @@ bool deliver(const Delivery& d, const BatchOptions& o, bool first, StandardOutpu
         }
         return out.write(first ? csvHeader() + r.csvRow : r.csvRow, french);
     }
-    if (!d.target.empty() || (r.outcome != PictureOutcome::Report && format == OutputFormat::Text))
+    if (!d.target.empty() || (r.outcome != PictureOutcome::Report && format != OutputFormat::Json))
         return true;
+    if (isDesignedFormat(format)) return out.write(r.document, french);
     std::string text = format == OutputFormat::Json ? r.json : reportTerminalText(r.lines);
     if (!first && format == OutputFormat::Text) text.insert(0, "\n");
     return out.write(text, french);
@@ -396,6 +426,11 @@ Output forms (--format):
   json  one JSON object per picture, on one line (NAME.json with --out-dir).
   csv   one table of one row per picture after a header row, UTF-8, CR LF, RFC 4180
         quoting, to standard output or to -o FILE.
+  pdf   the designed report: title block, the page with its lines, the chart, the
+        report's sections and marks (NAME.pdf with --out-dir; A4, or Letter in a
+        locale that measures in inches).
+  html  the designed report as one self-contained file (NAME.html).
+  svg   the chart alone: the variables' classes and the profiles' marks (NAME.svg).
 
 A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
@@ -413,6 +448,36 @@ std::optional<double> heightOption(QString text) {
     const double h = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(h) || h <= 0) return std::nullopt;
     return h;
+}
+
+std::optional<OutputFormat> formatNamed(const QString& name) {
+    static const std::map<QString, OutputFormat> kFormats = {
+        {"text", OutputFormat::Text}, {"json", OutputFormat::Json}, {"csv", OutputFormat::Csv},
+        {"pdf", OutputFormat::Pdf},   {"html", OutputFormat::Html}, {"svg", OutputFormat::Svg}};
+    const auto found = kFormats.find(name);
+    if (found == kFormats.end()) return std::nullopt;
+    return found->second;
+}
+
+void quietRuntimeDir(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("QStandardPaths: XDG_RUNTIME_DIR")) return;
+    writeStderr(qFormatLogMessage(type, context, message).toStdString() + "\n");
+}
+
+// Whether the command line asks for a designed form, which draws text and so needs a
+// QGuiApplication; read before the application exists, as parse() reads it after.
+bool asksDesignedFormat(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        std::string_view value;
+        if (arg == "--format" && i + 1 < argc)
+            value = argv[i + 1];
+        else if (arg.starts_with("--format="))
+            value = arg.substr(9);
+        if (value == "pdf" || value == "html" || value == "svg") return true;
+    }
+    return false;
 }
 
 int parse(const QStringList& args, BatchOptions& o) {
@@ -444,8 +509,9 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption json("json", "Describe each run as JSON instead of the report.");
     const QCommandLineOption jobs(QStringList{"j", "jobs"},
                                   "Pictures analysed in parallel (default: the cores).", "N");
-    const QCommandLineOption format("format", "Output form: text, json or csv (default text).",
-                                    "text|json|csv", "text");
+    const QCommandLineOption format(
+        "format", "Output form: text, json, csv, pdf, html or svg (default text).",
+        "text|json|csv|pdf|html|svg", "text");
     const QCommandLineOption recursive(QStringList{"r", "recursive"},
                                        "Folders given: their subfolders' pictures too.");
     const QCommandLineOption from("from", "Read picture paths from FILE, one a line (- for stdin).",
@@ -486,13 +552,11 @@ int parse(const QStringList& args, BatchOptions& o) {
     o.picture.options.interpretDirection = p.isSet(noDirection) ? 0 : 1;
     o.picture.options.removeIsolatedPixels = p.isSet(clean) ? 1 : 0;
     const QString f = p.value(format);
-    if (f != "text" && f != "json" && f != "csv")
-        return usageError("--format takes text, json or csv");
+    const std::optional<OutputFormat> named = formatNamed(f);
+    if (!named) return usageError("--format takes text, json, csv, pdf, html or svg");
     if (p.isSet(json) && p.isSet(format) && f != "json")
         return usageError("--json and --format " + f + " exclude each other");
-    o.picture.format = p.isSet(json) || f == "json" ? OutputFormat::Json
-                       : f == "csv"                 ? OutputFormat::Csv
-                                                    : OutputFormat::Text;
+    o.picture.format = p.isSet(json) ? OutputFormat::Json : *named;
     o.recursive = p.isSet(recursive);
     o.quiet = p.isSet(quiet);
     o.from = p.value(from);
@@ -559,7 +623,17 @@ constexpr size_t kMostWaitingBytes = size_t{64} << 20;
 
 int runBatchTool(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
-    QCoreApplication app(argc, argv);
+    // The designed forms draw with fonts, which need a QGuiApplication: on the offscreen
+    // platform, unless one is chosen, so that no display is needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (asksDesignedFormat(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt would warn of a missing runtime folder, which the tool never uses.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qInstallMessageHandler(quietRuntimeDir);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("scriptal");
     QCoreApplication::setApplicationVersion(SCRIPTAL_VERSION);
 

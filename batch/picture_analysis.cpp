@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "analysis/heights_file.h"
+#include "designed/designed_report.h"
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
 #include "platform/desktop.h"
@@ -77,36 +78,6 @@ QJsonArray intArray(const int* first, const int* last) {
 // mm, rounded to 1/100 mm.
 double roundedMm(double mm) {
     return std::nearbyint(mm * 100) / 100;
-}
-
-// A marked line of the report: its label and its mark out of 100.
-struct MarkedItem {
-    std::string section;  // Windows-1252
-    std::string text;     // Windows-1252
-    int mark = 0;
-};
-
-// The report's marked lines: label, dots to column 58, the mark from column 60; each under the
-// last heading (a line without lower-case letters) above it.
-std::vector<MarkedItem> markedItems(const ReportLines& lines) {
-    std::vector<MarkedItem> items;
-    std::string section;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const bool marked = line.size() > 59 && line[57] == '.' && line[58] == ' ' &&
-                            line[59] >= '0' && line[59] <= '9';
-        if (marked) {
-            std::string label = line.substr(0, 58);
-            while (!label.empty() && (label.back() == '.' || label.back() == ' ')) label.pop_back();
-            items.push_back({section, label, std::atoi(line.c_str() + 59)});
-            continue;
-        }
-        const bool heading =
-            line.find_first_not_of(' ') != std::string::npos &&
-            std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        if (heading) section = line;
-    }
-    return items;
 }
 
 struct RunAccount {
@@ -308,6 +279,20 @@ std::optional<Raster> loadPictureFile(Files& files, const std::string& path, boo
 
 namespace {
 
+// The designed form of a run that ended with a report.
+std::string designedDocument(const DesignedRun& run, OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Pdf:
+            return pdfReport(run);
+        case OutputFormat::Html:
+            return htmlReport(run);
+        case OutputFormat::Svg:
+            return chartSvg(run.chart, run.french);
+        default:
+            return {};
+    }
+}
+
 void describe(PictureResult& result, const RunAccount& account) {
     if (account.options.format == OutputFormat::Json) result.json = describeRun(account);
     if (account.options.format == OutputFormat::Csv) result.csvRow = csvRowOf(account);
@@ -353,11 +338,21 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
             realHeightFromText(formatHeight(options.height.value_or(manuscript.realHeightCm)));
         AnalysisOptions chosen = options.options;
         chosen.realHeightCm = manuscript.realHeightCm;
-        NullFeedback feedback;
-        run = runAnalysis(manuscript.raster, chosen, feedback);
+        const QDateTime analysedAt = QDateTime::currentDateTime();
+        std::optional<RecordingFeedback> recording;
+        NullFeedback nothing;
+        if (isDesignedFormat(options.format)) recording.emplace(manuscript.raster);
+        run = runAnalysis(manuscript.raster, chosen,
+                          recording ? static_cast<AnalysisFeedback&>(*recording) : nothing);
         if (run.outcome == AnalysisOutcome::Report) {
             result.outcome = PictureOutcome::Report;
             result.lines = buildReport(options.french, run, manuscript);
+            if (recording)
+                result.document =
+                    designedDocument({options.french, fromCp1252(result.name), "", analysedAt,
+                                      manuscript.realHeightCm, source, chosen, recording->take(),
+                                      chartData(run, result.lines, options.french), result.lines},
+                                     options.format);
         } else {
             result.outcome =
                 run.record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;

@@ -13,7 +13,20 @@
 namespace scriptal {
 
 // What the batch tool writes of each picture.
-enum class OutputFormat { Text, Json, Csv };
+enum class OutputFormat {
+    Text,
+    Json,
+    Csv,
+    Pdf,   // the designed report
+    Html,  // the designed report, one self-contained file
+    Svg,   // the chart alone
+};
+
+// The designed forms, which draw with Qt Gui.
+inline bool isDesignedFormat(OutputFormat format) {
+    return format == OutputFormat::Pdf || format == OutputFormat::Html ||
+           format == OutputFormat::Svg;
+}
 
 struct PictureOptions {
     bool french = false;
@@ -21,9 +34,6 @@ struct PictureOptions {
     AnalysisOptions options;       // its realHeightCm is replaced by the height chosen
     OutputFormat format = OutputFormat::Text;  // Json and Csv also describe the run
 };
-
-// Where a picture's real height came from.
-enum class HeightSource { Option, HeightsFile, Default };
 
 enum class PictureOutcome {
     Report,      // the run ended with a report
@@ -34,12 +44,13 @@ enum class PictureOutcome {
 
 struct PictureResult {
     PictureOutcome outcome = PictureOutcome::Unreadable;
-    std::string path;     // the path as given, bytes
-    std::string name;     // the file name without its directory, Windows-1252
-    ReportLines lines;    // the report, Windows-1252, for Report
-    std::string message;  // Windows-1252, for every other outcome
-    std::string json;     // UTF-8, one line ended by LF, with OutputFormat::Json
-    std::string csvRow;   // UTF-8, one row ended by LF, with OutputFormat::Csv
+    std::string path;      // the path as given, bytes
+    std::string name;      // the file name without its directory, Windows-1252
+    ReportLines lines;     // the report, Windows-1252, for Report
+    std::string message;   // Windows-1252, for every other outcome
+    std::string json;      // UTF-8, one line ended by LF, with OutputFormat::Json
+    std::string csvRow;    // UTF-8, one row ended by LF, with OutputFormat::Csv
+    std::string document;  // the PDF, HTML or SVG bytes of a Report, with those formats
 };
 
 // The names of the 20 variables in the JSON and in the CSV's column names, variable 1 first.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -98,12 +100,7 @@ constexpr ReportLiterals kEnglish = {
 };
 
 // The variables of the four profiles, 0 closing a shorter row; 7 and 13 are never shown.
-constexpr std::array<std::array<int, 5>, 4> kProfiles = {{
-    {1, 2, 3, 4, 5},
-    {6, 8, 9, 10, 0},
-    {11, 12, 14, 15, 0},
-    {16, 17, 18, 19, 20},
-}};
+const auto& kProfiles = kProfileVariables;
 
 // Rounded to two decimals, ties to even.
 double round2(double value) {
@@ -247,6 +244,69 @@ ReportLines build(const ReportLiterals& literals, const AnalysisResult& run,
 }
 
 }  // namespace
+
+const std::array<std::array<int, 5>, 4> kProfileVariables = {{
+    {1, 2, 3, 4, 5},
+    {6, 8, 9, 10, 0},
+    {11, 12, 14, 15, 0},
+    {16, 17, 18, 19, 20},
+}};
+
+std::array<std::string, 4> profileHeadings(bool french) {
+    const auto& headings = (french ? kFrench : kEnglish).headings;
+    std::array<std::string, 4> texts;
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = toCp1252(headings[i]);
+    return texts;
+}
+
+namespace {
+
+// The label of a marked line without its dots, or nothing.
+std::optional<SectionLine> markedLineOf(const std::string& line) {
+    const bool marked = line.size() > 59 && line[57] == '.' && line[58] == ' ' && line[59] >= '0' &&
+                        line[59] <= '9';
+    if (!marked) return std::nullopt;
+    std::string label = line.substr(0, 58);
+    while (!label.empty() && (label.back() == '.' || label.back() == ' ')) label.pop_back();
+    return SectionLine{label, std::atoi(line.c_str() + 59)};
+}
+
+bool isHeading(const std::string& line) {
+    return line.find_first_not_of(' ') != std::string::npos &&
+           std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+}  // namespace
+
+std::vector<MarkedItem> markedItems(const ReportLines& lines) {
+    std::vector<MarkedItem> items;
+    std::string section;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (const auto marked = markedLineOf(lines[i])) {
+            items.push_back({section, marked->text, marked->mark});
+            continue;
+        }
+        if (isHeading(lines[i])) section = lines[i];
+    }
+    return items;
+}
+
+std::vector<ReportSection> reportSections(const ReportLines& lines) {
+    std::vector<ReportSection> sections;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (const auto marked = markedLineOf(line)) {
+            if (sections.empty()) sections.emplace_back();
+            sections.back().lines.push_back(*marked);
+        } else if (isHeading(line)) {
+            sections.push_back({line, {}});
+        } else if (line.find_first_not_of(' ') != std::string::npos) {
+            if (sections.empty()) sections.emplace_back();
+            sections.back().lines.push_back({line, -1});
+        }
+    }
+    return sections;
+}
 
 std::string markedLine(const std::string& label, int mark) {
     constexpr size_t kMarkColumn = 60, kWidth = 70;  // columns counted from 1

@@ -3,6 +3,7 @@
 // their marks out of 100, and the closing assessment.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,39 @@ using ReportLines = std::vector<std::string>;
 // everything else comes from the result of the last run.
 ReportLines buildReport(bool french, const AnalysisResult& run, const Manuscript& manuscript);
 
+// The variables of each of the four profiles, in report order; 0 for none.
+extern const std::array<std::array<int, 5>, 4> kProfileVariables;
+// The four profiles' headings as the report prints them, Windows-1252.
+std::array<std::string, 4> profileHeadings(bool french);
+
 // A marked line: label, space, dots to column 58, space, the mark from column 60, spaces to 70.
 std::string markedLine(const std::string& label, int mark);
+// A marked line of the report: its label and its mark out of 100.
+struct MarkedItem {
+    std::string section;  // Windows-1252
+    std::string text;     // Windows-1252
+    int mark = 0;
+};
+
+// The report's marked lines: label, dots to column 58, the mark from column 60; each under the
+// last heading (a line without lower-case letters) above it.
+std::vector<MarkedItem> markedItems(const ReportLines& lines);
+
+// One line of a report section: a trait with its mark, or a remark without one.
+struct SectionLine {
+    std::string text;  // Windows-1252, without the dots
+    int mark = -1;     // out of 100; -1 for a remark
+};
+
+// A heading of the report and the lines under it, blank lines left out.
+struct ReportSection {
+    std::string heading;  // Windows-1252
+    std::vector<SectionLine> lines;
+};
+
+// The report's sections after its title line.
+std::vector<ReportSection> reportSections(const ReportLines& lines);
+
 // A margin as a whole percentage: the ratio rounded to two decimals, times 100, truncated.
 int marginPercentage(double numerator, double denominator);
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a library includes a header of a library that comes after it in the data flow:
-#   picture -> platform -> analysis -> variables -> report -> batch | shell -> platform/qt -> app, cli
+#   picture -> platform -> analysis -> variables -> report -> designed -> batch | shell -> platform/qt -> app, cli
 # A library may include its own headers and those of any library before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-order=(picture platform analysis variables report batch shell platform/qt app cli)
+order=(picture platform analysis variables report designed batch shell platform/qt app cli)
 rank() {
     local i
     for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && echo "$i" && return; done

@@ -6,6 +6,8 @@ packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbe
           clang-format fonts-dejavu-core
           clang libclang-rt-14-dev  # the fuzz targets: clang and its libFuzzer
           qt6-image-formats-plugins  # TIFF and WebP pictures
+          qt6-svg-dev  # the chart as SVG
+          poppler-utils  # the tests read the PDF reports back (pdfinfo, pdftotext)
           dpkg-dev desktop-file-utils man-db  # packaging: dpkg-shlibdeps, the entry, the pages
           lintian appstream)  # checking the package and its metainfo
 missing=()

@@ -34,24 +34,6 @@ DialogControl button(int id, const std::string& text, int x) {
     return makeControl(id, ControlKind::PushButton, text, x, 170, 80, 30, kTabStop);
 }
 
-// The 16-colour palette of the drawing over a picture, by index.
-constexpr std::array<Rgb, 16> kColours = {{{0, 0, 0},
-                                           {128, 0, 0},
-                                           {0, 128, 0},
-                                           {128, 128, 0},
-                                           {0, 0, 128},
-                                           {128, 0, 128},
-                                           {0, 128, 128},
-                                           {192, 192, 192},
-                                           {128, 128, 128},
-                                           {255, 0, 0},
-                                           {0, 255, 0},
-                                           {255, 255, 0},
-                                           {0, 0, 255},
-                                           {255, 0, 255},
-                                           {0, 255, 255},
-                                           {255, 255, 255}}};
-
 // The notice of each stage as the run starts it.
 const Bilingual& stageNotice(AnalysisStage stage) {
     switch (stage) {
@@ -109,7 +91,9 @@ void DesktopFeedback::drawOnPicture() {
 }
 
 void DesktopFeedback::selectColour(int index) {
-    if (index >= 0 && index <= 15) drawing_.setColor(kColours[static_cast<size_t>(index)]);
+    if (index < 0 || index > 15) return;
+    const PaletteColour& c = kDrawingPalette[static_cast<size_t>(index)];
+    drawing_.setColor({c.r, c.g, c.b});
 }
 
 void DesktopFeedback::rectangle(int x1, int y1, int x2, int y2) {

@@ -1,6 +1,7 @@
 #include "shell/report_outputs.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/cp1252.h"
 #include "report/report_text.h"
@@ -15,20 +16,24 @@ int printFontHeight(int dotsPerInch) {
     return 12 * dotsPerInch / 72;
 }
 
+int printDots(int dotsAt300Dpi, int dotsPerInch) {
+    return static_cast<int>(static_cast<int64_t>(dotsAt300Dpi) * dotsPerInch / 300);
+}
+
 std::vector<PrintedPageLayout> printPages(int lineCount, int copies, int lineHeight,
-                                          int printableHeight) {
+                                          int printableHeight, int topDots) {
     std::vector<PrintedPageLayout> pages;
     const int limit = printableHeight - 4 * lineHeight;
     for (int copy = 0; copy < copies; ++copy) {
         PrintedPageLayout page;
-        int y = kPrintTop;
+        int y = topDots;
         for (int i = 0; i < lineCount; ++i) {
             page.push_back({y, i});
             y += lineHeight;
             if (y > limit) {
                 pages.push_back(std::move(page));
                 page.clear();
-                y = kPrintTop;
+                y = topDots;
             }
         }
         // The end of the copy ends its last page, unless the page test just did.
@@ -50,11 +55,14 @@ void printReport(ShellState& state, Desktop& desktop, AnalysisCommand& command) 
 
     desktop.dialogs().progressOn(state.text(state.messages.printingNotice));
     const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
-    const int h = printFontHeight(job->dotsPerInchY());
+    const int dpi = job->dotsPerInchY();
+    const int h = printFontHeight(dpi);
     job->setFont(h);
+    const int left = printDots(kPrintLeft, dpi);
     for (const PrintedPageLayout& page :
-         printPages(static_cast<int>(lines.size()), copies, h, job->printableHeight())) {
-        for (const PrintedLine& l : page) job->text(kPrintLeft, l.y, lines[l.line]);
+         printPages(static_cast<int>(lines.size()), copies, h, job->printableHeight(),
+                    printDots(kPrintTop, dpi))) {
+        for (const PrintedLine& l : page) job->text(left, l.y, lines[l.line]);
         job->endPage();
     }
     job->endDocument();

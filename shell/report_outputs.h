@@ -12,8 +12,13 @@ namespace scriptal {
 
 // ---- Page layout of printing (printer dots) ----
 
+// The margins in dots at 300 dpi: printDots scales them to the printer's resolution, so that
+// they keep their size on paper (12.7 mm and 1.7 mm).
 inline constexpr int kPrintLeft = 150;  // left margin of every line
 inline constexpr int kPrintTop = 20;    // top of the first line of a page
+
+// `dotsAt300Dpi` at the printer's `dotsPerInch`, truncated.
+int printDots(int dotsAt300Dpi, int dotsPerInch);
 
 // The print font's height: 12 points at `dotsPerInch`, 12 x dpi / 72 dots, truncated.
 int printFontHeight(int dotsPerInch);
@@ -30,12 +35,12 @@ using PrintedPageLayout = std::vector<PrintedLine>;
 // whose bottom lies more than printableHeight - 4 lineHeight down, the next one starts a new
 // page. A copy ending just after such a break leaves no empty page.
 std::vector<PrintedPageLayout> printPages(int lineCount, int copies, int lineHeight,
-                                          int printableHeight);
+                                          int printableHeight, int topDots = kPrintTop);
 
 // ---- The outputs ----
 
 // The printer. After the common sequence, the print dialog (copies), then every copy of the
-// report at 150 dots from the left in the print font.
+// report 12.7 mm from the left (150 dots at 300 dpi) in the print font.
 void printReport(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
 // The file dialog of the text file, titled `title`, opening in `directory` with `fileName`

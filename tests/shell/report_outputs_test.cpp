@@ -82,16 +82,22 @@ TEST_F(ReportOutputsTest, PrinterPrintsEveryCopyOfTheReportFromANewPage) {
     EXPECT_FALSE(d.noticeUp);
 }
 
-TEST_F(ReportOutputsTest, ThePrintFontIsTwelvePointsAtThePrintersResolution) {
+TEST_F(ReportOutputsTest, ThePrintFontIsTwelvePointsAndTheMarginsKeepTheirSizeOnPaper) {
     load(page("LETTRE.BMP"));
-    for (auto [dpi, height] : {std::pair{300, 50}, {600, 100}, {96, 16}}) {
+    // Left 12.7 mm, top 1.7 mm: 150 and 20 dots at 300 dpi.
+    for (auto [dpi, height, left, top] : {std::tuple{300, 50, 150, 20},
+                                          {600, 100, 300, 40},
+                                          {1200, 200, 600, 80},
+                                          {96, 16, 48, 6}}) {
         d.printedPages.clear();
         d.printDpi = dpi;
         d.printableHeightDots = 11 * dpi;
         output(2);
         EXPECT_EQ(d.printFontHeight, height) << dpi;
         ASSERT_FALSE(d.printedPages.empty());
-        EXPECT_EQ(d.printedPages[0].lines.at(1).y, 20 + height) << dpi;
+        EXPECT_EQ(d.printedPages[0].lines.at(0).x, left) << dpi;
+        EXPECT_EQ(d.printedPages[0].lines.at(0).y, top) << dpi;
+        EXPECT_EQ(d.printedPages[0].lines.at(1).y, top + height) << dpi;
     }
 }
 
