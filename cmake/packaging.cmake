@@ -4,6 +4,11 @@
 install(FILES
     ${PROJECT_SOURCE_DIR}/app/help/scriptaf.html
     ${PROJECT_SOURCE_DIR}/app/help/scriptae.html
+    ${PROJECT_SOURCE_DIR}/app/help/main-window-en.png
+    ${PROJECT_SOURCE_DIR}/app/help/report-en.png
+    ${PROJECT_SOURCE_DIR}/app/help/main-window-fr.png
+    ${PROJECT_SOURCE_DIR}/app/help/report-fr.png
+    ${PROJECT_SOURCE_DIR}/app/help/drawing.png
     ${PROJECT_SOURCE_DIR}/app/sample/SAMPLE.BMP
     DESTINATION ${CMAKE_INSTALL_DATADIR}/scriptal)
 

@@ -153,7 +153,7 @@ TEST(UserGuides, LinksResolveAndPicturesExist) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << guide.file;
         QTextDocument document;
         document.setHtml(QString::fromUtf8(file.readAll()));
-        [[maybe_unused]] int pictures = 0;
+        int pictures = 0;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat format = it.fragment().charFormat();
@@ -170,8 +170,7 @@ TEST(UserGuides, LinksResolveAndPicturesExist) {
                 }
             }
         }
-        // PICTURES_PENDING EXPECT_GE(pictures, 3) << guide.file << ": the main window, a report, a
-        // run's drawing";
+        EXPECT_GE(pictures, 3) << guide.file << ": the main window, a report, a run's drawing";
     }
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
         EXPECT_GE(it.value().size(), 10) << it.key().toStdString() << ": its contents";
@@ -192,7 +191,7 @@ TEST(UserGuides, LinksResolveAndPicturesExist) {
     const auto sorted = [](const QSet<QString>& names) {
         QStringList list(names.cbegin(), names.cend());
         list.sort();
-        return list.join(QLatin1Char(' '));
+        return list.join(QLatin1Char(' ')).toStdString();
     };
     EXPECT_EQ(sorted(anchors[QStringLiteral("scriptae.html")]),
               sorted(anchors[QStringLiteral("scriptaf.html")]));
