@@ -6,12 +6,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 #include "platform/message_catalogue.h"
@@ -24,11 +26,12 @@ QString qtText(const Bilingual& text, bool french) {
     return QString::fromUtf8(french ? text.fr : text.en);
 }
 
-// The find field: Enter finds the next match, Shift+Enter the previous one.
+// The find field: Enter finds the next match, Shift+Enter the previous one, Escape goes back to
+// the guide.
 class FindField : public QLineEdit {
   public:
-    FindField(std::function<void(bool)> find, QWidget* parent)
-        : QLineEdit(parent), find_(std::move(find)) {}
+    FindField(std::function<void(bool)> find, QWidget* back, QWidget* parent)
+        : QLineEdit(parent), find_(std::move(find)), back_(back) {}
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -36,11 +39,16 @@ class FindField : public QLineEdit {
             find_((event->modifiers() & Qt::ShiftModifier) != 0);
             return;
         }
+        if (event->key() == Qt::Key_Escape) {
+            back_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         QLineEdit::keyPressEvent(event);
     }
 
   private:
     std::function<void(bool)> find_;
+    QWidget* back_;
 };
 
 }  // namespace
@@ -61,7 +69,9 @@ bool HelpWindow::isOpen() const {
 void HelpWindow::build() {
     window_ = new QWidget(nullptr, Qt::Window);
     window_->setObjectName(QStringLiteral("helpWindow"));
-    window_->resize(760, 640);
+    // px: room for the guides' pictures, within the screen's free area.
+    const QRect free = window_->screen()->availableGeometry();
+    window_->resize(std::min(800, free.width()), std::min(700, free.height() * 9 / 10));
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -75,7 +85,8 @@ void HelpWindow::build() {
     forward_->setShortcut(QKeySequence::Forward);
     contents_ = bar->addAction(style->standardIcon(QStyle::SP_DirHomeIcon), QString());
     bar->addSeparator();
-    findField_ = new FindField([this](bool backward) { findFromField(backward); }, bar);
+    browser_ = new QTextBrowser(window_);
+    findField_ = new FindField([this](bool backward) { findFromField(backward); }, browser_, bar);
     findField_->setClearButtonEnabled(true);
     findField_->setMaximumWidth(260);
     bar->addWidget(findField_);
@@ -84,7 +95,6 @@ void HelpWindow::build() {
     bar->addWidget(findResult_);
     layout->addWidget(bar);
 
-    browser_ = new QTextBrowser(window_);
     // Every link goes through follow(): the guides in the window, the rest to the desktop.
     browser_->setOpenLinks(false);
     layout->addWidget(browser_);
@@ -108,6 +118,8 @@ void HelpWindow::build() {
     QObject::connect(findBack, &QShortcut::activated, window_, [this] { findFromField(true); });
     back_->setEnabled(false);
     forward_->setEnabled(false);
+    // The keys scroll the guide from the start.
+    browser_->setFocus(Qt::OtherFocusReason);
 }
 
 void HelpWindow::setTexts(bool french) {

@@ -81,11 +81,14 @@ TEST(HelpWindow, ShowsTheGuideFollowsItsLinksAndFinds) {
 
         // Ctrl+F, a word and Enter: the word is selected; again from the end, round the guide.
         QApplication::setActiveWindow(help.window());
+        EXPECT_TRUE(browser->hasFocus()) << "the keys scroll the guide";
         QTest::keyClick(help.window(), Qt::Key_F, Qt::ControlModifier);
         EXPECT_TRUE(help.findField()->hasFocus());
         QTest::keyClicks(help.findField(), QString::fromUtf8(guide.word));
         QTest::keyClick(help.findField(), Qt::Key_Return);
         EXPECT_EQ(browser->textCursor().selectedText().toLower(), QString::fromUtf8(guide.word));
+        QTest::keyClick(help.findField(), Qt::Key_Escape);
+        EXPECT_TRUE(browser->hasFocus()) << "Escape goes back to the guide";
         const int first = browser->textCursor().position();
         browser->moveCursor(QTextCursor::End);
         EXPECT_TRUE(help.find(QString::fromUtf8(guide.word)));
