@@ -4,6 +4,11 @@
 install(FILES
     ${PROJECT_SOURCE_DIR}/app/help/scriptaf.html
     ${PROJECT_SOURCE_DIR}/app/help/scriptae.html
+    ${PROJECT_SOURCE_DIR}/app/help/main-window-en.png
+    ${PROJECT_SOURCE_DIR}/app/help/report-en.png
+    ${PROJECT_SOURCE_DIR}/app/help/main-window-fr.png
+    ${PROJECT_SOURCE_DIR}/app/help/report-fr.png
+    ${PROJECT_SOURCE_DIR}/app/help/drawing.png
     ${PROJECT_SOURCE_DIR}/app/sample/SAMPLE.BMP
     DESTINATION ${CMAKE_INSTALL_DATADIR}/scriptal)
 
@@ -99,6 +104,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # TIFF and WebP pictures; the SVG chart (dpkg-shlibdeps finds it too, named for clarity).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, libqt6svg6")
-# The help command opens the user guides with xdg-open.
+# Links from the help window to web addresses open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 include(CPack)

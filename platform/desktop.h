@@ -237,6 +237,18 @@ class System {
     virtual std::string programPath() const = 0;  // full path of the program's own file
 };
 
+// ---- Help window -------------------------------------------------------------------------
+
+class Help {
+  public:
+    virtual ~Help() = default;
+    // Shows the user guide at `path` (an HTML file) in the help window, opening the window or
+    // bringing it to the front, with its own buttons in French or English. False when this
+    // desktop has no help window or the guide cannot be read.
+    virtual bool show(const std::string& path, bool french) = 0;
+    virtual bool isOpen() const = 0;
+};
+
 // ---- The whole desktop --------------------------------------------------------------------
 
 class Desktop {
@@ -251,6 +263,7 @@ class Desktop {
     virtual Printing& printing() = 0;
     virtual Clipboard& clipboard() = 0;
     virtual System& system() = 0;
+    virtual Help& help() = 0;
 };
 
 }  // namespace scriptal

@@ -279,4 +279,13 @@ StartResult HeadlessDesktop::startProgram(const std::string& program, const std:
     return it == programs.end() ? StartResult::ProgramMissing : it->second;
 }
 
+// ---- Help window ----
+
+bool HeadlessDesktop::show(const std::string& path, bool french) {
+    if (!hasHelpWindow) return false;
+    guidesShown.push_back({path, french});
+    helpOpen = true;
+    return true;
+}
+
 }  // namespace scriptal

@@ -18,7 +18,8 @@ class HeadlessDesktop : public Desktop,
                         Drawing,
                         Printing,
                         Clipboard,
-                        System {
+                        System,
+                        Help {
   public:
     HeadlessDesktop();
 
@@ -31,6 +32,7 @@ class HeadlessDesktop : public Desktop,
     Printing& printing() override { return *this; }
     Clipboard& clipboard() override { return *this; }
     System& system() override { return *this; }
+    Help& help() override { return *this; }
 
     // ---- script and record ----
     struct Window {
@@ -102,6 +104,14 @@ class HeadlessDesktop : public Desktop,
     std::map<std::string, StartResult> programs;  // startProgram answers by program
     std::vector<std::pair<std::string, std::string>> started;
     std::string ownPath = "/opt/scriptal/scriptal";
+    struct ShownGuide {
+        std::string path;
+        bool french = false;
+        bool operator==(const ShownGuide&) const = default;
+    };
+    bool hasHelpWindow = true;            // false: a desktop whose help goes to a viewer program
+    std::vector<ShownGuide> guidesShown;  // every guide shown in the help window, in order
+    bool helpOpen = false;
     Rect desk{0, 20, 1024, 748};
 
     // ---- Windows ----
@@ -175,6 +185,10 @@ class HeadlessDesktop : public Desktop,
     void waitTicks(int) override {}
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override { return ownPath; }
+
+    // ---- Help window ----
+    bool show(const std::string& path, bool french) override;
+    bool isOpen() const override { return helpOpen; }
 
   private:
     void draw(DrawOp::Kind kind, int x1, int y1, int x2, int y2);

@@ -58,6 +58,11 @@ struct MessageCatalogue {
     // The memory information box; each label is followed by a number of bytes.
     Bilingual memoryInformationTitle, freeDiskSpaceLabel, freeMemoryLabel, occupiedMemoryLabel;
 
+    // The help window: its title, its tool bar, the find field's placeholder and what it says
+    // when the guide does not hold the text.
+    Bilingual helpWindowTitle, helpBackButton, helpForwardButton, helpContentsButton,
+        helpFindPlaceholder, helpTextNotFound;
+
     // The same in both languages: the title of the frame, the notices and the language box,
     // and the button that closes the information boxes.
     const char* programName;
@@ -149,6 +154,13 @@ inline constexpr MessageCatalogue kMessages{
     .freeDiskSpaceLabel = {"Espace libre sur disque : ", "Free space on disk : "},
     .freeMemoryLabel = {"Mémoire vive disponible : ", "Free R.A.M. : "},
     .occupiedMemoryLabel = {"Mémoire vive occupée : ", "Occupied R.A.M. : "},
+
+    .helpWindowTitle = {"Scriptal - Aide", "Scriptal - Help"},
+    .helpBackButton = {"Précédent", "Back"},
+    .helpForwardButton = {"Suivant", "Forward"},
+    .helpContentsButton = {"Sommaire", "Contents"},
+    .helpFindPlaceholder = {"Rechercher (Ctrl+F)", "Find (Ctrl+F)"},
+    .helpTextNotFound = {"Introuvable", "Not found"},
 
     .programName = "Scriptal",
     .okButton = "OK",

@@ -42,17 +42,30 @@ void splash(Desktop& desktop, const char* file, const Rect& outer, int ticks) {
     desktop.system().busyCursor(false);
 }
 
+std::string userGuidePath(const ShellState& state) {
+    return state.programDirectory + kPathSeparator +
+           (state.french ? "scriptaf.html" : "scriptae.html");
+}
+
 }  // namespace
 
 void openUserGuide(ShellState& state, Desktop& desktop) {
-    const std::string path = state.programDirectory + kPathSeparator +
-                             (state.french ? "scriptaf.html" : "scriptae.html");
+    const std::string path = userGuidePath(state);
     if (!desktop.files().exists(path)) {
         showNotice(desktop, state.text(state.messages.userGuideMissing));
         return;
     }
+    if (desktop.help().show(path, state.french)) return;
     if (desktop.system().startProgram("xdg-open", path) == StartResult::ProgramMissing)
         showNotice(desktop, state.text(state.messages.viewerMissing));
+}
+
+void showGuideOfLanguage(ShellState& state, Desktop& desktop) {
+    if (!desktop.help().isOpen()) return;
+    // Without the guide of the new language, the open one stays: a language switch says nothing
+    // of the help.
+    if (const std::string path = userGuidePath(state); desktop.files().exists(path))
+        desktop.help().show(path, state.french);
 }
 
 void memoryInformationBox(ShellState& state, Desktop& desktop) {

@@ -6,8 +6,11 @@
 
 namespace scriptal {
 
-// The user guide of the current language, opened in the desktop's viewer.
+// The user guide of the current language, shown in the desktop's help window, or handed to
+// xdg-open on a desktop without one.
 void openUserGuide(ShellState& state, Desktop& desktop);
+// After a language switch: an open help window turns to the guide of the new language.
+void showGuideOfLanguage(ShellState& state, Desktop& desktop);
 // The memory information box: free disk space, free and occupied memory, bytes.
 void memoryInformationBox(ShellState& state, Desktop& desktop);
 // The about box: the program's name and version and its icon.

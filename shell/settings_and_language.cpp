@@ -7,6 +7,7 @@
 
 #include "platform/box_centring.h"
 #include "platform/cp1252.h"
+#include "shell/help_and_about.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 
@@ -113,6 +114,7 @@ void languageBox(ShellState& state, Desktop& desktop) {
     if (state.french == before) return;
     createMenus(state, desktop);
     greyForOpenWindows(state, desktop);
+    showGuideOfLanguage(state, desktop);
 }
 
 }  // namespace scriptal

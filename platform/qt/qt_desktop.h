@@ -62,6 +62,7 @@ class QtDesktop : public Desktop,
     Printing& printing() override { return *this; }
     Clipboard& clipboard() override { return *this; }
     System& system() override { return *this; }
+    Help& help() override;  // the help window, in help_window.cpp
 
     // The program's handler: receives every event taken outside modal waits.
     void setEventHandler(std::function<void(const Event&)> handler);
@@ -187,6 +188,7 @@ class QtDesktop : public Desktop,
     };
 
     LocalFiles files_;
+    std::unique_ptr<Help> help_;
     std::unique_ptr<QMainWindow> frame_;
     QMdiArea* mdi_ = nullptr;
     std::unique_ptr<QObject> helper_;  // delivers queued events and catches F1

@@ -5,8 +5,51 @@
 namespace scriptal::testing {
 namespace {
 
-TEST_F(ShellTest, HelpOpensTheGuideOfTheLanguageOrSaysWhatIsMissing) {
+// Puts the French and English guides in the program's directory, or takes them away.
+void placeGuides(const std::string& directory, bool french, bool english) {
+    for (const auto& [name, present] :
+         {std::pair{"/scriptaf.html", french}, {"/scriptae.html", english}}) {
+        std::filesystem::remove(directory + name);
+        if (present) std::ofstream(directory + name) << "<html></html>";
+    }
+}
+
+TEST_F(ShellTest, HelpShowsTheGuideOfTheLanguageInTheHelpWindow) {
     start();
+    d.programs["xdg-open"] = StartResult::Started;
+    const struct {
+        const char* what;
+        bool french;
+        bool frGuide, enGuide;
+        std::vector<std::string> messages;
+        std::string shown;  // the guide the help window shows
+    } cases[] = {
+        {"English", false, true, true, {}, "scriptae.html"},
+        {"French", true, true, true, {}, "scriptaf.html"},
+        {"French guide missing", true, false, true, {"SCRIPTAF.HTML introuvable."}, ""},
+        {"English guide missing", false, true, false, {"SCRIPTAE.HTML matchless."}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        placeGuides(programDir(), c.frGuide, c.enGuide);
+        d.guidesShown.clear();
+        d.messages.clear();
+        s.french = c.french;
+        command(kHelpCommand);
+        EXPECT_EQ(messageTexts(), c.messages);
+        EXPECT_TRUE(d.started.empty()) << "no viewer beside the help window";
+        if (c.shown.empty()) {
+            EXPECT_TRUE(d.guidesShown.empty());
+        } else {
+            EXPECT_EQ(d.guidesShown, (std::vector<HeadlessDesktop::ShownGuide>{
+                                         {programDir() + "/" + c.shown, c.french}}));
+        }
+    }
+}
+
+TEST_F(ShellTest, HelpWithoutAHelpWindowOpensTheGuideOfTheLanguageOrSaysWhatIsMissing) {
+    start();
+    d.hasHelpWindow = false;
     const struct {
         const char* what;
         bool french;
@@ -42,10 +85,7 @@ TEST_F(ShellTest, HelpOpensTheGuideOfTheLanguageOrSaysWhatIsMissing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(programDir() + "/scriptaf.html");
-        std::filesystem::remove(programDir() + "/scriptae.html");
-        if (c.frGuide) std::ofstream(programDir() + "/scriptaf.html") << "<html></html>";
-        if (c.enGuide) std::ofstream(programDir() + "/scriptae.html") << "<html></html>";
+        placeGuides(programDir(), c.frGuide, c.enGuide);
         d.programs.clear();
         if (c.viewer) d.programs["xdg-open"] = *c.viewer;
         d.started.clear();

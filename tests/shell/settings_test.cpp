@@ -213,5 +213,33 @@ TEST_F(SettingsTest, LanguageSwitchRebuildsTheMenusAndKeepsOpenWindows) {
     EXPECT_TRUE(d.itemEnabled(kLoadCommand));
 }
 
+TEST_F(SettingsTest, LanguageSwitchTurnsAnOpenHelpWindowToTheGuideOfTheLanguage) {
+    start();
+    const std::string fr = programDir() + "/scriptaf.html", en = programDir() + "/scriptae.html";
+    std::ofstream(en) << "<html></html>";
+    using Shown = std::vector<HeadlessDesktop::ShownGuide>;
+
+    // A closed help window stays closed.
+    d.dialogResponders.push_back(choose(true));
+    command(kLanguageCommand);
+    EXPECT_TRUE(d.guidesShown.empty());
+
+    d.dialogResponders.push_back(choose(false));
+    command(kLanguageCommand);
+    command(kHelpCommand);
+    // Without a French guide the English one stays, and nothing is said.
+    d.dialogResponders.push_back(choose(true));
+    command(kLanguageCommand);
+    EXPECT_EQ(d.guidesShown, (Shown{{en, false}}));
+    EXPECT_TRUE(d.messages.empty());
+
+    std::ofstream(fr) << "<html></html>";
+    d.dialogResponders.push_back(choose(false));
+    command(kLanguageCommand);
+    d.dialogResponders.push_back(choose(true));
+    command(kLanguageCommand);
+    EXPECT_EQ(d.guidesShown, (Shown{{en, false}, {en, false}, {fr, true}}));
+}
+
 }  // namespace
 }  // namespace scriptal::testing

@@ -167,7 +167,6 @@ TEST_F(ShellTest, OutputMenuHandsTheChosenEntryToTheAnalysisCommand) {
 TEST_F(ShellTest, F1OpensTheHelpWhateverTheWindow) {
     start();
     load(picture("A.BMP"));
-    d.programs["xdg-open"] = StartResult::Started;
     std::ofstream(programDir() + "/scriptae.html") << "<html></html>";
     for (int w : {1, 2}) {
         Event key;
@@ -181,9 +180,8 @@ TEST_F(ShellTest, F1OpensTheHelpWhateverTheWindow) {
     other.window = 1;
     other.scanCode = 0x3C;
     handleEvent(s, d, other);
-    ASSERT_EQ(d.started.size(), 2u);
-    EXPECT_EQ(d.started[0].first, "xdg-open");
-    EXPECT_EQ(d.started[0].second, programDir() + "/scriptae.html");
+    ASSERT_EQ(d.guidesShown.size(), 2u);
+    EXPECT_EQ(d.guidesShown[0].path, programDir() + "/scriptae.html");
 }
 
 TEST_F(ShellTest, PendingEventsAreHandledInOrderUntilTheProgramQuits) {
