@@ -71,5 +71,8 @@ bool lookUpRealHeight(Manuscript& m, const HeightsFile* file);
 // Appends the manuscript's record; nothing when there is no heights file. False when the
 // record could not be written, which the user is to be told.
 bool recordRealHeight(const Manuscript& m, HeightsFile* file);
+// The height proposed for a manuscript that has no record, cm: the one its file's resolution
+// gives when that is a scan's, else kDefaultRealHeightCm.
+double proposedRealHeightCm(const Manuscript& m);
 
 }  // namespace scriptal

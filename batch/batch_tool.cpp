@@ -121,6 +121,8 @@ constexpr Bilingual kStandardOutput = kMessages.standardOutput;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
 constexpr Bilingual kBatchSummary = kMessages.batchSummary;
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
+constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
+constexpr Bilingual kHeightsAssumed = kMessages.heightsAssumed;
 
 // The file name of a path, bytes as given.
 std::string fileName(const std::string& path) {
@@ -358,7 +360,8 @@ bool deliver(const Delivery& d, const BatchOptions& o, bool first, StandardOutpu
     const bool french = o.picture.french;
     const OutputFormat format = o.picture.format;
     if (r.outcome != PictureOutcome::Report && !o.quiet)
-        writeStderr(r.path + ": " + fromCp1252(r.message) + "\n");
+        writeStderr(r.path + ": " + fromCp1252(r.message) +
+                    (r.reason.empty() ? "" : " " + fromCp1252(r.reason)) + "\n");
     if (!d.written) {
         if (!o.quiet)
             writeStderr("scriptal-report: " + d.target + ": " +
@@ -529,8 +532,9 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     return 0;
 }
 
+// The closing line; with `heightsAssumed` pictures analysed at 5 cm, it says how many.
 std::string summaryText(const std::array<int, 4>& outcomes, int total, double seconds,
-                        bool french) {
+                        int heightsAssumed, bool french) {
     QString text = QString::fromStdString(messageText(kBatchSummary, french));
     QString time = QString::number(seconds, 'f', 1);
     if (french) time.replace('.', ',');
@@ -540,6 +544,11 @@ std::string summaryText(const std::array<int, 4>& outcomes, int total, double se
                .arg(outcomes[2])
                .arg(outcomes[3])
                .arg(time);
+    if (heightsAssumed == 1)
+        text += " " + QString::fromStdString(messageText(kOneHeightAssumed, french));
+    else if (heightsAssumed > 1)
+        text +=
+            " " + QString::fromStdString(messageText(kHeightsAssumed, french)).arg(heightsAssumed);
     return "scriptal-report: " + text.toStdString() + "\n";
 }
 
@@ -617,6 +626,7 @@ int runBatchTool(int argc, char** argv) {
     std::string table;
     const bool tableToFile = o.picture.format == OutputFormat::Csv && !o.outFile.isEmpty();
     std::array<int, 4> outcomes{};  // reported, rejected, impossible, unreadable
+    int heightsAssumed = 0;         // pictures analysed at 5 cm for want of a known height
     int status = kAllReported;
     while (written < total) {
         progress.show(written + 1, total, pictures[written].path);
@@ -636,6 +646,8 @@ int runBatchTool(int argc, char** argv) {
         const bool ok = deliver(r, o, written == 1, out, tableToFile ? &table : nullptr);
         const PictureOutcome outcome = r.result.outcome;
         ++outcomes[static_cast<size_t>(outcome)];
+        heightsAssumed +=
+            outcome != PictureOutcome::Unreadable && r.result.heightSource == HeightSource::Default;
         if (outcome == PictureOutcome::Unreadable || !ok)
             status = kUnreadable;
         else if (outcome != PictureOutcome::Report && status == kAllReported)
@@ -658,7 +670,7 @@ int runBatchTool(int argc, char** argv) {
     if (!o.quiet && total > 1 && !out.failed()) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        writeStderr(summaryText(outcomes, total, seconds, french));
+        writeStderr(summaryText(outcomes, total, seconds, heightsAssumed, french));
     }
     return status;
 }

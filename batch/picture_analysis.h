@@ -17,13 +17,15 @@ enum class OutputFormat { Text, Json, Csv };
 
 struct PictureOptions {
     bool french = false;
-    std::optional<double> height;  // cm; otherwise the heights file's record, otherwise 5
-    AnalysisOptions options;       // its realHeightCm is replaced by the height chosen
+    // cm; otherwise the heights file's record, the file's resolution, or 5
+    std::optional<double> height;
+    AnalysisOptions options;                   // its realHeightCm is replaced by the height chosen
     OutputFormat format = OutputFormat::Text;  // Json and Csv also describe the run
 };
 
-// Where a picture's real height came from.
-enum class HeightSource { Option, HeightsFile, Default };
+// Where a picture's real height came from: --height, the heights file's record, the file's
+// resolution, or 5 cm.
+enum class HeightSource { Option, HeightsFile, Resolution, Default };
 
 enum class PictureOutcome {
     Report,      // the run ended with a report
@@ -38,8 +40,10 @@ struct PictureResult {
     std::string name;     // the file name without its directory, Windows-1252
     ReportLines lines;    // the report, Windows-1252, for Report
     std::string message;  // Windows-1252, for every other outcome
-    std::string json;     // UTF-8, one line ended by LF, with OutputFormat::Json
-    std::string csvRow;   // UTF-8, one row ended by LF, with OutputFormat::Csv
+    std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps
+    HeightSource heightSource = HeightSource::Default;
+    std::string json;    // UTF-8, one line ended by LF, with OutputFormat::Json
+    std::string csvRow;  // UTF-8, one row ended by LF, with OutputFormat::Csv
 };
 
 // The names of the 20 variables in the JSON and in the CSV's column names, variable 1 first.
@@ -54,9 +58,11 @@ PictureResult unreadablePicture(const std::string& path, const std::string& mess
                                 const PictureOptions& options);
 
 // Reads a picture as the desktop's Load does: reduced to fit the page when larger, then made
-// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure.
+// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, and `resolution`,
+// when given, to the one the file states.
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message);
+                                      std::string& message,
+                                      PictureResolution* resolution = nullptr);
 
 // Analyses one picture file. `heights`, when given, is only read (for the height of a file
 // without --height); it is never written.

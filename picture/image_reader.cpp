@@ -99,6 +99,8 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     GreyPicture picture;
     picture.width = image.width();
     picture.height = image.height();
+    // PNG pHYs, JPEG JFIF, TIFF; a file that states none reads as the screen's 96 dpi.
+    picture.pixelsPerMetreY = image.dotsPerMeterY();
     picture.twoColour = image.format() == QImage::Format_Mono ||
                         image.format() == QImage::Format_MonoLSB ||
                         (image.format() == QImage::Format_Indexed8 && image.colorCount() == 2);

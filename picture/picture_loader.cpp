@@ -11,6 +11,7 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
         loaded.failure = PictureLoadFailure::Undecodable;
         return loaded;
     }
+    loaded.resolution = {grey->pixelsPerMetreY, grey->height};
     if (size == PictureSize::AsStored) {
         loaded.raster = toRaster(*grey);
     } else if (grey->twoColour) {

@@ -567,7 +567,7 @@ TEST_F(BatchTool, TheHeightIsAFinitePositiveNumber) {
         ASSERT_EQ(r.status, 0) << c.typed << r.err;
         const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
         EXPECT_EQ(o["realHeightCm"].toDouble(), c.cm) << c.typed;
-        EXPECT_EQ(o["realHeightSource"].toString(), "option");
+        EXPECT_EQ(o["heightSource"].toString(), "option");
     }
 }
 
@@ -616,7 +616,9 @@ TEST_F(BatchTool, MessagesNameThePathAsGiven) {
     const ToolRun r = run({(dir / "BLANK.BMP").string(), (dir / "MISSING.PCX").string()});
     EXPECT_EQ(withoutSummary(r.err),
               (dir / "BLANK.BMP").string() +
-                  ": Graphological analysis of this picture not possible.\n" +
+                  ": Graphological analysis of this picture not possible. Ink covers 0.0 % of the "
+                  "writing's area; 5 to 20 % is expected. A darker scan, or a picture cropped to "
+                  "the writing, may help.\n" +
                   (dir / "MISSING.PCX").string() + ": This file doesn't exist !\n");
 
     // The JSON's file is the path as text: UTF-8 as given, or a name of an older system read as
@@ -682,7 +684,10 @@ TEST_F(BatchTool, QuietRunsSayNothingAndOthersEndWithASummary) {
     const std::string counts =
         "scriptal-report: 3 pictures: 1 reported, 1 rejected, 0 impossible, 1 unreadable, in ";
     EXPECT_EQ(told.err.substr(at, counts.size()), counts);
-    EXPECT_EQ(told.err.substr(told.err.size() - 4), " s.\n");
+    // The sample and the blank page carry no resolution: 5 cm, said once at the end.
+    const std::string assumed =
+        " s. 2 pictures had no known real height: 5 cm assumed; give --height.\n";
+    EXPECT_EQ(told.err.substr(told.err.size() - assumed.size()), assumed);
     std::vector<std::string> fr = {"--lang", "fr"};
     fr.insert(fr.end(), pictures.begin(), pictures.end());
     EXPECT_NE(run(fr).err.find("scriptal-report: 3 images : 1 analys\xC3\xA9"
