@@ -422,7 +422,10 @@ int parse(const QStringList& args, BatchOptions& o) {
     p.addVersionOption();
     const QCommandLineOption lang("lang", "Report language: fr or en (default en).", "fr|en", "en");
     const QCommandLineOption height(
-        "height", "Real height of the pictures in cm (default: the heights file, else 5).", "CM");
+        "height",
+        "Real height of the pictures in cm (default: the heights file, else the scan's "
+        "resolution, else 5).",
+        "CM");
     const QCommandLineOption margins("margins", "Interpret the margins (default).");
     const QCommandLineOption noMargins("no-margins", "Do not interpret the margins.");
     const QCommandLineOption direction("direction", "Interpret the line direction (default).");
