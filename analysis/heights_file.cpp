@@ -1,5 +1,7 @@
 #include "analysis/heights_file.h"
 
+#include "analysis/analysis_options.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -158,6 +160,10 @@ bool lookUpRealHeight(Manuscript& m, const HeightsFile* file) {
 
 bool recordRealHeight(const Manuscript& m, HeightsFile* file) {
     return !file || file->record(m.name, m.realHeightCm);
+}
+
+double proposedRealHeightCm(const Manuscript& m) {
+    return heightFromResolutionCm(m.resolution).value_or(kDefaultRealHeightCm);
 }
 
 }  // namespace scriptal

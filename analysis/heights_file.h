@@ -21,7 +21,7 @@ std::string formatHeight(double height);
 
 // Where a picture's real height came from: typed (the options dialog, the batch tool's
 // --height), the heights file, or the default of 5 cm.
-enum class HeightSource { Option, HeightsFile, Default };
+enum class HeightSource { Option, HeightsFile, Resolution, Default };
 // The height typed in the options dialog: leading spaces skipped, then the longest decimal
 // number at the start (optional sign, digits, optional point and digits; ".5" reads 0.5);
 // 0 when the text does not start with one.
@@ -75,5 +75,8 @@ bool lookUpRealHeight(Manuscript& m, const HeightsFile* file);
 // Appends the manuscript's record; nothing when there is no heights file. False when the
 // record could not be written, which the user is to be told.
 bool recordRealHeight(const Manuscript& m, HeightsFile* file);
+// The height proposed for a manuscript that has no record, cm: the one its file's resolution
+// gives when that is a scan's, else kDefaultRealHeightCm.
+double proposedRealHeightCm(const Manuscript& m);
 
 }  // namespace scriptal

@@ -125,6 +125,8 @@ constexpr Bilingual kStandardOutput = kMessages.standardOutput;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
 constexpr Bilingual kBatchSummary = kMessages.batchSummary;
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
+constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
+constexpr Bilingual kHeightsAssumed = kMessages.heightsAssumed;
 
 // The file name of a path, bytes as given.
 std::string fileName(const std::string& path) {
@@ -396,7 +398,8 @@ bool deliver(const Delivery& d, const BatchOptions& o, bool first, StandardOutpu
     const bool french = o.picture.french;
     const OutputFormat format = o.picture.format;
     if (r.outcome != PictureOutcome::Report && !o.quiet)
-        writeStderr(r.path + ": " + fromCp1252(r.message) + "\n");
+        writeStderr(r.path + ": " + fromCp1252(r.message) +
+                    (r.reason.empty() ? "" : " " + fromCp1252(r.reason)) + "\n");
     if (!d.written) {
         if (!o.quiet)
             writeStderr("scriptal-report: " + d.target + ": " +
@@ -493,7 +496,10 @@ int parse(const QStringList& args, BatchOptions& o) {
     p.addVersionOption();
     const QCommandLineOption lang("lang", "Report language: fr or en (default en).", "fr|en", "en");
     const QCommandLineOption height(
-        "height", "Real height of the pictures in cm (default: the heights file, else 5).", "CM");
+        "height",
+        "Real height of the pictures in cm (default: the heights file, else the scan's "
+        "resolution, else 5).",
+        "CM");
     const QCommandLineOption margins("margins", "Interpret the margins (default).");
     const QCommandLineOption noMargins("no-margins", "Do not interpret the margins.");
     const QCommandLineOption direction("direction", "Interpret the line direction (default).");
@@ -602,8 +608,9 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     return 0;
 }
 
+// The closing line; with `heightsAssumed` pictures analysed at 5 cm, it says how many.
 std::string summaryText(const std::array<int, 4>& outcomes, int total, double seconds,
-                        bool french) {
+                        int heightsAssumed, bool french) {
     QString text = QString::fromStdString(messageText(kBatchSummary, french));
     QString time = QString::number(seconds, 'f', 1);
     if (french) time.replace('.', ',');
@@ -613,6 +620,11 @@ std::string summaryText(const std::array<int, 4>& outcomes, int total, double se
                .arg(outcomes[2])
                .arg(outcomes[3])
                .arg(time);
+    if (heightsAssumed == 1)
+        text += " " + QString::fromStdString(messageText(kOneHeightAssumed, french));
+    else if (heightsAssumed > 1)
+        text +=
+            " " + QString::fromStdString(messageText(kHeightsAssumed, french)).arg(heightsAssumed);
     return "scriptal-report: " + text.toStdString() + "\n";
 }
 
@@ -709,6 +721,7 @@ int runBatchTool(int argc, char** argv) {
     std::string table;
     const bool tableToFile = o.picture.format == OutputFormat::Csv && !o.outFile.isEmpty();
     std::array<int, 4> outcomes{};  // reported, rejected, impossible, unreadable
+    int heightsAssumed = 0;         // pictures analysed at 5 cm for want of a known height
     int status = kAllReported;
     bool filesWritten = false;
     while (written < total) {
@@ -731,6 +744,8 @@ int runBatchTool(int argc, char** argv) {
         if (!r.target.empty() && r.written) filesWritten = true;
         const PictureOutcome outcome = r.result.outcome;
         ++outcomes[static_cast<size_t>(outcome)];
+        heightsAssumed +=
+            outcome != PictureOutcome::Unreadable && r.result.heightSource == HeightSource::Default;
         if (outcome == PictureOutcome::Unreadable || !ok)
             status = kUnreadable;
         else if (outcome != PictureOutcome::Report && status == kAllReported)
@@ -766,7 +781,7 @@ int runBatchTool(int argc, char** argv) {
     if (!o.quiet && total > 1 && !out.failed()) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        writeStderr(summaryText(outcomes, total, seconds, french));
+        writeStderr(summaryText(outcomes, total, seconds, heightsAssumed, french));
     }
     return status;
 }

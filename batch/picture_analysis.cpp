@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/desktop.h"
 #include "platform/message_catalogue.h"
+#include "report/refusal_text.h"
 #include "variables/analysis_run.h"
 
 namespace scriptal {
@@ -49,6 +50,8 @@ const char* heightSourceName(HeightSource s) {
             return "option";
         case HeightSource::HeightsFile:
             return "heightsFile";
+        case HeightSource::Resolution:
+            return "resolution";
         case HeightSource::Default:
             return "default";
     }
@@ -97,6 +100,30 @@ QJsonObject optionsObject(const PictureOptions& o) {
     return options;
 }
 
+const char* pageTestName(PageTest test) {
+    switch (test) {
+        case PageTest::InkDensity:
+            return "inkDensity";
+        case PageTest::StrokesPer100Columns:
+            return "strokesPer100Columns";
+    }
+    return "";
+}
+
+// The test a run without a report failed: a page test with its value and range, or no text
+// line; with the reason as the user reads it.
+QJsonObject rejectionObject(const AnalysisResult& run, const std::string& reason) {
+    QJsonObject object{{"test", "textLine"}};
+    if (const std::optional<PageRefusal> refusal = pageRefusal(run.state);
+        refusal && run.outcome == AnalysisOutcome::Rejected)
+        object = QJsonObject{{"test", pageTestName(refusal->test)},
+                             {"value", refusal->value},
+                             {"lowest", refusal->lowest},
+                             {"highest", refusal->highest}};
+    object["reason"] = utf8Text(reason);
+    return object;
+}
+
 std::string describeRun(const RunAccount& a) {
     const PictureResult& result = a.result;
     const AnalysisState& state = a.run.state;
@@ -117,7 +144,7 @@ std::string describeRun(const RunAccount& a) {
     json["width"] = manuscript.raster.width();
     json["height"] = manuscript.raster.height();
     json["realHeightCm"] = manuscript.realHeightCm;
-    json["realHeightSource"] = heightSourceName(a.heightSource);
+    json["heightSource"] = heightSourceName(a.heightSource);
     json["mmPerPixel"] = mmPerPixel;
     json["inkBounds"] = QJsonObject{{"firstColumn", state.firstInkColumn},
                                     {"lastColumn", state.lastInkColumn},
@@ -188,6 +215,7 @@ std::string describeRun(const RunAccount& a) {
         json["marks"] = marks;
     } else {
         json["message"] = utf8Text(result.message);
+        json["rejectedBy"] = rejectionObject(a.run, result.reason);
     }
     return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }
@@ -265,8 +293,9 @@ std::string csvHeader() {
 }
 
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message) {
+                                      std::string& message, PictureResolution* resolution) {
     LoadedPicture loaded = readPictureFile(files, path, PictureSize::FitToPage);
+    if (resolution) *resolution = loaded.resolution;
     if (!loaded.raster) {
         const bool missing = loaded.failure == PictureLoadFailure::Missing;
         // Copies: a reference to a member would bring the whole catalogue into the tool.
@@ -320,9 +349,11 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
     LocalFiles files;
     Manuscript manuscript;
     manuscript.name = result.name;
-    auto raster = loadPictureFile(files, path, options.french, result.message);
+    auto raster =
+        loadPictureFile(files, path, options.french, result.message, &manuscript.resolution);
     AnalysisResult run;
-    HeightSource source = options.height ? HeightSource::Option : HeightSource::Default;
+    HeightSource& source = result.heightSource;
+    source = options.height ? HeightSource::Option : HeightSource::Default;
     if (raster) {
         manuscript.raster = std::move(*raster);
         // The heights file is only read: the batch tool never writes it.
@@ -332,7 +363,11 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
                 source = HeightSource::HeightsFile;
             }
         }
-        if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
+        if (manuscript.realHeightCm <= 0) {
+            manuscript.realHeightCm = proposedRealHeightCm(manuscript);
+            if (!options.height && heightFromResolutionCm(manuscript.resolution))
+                source = HeightSource::Resolution;
+        }
         // The height as the options dialog would confirm it, through its text.
         manuscript.realHeightCm =
             realHeightFromText(formatHeight(options.height.value_or(manuscript.realHeightCm)));
@@ -357,6 +392,7 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
             result.outcome =
                 run.record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
             result.message = analysisImpossibleText(options.french);
+            result.reason = refusalReasonText(run, options.french);
         }
     }
     describe(result, {result, options, manuscript, run, source});

@@ -30,8 +30,9 @@ inline bool isDesignedFormat(OutputFormat format) {
 
 struct PictureOptions {
     bool french = false;
-    std::optional<double> height;  // cm; otherwise the heights file's record, otherwise 5
-    AnalysisOptions options;       // its realHeightCm is replaced by the height chosen
+    // cm; otherwise the heights file's record, the file's resolution, or 5
+    std::optional<double> height;
+    AnalysisOptions options;                   // its realHeightCm is replaced by the height chosen
     OutputFormat format = OutputFormat::Text;  // Json and Csv also describe the run
 };
 
@@ -44,10 +45,12 @@ enum class PictureOutcome {
 
 struct PictureResult {
     PictureOutcome outcome = PictureOutcome::Unreadable;
-    std::string path;      // the path as given, bytes
-    std::string name;      // the file name without its directory, Windows-1252
-    ReportLines lines;     // the report, Windows-1252, for Report
-    std::string message;   // Windows-1252, for every other outcome
+    std::string path;     // the path as given, bytes
+    std::string name;     // the file name without its directory, Windows-1252
+    ReportLines lines;    // the report, Windows-1252, for Report
+    std::string message;  // Windows-1252, for every other outcome
+    std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps
+    HeightSource heightSource = HeightSource::Default;
     std::string json;      // UTF-8, one line ended by LF, with OutputFormat::Json
     std::string csvRow;    // UTF-8, one row ended by LF, with OutputFormat::Csv
     std::string document;  // the PDF, HTML or SVG bytes of a Report, with those formats
@@ -65,9 +68,11 @@ PictureResult unreadablePicture(const std::string& path, const std::string& mess
                                 const PictureOptions& options);
 
 // Reads a picture as the desktop's Load does: reduced to fit the page when larger, then made
-// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure.
+// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, and `resolution`,
+// when given, to the one the file states.
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message);
+                                      std::string& message,
+                                      PictureResolution* resolution = nullptr);
 
 // Analyses one picture file. `heights`, when given, is only read (for the height of a file
 // without --height); it is never written.

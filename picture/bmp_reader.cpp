@@ -55,6 +55,7 @@ struct Header {
     unsigned planes = 0, bpp = 0;
     uint32_t compression = kRgb;
     uint32_t coloursUsed = 0;
+    int32_t pixelsPerMetreY = 0;      // biYPelsPerMeter; 0 in a core header
     std::array<uint32_t, 3> masks{};  // red, green, blue
     size_t tableStart = 0;            // first byte after the header and any masks
     unsigned paletteEntrySize = 4;
@@ -90,6 +91,7 @@ bool readHeader(std::span<const uint8_t> bytes, Header& h, DecodeError& error) {
         h.planes = u16(&f[12]);
         h.bpp = u16(&f[14]);
         h.compression = u32(&f[16]);
+        h.pixelsPerMetreY = static_cast<int32_t>(u32(&f[28]));
         h.coloursUsed = u32(&f[32]);
         if (h.height < 0) {
             h.topDown = true;
@@ -303,6 +305,7 @@ std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError
     pic.width = w;
     pic.height = ht;
     pic.twoColour = h.bpp == 1 || colours == 2;
+    pic.pixelsPerMetreY = std::max(h.pixelsPerMetreY, 0);
     // Index 1 past a one-colour palette is black (0).
     if (pic.twoColour) pic.paperLevel = std::max(grey[0], grey[1]);
 

@@ -99,6 +99,11 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     GreyPicture picture;
     picture.width = image.width();
     picture.height = image.height();
+    // PNG pHYs, JPEG JFIF, TIFF. A file that states none reads as a new QImage's resolution
+    // (the screen's, or 100 dpi without one), which is then no statement.
+    static const int defaultPixelsPerMetre = QImage(1, 1, QImage::Format_Mono).dotsPerMeterY();
+    if (image.dotsPerMeterY() != defaultPixelsPerMetre)
+        picture.pixelsPerMetreY = image.dotsPerMeterY();
     picture.twoColour = image.format() == QImage::Format_Mono ||
                         image.format() == QImage::Format_MonoLSB ||
                         (image.format() == QImage::Format_Indexed8 && image.colorCount() == 2);

@@ -19,6 +19,7 @@ struct GreyPicture {
     // Of a two-colour picture: the grey level of the lighter palette colour, the paper; every
     // level below it is ink (so none when the two colours have the same level).
     uint8_t paperLevel = 255;
+    int pixelsPerMetreY = 0;  // vertical resolution the file states, px/m; 0 when none
 };
 
 enum class DecodeError {

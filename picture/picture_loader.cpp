@@ -1,10 +1,27 @@
 #include "picture/picture_loader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "picture/page_preparation.h"
 
 namespace scriptal {
+namespace {
+
+// The vertical resolution a BMP's info header states, px/m (biYPelsPerMeter); 0 for a core
+// header, a negative value or any other format (a PCX's fields say nothing of the paper).
+int bmpPixelsPerMetreY(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 46 || bytes[0] != 'B' || bytes[1] != 'M') return 0;
+    const auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                     static_cast<uint32_t>(bytes[at + 3]) << 24);
+    };
+    if (u32(14) < 40) return 0;
+    return std::max(static_cast<int32_t>(u32(42)), 0);
+}
+
+}  // namespace
 
 LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size) {
     LoadedPicture loaded;
@@ -12,6 +29,7 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
     const int widest = size == PictureSize::AsStored ? kMaxPictureSide : kPageWidthPx;
     const int highest = size == PictureSize::AsStored ? kMaxPictureSide : kPageHeightPx;
     if (std::optional<Raster> direct = decodeTwoColourRaster(bytes, widest, highest)) {
+        loaded.resolution = {bmpPixelsPerMetreY(bytes), direct->height()};
         loaded.raster = std::move(direct);
         return loaded;
     }
@@ -20,6 +38,7 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
         loaded.failure = PictureLoadFailure::Undecodable;
         return loaded;
     }
+    loaded.resolution = {grey->pixelsPerMetreY, grey->height};
     if (size == PictureSize::AsStored) {
         loaded.raster = toRaster(*grey);
     } else if (grey->twoColour) {

@@ -10,6 +10,7 @@
 
 #include "picture/file_size_limit.h"
 #include "picture/picture_decoder.h"
+#include "picture/picture_resolution.h"
 #include "picture/raster.h"
 
 namespace scriptal {
@@ -43,6 +44,7 @@ struct LoadedPicture {
     std::optional<Raster> raster;
     PictureLoadFailure failure = PictureLoadFailure::None;
     DecodeError decodeError = DecodeError::None;  // what was wrong, for Undecodable
+    PictureResolution resolution = {};  // as the file states it; a PCX file's is never read
 };
 
 // Decodes a picture file's bytes and makes its 1-bit raster; with FitToPage a picture larger

@@ -118,6 +118,9 @@ class Dialogs {
     virtual ~Dialogs() = default;
     // A message box titled "Scriptal".
     virtual MessageAnswer messageBox(const std::string& text, MessageKind kind) = 0;
+    // The same with a further text under the message (why, what helps); "" for none.
+    virtual MessageAnswer messageBox(const std::string& text, const std::string& detail,
+                                     MessageKind kind) = 0;
     // Shows the box and waits until a push button closes it; document windows keep
     // repainting and menu commands given meanwhile are discarded.
     virtual DialogResult runModal(const DialogSpec& form) = 0;

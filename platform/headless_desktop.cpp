@@ -132,7 +132,12 @@ int HeadlessDesktop::popupMenu(int x, int y, const std::vector<std::string>& ent
 // ---- Dialogs ----
 
 MessageAnswer HeadlessDesktop::messageBox(const std::string& text, MessageKind kind) {
-    messages.push_back({text, kind});
+    return messageBox(text, "", kind);
+}
+
+MessageAnswer HeadlessDesktop::messageBox(const std::string& text, const std::string& detail,
+                                          MessageKind kind) {
+    messages.push_back({text, kind, detail});
     if (!messageAnswers.empty()) {
         const MessageAnswer answer = messageAnswers.front();
         messageAnswers.pop_front();

@@ -46,6 +46,7 @@ class HeadlessDesktop : public Desktop,
     struct Message {
         std::string text;
         MessageKind kind;
+        std::string detail;  // the text under the message, "" for none
     };
     struct DrawOp {
         enum Kind { Point, Line, Rectangle } kind;
@@ -150,6 +151,8 @@ class HeadlessDesktop : public Desktop,
 
     // ---- Dialogs ----
     MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
+    MessageAnswer messageBox(const std::string& text, const std::string& detail,
+                             MessageKind kind) override;
     DialogResult runModal(const DialogSpec& form) override;
     void showModeless(const DialogSpec& form) override;
     void closeBox(int box) override;

@@ -40,6 +40,13 @@ struct MessageCatalogue {
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
     // rejected, impossible, unreadable, seconds.
     Bilingual notRegularFile, standardOutput, batchSummary;
+    // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
+    Bilingual oneHeightAssumed, heightsAssumed;
+
+    // Why a run gave no report, under its message: the test failed with the value found (%1)
+    // and the range expected (%2 to %3), then what usually helps.
+    Bilingual inkDensityRefusal, lowInkAdvice, highInkAdvice, strokesRefusal, fewStrokesAdvice,
+        manyStrokesAdvice, noTextLineFound;
 
     // The picture dialog and the report's text-file dialog.
     Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, allPicturesFilter,
@@ -124,6 +131,30 @@ inline constexpr MessageCatalogue kMessages{
     .batchSummary =
         {"%1 images : %2 analysées, %3 refusées, %4 impossibles, %5 illisibles, en %6 s.",
          "%1 pictures: %2 reported, %3 rejected, %4 impossible, %5 unreadable, in %6 s."},
+    .oneHeightAssumed = {"1 image n'avait pas de hauteur réelle connue : 5 cm admis ; donnez "
+                         "--height.",
+                         "1 picture had no known real height: 5 cm assumed; give --height."},
+    .heightsAssumed = {"%1 images n'avaient pas de hauteur réelle connue : 5 cm admis ; donnez "
+                       "--height.",
+                       "%1 pictures had no known real height: 5 cm assumed; give --height."},
+    .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
+                          "attendus.",
+                          "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},
+    .lowInkAdvice = {"Une numérisation plus foncée, ou une image recadrée sur l'écriture, peut "
+                     "aider.",
+                     "A darker scan, or a picture cropped to the writing, may help."},
+    .highInkAdvice = {"Une numérisation plus claire ou l'option \"Eliminer les pixels isolés de "
+                      "l'image\" peut aider.",
+                      "A lighter scan or the option \"Clean isolated pixels\" may help."},
+    .strokesRefusal = {"Jusqu'à %1 traits coupent une rangée de pixels par 100 colonnes ; de %2 à "
+                       "%3 sont attendus.",
+                       "Up to %1 strokes cross a row per 100 columns; %2 to %3 is expected."},
+    .fewStrokesAdvice = {"Une image de lignes d'écriture entières, et non de quelques mots, peut "
+                         "aider.",
+                         "A picture of whole lines of writing, not of a few words, may help."},
+    .manyStrokesAdvice = {"Recadrez l'image sur moins de lignes d'écriture.",
+                          "Crop the picture to fewer lines of writing."},
+    .noTextLineFound = {"Aucune ligne d'écriture n'a été trouvée.", "No text line was found."},
 
     .pictureDialogTitle = {"Choix d'une image", "Choose a picture"},
     .pcxFilesFilter = {"Fichiers .PCX", "PCX files"},

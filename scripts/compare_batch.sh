@@ -4,9 +4,10 @@
 # A run that takes more than a minute counts as a difference (status 124).
 # Text reports and exit statuses are compared byte for byte. Before the comparison, both
 # sides' standard error and JSON are reduced to what the last release also wrote: messages
-# name the picture by its file name (not the path as given) and the closing summary line is
-# dropped; JSON objects lose the members added since (version, options, realHeightSource,
-# mmPerPixel, marks, variables' name and counts, passes' medianZoneHeightMm and interlineMm, margins'
+# name the picture by its file name (not the path as given), a refusal's message loses the
+# reason after it and the closing summary line is dropped; JSON objects lose the members added
+# since (version, options, heightSource, rejectedBy, mmPerPixel, marks, variables' name and
+# counts, passes' medianZoneHeightMm and interlineMm, margins'
 # leftMm and rightMm), their file becomes its file name, and the margins' left and right lists
 # lose the lines without a margin (0 in both), which the last release wrote as padding.
 # Usage: scripts/compare_batch.sh OLD_BINARY NEW_BINARY
@@ -28,16 +29,19 @@ option_sets=(
     "--lang fr --height 3"
 )
 
-# Standard error as the last release wrote it: messages start with the file name, no summary.
+# Standard error as the last release wrote it: messages start with the file name, a refusal's
+# message ends the line, no summary.
 plain_stderr() {
-    sed -E -e '/^scriptal-report: [0-9]+ (pictures:|images :) /d' -e 's|^[^:]*/([^/:]*: )|\1|' "$1"
+    sed -E -e '/^scriptal-report: [0-9]+ (pictures:|images :) /d' -e 's|^[^:]*/([^/:]*: )|\1|' \
+        -e 's/(not possible\.|document impossible\.) .*$/\1/' "$1"
 }
 
 # JSON lines reduced to the members the last release wrote, keys sorted.
 plain_json() {
     python3 - "$1" <<'PY'
 import json, os, sys
-added = ["version", "options", "realHeightSource", "mmPerPixel", "marks"]
+added = ["version", "options", "realHeightSource", "heightSource", "rejectedBy", "mmPerPixel",
+         "marks"]
 for line in open(sys.argv[1], encoding="utf-8"):
     o = json.loads(line)
     for key in added:

@@ -6,6 +6,7 @@
 #include "analysis/heights_file.h"
 #include "platform/box_centring.h"
 #include "platform/message_catalogue.h"
+#include "report/refusal_text.h"
 #include "shell/options_dialog.h"
 #include "shell/report_outputs.h"
 #include "shell/slots_and_windows.h"
@@ -110,7 +111,8 @@ AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
     AnalysisResult result = runAnalysis(manuscript.raster, options, feedback);
     if (result.outcome == AnalysisOutcome::Rejected ||
         result.outcome == AnalysisOutcome::NoTextLine)
-        desktop.dialogs().messageBox(analysisImpossibleText(french), MessageKind::Notice);
+        desktop.dialogs().messageBox(analysisImpossibleText(french),
+                                     refusalReasonText(result, french), MessageKind::Notice);
     return result;
 }
 

@@ -104,6 +104,7 @@ void loadPicture(ShellState& state, Desktop& desktop) {
         return;
     }
     slot.manuscript.raster = std::move(*loaded.raster);
+    slot.manuscript.resolution = loaded.resolution;
     slot.manuscript.imageWindow = imageWindowOf(chosenSlot);
     slot.slotNumber = chosenSlot;  // marks the slot loaded
     desktop.drawing().setPicture(imageWindowOf(chosenSlot), slot.manuscript.raster);

@@ -80,8 +80,9 @@ std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored,
                            MessageKind::Notice);
         heightsUnreadableTold = true;
     }
-    // The default stays in the slot even when the dialog is cancelled.
-    if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = kDefaultRealHeightCm;
+    // Without a record, the height the file's resolution gives, else 5 cm; it stays in the
+    // slot even when the dialog is cancelled.
+    if (manuscript.realHeightCm <= 0) manuscript.realHeightCm = proposedRealHeightCm(manuscript);
 
     const DialogResult result =
         dialogs.runModal(optionsDialog(stored, manuscript, desktop.windows(), french, popup));

@@ -23,13 +23,6 @@ constexpr double kDegrees = 57.29577951308232;
 // gets here is cycling without repeating a line exactly.
 constexpr int kMostPasses = 1000;
 
-// A density or a stroke count that cannot be handwriting.
-bool rejected(const AnalysisState& state) {
-    const int w = state.lastInkColumn - state.firstInkColumn + 1;
-    const double t = static_cast<double>(100 * state.pageMostInkRunsPerRow) / w;
-    return state.inkDensity <= 0.05 || state.inkDensity >= 0.2 || t < 5 || t > 15;
-}
-
 // A line across the text line from the upper front down to the base line, at `column`,
 // in picture coordinates.
 void drawSegmentMark(AnalysisFeedback& feedback, const AnalysisState& state, int column) {
@@ -100,6 +93,16 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
 
 }  // namespace
 
+std::optional<PageRefusal> pageRefusal(const AnalysisState& state) {
+    // A density or a stroke count that cannot be handwriting; the limits are refused.
+    if (state.inkDensity <= 0.05 || state.inkDensity >= 0.2)
+        return PageRefusal{PageTest::InkDensity, state.inkDensity, 0.05, 0.2};
+    const int w = state.lastInkColumn - state.firstInkColumn + 1;
+    const double t = static_cast<double>(100 * state.pageMostInkRunsPerRow) / w;
+    if (t < 5 || t > 15) return PageRefusal{PageTest::StrokesPer100Columns, t, 5, 15};
+    return std::nullopt;
+}
+
 AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
                            AnalysisFeedback& feedback) {
     AnalysisResult result;
@@ -122,7 +125,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
         result.outcome = AnalysisOutcome::Stopped;
         return result;
     }
-    if (rejected(state)) {
+    if (pageRefusal(state)) {
         result.outcome = AnalysisOutcome::Rejected;
         return result;
     }

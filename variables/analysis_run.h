@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis_feedback.h"
@@ -51,6 +52,23 @@ struct AnalysisResult {
     VariableState variables;  // the variable table, margins and the last line's median zone
     RunRecord record;
 };
+
+// The page tests a picture must pass before its lines are looked for.
+enum class PageTest {
+    InkDensity,            // ink pixels over the ink area's pixels
+    StrokesPer100Columns,  // the most ink runs of a row, per 100 columns of the ink area
+};
+
+// The first page test a picture failed: the value measured and the range a page of
+// handwriting lies in (a density at either limit is refused, a stroke count passes).
+struct PageRefusal {
+    PageTest test = PageTest::InkDensity;
+    double value = 0;
+    double lowest = 0, highest = 0;
+};
+
+// The refusal of a page whose digitization left `state`, or nothing when it passes.
+std::optional<PageRefusal> pageRefusal(const AnalysisState& state);
 
 // The digitization, the rejection test and the line loop from the bottom of the page up, then
 // the margins and the closing conversion to percentages. The cleaning may change `picture`.

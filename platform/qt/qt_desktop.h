@@ -111,6 +111,8 @@ class QtDesktop : public Desktop,
 
     // ---- Dialogs ----
     MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
+    MessageAnswer messageBox(const std::string& text, const std::string& detail,
+                             MessageKind kind) override;
     DialogResult runModal(const DialogSpec& box) override;
     void showModeless(const DialogSpec& box) override;
     void closeBox(int box) override;

@@ -20,12 +20,19 @@ QString qtext(const std::string& cp1252) {
 }  // namespace
 
 MessageAnswer QtDesktop::messageBox(const std::string& text, MessageKind kind) {
+    return messageBox(text, "", kind);
+}
+
+MessageAnswer QtDesktop::messageBox(const std::string& text, const std::string& detail,
+                                    MessageKind kind) {
     const bool asks = kind == MessageKind::Confirmation || kind == MessageKind::Question;
     QMessageBox::Icon icon = QMessageBox::Critical;
     if (kind == MessageKind::Question) icon = QMessageBox::Question;
     if (kind == MessageKind::Information) icon = QMessageBox::Information;
     QMessageBox box(icon, QStringLiteral("Scriptal"), qtext(text),
                     asks ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, frame_.get());
+    // Shown at once under the message, not behind a button as a detailed text would be.
+    if (!detail.empty()) box.setInformativeText(qtext(detail));
     box.setDefaultButton(asks ? QMessageBox::No : QMessageBox::Ok);
     if (french_ && asks) {
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));

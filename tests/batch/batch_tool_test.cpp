@@ -578,7 +578,7 @@ TEST_F(BatchTool, TheHeightIsAFinitePositiveNumber) {
         ASSERT_EQ(r.status, 0) << c.typed << r.err;
         const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
         EXPECT_EQ(o["realHeightCm"].toDouble(), c.cm) << c.typed;
-        EXPECT_EQ(o["realHeightSource"].toString(), "option");
+        EXPECT_EQ(o["heightSource"].toString(), "option");
     }
 }
 
@@ -627,7 +627,9 @@ TEST_F(BatchTool, MessagesNameThePathAsGiven) {
     const ToolRun r = run({(dir / "BLANK.BMP").string(), (dir / "MISSING.PCX").string()});
     EXPECT_EQ(withoutSummary(r.err),
               (dir / "BLANK.BMP").string() +
-                  ": Graphological analysis of this picture not possible.\n" +
+                  ": Graphological analysis of this picture not possible. Ink covers 0.0 % of the "
+                  "writing's area; 5 to 20 % is expected. A darker scan, or a picture cropped to "
+                  "the writing, may help.\n" +
                   (dir / "MISSING.PCX").string() + ": This file doesn't exist !\n");
 
     // The JSON's file is the path as text: UTF-8 as given, or a name of an older system read as
@@ -693,7 +695,10 @@ TEST_F(BatchTool, QuietRunsSayNothingAndOthersEndWithASummary) {
     const std::string counts =
         "scriptal-report: 3 pictures: 1 reported, 1 rejected, 0 impossible, 1 unreadable, in ";
     EXPECT_EQ(told.err.substr(at, counts.size()), counts);
-    EXPECT_EQ(told.err.substr(told.err.size() - 4), " s.\n");
+    // The sample and the blank page carry no resolution: 5 cm, said once at the end.
+    const std::string assumed =
+        " s. 2 pictures had no known real height: 5 cm assumed; give --height.\n";
+    EXPECT_EQ(told.err.substr(told.err.size() - assumed.size()), assumed);
     std::vector<std::string> fr = {"--lang", "fr"};
     fr.insert(fr.end(), pictures.begin(), pictures.end());
     EXPECT_NE(run(fr).err.find("scriptal-report: 3 images : 1 analys\xC3\xA9"
@@ -761,6 +766,160 @@ TEST_F(BatchTool, TablesAndJsonOfAHundredPagesFollowTheirDocumentation) {
          dir / "runs.json", dir / "runs.csv", source + "/README.md", "100"},
         dir / "check.txt");
     EXPECT_EQ(checked, 0) << slurp(dir / "check.txt");
+}
+
+}  // namespace
+}  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+QJsonObject jsonOf(const std::string& line) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+}
+
+TEST_F(BatchTool, TheHeightIsTheOptionsTheRecordsTheResolutionsOrFiveCm) {
+    const std::string page = testing::encodeBmp1(testing::makePage(testing::PageSpec{}));
+    ASSERT_EQ(testing::makePage(testing::PageSpec{}).height(), 480);
+    spit(dir / "AT300.BMP", testing::withBmpResolution(page, 11811));
+    spit(dir / "AT72.BMP", testing::withBmpResolution(page, 2835));
+    spit(dir / "AT96.BMP", testing::withBmpResolution(page, 3780));
+    spit(dir / "NONE.BMP", testing::withBmpResolution(page, 0));
+    spit(dir / "RECORDED.BMP", testing::withBmpResolution(page, 11811));
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    spit(heights, "\"RECORDED.BMP\",20\r\n");
+    const struct {
+        std::string picture;
+        std::vector<std::string> options;
+        double cm;
+        const char* source;
+    } cases[] = {
+        {(dir / "AT300.BMP").string(), {}, 4.1, "resolution"},  // 480 rows at 300 dpi
+        {(dir / "AT72.BMP").string(), {}, 5, "default"},        // a camera's
+        {(dir / "AT96.BMP").string(), {}, 5, "default"},        // a screen's
+        {(dir / "NONE.BMP").string(), {}, 5, "default"},
+        {(dir / "AT300.BMP").string(), {"--height", "12"}, 12, "option"},
+        {(dir / "RECORDED.BMP").string(), {}, 20, "heightsFile"},
+        {(dir / "RECORDED.BMP").string(), {"--height", "12"}, 12, "option"},
+        // 633 rows at 300 dpi, reduced to 480 for the analysis.
+        {kData + "/photos/scan_tdp_AN_0001.jpg", {}, 5.4, "resolution"},
+        {kData + "/pictures/png8.png", {}, 5, "default"},      // 72 dpi
+        {kData + "/pages/tdp_AN_0056.pcx", {}, 5, "default"},  // its 480 dpi is its size
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--json"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(c.picture);
+        const ToolRun r = run(args);
+        const QJsonObject o = jsonOf(r.out);
+        EXPECT_EQ(o["realHeightCm"].toDouble(), c.cm) << c.picture << r.out;
+        EXPECT_EQ(o["heightSource"].toString(), c.source) << c.picture;
+        EXPECT_FALSE(o.contains("realHeightSource"));
+    }
+
+    // The CSV says the same; the closing line counts the pictures at 5 cm, once.
+    const ToolRun table = run({"--format", "csv", (dir / "AT300.BMP").string(),
+                               (dir / "AT72.BMP").string(), (dir / "NONE.BMP").string()});
+    EXPECT_NE(table.out.find("AT300.BMP,report,,4.1,resolution,"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("AT72.BMP,report,,5,default,"), std::string::npos);
+    const size_t note = table.err.find(
+        "2 pictures had no known real height: 5 cm assumed; give "
+        "--height.\n");
+    EXPECT_NE(note, std::string::npos) << table.err;
+    EXPECT_EQ(table.err.find("real height", note + 40), std::string::npos) << table.err;
+    const ToolRun fr =
+        run({"--lang", "fr", (dir / "AT300.BMP").string(), (dir / "NONE.BMP").string()});
+    EXPECT_NE(fr.err.find(" 1 image n'avait pas de hauteur r\xC3\xA9"
+                          "elle connue : 5 cm admis ; donnez --height.\n"),
+              std::string::npos)
+        << fr.err;
+    // Nothing to say when every picture has its height.
+    EXPECT_EQ(run({(dir / "AT300.BMP").string(), (dir / "RECORDED.BMP").string()})
+                  .err.find("real height"),
+              std::string::npos);
+}
+
+TEST_F(BatchTool, ARefusalSaysWhichTestRefusedItByHowMuchAndWhatHelps) {
+    Raster black = Raster::blank(200, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) black.setInk(x, y, true);
+    // 1 px strokes every 6 px: 17 strokes per 100 columns; 3 px strokes every 25 px: 4.
+    Raster dense = Raster::blank(200, 100), sparse = Raster::blank(200, 100);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 2; x < 198; x += 6) dense.setInk(x, y, true);
+        for (int x = 5; x < 190; x += 25)
+            for (int i = 0; i < 3; ++i) sparse.setInk(x + i, y, true);
+    }
+    Raster ruled = testing::makePage(testing::PageSpec{});
+    for (int y = 420; y < 423; ++y)
+        for (int x = 40; x < 600; ++x) ruled.setInk(x, y, true);
+    const struct {
+        const char* name;
+        Raster picture;
+        const char* outcome;
+        const char* test;
+        double lowest, highest;
+        std::string reason;
+    } cases[] = {
+        {"BLANK.BMP", Raster::blank(200, 100), "rejected", "inkDensity", 0.05, 0.2,
+         "Ink covers 0.0 % of the writing's area; 5 to 20 % is expected. A darker scan, or a "
+         "picture cropped to the writing, may help."},
+        {"BLACK.BMP", black, "rejected", "inkDensity", 0.05, 0.2,
+         "Ink covers 100.0 % of the writing's area; 5 to 20 % is expected. A lighter scan or "
+         "the option \"Clean isolated pixels\" may help."},
+        {"DENSE.BMP", dense, "rejected", "strokesPer100Columns", 5, 15,
+         "strokes cross a row per 100 columns; 5 to 15 is expected. Crop the picture to fewer "
+         "lines of writing."},
+        {"SPARSE.BMP", sparse, "rejected", "strokesPer100Columns", 5, 15,
+         "strokes cross a row per 100 columns; 5 to 15 is expected. A picture of whole lines of "
+         "writing, not of a few words, may help."},
+        {"RULED.BMP", ruled, "impossible", "textLine", 0, 0, "No text line was found."},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = dir / c.name;
+        spit(path, testing::encodeBmp1(c.picture));
+        const ToolRun r = run({"--json", path.string()});
+        EXPECT_EQ(r.status, 1) << c.name;
+        // Standard error: the message, then on the same line why and what helps.
+        const std::string line =
+            path.string() + ": Graphological analysis of this picture not possible. ";
+        ASSERT_EQ(r.err.rfind(line, 0), 0u) << c.name << ": " << r.err;
+        const std::string reason = r.err.substr(line.size(), r.err.size() - line.size() - 1);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+        EXPECT_EQ(r.err.back(), '\n');
+
+        const QJsonObject o = jsonOf(r.out);
+        EXPECT_EQ(o["outcome"].toString(), c.outcome) << c.name;
+        const QJsonObject by = o["rejectedBy"].toObject();
+        EXPECT_EQ(by["test"].toString(), c.test) << c.name;
+        EXPECT_EQ(by["reason"].toString().toStdString(), reason) << c.name;
+        if (std::string(c.test) == "textLine") {
+            EXPECT_FALSE(by.contains("value")) << c.name;
+            continue;
+        }
+        EXPECT_EQ(by["lowest"].toDouble(), c.lowest) << c.name;
+        EXPECT_EQ(by["highest"].toDouble(), c.highest) << c.name;
+        const double value = by["value"].toDouble();
+        EXPECT_TRUE(value <= c.lowest || value > c.highest) << c.name << ": " << value;
+        if (std::string(c.test) == "inkDensity") {
+            EXPECT_EQ(value, o["density"].toDouble());
+        }
+    }
+    // In French, with a decimal comma.
+    const ToolRun fr = run({"--lang", "fr", (dir / "DENSE.BMP").string()});
+    EXPECT_NE(fr.err.find("DENSE.BMP: Analyse graphologique de ce document impossible. Jusqu'\xC3"
+                          "\xA0 17,"),
+              std::string::npos)
+        << fr.err;
+    EXPECT_NE(fr.err.find(" traits coupent une rang\xC3\xA9"
+                          "e de pixels par 100 colonnes ; de 5 "
+                          "\xC3\xA0 15 sont attendus. Recadrez l'image sur moins de lignes "
+                          "d'\xC3\xA9\x63riture.\n"),
+              std::string::npos)
+        << fr.err;
+    // A report carries no rejection.
+    EXPECT_FALSE(jsonOf(run({"--json", SCRIPTAL_SAMPLE}).out).contains("rejectedBy"));
 }
 
 }  // namespace

@@ -45,12 +45,27 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
         }
         EXPECT_EQ(std::string(text.fr).empty(), std::string(text.en).empty()) << text.en;
     };
-    for (const Bilingual* text :
-         {&kMessages.savingSetupNotice, &kMessages.scanningAndCleaningNotice,
-          &kMessages.fileMissing, &kMessages.analysisImpossible, &kMessages.reportCopied,
-          &kMessages.cleaningLabel, &kMessages.occupiedMemoryLabel, &kMessages.outputMenuEntries,
-          &kMessages.resumedScanningAndCleaningNotice, &kMessages.stopScanQuestion,
-          &kMessages.heightNotRecorded, &kMessages.heightsFileUnreadable})
+    for (const Bilingual* text : {&kMessages.savingSetupNotice,
+                                  &kMessages.scanningAndCleaningNotice,
+                                  &kMessages.fileMissing,
+                                  &kMessages.analysisImpossible,
+                                  &kMessages.reportCopied,
+                                  &kMessages.cleaningLabel,
+                                  &kMessages.occupiedMemoryLabel,
+                                  &kMessages.outputMenuEntries,
+                                  &kMessages.resumedScanningAndCleaningNotice,
+                                  &kMessages.stopScanQuestion,
+                                  &kMessages.heightNotRecorded,
+                                  &kMessages.heightsFileUnreadable,
+                                  &kMessages.oneHeightAssumed,
+                                  &kMessages.heightsAssumed,
+                                  &kMessages.inkDensityRefusal,
+                                  &kMessages.lowInkAdvice,
+                                  &kMessages.highInkAdvice,
+                                  &kMessages.strokesRefusal,
+                                  &kMessages.fewStrokesAdvice,
+                                  &kMessages.manyStrokesAdvice,
+                                  &kMessages.noTextLineFound})
         check(*text);
     for (const Bilingual& item : kMessages.menuItems) check(item);
     EXPECT_EQ(fromCp1252(toCp1252(kMessages.frenchLabel)), kMessages.frenchLabel);

@@ -47,4 +47,12 @@ std::string encodeBmp1(const Raster& raster) {
     return s;
 }
 
+std::string withBmpResolution(std::string bmp, int32_t pixelsPerMetre) {
+    for (size_t at : {38u, 42u})
+        for (size_t i = 0; i < 4; ++i)
+            bmp[at + i] =
+                static_cast<char>((static_cast<uint32_t>(pixelsPerMetre) >> (8 * i)) & 0xFF);
+    return bmp;
+}
+
 }  // namespace scriptal::testing

@@ -1,6 +1,7 @@
 // A minimal 1-bit BMP encoder for test and benchmark pictures (black at palette index 0).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "picture/raster.h"
@@ -8,5 +9,8 @@
 namespace scriptal::testing {
 
 std::string encodeBmp1(const Raster& raster);
+
+// A BMP file's bytes stating `pixelsPerMetre` on both axes (biXPelsPerMeter, biYPelsPerMeter).
+std::string withBmpResolution(std::string bmp, int32_t pixelsPerMetre);
 
 }  // namespace scriptal::testing

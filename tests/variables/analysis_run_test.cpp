@@ -259,3 +259,46 @@ TEST(AnalysisRun, DrawsTheFeedbackOnTheImageWindow) {
 
 }  // namespace
 }  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// The page tests at their limits: a density at either limit is refused, a stroke count at
+// either limit passes; the density is tested first.
+TEST(PageRefusal, NamesTheFirstTestFailedWithItsValueAndRange) {
+    const struct {
+        double density;
+        int mostRunsPerRow;  // over an ink area 200 columns wide
+        std::optional<PageTest> test;
+        double value;
+    } cases[] = {
+        {0.1, 20, std::nullopt, 0},
+        {0.05, 20, PageTest::InkDensity, 0.05},
+        {0.0501, 20, std::nullopt, 0},
+        {0.2, 20, PageTest::InkDensity, 0.2},
+        {0.1999, 20, std::nullopt, 0},
+        {0.1, 10, std::nullopt, 0},  // 5 per 100 columns
+        {0.1, 9, PageTest::StrokesPer100Columns, 4.5},
+        {0.1, 30, std::nullopt, 0},  // 15
+        {0.1, 31, PageTest::StrokesPer100Columns, 15.5},
+        {0.3, 31, PageTest::InkDensity, 0.3},
+    };
+    for (const auto& c : cases) {
+        AnalysisState state;
+        state.inkDensity = c.density;
+        state.firstInkColumn = 11;
+        state.lastInkColumn = 210;
+        state.pageMostInkRunsPerRow = c.mostRunsPerRow;
+        const std::optional<PageRefusal> refusal = pageRefusal(state);
+        ASSERT_EQ(refusal.has_value(), c.test.has_value()) << c.density << " " << c.mostRunsPerRow;
+        if (!refusal) continue;
+        EXPECT_EQ(refusal->test, *c.test);
+        EXPECT_DOUBLE_EQ(refusal->value, c.value);
+        const bool density = *c.test == PageTest::InkDensity;
+        EXPECT_EQ(refusal->lowest, density ? 0.05 : 5);
+        EXPECT_EQ(refusal->highest, density ? 0.2 : 15);
+    }
+}
+
+}  // namespace
+}  // namespace scriptal
