@@ -72,8 +72,6 @@ class Windows {
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
     virtual Rect deskRect() const = 0;  // the frame's client area in screen coordinates
-    virtual void tile() = 0;
-    virtual void cascade() = 0;
     // The report window's list box: shows `lines` (Windows-1252) filling its client area.
     virtual void setListLines(int number, const std::vector<std::string>& lines) = 0;
     // Takes the next pending event, if any.

@@ -124,8 +124,6 @@ class HeadlessDesktop : public Desktop,
     int screenWidth() const override { return 1024; }
     int screenHeight() const override { return 768; }
     Rect deskRect() const override { return desk; }
-    void tile() override { log.push_back("tile"); }
-    void cascade() override { log.push_back("cascade"); }
     void setListLines(int number, const std::vector<std::string>& lines) override;
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;

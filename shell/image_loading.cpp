@@ -105,6 +105,7 @@ void loadPicture(ShellState& state, Desktop& desktop) {
     }
     slot.manuscript.raster = std::move(*loaded.raster);
     slot.manuscript.imageWindow = imageWindowOf(chosenSlot);
+    slot.pictureFolder = state.pictureDirectory;
     slot.slotNumber = chosenSlot;  // marks the slot loaded
     desktop.drawing().setPicture(imageWindowOf(chosenSlot), slot.manuscript.raster);
     hideProgressNotice(state, desktop);

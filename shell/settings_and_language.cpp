@@ -57,7 +57,6 @@ void readSettings(ShellState& state, Desktop& desktop) {
         state.options.interpretDirection = 1;
         state.settingsBlock.fill(0);
     }
-    state.reportFileDirectory = state.pictureDirectory;
 }
 
 void fillSettingsBlock(ShellState& state) {

@@ -12,6 +12,7 @@ void resetAllSlots(ShellState& state) {
     for (ManuscriptSlot& each : state.slot) {
         each.slotNumber = -1;
         each.manuscript = Manuscript{};
+        each.pictureFolder.clear();
     }
 }
 
@@ -29,6 +30,7 @@ void emptySlot(ShellState& state, Desktop& desktop, int slot) {
     ManuscriptSlot& emptied = state.slot[slot];
     if (emptied.loaded()) desktop.drawing().releasePicture(imageWindowOf(slot));
     emptied.manuscript = Manuscript{};
+    emptied.pictureFolder.clear();
     emptied.slotNumber = -1;
 }
 

@@ -389,14 +389,6 @@ Rect QtDesktop::deskRect() const {
     return {origin.x(), origin.y(), viewport->width(), viewport->height()};
 }
 
-void QtDesktop::tile() {
-    if (mdi_) mdi_->tileSubWindows();
-}
-
-void QtDesktop::cascade() {
-    if (mdi_) mdi_->cascadeSubWindows();
-}
-
 void QtDesktop::setListLines(int number, const std::vector<std::string>& lines) {
     QListWidget* list = listBox(number);
     if (!list) return;

@@ -94,8 +94,6 @@ class QtDesktop : public Desktop,
     int screenWidth() const override;
     int screenHeight() const override;
     Rect deskRect() const override;
-    void tile() override;
-    void cascade() override;
     void setListLines(int number, const std::vector<std::string>& lines) override;
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;

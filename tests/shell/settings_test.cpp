@@ -57,7 +57,7 @@ TEST_F(SettingsTest, ReadsLanguageOptionsAndDirectory) {
     EXPECT_TRUE(s.french);
     EXPECT_EQ(s.options, (StoredAnalysisOptions{0, 1, 1}));
     EXPECT_EQ(s.pictureDirectory, pagesDir());
-    EXPECT_EQ(s.reportFileDirectory, pagesDir());
+    EXPECT_EQ(s.reportFileDirectory, "");  // no text file saved yet
     EXPECT_EQ(d.menuBar[1], "&Charger...");
 
     // A save writes 255 for French, zeros from 72 to 199 and keeps the bytes it never writes.

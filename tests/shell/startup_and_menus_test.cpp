@@ -20,7 +20,7 @@ TEST_F(ShellTest, StartsInEnglishWithTheFrameAndGreyedItems) {
     EXPECT_EQ(s.options, (StoredAnalysisOptions{1, 1, 0}));
     EXPECT_EQ(s.programDirectory, programDir());
     EXPECT_EQ(s.pictureDirectory, programDir());
-    EXPECT_EQ(s.reportFileDirectory, programDir());
+    EXPECT_EQ(s.reportFileDirectory, "");  // no text file saved yet
     ASSERT_TRUE(d.exists(1));
     EXPECT_EQ(d.windowTable[1].kind, WindowKind::Frame);
     EXPECT_EQ(d.windowTable[1].outer, (Rect{0, 0, 1024, 768}));
