@@ -233,6 +233,18 @@ class System {
     // Starts `program` with `argument` as its only argument, without a shell.
     virtual StartResult startProgram(const std::string& program, const std::string& argument) = 0;
     virtual std::string programPath() const = 0;  // full path of the program's own file
+    // The user's pictures folder, file system bytes; "" when the system has none.
+    virtual std::string picturesFolder() const { return {}; }
+    // The program's preferences beside its settings file (the full picture folder, the recent
+    // files): a text by key, "" when none.
+    virtual std::string preference(const std::string& key) const {
+        (void)key;
+        return {};
+    }
+    virtual void setPreference(const std::string& key, const std::string& value) {
+        (void)key;
+        (void)value;
+    }
 };
 
 // ---- The whole desktop --------------------------------------------------------------------

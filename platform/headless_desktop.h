@@ -102,6 +102,8 @@ class HeadlessDesktop : public Desktop,
     std::map<std::string, StartResult> programs;  // startProgram answers by program
     std::vector<std::pair<std::string, std::string>> started;
     std::string ownPath = "/opt/scriptal/scriptal";
+    std::string userPictures;                        // picturesFolder()
+    std::map<std::string, std::string> preferences;  // preference() and setPreference()
     Rect desk{0, 20, 1024, 748};
 
     // ---- Windows ----
@@ -173,6 +175,14 @@ class HeadlessDesktop : public Desktop,
     void waitTicks(int) override {}
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override { return ownPath; }
+    std::string picturesFolder() const override { return userPictures; }
+    std::string preference(const std::string& key) const override {
+        const auto it = preferences.find(key);
+        return it == preferences.end() ? std::string() : it->second;
+    }
+    void setPreference(const std::string& key, const std::string& value) override {
+        preferences[key] = value;
+    }
 
   private:
     void draw(DrawOp::Kind kind, int x1, int y1, int x2, int y2);

@@ -15,7 +15,7 @@ constexpr int kScanCodeF1 = 0x3B;
 
 void initialiseDataModel(ShellState& state, Desktop& desktop) {
     state.programDirectory = programDataDirectory(desktop.system().programPath());
-    state.pictureDirectory = state.programDirectory;
+    state.pictureDirectory = defaultPictureFolder(state, desktop);
     resetAllSlots(state);
     state.windowTitles.fill(std::string());
     state.menuItemTexts.fill(std::string());

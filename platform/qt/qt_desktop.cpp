@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTranslator>
 
 #include "platform/cp1252.h"
 #include "platform/qt/box_dialog.h"
@@ -196,8 +198,10 @@ void QtDesktop::openFrame(const Rect& outer, const std::string& title) {
     }
     ++quiet_;
     frame_->setWindowTitle(qtext(title));
+    // Maximized, so that the window manager keeps its title bar and buttons on the screen; the
+    // desk follows the client area it leaves.
     frame_->setGeometry(outer.x, outer.y, outer.width, outer.height);
-    frame_->show();
+    frame_->showMaximized();
     frame_->layout()->activate();
     --quiet_;
     table_[kFrameNumber] = Entry{WindowKind::Frame, frame_.get(), nullptr, nullptr};

@@ -30,6 +30,8 @@ class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QObject;
+class QSettings;
+class QTranslator;
 class QWidget;
 
 namespace scriptal {
@@ -114,7 +116,8 @@ class QtDesktop : public Desktop,
     void progressOn(const std::string& text) override;
     void progressOff() override;
     void setThreeDimensional(bool on) override;
-    void setFrench(bool french) override { french_ = french; }
+    // Also Qt's own dialogs (the file and print dialogs) speak the language.
+    void setFrench(bool french) override;
 
     // ---- File dialog ----
     std::string choose(const FileDialogSpec& request) override;
@@ -146,6 +149,12 @@ class QtDesktop : public Desktop,
     void waitTicks(int ticks) override;
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override;
+    std::string picturesFolder() const override;
+    std::string preference(const std::string& key) const override;
+    void setPreference(const std::string& key, const std::string& value) override;
+
+    // The preferences file (QSettings, INI format): by default the application's own.
+    void setPreferencesFile(const std::string& path);
 
     // Called by the frame and the document windows: queues an event for the handler.
     void post(const Event& event);
@@ -203,8 +212,10 @@ class QtDesktop : public Desktop,
     // The window the program itself is repainting: only such a repaint wipes the feedback
     // drawn over a picture; the desktop's own repaints (sizing, restoring) keep it.
     int programRepaint_ = -1;
-    bool french_ = false;  // message box buttons in French
-    int quiet_ = 0;        // while the program opens a window: its own size events are not reported
+    bool french_ = false;                    // message box buttons in French
+    std::unique_ptr<QTranslator> qtFrench_;  // Qt's own texts in French, while installed
+    std::unique_ptr<QSettings> preferences_;
+    int quiet_ = 0;  // while the program opens a window: its own size events are not reported
     bool busy_ = false;
     std::chrono::steady_clock::time_point lastPoll_{};
     bool pollingMouse_ = false;

@@ -132,6 +132,58 @@ TEST_F(SettingsTest, ADirectoryTooLongForItsFieldIsSavedEmpty) {
     EXPECT_EQ(readBytes(s.settingsFile).substr(200), std::string(47, 'e') + '\0');
 }
 
+TEST_F(SettingsTest, AFolderTooLongForItsFieldIsKeptWholeBesideTheSettings) {
+    start();
+    const std::string longFolder = pagesDir() + "/" + std::string(60, 'd');
+    std::filesystem::create_directories(longFolder);
+    s.pictureDirectory = longFolder;
+    command(kSaveSetupCommand);
+    EXPECT_EQ(readBytes(s.settingsFile), settingsBytes(false, 1, 1, 0, ""));
+
+    // Read back when the field is empty or a prefix of it, never over another folder.
+    const struct {
+        const char* what;
+        std::string field;
+        std::string expected;
+    } cases[] = {
+        {"empty field", "", longFolder},
+        {"a prefix", pagesDir(), longFolder},
+        {"another folder", programDir(), programDir()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings(settingsBytes(false, 1, 1, 0, c.field));
+        HeadlessDesktop fresh;
+        fresh.ownPath = d.ownPath;
+        fresh.preferences = d.preferences;
+        ShellState st;
+        st.settingsFile = s.settingsFile;
+        startShell(st, fresh);
+        EXPECT_EQ(st.pictureDirectory, c.expected);
+    }
+}
+
+TEST_F(SettingsTest, WithoutAKnownFolderLoadOpensOnTheUsersPictures) {
+    const std::string pictures = (dir / "Pictures").string();
+    std::filesystem::create_directories(pictures);
+    for (bool settings : {false, true}) {
+        SCOPED_TRACE(settings);
+        std::filesystem::remove(s.settingsFile);
+        if (settings) writeSettings(settingsBytes(false, 1, 1, 0, pagesDir() + "/gone"));
+        HeadlessDesktop fresh;
+        fresh.ownPath = d.ownPath;
+        fresh.userPictures = pictures;
+        ShellState st;
+        st.settingsFile = s.settingsFile;
+        startShell(st, fresh);
+        EXPECT_EQ(st.pictureDirectory, pictures);
+        Event load{EventKind::MenuCommand, 1, kLoadCommand, 0};
+        handleEvent(st, fresh, load);
+        ASSERT_EQ(fresh.fileDialogsShown.size(), 1u);
+        EXPECT_EQ(fresh.fileDialogsShown[0].directory, pictures);
+    }
+}
+
 TEST_F(SettingsTest, ASaveThatFailsSaysSo) {
     s.settingsFile = (dir / "no-such-dir" / "SCRIPTAL.INF").string();
     start();

@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -25,6 +27,8 @@
 
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
+#include "shell/analysis_command.h"
+#include "shell/options_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/slots_and_windows.h"
 #include "shell/startup_and_events.h"
@@ -41,6 +45,7 @@ class QtShellTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         state.settingsFile = (dir / "SCRIPTAL.INF").string();
+        desktop.setPreferencesFile((dir / "scriptal.conf").string());
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -396,6 +401,159 @@ TEST_F(QtShellTest, F1WithoutAGuideSaysSoAndTheCloseBoxQuits) {
     settle();
     EXPECT_TRUE(state.quitting);
     EXPECT_FALSE(desktop.frame()->isVisible());
+}
+
+// Presses `key` in the next modal box; a box still open 200 ms later is closed by its first
+// push button and counted in `leftOpen`.
+void pressInNextBox(Qt::Key key, int& leftOpen, std::function<void(QWidget*)> before = {}) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=, &leftOpen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        if (before) before(modal);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, key);
+        QPointer<QWidget> box = modal;
+        QTimer::singleShot(200, [box, &leftOpen] {
+            if (!box || !box->isVisible()) return;
+            ++leftOpen;
+            box->findChildren<QPushButton*>().front()->click();
+        });
+    });
+    timer->start(5);
+}
+
+TEST_F(QtShellTest, TheFrameIsMaximizedAndTheDeskIsItsClientArea) {
+    start();
+    EXPECT_TRUE(desktop.frame()->isMaximized());
+    const QWidget* viewport = desktop.desk()->viewport();
+    const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(state.deskLeft, origin.x());
+    EXPECT_EQ(state.deskTop, origin.y());
+    EXPECT_EQ(state.deskWidth, viewport->width());
+    EXPECT_EQ(state.deskHeight, viewport->height());
+}
+
+TEST_F(QtShellTest, EscapeCancelsAndReturnConfirmsEveryBox) {
+    start();
+    load(picture("A.BMP", 120, 90));
+    load(picture("B.BMP", 120, 90));
+    AnalysisCommand cmd;
+    int leftOpen = 0;
+
+    // The manuscript choice: Escape cancels, Return confirms the selection, a double click
+    // confirms the line clicked.
+    pressInNextBox(Qt::Key_Escape, leftOpen);
+    manuscriptChoiceDialog(state, desktop, cmd);
+    EXPECT_TRUE(cmd.choiceCancelled);
+    pressInNextBox(Qt::Key_Return, leftOpen);
+    manuscriptChoiceDialog(state, desktop, cmd);
+    EXPECT_FALSE(cmd.choiceCancelled);
+    EXPECT_EQ(cmd.chosenSlot, 3);
+    onModal([](QWidget* box) {
+        auto* list = box->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+    });
+    manuscriptChoiceDialog(state, desktop, cmd);
+    EXPECT_FALSE(cmd.choiceCancelled);
+    EXPECT_EQ(cmd.chosenSlot, 2);
+
+    // The analysis options: Escape cancels, Return confirms.
+    bool told = true;
+    pressInNextBox(Qt::Key_Escape, leftOpen);
+    EXPECT_FALSE(askAnalysisOptions(state.options, state.slot[2].manuscript, desktop, nullptr,
+                                    false, 1, told));
+    pressInNextBox(Qt::Key_Return, leftOpen);
+    EXPECT_TRUE(askAnalysisOptions(state.options, state.slot[2].manuscript, desktop, nullptr, false,
+                                   1, told));
+
+    // The boxes of a single OK close with Escape.
+    for (int c : {kMemoryInfoCommand, kAboutCommand, kLanguageCommand}) {
+        pressInNextBox(Qt::Key_Escape, leftOpen);
+        command(c);
+    }
+    EXPECT_EQ(leftOpen, 0);
+}
+
+TEST_F(QtShellTest, QtsOwnDialogTextsFollowTheLanguage) {
+    start(true);
+    const auto labels = [this] {
+        QStringList texts;
+        onModal([&texts](QWidget* w) {
+            for (auto* label : w->findChildren<QLabel*>()) texts << label->text();
+            for (auto* button : w->findChildren<QPushButton*>()) texts << button->text();
+            static_cast<QDialog*>(w)->reject();
+        });
+        command(kLoadCommand);
+        return texts;
+    };
+    const QStringList french = labels();
+    EXPECT_FALSE(french.contains("Look in:")) << french.join('|').toStdString();
+    EXPECT_FALSE(french.contains("Cancel")) << french.join('|').toStdString();
+    EXPECT_TRUE(french.contains(QString::fromUtf8("Voir dans :")) ||
+                french.contains(QString::fromUtf8("Regarder dans :")))
+        << french.join('|').toStdString();
+
+    desktop.setFrench(false);
+    const QStringList english = labels();
+    EXPECT_TRUE(english.contains("Look in:")) << english.join('|').toStdString();
+}
+
+TEST_F(QtShellTest, ThePictureDialogShowsTheFileItNames) {
+    start();
+    const auto filterShown = [this] {
+        QString filter;
+        onModal([&filter](QWidget* w) {
+            filter = qobject_cast<QFileDialog*>(w)->selectedNameFilter();
+            static_cast<QDialog*>(w)->reject();
+        });
+        command(kLoadCommand);
+        return filter;
+    };
+    EXPECT_TRUE(filterShown().startsWith("All pictures")) << filterShown().toStdString();
+    state.lastChosenPath = picture("PAGE.BMP", 20, 20);
+    EXPECT_TRUE(filterShown().startsWith("BMP files")) << filterShown().toStdString();
+    state.lastChosenPath = (dir / "page.pcx").string();
+    EXPECT_TRUE(filterShown().startsWith("PCX files")) << filterShown().toStdString();
+}
+
+TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
+    start();
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    const struct {
+        std::string title;
+        int width;
+    } cases[] = {{"Scriptal", 200}, {"Analysis of csaf_0001_long_name on screen", 320}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        DialogSpec box;
+        box.title = c.title;
+        box.x = 300;
+        box.y = 100;
+        box.width = c.width;
+        box.height = 120;
+        box.controls.push_back(
+            makeControl(1, ControlKind::PushButton, "OK", 10, 80, 60, 25, kDefaultButton));
+        QSize size;
+        int centre = 0;
+        onModal([&](QWidget* w) {
+            size = w->size();
+            centre = w->x() + w->width() / 2;
+            w->findChild<QPushButton*>()->click();
+        });
+        desktop.runModal(box);
+        const int needed = title.horizontalAdvance(QString::fromStdString(c.title));
+        EXPECT_GE(size.width(), std::max(c.width, needed));
+        EXPECT_EQ(size.height(), 120);
+        if (needed + 80 <= c.width) {
+            EXPECT_EQ(size.width(), c.width);
+        }
+        EXPECT_NEAR(centre, 300 + c.width / 2, 1);
+    }
 }
 
 }  // namespace
