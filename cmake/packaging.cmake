@@ -49,10 +49,7 @@ if(SCRIPTAL_BUILD_GUI)
     list(APPEND overrides
          "# The memory information box's title and menu entry, as always written (lintian names"
          "# whichever it meets first)."
-         "spelling-error-in-binary *nformations *nformation [usr/bin/scriptal]"
-         "# Built with _FORTIFY_SOURCE=2 like the batch tool: the desktop program's own code"
-         "# makes no call whose buffer size the compiler knows, so no checked call is left."
-         "hardening-no-fortify-functions [usr/bin/scriptal]")
+         "spelling-error-in-binary *nformations *nformation [usr/bin/scriptal]")
 endif()
 list(JOIN overrides "\n" overrides)
 file(WRITE ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides "${overrides}\n")

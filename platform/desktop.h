@@ -36,14 +36,20 @@ enum class EventKind {
     Moved,
     MenuCommand,
     Repaint,
-    KeyDown
+    KeyDown,
+    FilesGiven  // pictures to load: named on the command line or dropped on the frame
 };
 
 struct Event {
+    Event() = default;
+    Event(EventKind kind_, int window_, int command_ = 0, int scanCode_ = 0)
+        : kind(kind_), window(window_), command(command_), scanCode(scanCode_) {}
+
     EventKind kind = EventKind::None;
-    int window = 0;    // window number the event concerns
-    int command = 0;   // menu item number, for MenuCommand
-    int scanCode = 0;  // keyboard scan code, for KeyDown (F1 is 0x3B)
+    int window = 0;                  // window number the event concerns
+    int command = 0;                 // menu item number, for MenuCommand
+    int scanCode = 0;                // keyboard scan code, for KeyDown (F1 is 0x3B)
+    std::vector<std::string> files;  // full paths, file system bytes, for FilesGiven
 };
 
 enum class WindowKind { Frame, Image, Report };

@@ -68,6 +68,9 @@ struct MessageCatalogue {
 
     // The frame's menu bar, by menu array element.
     std::array<Bilingual, kMenuArraySize> menuItems;
+
+    // The desktop program's command line: `scriptal --help`.
+    Bilingual commandLineHelp;
 };
 
 inline constexpr MessageCatalogue kMessages{
@@ -178,6 +181,18 @@ inline constexpr MessageCatalogue kMessages{
         {"A &propos de ...", "&About Scriptal  ..."},
         {"", ""},
     }},
+    .commandLineHelp = {"Usage : scriptal [FICHIER...]\n"
+                        "Analyse graphologique de pages manuscrites numérisées.\n"
+                        "Les images nommées (BMP, PCX, PNG, JPEG, TIFF, GIF, WebP) sont chargées "
+                        "au démarrage.\n\n"
+                        "  --help     affiche cette aide et quitte\n"
+                        "  --version  affiche la version et quitte\n",
+                        "Usage: scriptal [FILE...]\n"
+                        "Graphological analysis of scanned handwritten pages.\n"
+                        "The pictures named (BMP, PCX, PNG, JPEG, TIFF, GIF, WebP) are loaded at "
+                        "start.\n\n"
+                        "  --help     show this help and exit\n"
+                        "  --version  show the version and exit\n"},
 };
 
 // The text shown or written, Windows-1252, when a run ends Rejected or NoTextLine.

@@ -1,10 +1,14 @@
 #include "platform/qt/qt_windows.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 #include <cstring>
 
 #include "platform/qt/qt_desktop.h"
@@ -93,7 +97,33 @@ void PictureView::paintEvent(QPaintEvent*) {
 
 // ---- FrameWindow ----
 
-FrameWindow::FrameWindow(QtDesktop& desktop) : desktop_(desktop) {}
+FrameWindow::FrameWindow(QtDesktop& desktop) : desktop_(desktop) {
+    setAcceptDrops(true);
+}
+
+namespace {
+
+std::vector<std::string> localFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (!data) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+}  // namespace
+
+void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void FrameWindow::dropEvent(QDropEvent* event) {
+    Event given{EventKind::FilesGiven, kFrameNumber, 0, 0};
+    given.files = localFiles(event->mimeData());
+    if (given.files.empty()) return;
+    event->acceptProposedAction();
+    desktop_.post(given);
+}
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
     if (desktop_.closing(kFrameNumber)) {

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
@@ -16,11 +18,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -554,6 +558,36 @@ TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
         }
         EXPECT_NEAR(centre, 300 + c.width / 2, 1);
     }
+}
+
+TEST_F(QtShellTest, PicturesDroppedOnTheFrameAreLoaded) {
+    start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture("A.BMP", 120, 90))),
+                  QUrl::fromLocalFile(QString::fromStdString((dir / "NOTES.DOC").string())),
+                  QUrl::fromLocalFile(QString::fromStdString(picture("B.BMP", 60, 40)))});
+    QWidget* target = desktop.desk()->viewport();
+    const QPoint at(50, 50);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(desktop.frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QString refused;
+    onModal([&refused](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        refused = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(desktop.frame(), &drop);
+    settle();
+    (void)target;
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(refused.isEmpty());
+    ASSERT_NE(desktop.subWindow(2), nullptr);
+    ASSERT_NE(desktop.subWindow(4), nullptr);
+    EXPECT_EQ(desktop.subWindow(2)->windowTitle(), "A.BMP");
+    EXPECT_EQ(desktop.subWindow(4)->windowTitle(), "B.BMP");
 }
 
 }  // namespace
