@@ -87,6 +87,8 @@ class Windows {
     // Installs the modal-wait handler: processOneEvent() and the waits of modal boxes pass it
     // every event they take, and repaint() has it draw the window at once.
     virtual void setModalHandler(std::function<void(const Event&)> handler) { (void)handler; }
+    // The line shown on the desk while no document window is open.
+    virtual void setWelcomeLine(const std::string& text) { (void)text; }
 };
 
 // ---- Menus --------------------------------------------------------------------------------
@@ -104,6 +106,29 @@ class Menus {
     // Entries flagged as headings are shown greyed and cannot be chosen.
     virtual int popupMenu(int x, int y, const std::vector<std::string>& entries,
                           const std::vector<bool>& headings) = 0;
+    // Gives `command` a keyboard shortcut ("Ctrl+O"), shown beside its item; a command with no
+    // item in the bar works from the frame alone, its event naming the active window.
+    virtual void setShortcut(int command, const std::string& keys) {
+        (void)command;
+        (void)keys;
+    }
+    // The hint shown in the status bar while the item is highlighted.
+    virtual void setItemHint(int command, const std::string& hint) {
+        (void)command;
+        (void)hint;
+    }
+    // The recent files: a submenu titled `title` after the item `afterCommand`, entry i naming
+    // paths[i] (file system bytes) and giving command firstCommand + i, greyed where
+    // present[i] is false.
+    virtual void setRecentFiles(const std::string& title, int afterCommand,
+                                const std::vector<std::string>& paths,
+                                const std::vector<bool>& present, int firstCommand) {
+        (void)title;
+        (void)afterCommand;
+        (void)paths;
+        (void)present;
+        (void)firstCommand;
+    }
 };
 
 // ---- Message boxes and dialog boxes -------------------------------------------------------

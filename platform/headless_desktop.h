@@ -75,6 +75,13 @@ class HeadlessDesktop : public Desktop,
     std::deque<Event> events;
     std::map<int, Window> windowTable;
     std::vector<std::string> menuBar;
+    std::map<int, std::string> shortcuts;  // setShortcut() by command
+    std::map<int, std::string> hints;      // setItemHint() by command
+    std::string recentTitle;
+    std::vector<std::string> recentPaths;
+    std::vector<bool> recentPresent;
+    int firstRecentCommand = 0;
+    std::string welcomeLine;
     std::map<int, bool> enabled;
     std::map<int, Raster> pictures;  // window pictures by window number
     std::function<void(const Event&)> modalHandler;
@@ -134,6 +141,16 @@ class HeadlessDesktop : public Desktop,
     // ---- Menus ----
     void setMenuBar(const std::vector<std::string>& menuArray) override;
     void setItemEnabled(int command, bool on) override { enabled[command] = on; }
+    void setShortcut(int command, const std::string& keys) override { shortcuts[command] = keys; }
+    void setItemHint(int command, const std::string& hint) override { hints[command] = hint; }
+    void setRecentFiles(const std::string& title, int, const std::vector<std::string>& paths,
+                        const std::vector<bool>& present, int firstCommand) override {
+        recentTitle = title;
+        recentPaths = paths;
+        recentPresent = present;
+        firstRecentCommand = firstCommand;
+    }
+    void setWelcomeLine(const std::string& text) override { welcomeLine = text; }
     bool itemEnabled(int command) const override;
     int popupMenu(int x, int y, const std::vector<std::string>& entries,
                   const std::vector<bool>& headings) override;

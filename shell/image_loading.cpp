@@ -103,6 +103,7 @@ void loadIntoSlot(ShellState& state, Desktop& desktop, int chosenSlot, const std
     hideProgressNotice(state, desktop);
     state.windowTitles[imageWindowOf(chosenSlot)] = chosenFileName;
     openDocumentWindow(state, desktop, imageWindowOf(chosenSlot));
+    rememberRecentFile(state, desktop, path);
 }
 
 }  // namespace

@@ -49,6 +49,13 @@ inline constexpr int kMemoryInfoCommand = 19;
 inline constexpr int kLanguageCommand = 21;
 inline constexpr int kSaveSetupCommand = 23;
 inline constexpr int kAboutCommand = 24;
+// Commands of keyboard shortcuts alone, and of the recent files submenu.
+inline constexpr int kCloseWindowCommand = 30;  // the active document window
+inline constexpr int kPrintCommand = 31;        // the outputs 2 to 4: printer, disk, clipboard
+inline constexpr int kSaveTextCommand = 32;
+inline constexpr int kCopyReportCommand = 33;
+inline constexpr int kFirstRecentCommand = 40;  // 40 to 49: the recent files, latest first
+inline constexpr int kRecentFileCount = 10;
 
 // One manuscript slot.
 struct ManuscriptSlot {

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <array>
 #include <chrono>
@@ -25,6 +27,7 @@
 
 class QAction;
 class QImage;
+
 class QListWidget;
 class QMainWindow;
 class QMdiArea;
@@ -100,6 +103,11 @@ class QtDesktop : public Desktop,
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;
     void setModalHandler(std::function<void(const Event&)> handler) override;
+    void setWelcomeLine(const std::string& text) override;
+    // The welcome line on the desk, for the tests; null before the frame.
+    QLabel* welcomeLabel() const { return welcome_.data(); }
+    // Places the welcome line over the desk, shown while no document window is open.
+    void updateWelcomeLine();
 
     // ---- Menus ----
     void setMenuBar(const std::vector<std::string>& menuArray) override;
@@ -107,6 +115,15 @@ class QtDesktop : public Desktop,
     bool itemEnabled(int command) const override;
     int popupMenu(int x, int y, const std::vector<std::string>& entries,
                   const std::vector<bool>& headings) override;
+    void setShortcut(int command, const std::string& keys) override;
+    void setItemHint(int command, const std::string& hint) override;
+    void setRecentFiles(const std::string& title, int afterCommand,
+                        const std::vector<std::string>& paths, const std::vector<bool>& present,
+                        int firstCommand) override;
+    // The recent files submenu, for the tests; null until set.
+    QMenu* recentMenu() const { return recentMenu_.data(); }
+    // A command reached by its shortcut alone.
+    QAction* shortcutAction(int command) const;
 
     // ---- Dialogs ----
     MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
@@ -199,6 +216,10 @@ class QtDesktop : public Desktop,
     std::unique_ptr<QObject> helper_;  // delivers queued events and catches F1
     std::array<Entry, 32> table_;
     std::map<int, QAction*> actions_;
+    std::map<int, QMenu*> menuOfCommand_;
+    std::map<int, QAction*> frameShortcuts_;  // commands with no item in the bar
+    QPointer<QMenu> recentMenu_;
+    QPointer<QLabel> welcome_;
     std::map<int, std::unique_ptr<QImage>> pictures_;
     std::array<QPointer<BoxDialog>, 2> boxes_;
 

@@ -1,11 +1,13 @@
 #include "platform/qt/qt_windows.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
@@ -150,6 +152,14 @@ void FrameWindow::moveEvent(QMoveEvent* event) {
 DocumentWindow::DocumentWindow(QtDesktop& desktop, int number)
     : desktop_(desktop), number_(number) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+W is the frame's shortcut for the active window: the system menu keeps Ctrl+F4.
+    if (QMenu* menu = systemMenu()) {
+        const QKeySequence closeKeys(Qt::CTRL | Qt::Key_W);
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(closeKeys) > 0) action->setShortcuts(keys);
+        }
+    }
 }
 
 void DocumentWindow::post(EventKind kind) {

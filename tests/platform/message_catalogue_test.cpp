@@ -50,9 +50,11 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
           &kMessages.fileMissing, &kMessages.analysisImpossible, &kMessages.reportCopied,
           &kMessages.cleaningLabel, &kMessages.occupiedMemoryLabel, &kMessages.outputMenuEntries,
           &kMessages.resumedScanningAndCleaningNotice, &kMessages.stopScanQuestion,
-          &kMessages.heightNotRecorded, &kMessages.heightsFileUnreadable})
+          &kMessages.heightNotRecorded, &kMessages.heightsFileUnreadable,
+          &kMessages.commandLineHelp, &kMessages.recentFilesMenu, &kMessages.welcomeLine})
         check(*text);
     for (const Bilingual& item : kMessages.menuItems) check(item);
+    for (const Bilingual& hint : kMessages.menuHints) check(hint);
     EXPECT_EQ(fromCp1252(toCp1252(kMessages.frenchLabel)), kMessages.frenchLabel);
 }
 

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -138,12 +139,12 @@ TEST_F(QtShellTest, FrameAndMenusInBothLanguages) {
     } cases[] = {
         {false,
          {"&File", "&Graphological report", "&Windows", "&?"},
-         {"&Load...", "-", "&Quit..."},
+         {"&Load...", "&Recent files", "-", "&Quit..."},
          {"R&ows", "Co&lumns", "&Tile", "&Cascade", "&Iconize all windows", "&Restore all windows",
           "Close &all windows..."}},
         {true,
          {"&Fichier", "&Etude graphologique", QString::fromUtf8("Fenê&tres"), "&?"},
-         {"&Charger...", "-", "&Quitter..."},
+         {"&Charger...", QString::fromUtf8("Fichiers &récents"), "-", "&Quitter..."},
          {"Bandes &horizontales", "Bandes &verticales", QString::fromUtf8("&Mosaïque"), "&Cascade",
           QString::fromUtf8("&Iconiser toutes les fenêtres"),
           QString::fromUtf8("&Restaurer toutes les fenêtres"),
@@ -588,6 +589,114 @@ TEST_F(QtShellTest, PicturesDroppedOnTheFrameAreLoaded) {
     ASSERT_NE(desktop.subWindow(4), nullptr);
     EXPECT_EQ(desktop.subWindow(2)->windowTitle(), "A.BMP");
     EXPECT_EQ(desktop.subWindow(4)->windowTitle(), "B.BMP");
+}
+
+TEST_F(QtShellTest, KeyboardShortcutsAreShownAndWork) {
+    start();
+    const struct {
+        int command;
+        const char* keys;
+    } shown[] = {{kLoadCommand, "Ctrl+O"}, {kQuitCommand, "Ctrl+Q"}, {kHelpCommand, "F1"}};
+    for (const auto& c : shown)
+        EXPECT_EQ(desktop.menuItem(c.command)->shortcut(), QKeySequence(c.keys)) << c.keys;
+    EXPECT_EQ(desktop.menuItem(kLoadCommand)->text(), "&Load...");  // the letters stay
+
+    load(picture("A.BMP", 120, 90));
+    std::vector<int> outputs;
+    state.analysisOutput = [&outputs](ShellState&, Desktop&, int entry) {
+        outputs.push_back(entry);
+    };
+    desktop.frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desktop.frame()));
+    QWidget* focus = desktop.subWindow(2)->widget();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_P, Qt::ControlModifier},
+        {Qt::Key_S, Qt::ControlModifier},
+        {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (auto [key, modifiers] : keys) {
+        QTest::keyClick(focus, key, modifiers);
+        settle();
+    }
+    EXPECT_EQ(outputs, (std::vector<int>{2, 3, 4}));
+
+    // Ctrl+W closes the active window, after the question.
+    QString asked;
+    onModal([&asked](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(asked, "The window contents will be lost.");
+    EXPECT_FALSE(desktop.exists(2));
+}
+
+TEST_F(QtShellTest, RecentFilesAreKeptAndGreyedWhenGone) {
+    start();
+    const std::string a = picture("A.BMP", 120, 90);
+    const std::string b = picture("B.BMP", 60, 40);
+    load(a);
+    load(b);
+    const auto entries = [](QMenu* menu) {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text() + (action->isEnabled() ? "" : " (grey)");
+        return texts;
+    };
+    ASSERT_NE(desktop.recentMenu(), nullptr);
+    EXPECT_EQ(entries(desktop.recentMenu()),
+              (QStringList{"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)}));
+
+    // Kept for the next run; a file gone is greyed; an entry loads its file again.
+    std::filesystem::remove(a);
+    QtDesktop next;
+    next.setPreferencesFile((dir / "scriptal.conf").string());
+    ShellState st;
+    st.settingsFile = state.settingsFile;
+    startShell(st, next);
+    next.setEventHandler([&](const Event& e) { handleEvent(st, next, e); });
+    ASSERT_NE(next.recentMenu(), nullptr);
+    EXPECT_EQ(entries(next.recentMenu()),
+              (QStringList{"&1 " + QString::fromStdString(b),
+                           "&2 " + QString::fromStdString(a) + " (grey)"}));
+    next.recentMenu()->actions().front()->trigger();
+    settle();
+    ASSERT_NE(next.subWindow(2), nullptr);
+    EXPECT_EQ(next.subWindow(2)->windowTitle(), "B.BMP");
+}
+
+TEST_F(QtShellTest, TheEmptyDeskWelcomesAndTheStatusBarShowsHints) {
+    start();
+    QLabel* welcome = desktop.welcomeLabel();
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_EQ(welcome->text(), "Load a handwritten page with File > Load, or drop it here.");
+    EXPECT_EQ(welcome->geometry(), desktop.desk()->viewport()->rect());
+    load(picture("A.BMP", 120, 90));
+    EXPECT_FALSE(welcome->isVisible());
+    onModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    desktop.subWindow(2)->close();
+    settle();
+    EXPECT_TRUE(welcome->isVisible());
+
+    QAction* loadItem = desktop.menuItem(kLoadCommand);
+    EXPECT_EQ(loadItem->statusTip(), "Load a scanned handwritten page");
+    loadItem->showStatusText(desktop.frame());
+    EXPECT_EQ(desktop.frame()->statusBar()->currentMessage(), "Load a scanned handwritten page");
+
+    onModal([](QWidget* box) {
+        for (auto* radio : box->findChildren<QRadioButton*>())
+            if (radio->text() == QString::fromUtf8("Français")) radio->click();
+        box->findChild<QPushButton*>()->click();
+    });
+    command(kLanguageCommand);
+    EXPECT_EQ(
+        welcome->text(),
+        QString::fromUtf8("Chargez une page manuscrite par Fichier > Charger, ou déposez-la ici."));
+    EXPECT_EQ(desktop.menuItem(kLoadCommand)->statusTip(),
+              QString::fromUtf8("Charger une page manuscrite numérisée"));
 }
 
 }  // namespace
