@@ -27,6 +27,7 @@ namespace scriptal {
 namespace {
 
 constexpr int kScanCodeF1 = 0x3B;
+constexpr const char* kFrameGeometryKey = "frameGeometry";
 
 QString qtext(const std::string& cp1252) {
     return QString::fromStdString(fromCp1252(cp1252));
@@ -216,10 +217,14 @@ void QtDesktop::openFrame(const Rect& outer, const std::string& title) {
     }
     ++quiet_;
     frame_->setWindowTitle(qtext(title));
-    // Maximized, so that the window manager keeps its title bar and buttons on the screen; the
-    // desk follows the client area it leaves.
+    // As the last run left it; else maximized, so that the window manager keeps its title bar
+    // and buttons on the screen. The desk follows the client area it leaves.
     frame_->setGeometry(outer.x, outer.y, outer.width, outer.height);
-    frame_->showMaximized();
+    const QByteArray saved = QByteArray::fromBase64(QByteArray::fromStdString(preference(kFrameGeometryKey)));
+    if (!saved.isEmpty() && frame_->restoreGeometry(saved))
+        frame_->show();
+    else
+        frame_->showMaximized();
     frame_->layout()->activate();
     --quiet_;
     table_[kFrameNumber] = Entry{WindowKind::Frame, frame_.get(), nullptr, nullptr};
@@ -281,6 +286,7 @@ void QtDesktop::close(int number) {
     const int before = closing_;
     closing_ = number;
     if (number == kFrameNumber && window == frame_.get()) {
+        setPreference(kFrameGeometryKey, frame_->saveGeometry().toBase64().toStdString());
         frame_->close();
     } else {
         window->close();

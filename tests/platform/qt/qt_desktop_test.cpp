@@ -699,5 +699,26 @@ TEST_F(QtShellTest, TheEmptyDeskWelcomesAndTheStatusBarShowsHints) {
               QString::fromUtf8("Charger une page manuscrite numérisée"));
 }
 
+TEST_F(QtShellTest, TheFrameComesBackWhereTheLastRunLeftIt) {
+    start();
+    EXPECT_TRUE(desktop.frame()->isMaximized());  // the first run
+    desktop.frame()->showNormal();
+    desktop.frame()->setGeometry(40, 60, 700, 500);
+    settle();
+    const QRect left = desktop.frame()->geometry();
+    quitProgram(state, desktop);
+    EXPECT_FALSE(std::filesystem::exists(state.settingsFile));  // written by Save setup only
+
+    QtDesktop next;
+    next.setPreferencesFile((dir / "scriptal.conf").string());
+    ShellState st;
+    st.settingsFile = state.settingsFile;
+    startShell(st, next);
+    settle();
+    EXPECT_FALSE(next.frame()->isMaximized());
+    EXPECT_EQ(next.frame()->geometry(), left);
+    EXPECT_EQ(st.deskWidth, next.desk()->viewport()->width());
+}
+
 }  // namespace
 }  // namespace scriptal::testing
