@@ -87,6 +87,12 @@ class Windows {
     // Installs the modal-wait handler: processOneEvent() and the waits of modal boxes pass it
     // every event they take, and repaint() has it draw the window at once.
     virtual void setModalHandler(std::function<void(const Event&)> handler) { (void)handler; }
+    // The zoom of an image window's picture, percent (25 to 800); the drawing over the picture
+    // is given in picture coordinates and scaled with it.
+    virtual int zoomPercent(int number) const {
+        (void)number;
+        return 100;
+    }
     // The line shown on the desk while no document window is open.
     virtual void setWelcomeLine(const std::string& text) { (void)text; }
 };

@@ -220,7 +220,8 @@ void QtDesktop::openFrame(const Rect& outer, const std::string& title) {
     // As the last run left it; else maximized, so that the window manager keeps its title bar
     // and buttons on the screen. The desk follows the client area it leaves.
     frame_->setGeometry(outer.x, outer.y, outer.width, outer.height);
-    const QByteArray saved = QByteArray::fromBase64(QByteArray::fromStdString(preference(kFrameGeometryKey)));
+    const QByteArray saved =
+        QByteArray::fromBase64(QByteArray::fromStdString(preference(kFrameGeometryKey)));
     if (!saved.isEmpty() && frame_->restoreGeometry(saved))
         frame_->show();
     else
@@ -265,6 +266,7 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
         entry.list = list;
     } else {
         auto* view = new PictureView;
+        view->zoomed = [this, number](int) { fitZoomedWindow(number); };
         sub->setWidget(view);
         entry.view = view;
     }
@@ -457,6 +459,32 @@ void QtDesktop::setMenuBar(const std::vector<std::string>& menuArray) {
         }
         ++i;
     }
+}
+
+int QtDesktop::zoomPercent(int number) const {
+    const PictureView* view = number >= 2 ? pictureView(number) : nullptr;
+    return view ? view->zoomPercent() : 100;
+}
+
+void QtDesktop::fitZoomedWindow(int number) {
+    QMdiSubWindow* sub = subWindow(number);
+    PictureView* view = pictureView(number);
+    if (!sub || !view || sub->isMinimized() || sub->isMaximized()) return;
+    const QSize decoration = sub->size() - view->size();
+    // Whole pixels rounded down, as the program sizes image windows.
+    const int zoom = view->zoomPercent();
+    const QSize wanted =
+        QSize(view->picture().width() * zoom / 100, view->picture().height() * zoom / 100) +
+        decoration;
+    const QRect desk = mdi_->viewport()->rect();
+    // Grows up to the desk from where it stands, moving back when it would pass an edge.
+    const QSize size = wanted.boundedTo(desk.size());
+    QPoint at = sub->pos();
+    at.setX(std::max(0, std::min(at.x(), desk.width() - size.width())));
+    at.setY(std::max(0, std::min(at.y(), desk.height() - size.height())));
+    ++quiet_;
+    sub->setGeometry(QRect(at, size));
+    --quiet_;
 }
 
 void QtDesktop::setWelcomeLine(const std::string& text) {

@@ -104,10 +104,13 @@ class QtDesktop : public Desktop,
     void processOneEvent() override;
     void setModalHandler(std::function<void(const Event&)> handler) override;
     void setWelcomeLine(const std::string& text) override;
+    int zoomPercent(int number) const override;
     // The welcome line on the desk, for the tests; null before the frame.
     QLabel* welcomeLabel() const { return welcome_.data(); }
     // Places the welcome line over the desk, shown while no document window is open.
     void updateWelcomeLine();
+    // Fits image window `number` to its zoomed picture, up to the desk.
+    void fitZoomedWindow(int number);
 
     // ---- Menus ----
     void setMenuBar(const std::vector<std::string>& menuArray) override;

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -718,6 +719,54 @@ TEST_F(QtShellTest, TheFrameComesBackWhereTheLastRunLeftIt) {
     EXPECT_FALSE(next.frame()->isMaximized());
     EXPECT_EQ(next.frame()->geometry(), left);
     EXPECT_EQ(st.deskWidth, next.desk()->viewport()->width());
+}
+
+TEST_F(QtShellTest, ZoomScalesThePictureAndItsDrawingAndTheWindowFollows) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));  // ink at x 10..29, y 5..14
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    PictureView* view = desktop.pictureView(2);
+    ASSERT_NE(view, nullptr);
+    desktop.target(2);
+    desktop.setColor({255, 0, 0});
+    desktop.line(0, 40, 50, 40);
+    const auto shown = [view](int x, int y) { return view->grab().toImage().pixelColor(x, y); };
+
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomPercent(), 150);
+    EXPECT_EQ(view->size(), QSize(180, 135));
+    EXPECT_EQ(sub->size(), QSize(180, 135) + decoration());
+    EXPECT_EQ(shown(15, 8), QColor(Qt::black));   // (10, 5) scaled
+    EXPECT_EQ(shown(44, 21), QColor(Qt::black));  // (29, 14)
+    EXPECT_EQ(shown(46, 21), QColor(Qt::white));
+    EXPECT_EQ(shown(74, 60), QColor(255, 0, 0));  // the drawing at (49, 40)
+
+    // Ctrl+wheel steps it too; a larger window snaps back to the zoomed picture.
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_EQ(view->zoomPercent(), 200);
+    EXPECT_EQ(view->size(), QSize(240, 180));
+    sub->resize(sub->size() + QSize(50, 50));
+    settle();
+    EXPECT_EQ(view->size(), QSize(240, 180));
+
+    // Up to 800 %, the window no larger than the desk; down to 25 %; Ctrl+0 back to 100 %.
+    for (int i = 0; i < 8; ++i) QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomPercent(), 800);
+    const QSize desk = desktop.desk()->viewport()->size();
+    EXPECT_LE(sub->width(), desk.width());
+    EXPECT_LE(sub->height(), desk.height());
+    EXPECT_EQ(sub->size(), (QSize(960, 720) + decoration()).boundedTo(desk));
+    for (int i = 0; i < 12; ++i) QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomPercent(), 25);
+    EXPECT_EQ(view->size(), QSize(30, 22));
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomPercent(), 100);
+    EXPECT_EQ(view->size(), QSize(120, 90));
+    EXPECT_EQ(shown(29, 14), QColor(Qt::black));
+    EXPECT_EQ(shown(30, 14), QColor(Qt::white));
 }
 
 }  // namespace
