@@ -533,7 +533,7 @@ TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
     const struct {
         std::string title;
         int width;
-    } cases[] = {{"Scriptal", 200}, {"Analysis of csaf_0001_long_name on screen", 320}};
+    } cases[] = {{"Scriptal", 200}, {"Analysis of csaf_0001_long_name on screen", 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         DialogSpec box;
