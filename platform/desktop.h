@@ -36,14 +36,20 @@ enum class EventKind {
     Moved,
     MenuCommand,
     Repaint,
-    KeyDown
+    KeyDown,
+    FilesGiven  // pictures to load: named on the command line or dropped on the frame
 };
 
 struct Event {
+    Event() = default;
+    Event(EventKind kind_, int window_, int command_ = 0, int scanCode_ = 0)
+        : kind(kind_), window(window_), command(command_), scanCode(scanCode_) {}
+
     EventKind kind = EventKind::None;
-    int window = 0;    // window number the event concerns
-    int command = 0;   // menu item number, for MenuCommand
-    int scanCode = 0;  // keyboard scan code, for KeyDown (F1 is 0x3B)
+    int window = 0;                  // window number the event concerns
+    int command = 0;                 // menu item number, for MenuCommand
+    int scanCode = 0;                // keyboard scan code, for KeyDown (F1 is 0x3B)
+    std::vector<std::string> files;  // full paths, file system bytes, for FilesGiven
 };
 
 enum class WindowKind { Frame, Image, Report };
@@ -72,8 +78,6 @@ class Windows {
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
     virtual Rect deskRect() const = 0;  // the frame's client area in screen coordinates
-    virtual void tile() = 0;
-    virtual void cascade() = 0;
     // The report window's list box: shows `lines` (Windows-1252) filling its client area.
     virtual void setListLines(int number, const std::vector<std::string>& lines) = 0;
     // Takes the next pending event, if any.
@@ -83,6 +87,14 @@ class Windows {
     // Installs the modal-wait handler: processOneEvent() and the waits of modal boxes pass it
     // every event they take, and repaint() has it draw the window at once.
     virtual void setModalHandler(std::function<void(const Event&)> handler) { (void)handler; }
+    // The zoom of an image window's picture, percent (25 to 800); the drawing over the picture
+    // is given in picture coordinates and scaled with it.
+    virtual int zoomPercent(int number) const {
+        (void)number;
+        return 100;
+    }
+    // The line shown on the desk while no document window is open.
+    virtual void setWelcomeLine(const std::string& text) { (void)text; }
 };
 
 // ---- Menus --------------------------------------------------------------------------------
@@ -100,6 +112,29 @@ class Menus {
     // Entries flagged as headings are shown greyed and cannot be chosen.
     virtual int popupMenu(int x, int y, const std::vector<std::string>& entries,
                           const std::vector<bool>& headings) = 0;
+    // Gives `command` a keyboard shortcut ("Ctrl+O"), shown beside its item; a command with no
+    // item in the bar works from the frame alone, its event naming the active window.
+    virtual void setShortcut(int command, const std::string& keys) {
+        (void)command;
+        (void)keys;
+    }
+    // The hint shown in the status bar while the item is highlighted.
+    virtual void setItemHint(int command, const std::string& hint) {
+        (void)command;
+        (void)hint;
+    }
+    // The recent files: a submenu titled `title` after the item `afterCommand`, entry i naming
+    // paths[i] (file system bytes) and giving command firstCommand + i, greyed where
+    // present[i] is false.
+    virtual void setRecentFiles(const std::string& title, int afterCommand,
+                                const std::vector<std::string>& paths,
+                                const std::vector<bool>& present, int firstCommand) {
+        (void)title;
+        (void)afterCommand;
+        (void)paths;
+        (void)present;
+        (void)firstCommand;
+    }
 };
 
 // ---- Message boxes and dialog boxes -------------------------------------------------------
@@ -238,6 +273,18 @@ class System {
     // Starts `program` with `argument` as its only argument, without a shell.
     virtual StartResult startProgram(const std::string& program, const std::string& argument) = 0;
     virtual std::string programPath() const = 0;  // full path of the program's own file
+    // The user's pictures folder, file system bytes; "" when the system has none.
+    virtual std::string picturesFolder() const { return {}; }
+    // The program's preferences beside its settings file (the full picture folder, the recent
+    // files): a text by key, "" when none.
+    virtual std::string preference(const std::string& key) const {
+        (void)key;
+        return {};
+    }
+    virtual void setPreference(const std::string& key, const std::string& value) {
+        (void)key;
+        (void)value;
+    }
 };
 
 // ---- Help window -------------------------------------------------------------------------

@@ -15,7 +15,8 @@ enum ControlFlag : unsigned {
     kTabStop = 1u << 1,
     kCentred = 1u << 2,
     kDefaultButton = 1u << 3,
-    kChecked = 1u << 4,  // initial state of a check box or radio button
+    kChecked = 1u << 4,       // initial state of a check box or radio button
+    kCancelButton = 1u << 5,  // the push button that Escape presses
 };
 
 struct DialogControl {

@@ -78,6 +78,13 @@ class HeadlessDesktop : public Desktop,
     std::deque<Event> events;
     std::map<int, Window> windowTable;
     std::vector<std::string> menuBar;
+    std::map<int, std::string> shortcuts;  // setShortcut() by command
+    std::map<int, std::string> hints;      // setItemHint() by command
+    std::string recentTitle;
+    std::vector<std::string> recentPaths;
+    std::vector<bool> recentPresent;
+    int firstRecentCommand = 0;
+    std::string welcomeLine;
     std::map<int, bool> enabled;
     std::map<int, Raster> pictures;  // window pictures by window number
     std::function<void(const Event&)> modalHandler;
@@ -113,6 +120,8 @@ class HeadlessDesktop : public Desktop,
     bool hasHelpWindow = true;            // false: a desktop whose help goes to a viewer program
     std::vector<ShownGuide> guidesShown;  // every guide shown in the help window, in order
     bool helpOpen = false;
+    std::string userPictures;                        // picturesFolder()
+    std::map<std::string, std::string> preferences;  // preference() and setPreference()
     Rect desk{0, 20, 1024, 748};
 
     // ---- Windows ----
@@ -135,8 +144,6 @@ class HeadlessDesktop : public Desktop,
     int screenWidth() const override { return 1024; }
     int screenHeight() const override { return 768; }
     Rect deskRect() const override { return desk; }
-    void tile() override { log.push_back("tile"); }
-    void cascade() override { log.push_back("cascade"); }
     void setListLines(int number, const std::vector<std::string>& lines) override;
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;
@@ -145,6 +152,16 @@ class HeadlessDesktop : public Desktop,
     // ---- Menus ----
     void setMenuBar(const std::vector<std::string>& menuArray) override;
     void setItemEnabled(int command, bool on) override { enabled[command] = on; }
+    void setShortcut(int command, const std::string& keys) override { shortcuts[command] = keys; }
+    void setItemHint(int command, const std::string& hint) override { hints[command] = hint; }
+    void setRecentFiles(const std::string& title, int, const std::vector<std::string>& paths,
+                        const std::vector<bool>& present, int firstCommand) override {
+        recentTitle = title;
+        recentPaths = paths;
+        recentPresent = present;
+        firstRecentCommand = firstCommand;
+    }
+    void setWelcomeLine(const std::string& text) override { welcomeLine = text; }
     bool itemEnabled(int command) const override;
     int popupMenu(int x, int y, const std::vector<std::string>& entries,
                   const std::vector<bool>& headings) override;
@@ -188,6 +205,14 @@ class HeadlessDesktop : public Desktop,
     void waitTicks(int) override {}
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override { return ownPath; }
+    std::string picturesFolder() const override { return userPictures; }
+    std::string preference(const std::string& key) const override {
+        const auto it = preferences.find(key);
+        return it == preferences.end() ? std::string() : it->second;
+    }
+    void setPreference(const std::string& key, const std::string& value) override {
+        preferences[key] = value;
+    }
 
     // ---- Help window ----
     bool show(const std::string& path, bool french) override;

@@ -84,6 +84,14 @@ struct MessageCatalogue {
 
     // The frame's menu bar, by menu array element.
     std::array<Bilingual, kMenuArraySize> menuItems;
+
+    // The desktop program's command line: `scriptal --help`.
+    Bilingual commandLineHelp;
+
+    // The status bar's hint of each item of the menu bar, by menu array element ("" none).
+    std::array<Bilingual, kMenuArraySize> menuHints;
+    // The File menu's recent files, and the line on the empty desk.
+    Bilingual recentFilesMenu, welcomeLine;
 };
 
 inline constexpr MessageCatalogue kMessages{
@@ -230,6 +238,53 @@ inline constexpr MessageCatalogue kMessages{
         {"A &propos de ...", "&About Scriptal  ..."},
         {"", ""},
     }},
+    .commandLineHelp = {"Usage : scriptal [FICHIER...]\n"
+                        "Analyse graphologique de pages manuscrites numérisées.\n"
+                        "Les images nommées (BMP, PCX, PNG, JPEG, TIFF, GIF, WebP) sont chargées "
+                        "au démarrage.\n\n"
+                        "  --help     affiche cette aide et quitte\n"
+                        "  --version  affiche la version et quitte\n",
+                        "Usage: scriptal [FILE...]\n"
+                        "Graphological analysis of scanned handwritten pages.\n"
+                        "The pictures named (BMP, PCX, PNG, JPEG, TIFF, GIF, WebP) are loaded at "
+                        "start.\n\n"
+                        "  --help     show this help and exit\n"
+                        "  --version  show the version and exit\n"},
+    .menuHints = {{
+        {"", ""},
+        {"Charger une page manuscrite numérisée", "Load a scanned handwritten page"},
+        {"", ""},
+        {"Quitter Scriptal", "Quit Scriptal"},
+        {"", ""},
+        {"", ""},
+        {"Analyser une page chargée : à l'écran, sur l'imprimante, sur disque ou dans le "
+         "presse-papiers",
+         "Analyse a loaded page: on screen, on the printer, on disk or in the clipboard"},
+        {"", ""},
+        {"", ""},
+        {"Ranger les fenêtres en bandes horizontales", "Arrange the windows in horizontal bands"},
+        {"Ranger les fenêtres en bandes verticales", "Arrange the windows in vertical bands"},
+        {"Ranger les fenêtres côte à côte, sans chevauchement",
+         "Arrange the windows side by side, without overlap"},
+        {"Ranger les fenêtres en cascade", "Arrange the windows in a cascade"},
+        {"Réduire toutes les fenêtres en icônes", "Iconize every window"},
+        {"Rendre aux fenêtres iconisées leur taille", "Give the iconized windows back their size"},
+        {"Fermer toutes les fenêtres", "Close every window"},
+        {"", ""},
+        {"", ""},
+        {"Ouvrir le guide de l'utilisateur", "Open the user guide"},
+        {"Espace disque et mémoire libres", "Free disk space and memory"},
+        {"", ""},
+        {"Choisir la langue du programme", "Choose the program's language"},
+        {"", ""},
+        {"Enregistrer la langue, les options et le dossier des images",
+         "Save the language, the options and the picture folder"},
+        {"Version de Scriptal", "Scriptal's version"},
+        {"", ""},
+    }},
+    .recentFilesMenu = {"Fichiers &récents", "&Recent files"},
+    .welcomeLine = {"Chargez une page manuscrite par Fichier > Charger, ou déposez-la ici.",
+                    "Load a handwritten page with File > Load, or drop it here."},
 };
 
 // The text shown or written, Windows-1252, when a run ends Rejected or NoTextLine.

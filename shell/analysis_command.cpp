@@ -31,8 +31,8 @@ int firstLoaded(const ShellState& state) {
     return 0;
 }
 
-DialogControl button(int id, const std::string& text, int x) {
-    return makeControl(id, ControlKind::PushButton, text, x, 170, 80, 30, kTabStop);
+DialogControl button(int id, const std::string& text, int x, unsigned flags) {
+    return makeControl(id, ControlKind::PushButton, text, x, 170, 80, 30, kTabStop | flags);
 }
 
 // The notice of each stage as the run starts it.
@@ -175,8 +175,10 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
     if (slotOfListLine.empty()) return;
     list.selected = static_cast<int>(slotOfListLine.size()) - 1;
     command.chosenSlot = slotOfListLine.back();
-    form.controls = {list, button(kChoiceConfirm, state.text(state.messages.confirmButton), 280),
-                     button(kChoiceCancel, state.text(state.messages.cancelButton), 400)};
+    // Return or a double click in the list confirms, Escape cancels.
+    form.controls = {
+        list, button(kChoiceConfirm, state.text(state.messages.confirmButton), 280, kDefaultButton),
+        button(kChoiceCancel, state.text(state.messages.cancelButton), 400, kCancelButton)};
 
     const DialogResult result = desktop.dialogs().runModal(form);
     const int line = result.selection(kChoiceList);

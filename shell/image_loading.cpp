@@ -44,47 +44,40 @@ bool hasPictureExtension(const std::string& path) {
            kPictureExtensions.end();
 }
 
-void loadPicture(ShellState& state, Desktop& desktop) {
-    findFreeSlot(state);
-    if (state.freeSlot == -1) {
-        showNotice(desktop, state.text(state.messages.tooManyFiles));
-        return;
-    }
-    const int chosenSlot = state.freeSlot;
+namespace {
 
-    std::string chosenFileName;  // without its directory, extension included, Windows-1252
-    for (;;) {
-        state.lastChosenPath = desktop.fileDialogs().choose(pictureDialog(state));
-        if (state.lastChosenPath.empty()) return;
-        if (!hasPictureExtension(state.lastChosenPath)) {
-            showNotice(desktop, state.text(state.messages.wrongFileName));
-            continue;
-        }
-        if (!desktop.files().exists(state.lastChosenPath)) {
-            showNotice(desktop, state.text(state.messages.fileMissing));
-            continue;
-        }
-        const size_t separator = state.lastChosenPath.rfind(kPathSeparator);
-        // File names are UTF-8 on this platform; the program holds them in Windows-1252.
-        chosenFileName =
-            toCp1252(separator == std::string::npos ? state.lastChosenPath
-                                                    : state.lastChosenPath.substr(separator + 1));
-        bool alreadyLoaded = false;
-        for (int other = kFirstSlot; other <= kLastSlot; ++other) {
-            if (state.slot[other].manuscript.name != chosenFileName) continue;
-            alreadyLoaded = true;
-            desktop.windows().bringToTop(imageWindowOf(other));
-            showNotice(desktop, state.text(state.messages.alreadyLoaded));
-        }
-        if (alreadyLoaded) continue;
-        state.pictureDirectory = separator == std::string::npos
-                                     ? std::string()
-                                     : state.lastChosenPath.substr(0, separator);
-        break;
+// Whether `path` may be loaded: a picture's extension, an existing file, not loaded already.
+// A refusal is said, and the window of the same name comes to the top.
+bool acceptablePicture(ShellState& state, Desktop& desktop, const std::string& path) {
+    if (!hasPictureExtension(path)) {
+        showNotice(desktop, state.text(state.messages.wrongFileName));
+        return false;
     }
+    if (!desktop.files().exists(path)) {
+        showNotice(desktop, state.text(state.messages.fileMissing));
+        return false;
+    }
+    const std::string name = fileNameOf(path);
+    bool alreadyLoaded = false;
+    for (int other = kFirstSlot; other <= kLastSlot; ++other) {
+        if (state.slot[other].manuscript.name != name) continue;
+        alreadyLoaded = true;
+        desktop.windows().bringToTop(imageWindowOf(other));
+        showNotice(desktop, state.text(state.messages.alreadyLoaded));
+    }
+    return !alreadyLoaded;
+}
+
+// Reads an accepted picture into `chosenSlot` and opens its window.
+void loadIntoSlot(ShellState& state, Desktop& desktop, int chosenSlot, const std::string& path) {
+    const size_t separator = path.rfind(kPathSeparator);
+    state.lastChosenPath = path;
+    state.pictureDirectory =
+        separator == std::string::npos ? std::string() : path.substr(0, separator);
+    const std::string chosenFileName = fileNameOf(path);
     if (namePart(chosenFileName).empty()) return;
 
-    const std::optional<int64_t> length = desktop.files().length(state.lastChosenPath);
+    const std::optional<int64_t> length = desktop.files().length(path);
     if (!length || 2 * *length >= desktop.system().largestFreeBlock()) {
         showNotice(desktop, state.text(state.messages.memoryFull));
         return;
@@ -94,8 +87,7 @@ void loadPicture(ShellState& state, Desktop& desktop) {
     slot.manuscript.name = chosenFileName;
     enableAnalysisItem(state, desktop);
     showProgressNotice(state, desktop, state.text(state.messages.loadingNotice));
-    LoadedPicture loaded =
-        readPictureFile(desktop.files(), state.lastChosenPath, PictureSize::FitToPage);
+    LoadedPicture loaded = readPictureFile(desktop.files(), path, PictureSize::FitToPage);
     if (!loaded.raster) {
         slot.manuscript.name.clear();
         hideProgressNotice(state, desktop);
@@ -106,11 +98,50 @@ void loadPicture(ShellState& state, Desktop& desktop) {
     slot.manuscript.raster = std::move(*loaded.raster);
     slot.manuscript.resolution = loaded.resolution;
     slot.manuscript.imageWindow = imageWindowOf(chosenSlot);
+    slot.pictureFolder = state.pictureDirectory;
     slot.slotNumber = chosenSlot;  // marks the slot loaded
     desktop.drawing().setPicture(imageWindowOf(chosenSlot), slot.manuscript.raster);
     hideProgressNotice(state, desktop);
     state.windowTitles[imageWindowOf(chosenSlot)] = chosenFileName;
     openDocumentWindow(state, desktop, imageWindowOf(chosenSlot));
+    rememberRecentFile(state, desktop, path);
+}
+
+}  // namespace
+
+std::string fileNameOf(const std::string& path) {
+    const size_t separator = path.rfind(kPathSeparator);
+    // File names are UTF-8 on this platform; the program holds them in Windows-1252.
+    return toCp1252(separator == std::string::npos ? path : path.substr(separator + 1));
+}
+
+void loadPicture(ShellState& state, Desktop& desktop) {
+    findFreeSlot(state);
+    if (state.freeSlot == -1) {
+        showNotice(desktop, state.text(state.messages.tooManyFiles));
+        return;
+    }
+    const int chosenSlot = state.freeSlot;
+    std::string path;
+    for (;;) {
+        path = desktop.fileDialogs().choose(pictureDialog(state));
+        state.lastChosenPath = path;
+        if (path.empty()) return;
+        if (acceptablePicture(state, desktop, path)) break;
+    }
+    loadIntoSlot(state, desktop, chosenSlot, path);
+}
+
+void loadPictureFiles(ShellState& state, Desktop& desktop, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        findFreeSlot(state);
+        if (state.freeSlot == -1) {
+            showNotice(desktop, state.text(state.messages.tooManyFiles));
+            return;
+        }
+        if (acceptablePicture(state, desktop, path))
+            loadIntoSlot(state, desktop, state.freeSlot, path);
+    }
 }
 
 }  // namespace scriptal

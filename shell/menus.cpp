@@ -1,10 +1,12 @@
 #include "shell/menus.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "shell/arrangement.h"
 #include "shell/help_and_about.h"
 #include "shell/image_loading.h"
+#include "shell/messages.h"
 #include "shell/settings_and_language.h"
 #include "shell/slots_and_windows.h"
 #include "shell/startup_and_events.h"
@@ -20,6 +22,27 @@ void setWindowsItems(Desktop& desktop, bool enabled) {
     for (int item : kWindowsItems) desktop.menus().setItemEnabled(item, enabled);
 }
 
+constexpr const char* kRecentFilesKey = "recentFiles";
+
+// The keyboard shortcuts, by command: the menu bar's items, then the outputs and closing.
+constexpr struct {
+    int command;
+    const char* keys;
+} kShortcuts[] = {
+    {kLoadCommand, "Ctrl+O"},
+    {kQuitCommand, "Ctrl+Q"},
+    {kHelpCommand, "F1"},
+    {kPrintCommand, "Ctrl+P"},
+    {kSaveTextCommand, "Ctrl+S"},
+    {kCopyReportCommand, "Ctrl+Shift+C"},
+    {kCloseWindowCommand, "Ctrl+W"},
+};
+
+// The output of a shortcut command: 2 printer, 3 disk, 4 clipboard.
+int outputOfCommand(int command) {
+    return command - kPrintCommand + 2;
+}
+
 // The output menu's entries: the heading, then screen, printer, disk and clipboard.
 std::vector<std::string> outputEntries(bool french) {
     const std::string all = inLanguage(kMessages.outputMenuEntries, french);
@@ -30,6 +53,12 @@ std::vector<std::string> outputEntries(bool french) {
         entries.push_back(all.substr(start, bar - start));
         if (bar == std::string::npos) break;
         start = bar + 1;
+    }
+    // The printer, disk and clipboard entries show their shortcuts.
+    for (const auto& shortcut : kShortcuts) {
+        if (shortcut.command < kPrintCommand || shortcut.command > kCopyReportCommand) continue;
+        const size_t entry = static_cast<size_t>(outputOfCommand(shortcut.command));
+        if (entry < entries.size()) entries[entry] += std::string("\t") + shortcut.keys;
     }
     return entries;
 }
@@ -46,7 +75,46 @@ void installMenuBar(ShellState& state, Desktop& desktop, bool french) {
     state.menuItemTexts = menuArray(french);
     desktop.menus().setMenuBar(
         std::vector<std::string>(state.menuItemTexts.begin(), state.menuItemTexts.end()));
-    for (int i = 0; i <= kLastMenuIndex; ++i) desktop.menus().setItemEnabled(i, true);
+    for (int i = 0; i <= kLastMenuIndex; ++i) {
+        desktop.menus().setItemEnabled(i, true);
+        const std::string hint = inLanguage(kMessages.menuHints[i], french);
+        if (!hint.empty()) desktop.menus().setItemHint(i, hint);
+    }
+    for (const auto& shortcut : kShortcuts)
+        desktop.menus().setShortcut(shortcut.command, shortcut.keys);
+    showRecentFiles(state, desktop);
+    desktop.windows().setWelcomeLine(inLanguage(kMessages.welcomeLine, french));
+}
+
+std::vector<std::string> recentFiles(Desktop& desktop) {
+    const std::string all = desktop.system().preference(kRecentFilesKey);
+    std::vector<std::string> paths;
+    size_t start = 0;
+    while (start < all.size() && static_cast<int>(paths.size()) < kRecentFileCount) {
+        const size_t end = std::min(all.find('\n', start), all.size());
+        if (end > start) paths.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return paths;
+}
+
+void rememberRecentFile(ShellState& state, Desktop& desktop, const std::string& path) {
+    std::vector<std::string> paths = recentFiles(desktop);
+    paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+    paths.insert(paths.begin(), path);
+    if (static_cast<int>(paths.size()) > kRecentFileCount) paths.resize(kRecentFileCount);
+    std::string all;
+    for (const std::string& p : paths) all += (all.empty() ? "" : "\n") + p;
+    desktop.system().setPreference(kRecentFilesKey, all);
+    showRecentFiles(state, desktop);
+}
+
+void showRecentFiles(ShellState& state, Desktop& desktop) {
+    const std::vector<std::string> paths = recentFiles(desktop);
+    std::vector<bool> present;
+    for (const std::string& path : paths) present.push_back(desktop.files().exists(path));
+    desktop.menus().setRecentFiles(state.text(kMessages.recentFilesMenu), kLoadCommand, paths,
+                                   present, kFirstRecentCommand);
 }
 
 void createMenus(ShellState& state, Desktop& desktop) {
@@ -110,6 +178,20 @@ void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command) {
         saveSettings(state, desktop);
     } else if (command == kMemoryInfoCommand) {
         memoryInformationBox(state, desktop);
+    } else if (command >= kPrintCommand && command <= kCopyReportCommand) {
+        // As chosen in the output menu, while there is a page to analyse.
+        if (!desktop.menus().itemEnabled(kAnalyseCommand) || !state.analysisOutput) return;
+        state.chosenOutput = outputOfCommand(command);
+        state.analysisOutput(state, desktop, state.chosenOutput);
+    } else if (command == kCloseWindowCommand) {
+        const int window = state.eventWindow;
+        if (isDocumentWindow(desktop, window) &&
+            confirm(desktop, state.text(state.messages.windowContentsLost)))
+            closeDocumentWindow(state, desktop, window);
+    } else if (command >= kFirstRecentCommand && command < kFirstRecentCommand + kRecentFileCount) {
+        const std::vector<std::string> paths = recentFiles(desktop);
+        const size_t entry = static_cast<size_t>(command - kFirstRecentCommand);
+        if (entry < paths.size()) loadPictureFiles(state, desktop, {paths[entry]});
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "shell/shell_state.h"
@@ -29,6 +30,13 @@ void enableWindowsItems(ShellState& state, Desktop& desktop);  // enable them
 void greyForOpenWindows(ShellState& state, Desktop& desktop);
 
 // Carries out menu command `command`.
+// The recent files, latest first (at most kRecentFileCount), kept in the preferences.
+std::vector<std::string> recentFiles(Desktop& desktop);
+// Puts `path` first in the recent files and shows them again.
+void rememberRecentFile(ShellState& state, Desktop& desktop, const std::string& path);
+// Shows the recent files in the File menu, greyed where the file is gone.
+void showRecentFiles(ShellState& state, Desktop& desktop);
+
 void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command);
 
 // The output menu of the analysis command: its entry chosen goes to chosenOutput (0 for none or

@@ -56,7 +56,7 @@ DialogSpec optionsDialog(const StoredAnalysisOptions& stored, const Manuscript& 
         makeControl(kOptionsConfirm, ControlKind::PushButton, text(kMessages.confirmButton), 235,
                     135, 75, 25, kTabStop | kDefaultButton),
         makeControl(kOptionsCancel, ControlKind::PushButton, text(kMessages.cancelButton), 5, 135,
-                    75, 25, kTabStop),
+                    75, 25, kTabStop | kCancelButton),
     };
     return form;
 }

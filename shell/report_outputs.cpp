@@ -81,21 +81,29 @@ void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& titl
     fileName = desktop.fileDialogs().choose(form);
 }
 
+std::string reportFileName(const ShellState& state, int slot) {
+    return namePart(state.slot[slot].manuscript.name) + ".TXT";
+}
+
 void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
     if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
         return;
     const std::string title = state.text(state.messages.reportFileDialogTitle);
+    const ManuscriptSlot& chosen = state.slot[command.chosenSlot];
+    std::string path;
     for (;;) {
-        chooseTextFile(state, desktop, title, state.reportFileDirectory, state.lastChosenPath);
-        if (state.lastChosenPath.empty()) return;
-        if (desktop.files().exists(state.lastChosenPath) &&
-            !confirm(desktop, state.text(state.messages.overwriteQuestion)))
+        // The manuscript's own name, never a picture's: Enter alone cannot replace the page.
+        path = fromCp1252(reportFileName(state, command.chosenSlot));
+        const std::string& directory =
+            state.reportFileDirectory.empty() ? chosen.pictureFolder : state.reportFileDirectory;
+        chooseTextFile(state, desktop, title, directory, path);
+        if (path.empty()) return;
+        if (desktop.files().exists(path) &&
+            !confirm(desktop, state.text(state.messages.overwriteQuestion) + "\n" + toCp1252(path)))
             return;
-        const size_t sep = state.lastChosenPath.rfind(kPathSeparator);
-        const std::string name =
-            sep == std::string::npos ? state.lastChosenPath : state.lastChosenPath.substr(sep + 1);
-        state.reportFileDirectory =
-            sep == std::string::npos ? std::string() : state.lastChosenPath.substr(0, sep);
+        const size_t sep = path.rfind(kPathSeparator);
+        const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
+        state.reportFileDirectory = sep == std::string::npos ? std::string() : path.substr(0, sep);
         // A name without a base (".TXT") is asked again.
         if (!namePart(name).empty()) break;
     }
@@ -103,7 +111,7 @@ void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& comm
     desktop.dialogs().progressOn(state.text(state.messages.savingReportNotice));
     const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
     // Written beside the file and renamed over it: the file is replaced whole or not at all.
-    const bool written = desktop.files().replace(state.lastChosenPath, reportFileBytes(lines));
+    const bool written = desktop.files().replace(path, reportFileBytes(lines));
     desktop.dialogs().progressOff();
     if (!written) showNotice(desktop, state.text(state.messages.fileNotWritten));
 }

@@ -48,10 +48,14 @@ void printReport(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& title,
                     const std::string& directory, std::string& fileName);
 
-// The text file. After the common sequence, the file dialog (lastChosenPath,
-// reportFileDirectory) until a name with a base is chosen or the user cancels, the overwrite
-// question, then the report's lines with CR LF ends. The file is replaced whole or left as it
-// was; a failed write says so.
+// The name the text-file dialog proposes for the report of `slot`: the manuscript's base name
+// with ".TXT", Windows-1252.
+std::string reportFileName(const ShellState& state, int slot);
+
+// The text file. After the common sequence, the file dialog (the manuscript's name with .TXT,
+// in the folder of the last text file saved, else the picture's) until a name with a base is
+// chosen or the user cancels, then the overwrite question naming the file, then the report's lines
+// with CR LF ends. The file is replaced whole or left as it was; a failed write says so.
 void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
 // The clipboard. After the common sequence, the report's lines with CR LF ends as plain text,

@@ -21,6 +21,7 @@ constexpr int kDirectionOffset = 68;
 constexpr int kIsolatedPixelsOffset = 70;
 constexpr int kZerosFrom = 72;
 constexpr int kDirectoryOffset = 200;
+constexpr const char* kPictureFolderKey = "pictureFolder";
 constexpr size_t kDirectoryMaxBytes = kSettingsSize - kDirectoryOffset - 1;  // 47 bytes and a zero
 
 int16_t wordAt(const std::array<uint8_t, kSettingsSize>& block, int offset) {
@@ -34,6 +35,12 @@ void putWord(std::array<uint8_t, kSettingsSize>& block, int offset, int value) {
 }
 
 }  // namespace
+
+std::string defaultPictureFolder(const ShellState& state, Desktop& desktop) {
+    const std::string pictures = desktop.system().picturesFolder();
+    if (!pictures.empty() && desktop.files().entryExists(pictures)) return pictures;
+    return state.programDirectory;
+}
 
 void readSettings(ShellState& state, Desktop& desktop) {
     Files& files = desktop.files();
@@ -49,8 +56,12 @@ void readSettings(ShellState& state, Desktop& desktop) {
         state.options.removeIsolatedPixels = wordAt(block, kIsolatedPixelsOffset);
         const auto directory = block.begin() + kDirectoryOffset;
         state.pictureDirectory.assign(directory, std::find(directory, block.end(), uint8_t{0}));
+        // A folder too long for the field is kept whole in the preferences.
+        const std::string whole = desktop.system().preference(kPictureFolderKey);
+        if (!whole.empty() && whole.starts_with(state.pictureDirectory))
+            state.pictureDirectory = whole;
         if (!files.entryExists(state.pictureDirectory))
-            state.pictureDirectory = state.programDirectory;
+            state.pictureDirectory = defaultPictureFolder(state, desktop);
     } else {
         state.french = false;
         state.options.removeIsolatedPixels = 0;
@@ -58,7 +69,6 @@ void readSettings(ShellState& state, Desktop& desktop) {
         state.options.interpretDirection = 1;
         state.settingsBlock.fill(0);
     }
-    state.reportFileDirectory = state.pictureDirectory;
 }
 
 void fillSettingsBlock(ShellState& state) {
@@ -85,6 +95,7 @@ void saveSettings(ShellState& state, Desktop& desktop) {
     const std::string bytes(reinterpret_cast<const char*>(state.settingsBlock.data()),
                             kSettingsSize);
     const bool saved = desktop.files().replace(state.settingsFile, bytes);
+    if (saved) desktop.system().setPreference(kPictureFolderKey, state.pictureDirectory);
     hideProgressNotice(state, desktop);
     if (!saved) showNotice(desktop, state.text(state.messages.setupNotSaved));
 }

@@ -5,7 +5,9 @@
 // 0; the language at 64 (255 French, 0 English; nonzero reads as French); the margins,
 // direction and isolated-pixel options as 16-bit words at 66, 68 and 70; zeros from 72 to 199;
 // the picture directory and a zero byte at 200 (47 bytes at most). A save leaves the bytes at
-// 26 to 63, 65 and after the directory's terminator as they were read.
+// 26 to 63, 65 and after the directory's terminator as they were read. A directory longer than
+// its field is saved empty there, and whole in the preferences, read back when the field is
+// empty or a prefix of it.
 #pragma once
 
 #include "platform/desktop.h"
@@ -13,6 +15,8 @@
 
 namespace scriptal {
 
+// The picture folder when none is known: the user's pictures folder, else the program's.
+std::string defaultPictureFolder(const ShellState& state, Desktop& desktop);
 // Reads the settings file, or sets the defaults when it is missing or shorter than 248 bytes.
 void readSettings(ShellState& state, Desktop& desktop);
 // Writes the settings into the block (the form a save writes).

@@ -49,12 +49,20 @@ inline constexpr int kMemoryInfoCommand = 19;
 inline constexpr int kLanguageCommand = 21;
 inline constexpr int kSaveSetupCommand = 23;
 inline constexpr int kAboutCommand = 24;
+// Commands of keyboard shortcuts alone, and of the recent files submenu.
+inline constexpr int kCloseWindowCommand = 30;  // the active document window
+inline constexpr int kPrintCommand = 31;        // the outputs 2 to 4: printer, disk, clipboard
+inline constexpr int kSaveTextCommand = 32;
+inline constexpr int kCopyReportCommand = 33;
+inline constexpr int kFirstRecentCommand = 40;  // 40 to 49: the recent files, latest first
+inline constexpr int kRecentFileCount = 10;
 
 // One manuscript slot.
 struct ManuscriptSlot {
-    Manuscript manuscript;    // file name, raster, real height, heights-file flag
-    int slotNumber = -1;      // the slot's own number (2 to 14) once loaded; -1 when free
-    int reportLineCount = 0;  // report lines last built for the slot
+    Manuscript manuscript;      // file name, raster, real height, heights-file flag
+    int slotNumber = -1;        // the slot's own number (2 to 14) once loaded; -1 when free
+    int reportLineCount = 0;    // report lines last built for the slot
+    std::string pictureFolder;  // folder of the picture file, file system bytes
 
     bool loaded() const { return slotNumber > 0; }
 };
@@ -93,7 +101,7 @@ struct ShellState {
     bool french = false;
     std::string pictureDirectory;     // picture directory, without a trailing separator
     std::string programDirectory;     // the program's own directory
-    std::string reportFileDirectory;  // directory of the report's text-file dialog
+    std::string reportFileDirectory;  // folder of the last text file saved; "" none yet
     std::string lastChosenPath;       // last path chosen in the picture dialog; "" when cancelled
 
     // Settings file and its memory copy.

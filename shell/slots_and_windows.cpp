@@ -12,6 +12,7 @@ void resetAllSlots(ShellState& state) {
     for (ManuscriptSlot& each : state.slot) {
         each.slotNumber = -1;
         each.manuscript = Manuscript{};
+        each.pictureFolder.clear();
     }
 }
 
@@ -29,6 +30,7 @@ void emptySlot(ShellState& state, Desktop& desktop, int slot) {
     ManuscriptSlot& emptied = state.slot[slot];
     if (emptied.loaded()) desktop.drawing().releasePicture(imageWindowOf(slot));
     emptied.manuscript = Manuscript{};
+    emptied.pictureFolder.clear();
     emptied.slotNumber = -1;
 }
 
@@ -51,12 +53,15 @@ int countPictureWindows(const ShellState& state, Desktop& desktop) {
 }
 
 int pictureWindowWidth(const ShellState& state, Desktop& desktop, int slot) {
-    return state.slot[slot].manuscript.raster.width() + 2 * desktop.windows().borderWidth();
+    const int zoom = desktop.windows().zoomPercent(imageWindowOf(slot));
+    return state.slot[slot].manuscript.raster.width() * zoom / 100 +
+           2 * desktop.windows().borderWidth();
 }
 
 int pictureWindowHeight(const ShellState& state, Desktop& desktop, int slot) {
     const Windows& win = desktop.windows();
-    return state.slot[slot].manuscript.raster.height() + 2 * win.borderHeight() +
+    const int zoom = win.zoomPercent(imageWindowOf(slot));
+    return state.slot[slot].manuscript.raster.height() * zoom / 100 + 2 * win.borderHeight() +
            win.captionHeight() - 1;
 }
 

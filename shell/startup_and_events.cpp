@@ -3,6 +3,7 @@
 #include "platform/app_paths.h"
 #include "shell/arrangement.h"
 #include "shell/help_and_about.h"
+#include "shell/image_loading.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/settings_and_language.h"
@@ -15,7 +16,7 @@ constexpr int kScanCodeF1 = 0x3B;
 
 void initialiseDataModel(ShellState& state, Desktop& desktop) {
     state.programDirectory = programDataDirectory(desktop.system().programPath());
-    state.pictureDirectory = state.programDirectory;
+    state.pictureDirectory = defaultPictureFolder(state, desktop);
     resetAllSlots(state);
     state.windowTitles.fill(std::string());
     state.menuItemTexts.fill(std::string());
@@ -109,6 +110,9 @@ void handleEvent(ShellState& state, Desktop& desktop, const Event& event) {
             break;
         case EventKind::MenuCommand:
             dispatchMenuCommand(state, desktop, event.command);
+            break;
+        case EventKind::FilesGiven:
+            loadPictureFiles(state, desktop, event.files);
             break;
         case EventKind::Repaint:
             if (isDocumentWindow(desktop, window)) repaintDocumentWindow(state, desktop, window);

@@ -3,16 +3,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/cp1252.h"
 
 namespace scriptal {
 namespace {
+
+constexpr int kTitleBarRoom = 80;  // px: the title bar's icon, buttons and margins
 
 QString text(const std::string& cp1252) {
     return QString::fromStdString(fromCp1252(cp1252));
@@ -24,9 +30,17 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       number_(box.box) {
     setWindowTitle(text(box.title));
-    setFixedSize(box.width, box.height);
-    move(box.x, box.y);
+    // A window manager cuts a title wider than its bar; the bar also holds the icon and the
+    // buttons (about 80 px). The box widens about its centre.
+    const int titleWidth =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) +
+        kTitleBarRoom;
+    const int width = std::max(box.width, titleWidth);
+    setFixedSize(width, box.height);
+    move(box.x - (width - box.width) / 2, box.y);
     QWidget* focus = nullptr;
+    QPushButton* defaultButton = nullptr;
+    std::vector<QPushButton*> buttons;
     QWidget* firstList = nullptr;
     QWidget* firstTabStop = nullptr;
     for (const DialogControl& c : box.controls) {
@@ -61,7 +75,9 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
                 const bool isDefault = c.flags & kDefaultButton;
                 button->setAutoDefault(isDefault);
                 button->setDefault(isDefault);
-                if (isDefault) focus = button;
+                if (isDefault) focus = defaultButton = button;
+                if (c.flags & kCancelButton) escapeButton_ = button;
+                buttons.push_back(button);
                 const int id = c.id;
                 connect(button, &QPushButton::clicked, this, [this, id] {
                     pressed_ = id;
@@ -95,6 +111,11 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
         controls_[c.id] = widget;
         kinds_[c.id] = c.kind;
     }
+    if (!escapeButton_ && buttons.size() == 1) escapeButton_ = buttons.front();
+    if (defaultButton) {
+        for (auto* list : findChildren<QListWidget*>())
+            connect(list, &QListWidget::itemDoubleClicked, defaultButton, &QPushButton::click);
+    }
     // The focus goes to the default button, else to the list, else to the first tab stop.
     if (!focus) focus = firstList ? firstList : firstTabStop;
     if (focus) focus->setFocus();
@@ -125,6 +146,10 @@ DialogResult BoxDialog::result() const {
         }
     }
     return answer;
+}
+
+void BoxDialog::reject() {
+    if (escapeButton_) escapeButton_->click();
 }
 
 void BoxDialog::closeEvent(QCloseEvent* event) {

@@ -1,9 +1,13 @@
 // A dialog box built from its declarative description: controls placed at their pixel
-// positions inside a box of the given size. Only its push buttons close it.
+// positions inside a box of the given size, widened where its title needs more. Only its push
+// buttons close it: Return presses the default button, Escape the cancel button or the only
+// button, a double click in a list the default button.
 #pragma once
 
 #include <QDialog>
 #include <map>
+
+class QPushButton;
 
 #include "platform/dialog_box.h"
 
@@ -18,12 +22,13 @@ class BoxDialog : public QDialog {
     DialogResult result() const;
 
   protected:
-    void reject() override {}  // Escape and the close box leave it open
+    void reject() override;  // Escape: the cancel button, else the box stays open
     void closeEvent(QCloseEvent* event) override;
 
   private:
     int number_;
     int pressed_ = 0;
+    QPushButton* escapeButton_ = nullptr;
     std::map<int, QWidget*> controls_;
     std::map<int, ControlKind> kinds_;
 };

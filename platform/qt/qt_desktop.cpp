@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -14,6 +15,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTranslator>
 
 #include "platform/cp1252.h"
 #include "platform/qt/box_dialog.h"
@@ -23,6 +27,7 @@ namespace scriptal {
 namespace {
 
 constexpr int kScanCodeF1 = 0x3B;
+constexpr const char* kFrameGeometryKey = "frameGeometry";
 
 QString qtext(const std::string& cp1252) {
     return QString::fromStdString(fromCp1252(cp1252));
@@ -44,6 +49,14 @@ class Helper : public QObject {
             desktop_.stopClicked();
             return true;
         }
+        // F1 is the program's key-down event, never the Help item's shortcut as well.
+        if (type == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::Resize && desktop_.desk() && watched == desktop_.desk()->viewport())
+            desktop_.updateWelcomeLine();
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_F1) {
@@ -191,13 +204,28 @@ void QtDesktop::openFrame(const Rect& outer, const std::string& title) {
         mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         frame->setCentralWidget(mdi_);
-        frame->menuBar();  // in the layout before the frame shows, so the desk is final
+        frame->menuBar();    // in the layout before the frame shows, so the desk is final
+        frame->statusBar();  // the menu items' hints
         frame->setWindowIcon(QApplication::windowIcon());
+        welcome_ = new QLabel(mdi_->viewport());
+        welcome_->setAlignment(Qt::AlignCenter);
+        welcome_->setWordWrap(true);
+        welcome_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette palette = welcome_->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        welcome_->setPalette(palette);
     }
     ++quiet_;
     frame_->setWindowTitle(qtext(title));
+    // As the last run left it; else maximized, so that the window manager keeps its title bar
+    // and buttons on the screen. The desk follows the client area it leaves.
     frame_->setGeometry(outer.x, outer.y, outer.width, outer.height);
-    frame_->show();
+    const QByteArray saved =
+        QByteArray::fromBase64(QByteArray::fromStdString(preference(kFrameGeometryKey)));
+    if (!saved.isEmpty() && frame_->restoreGeometry(saved))
+        frame_->show();
+    else
+        frame_->showMaximized();
     frame_->layout()->activate();
     --quiet_;
     table_[kFrameNumber] = Entry{WindowKind::Frame, frame_.get(), nullptr, nullptr};
@@ -238,6 +266,7 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
         entry.list = list;
     } else {
         auto* view = new PictureView;
+        view->zoomed = [this, number](int) { fitZoomedWindow(number); };
         sub->setWidget(view);
         entry.view = view;
     }
@@ -248,6 +277,7 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
     mdi_->setActiveSubWindow(sub);
     table_[number] = entry;
     --quiet_;
+    updateWelcomeLine();
     post({EventKind::Repaint, number, 0, 0});
 }
 
@@ -258,12 +288,14 @@ void QtDesktop::close(int number) {
     const int before = closing_;
     closing_ = number;
     if (number == kFrameNumber && window == frame_.get()) {
+        setPreference(kFrameGeometryKey, frame_->saveGeometry().toBase64().toStdString());
         frame_->close();
     } else {
         window->close();
         if (number == kFrameNumber) window->deleteLater();
     }
     closing_ = before;
+    updateWelcomeLine();
 }
 
 bool QtDesktop::exists(int number) const {
@@ -389,14 +421,6 @@ Rect QtDesktop::deskRect() const {
     return {origin.x(), origin.y(), viewport->width(), viewport->height()};
 }
 
-void QtDesktop::tile() {
-    if (mdi_) mdi_->tileSubWindows();
-}
-
-void QtDesktop::cascade() {
-    if (mdi_) mdi_->cascadeSubWindows();
-}
-
 void QtDesktop::setListLines(int number, const std::vector<std::string>& lines) {
     QListWidget* list = listBox(number);
     if (!list) return;
@@ -414,6 +438,7 @@ void QtDesktop::setMenuBar(const std::vector<std::string>& menuArray) {
     QMenuBar* bar = frame_->menuBar();
     bar->clear();
     actions_.clear();
+    menuOfCommand_.clear();
     // A title, its items up to an empty text, the next title; an empty title ends the bar.
     size_t i = 0;
     while (i < menuArray.size() && !menuArray[i].empty()) {
@@ -430,9 +455,103 @@ void QtDesktop::setMenuBar(const std::vector<std::string>& menuArray) {
                 post({EventKind::MenuCommand, kFrameNumber, command, 0});
             });
             actions_[command] = action;
+            menuOfCommand_[command] = menu;
         }
         ++i;
     }
+}
+
+int QtDesktop::zoomPercent(int number) const {
+    const PictureView* view = number >= 2 ? pictureView(number) : nullptr;
+    return view ? view->zoomPercent() : 100;
+}
+
+void QtDesktop::fitZoomedWindow(int number) {
+    QMdiSubWindow* sub = subWindow(number);
+    PictureView* view = pictureView(number);
+    if (!sub || !view || sub->isMinimized() || sub->isMaximized()) return;
+    const QSize decoration = sub->size() - view->size();
+    // Whole pixels rounded down, as the program sizes image windows.
+    const int zoom = view->zoomPercent();
+    const QSize wanted =
+        QSize(view->picture().width() * zoom / 100, view->picture().height() * zoom / 100) +
+        decoration;
+    const QRect desk = mdi_->viewport()->rect();
+    // Grows up to the desk from where it stands, moving back when it would pass an edge.
+    const QSize size = wanted.boundedTo(desk.size());
+    QPoint at = sub->pos();
+    at.setX(std::max(0, std::min(at.x(), desk.width() - size.width())));
+    at.setY(std::max(0, std::min(at.y(), desk.height() - size.height())));
+    ++quiet_;
+    sub->setGeometry(QRect(at, size));
+    --quiet_;
+}
+
+void QtDesktop::setWelcomeLine(const std::string& text) {
+    if (!welcome_) return;
+    welcome_->setText(qtext(text));
+    updateWelcomeLine();
+}
+
+void QtDesktop::updateWelcomeLine() {
+    if (!welcome_ || !mdi_) return;
+    bool anyWindow = false;
+    for (int n = 2; n < static_cast<int>(table_.size()); ++n) anyWindow = anyWindow || exists(n);
+    welcome_->setGeometry(mdi_->viewport()->rect());
+    welcome_->lower();
+    welcome_->setVisible(!anyWindow && !welcome_->text().isEmpty());
+}
+
+void QtDesktop::setShortcut(int command, const std::string& keys) {
+    const QKeySequence sequence(QString::fromStdString(keys));
+    if (QAction* item = menuItem(command)) {
+        item->setShortcut(sequence);
+        return;
+    }
+    if (!frame_) return;
+    QAction*& action = frameShortcuts_[command];
+    if (!action) {
+        action = new QAction(frame_.get());
+        frame_->addAction(action);
+        QObject::connect(action, &QAction::triggered, helper_.get(), [this, command] {
+            post({EventKind::MenuCommand, activeWindow(), command, 0});
+        });
+    }
+    action->setShortcut(sequence);
+}
+
+QAction* QtDesktop::shortcutAction(int command) const {
+    auto it = frameShortcuts_.find(command);
+    return it == frameShortcuts_.end() ? nullptr : it->second;
+}
+
+void QtDesktop::setItemHint(int command, const std::string& hint) {
+    if (QAction* item = menuItem(command)) item->setStatusTip(qtext(hint));
+}
+
+void QtDesktop::setRecentFiles(const std::string& title, int afterCommand,
+                               const std::vector<std::string>& paths,
+                               const std::vector<bool>& present, int firstCommand) {
+    QAction* after = menuItem(afterCommand);
+    auto owner = menuOfCommand_.find(afterCommand);
+    if (!after || owner == menuOfCommand_.end()) return;
+    QMenu* menu = owner->second;
+    if (recentMenu_) delete recentMenu_.data();
+    recentMenu_ = new QMenu(qtext(title), menu);
+    const QList<QAction*> items = menu->actions();
+    const qsizetype at = items.indexOf(after) + 1;
+    menu->insertMenu(at < items.size() ? items[at] : nullptr, recentMenu_);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        // Numbered for the keyboard; the path is shown as the file system names it.
+        QAction* action = recentMenu_->addAction(
+            QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QString::fromStdString(paths[i])));
+        action->setEnabled(i < present.size() && present[i]);
+        const int command = firstCommand + static_cast<int>(i);
+        QObject::connect(action, &QAction::triggered, helper_.get(), [this, command] {
+            post({EventKind::MenuCommand, kFrameNumber, command, 0});
+        });
+    }
+    recentMenu_->setEnabled(!paths.empty());
 }
 
 void QtDesktop::setItemEnabled(int command, bool enabled) {

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <array>
 #include <chrono>
@@ -25,11 +27,14 @@
 
 class QAction;
 class QImage;
+
 class QListWidget;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QObject;
+class QSettings;
+class QTranslator;
 class QWidget;
 
 namespace scriptal {
@@ -95,12 +100,18 @@ class QtDesktop : public Desktop,
     int screenWidth() const override;
     int screenHeight() const override;
     Rect deskRect() const override;
-    void tile() override;
-    void cascade() override;
     void setListLines(int number, const std::vector<std::string>& lines) override;
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;
     void setModalHandler(std::function<void(const Event&)> handler) override;
+    void setWelcomeLine(const std::string& text) override;
+    int zoomPercent(int number) const override;
+    // The welcome line on the desk, for the tests; null before the frame.
+    QLabel* welcomeLabel() const { return welcome_.data(); }
+    // Places the welcome line over the desk, shown while no document window is open.
+    void updateWelcomeLine();
+    // Fits image window `number` to its zoomed picture, up to the desk.
+    void fitZoomedWindow(int number);
 
     // ---- Menus ----
     void setMenuBar(const std::vector<std::string>& menuArray) override;
@@ -108,6 +119,15 @@ class QtDesktop : public Desktop,
     bool itemEnabled(int command) const override;
     int popupMenu(int x, int y, const std::vector<std::string>& entries,
                   const std::vector<bool>& headings) override;
+    void setShortcut(int command, const std::string& keys) override;
+    void setItemHint(int command, const std::string& hint) override;
+    void setRecentFiles(const std::string& title, int afterCommand,
+                        const std::vector<std::string>& paths, const std::vector<bool>& present,
+                        int firstCommand) override;
+    // The recent files submenu, for the tests; null until set.
+    QMenu* recentMenu() const { return recentMenu_.data(); }
+    // A command reached by its shortcut alone.
+    QAction* shortcutAction(int command) const;
 
     // ---- Dialogs ----
     MessageAnswer messageBox(const std::string& text, MessageKind kind) override;
@@ -119,7 +139,8 @@ class QtDesktop : public Desktop,
     void progressOn(const std::string& text) override;
     void progressOff() override;
     void setThreeDimensional(bool on) override;
-    void setFrench(bool french) override { french_ = french; }
+    // Also Qt's own dialogs (the file and print dialogs) speak the language.
+    void setFrench(bool french) override;
 
     // ---- File dialog ----
     std::string choose(const FileDialogSpec& request) override;
@@ -151,6 +172,12 @@ class QtDesktop : public Desktop,
     void waitTicks(int ticks) override;
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override;
+    std::string picturesFolder() const override;
+    std::string preference(const std::string& key) const override;
+    void setPreference(const std::string& key, const std::string& value) override;
+
+    // The preferences file (QSettings, INI format): by default the application's own.
+    void setPreferencesFile(const std::string& path);
 
     // Called by the frame and the document windows: queues an event for the handler.
     void post(const Event& event);
@@ -196,6 +223,10 @@ class QtDesktop : public Desktop,
     std::unique_ptr<QObject> helper_;  // delivers queued events and catches F1
     std::array<Entry, 32> table_;
     std::map<int, QAction*> actions_;
+    std::map<int, QMenu*> menuOfCommand_;
+    std::map<int, QAction*> frameShortcuts_;  // commands with no item in the bar
+    QPointer<QMenu> recentMenu_;
+    QPointer<QLabel> welcome_;
     std::map<int, std::unique_ptr<QImage>> pictures_;
     std::array<QPointer<BoxDialog>, 2> boxes_;
 
@@ -209,8 +240,10 @@ class QtDesktop : public Desktop,
     // The window the program itself is repainting: only such a repaint wipes the feedback
     // drawn over a picture; the desktop's own repaints (sizing, restoring) keep it.
     int programRepaint_ = -1;
-    bool french_ = false;  // message box buttons in French
-    int quiet_ = 0;        // while the program opens a window: its own size events are not reported
+    bool french_ = false;                    // message box buttons in French
+    std::unique_ptr<QTranslator> qtFrench_;  // Qt's own texts in French, while installed
+    std::unique_ptr<QSettings> preferences_;
+    int quiet_ = 0;  // while the program opens a window: its own size events are not reported
     bool busy_ = false;
     std::chrono::steady_clock::time_point lastPoll_{};
     bool pollingMouse_ = false;

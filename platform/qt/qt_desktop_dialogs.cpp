@@ -1,9 +1,11 @@
 // Message boxes, dialog boxes, the progress notice, the file dialog.
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "platform/box_centring.h"
 #include "platform/cp1252.h"
@@ -15,6 +17,30 @@ namespace {
 
 QString qtext(const std::string& cp1252) {
     return QString::fromStdString(fromCp1252(cp1252));
+}
+
+// The filter that shows the file named in the dialog; with no name, the one holding the most
+// patterns (every picture), so that no readable file is hidden.
+qsizetype chosenFilter(const FileDialogSpec& request) {
+    const QString name = QFileInfo(QString::fromStdString(request.fileName)).fileName();
+    qsizetype widest = 0;
+    qsizetype widestCount = 0;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(request.filters.size()); ++i) {
+        const QStringList patterns = qtext(request.filters[i].pattern).split(QLatin1Char(' '));
+        if (!name.isEmpty()) {
+            for (const QString& pattern : patterns) {
+                const QRegularExpression match(
+                    QRegularExpression::wildcardToRegularExpression(pattern),
+                    QRegularExpression::CaseInsensitiveOption);
+                if (match.match(name).hasMatch()) return i;
+            }
+        }
+        if (patterns.size() > widestCount) {
+            widestCount = patterns.size();
+            widest = i;
+        }
+    }
+    return widest;
 }
 
 }  // namespace
@@ -129,7 +155,7 @@ std::string QtDesktop::choose(const FileDialogSpec& request) {
         filters << qtext(f.description) + QStringLiteral(" (") + qtext(f.pattern) +
                        QStringLiteral(")");
     dialog.setNameFilters(filters);
-    if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
+    if (!filters.isEmpty()) dialog.selectNameFilter(filters[chosenFilter(request)]);
     dialog.setDefaultSuffix(qtext(request.defaultExtension));
     if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
     ModalWait wait(*this);

@@ -8,10 +8,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include "platform/cp1252.h"
 #include "platform/qt/qt_desktop.h"
@@ -139,6 +142,40 @@ StartResult QtDesktop::startProgram(const std::string& program, const std::strin
 
 std::string QtDesktop::programPath() const {
     return QCoreApplication::applicationFilePath().toStdString();
+}
+
+std::string QtDesktop::picturesFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+}
+
+void QtDesktop::setPreferencesFile(const std::string& path) {
+    preferences_ = std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat);
+}
+
+std::string QtDesktop::preference(const std::string& key) const {
+    if (!preferences_) return {};
+    return preferences_->value(QString::fromStdString(key)).toString().toStdString();
+}
+
+void QtDesktop::setPreference(const std::string& key, const std::string& value) {
+    if (!preferences_) return;
+    preferences_->setValue(QString::fromStdString(key), QString::fromStdString(value));
+    preferences_->sync();
+}
+
+void QtDesktop::setFrench(bool french) {
+    french_ = french;
+    if (french && !qtFrench_) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QStringLiteral("qtbase_fr"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator.get());
+            qtFrench_ = std::move(translator);
+        }
+    } else if (!french && qtFrench_) {
+        QCoreApplication::removeTranslator(qtFrench_.get());
+        qtFrench_.reset();
+    }
 }
 
 }  // namespace scriptal

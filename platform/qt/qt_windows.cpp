@@ -1,11 +1,21 @@
 #include "platform/qt/qt_windows.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/qt/qt_desktop.h"
 
@@ -39,8 +49,73 @@ QFont reportFont() {
 
 // ---- PictureView ----
 
+namespace {
+
+constexpr int kZoomSteps[] = {25, 33, 50, 67, 100, 150, 200, 300, 400, 600, 800};  // percent
+
+}  // namespace
+
 PictureView::PictureView(bool bordered, QWidget* parent) : QWidget(parent), bordered_(bordered) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!bordered) setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureView::setZoomPercent(int percent) {
+    percent = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    if (percent == zoom_) return;
+    zoom_ = percent;
+    update();
+    if (zoomed) zoomed(zoom_);
+}
+
+void PictureView::stepZoom(int steps) {
+    const int* at = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom_);
+    int index = static_cast<int>(at - std::begin(kZoomSteps));
+    if (steps < 0 && (at == std::end(kZoomSteps) || *at > zoom_)) --index;  // between steps
+    index = std::clamp(index + steps, 0, static_cast<int>(std::size(kZoomSteps)) - 1);
+    setZoomPercent(kZoomSteps[index]);
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    if (bordered_ || !(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            stepZoom(1);
+            break;
+        case Qt::Key_Minus:
+            stepZoom(-1);
+            break;
+        case Qt::Key_0:
+            setZoomPercent(100);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void PictureView::wheelEvent(QWheelEvent* event) {
+    if (bordered_ || !(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    stepZoom(event->angleDelta().y() > 0 ? 1 : -1);
+    event->accept();
+}
+
+void PictureView::updatePicturePart(const QRect& part) {
+    // Picture coordinates: scaled to the widget's, with a pixel of margin for rounding.
+    if (zoom_ == 100) {
+        update(part);
+        return;
+    }
+    const double scale = zoom_ / 100.0;
+    update(QRectF(part.x() * scale, part.y() * scale, part.width() * scale, part.height() * scale)
+               .toAlignedRect()
+               .adjusted(-1, -1, 1, 1));
 }
 
 void PictureView::showPicture(const QImage& picture, bool wipeOverlay) {
@@ -60,7 +135,7 @@ void PictureView::drawPoint(int x, int y, QColor colour) {
     ensureOverlay();
     if (!overlay_.rect().contains(x, y)) return;
     overlay_.setPixelColor(x, y, colour);
-    update(x, y, 1, 1);
+    updatePicturePart(QRect(x, y, 1, 1));
 }
 
 void PictureView::drawLine(int x1, int y1, int x2, int y2, QColor colour) {
@@ -68,7 +143,7 @@ void PictureView::drawLine(int x1, int y1, int x2, int y2, QColor colour) {
     QPainter p(&overlay_);
     p.setPen(QPen(colour, 0));
     p.drawLine(x1, y1, x2, y2);
-    update(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(-1, -1, 1, 1));
+    updatePicturePart(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(-1, -1, 1, 1));
 }
 
 void PictureView::drawRectangle(int x1, int y1, int x2, int y2, QColor colour) {
@@ -77,14 +152,17 @@ void PictureView::drawRectangle(int x1, int y1, int x2, int y2, QColor colour) {
     p.setPen(QPen(colour, 0));
     const QPoint corners[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     p.drawPolygon(corners, 4);
-    update(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(-1, -1, 1, 1));
+    updatePicturePart(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(-1, -1, 1, 1));
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
+    p.save();
+    if (zoom_ != 100) p.scale(zoom_ / 100.0, zoom_ / 100.0);
     if (!picture_.isNull()) p.drawImage(0, 0, picture_);
     if (!overlay_.isNull()) p.drawImage(0, 0, overlay_);
+    p.restore();
     if (bordered_) {
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -93,7 +171,33 @@ void PictureView::paintEvent(QPaintEvent*) {
 
 // ---- FrameWindow ----
 
-FrameWindow::FrameWindow(QtDesktop& desktop) : desktop_(desktop) {}
+FrameWindow::FrameWindow(QtDesktop& desktop) : desktop_(desktop) {
+    setAcceptDrops(true);
+}
+
+namespace {
+
+std::vector<std::string> localFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (!data) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+}  // namespace
+
+void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void FrameWindow::dropEvent(QDropEvent* event) {
+    Event given{EventKind::FilesGiven, kFrameNumber, 0, 0};
+    given.files = localFiles(event->mimeData());
+    if (given.files.empty()) return;
+    event->acceptProposedAction();
+    desktop_.post(given);
+}
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
     if (desktop_.closing(kFrameNumber)) {
@@ -120,6 +224,14 @@ void FrameWindow::moveEvent(QMoveEvent* event) {
 DocumentWindow::DocumentWindow(QtDesktop& desktop, int number)
     : desktop_(desktop), number_(number) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+W is the frame's shortcut for the active window: the system menu keeps Ctrl+F4.
+    if (QMenu* menu = systemMenu()) {
+        const QKeySequence closeKeys(Qt::CTRL | Qt::Key_W);
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(closeKeys) > 0) action->setShortcuts(keys);
+        }
+    }
 }
 
 void DocumentWindow::post(EventKind kind) {

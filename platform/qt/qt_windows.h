@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <functional>
 
 #include "platform/desktop.h"
 
@@ -29,6 +30,11 @@ QFont reportFont();
 class PictureView : public QWidget {
   public:
     explicit PictureView(bool bordered = false, QWidget* parent = nullptr);
+    // The zoom, percent: Ctrl+wheel and Ctrl+plus or minus step it from 25 to 800, Ctrl+0
+    // brings it back to 100; `zoomed` is told of each change.
+    int zoomPercent() const { return zoom_; }
+    void setZoomPercent(int percent);
+    std::function<void(int)> zoomed;
     void showPicture(const QImage& picture, bool wipeOverlay = true);
     const QImage& picture() const { return picture_; }
     const QImage& overlay() const { return overlay_; }
@@ -39,9 +45,14 @@ class PictureView : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void ensureOverlay();
+    void stepZoom(int steps);
+    void updatePicturePart(const QRect& part);
+    int zoom_ = 100;
 
     QImage picture_;
     QImage overlay_;
@@ -57,6 +68,9 @@ class FrameWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // Local files dropped on the frame are given to the program to load.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QtDesktop& desktop_;

@@ -79,7 +79,7 @@ if [ "$gui" = 1 ]; then
     }
     ! grep -E 'error|warning' "$tmp/validate" >&2 || fail "desktop-file-validate complains"
     # The picture types the program reads.
-    types='image/bmp;image/x-bmp;image/x-pcx;image/vnd.zbrush.pcx;'
+    types='image/bmp;image/x-bmp;image/x-pcx;image/vnd.zbrush.pcx;image/png;image/jpeg;image/tiff;image/gif;image/webp;'
     for line in Type=Application Name=Scriptal 'Exec=scriptal %F' Icon=scriptal Terminal=false \
                 'Categories=Graphics;' "MimeType=$types"; do
         grep -qxF "$line" "$entry" || fail "desktop entry has no $line"

@@ -65,9 +65,13 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
                                   &kMessages.strokesRefusal,
                                   &kMessages.fewStrokesAdvice,
                                   &kMessages.manyStrokesAdvice,
-                                  &kMessages.noTextLineFound})
+                                  &kMessages.noTextLineFound,
+                                  &kMessages.commandLineHelp,
+                                  &kMessages.recentFilesMenu,
+                                  &kMessages.welcomeLine})
         check(*text);
     for (const Bilingual& item : kMessages.menuItems) check(item);
+    for (const Bilingual& hint : kMessages.menuHints) check(hint);
     EXPECT_EQ(fromCp1252(toCp1252(kMessages.frenchLabel)), kMessages.frenchLabel);
 }
 

@@ -1,3 +1,4 @@
+#include "shell/arrangement.h"
 #include "shell/slots_and_windows.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -69,21 +70,96 @@ TEST_F(ArrangementTest, NothingIsArrangedWithoutAnOpenWindow) {
         command(c);
         EXPECT_EQ(s.lastArrangement, c);
     }
-    EXPECT_EQ(countLog("tile"), 0);
-    EXPECT_EQ(countLog("cascade"), 0);
     EXPECT_EQ(outer(2), before);
+    EXPECT_TRUE(d.iconized(2));
+    EXPECT_TRUE(d.iconized(4));
 }
 
 TEST_F(ArrangementTest, FrameResizeTilesUntilAnArrangementIsChosen) {
+    openReport(2);
     resizeFrame(800, 600);
     EXPECT_EQ(s.lastArrangement, kTileCommand);
-    EXPECT_EQ(countLog("tile"), 1);
+    EXPECT_EQ(outer(3), (Rect{400, 0, 400, 300}));
     command(kCascadeCommand);
-    EXPECT_EQ(countLog("cascade"), 1);
-    resizeFrame(700, 500);
-    EXPECT_EQ(countLog("cascade"), 2);
+    EXPECT_EQ(outer(3), (Rect{20, 20, 780, 580}));
+    resizeFrame(700, 500);  // applied again: the same cascade on the smaller desk
+    EXPECT_EQ(outer(2), (Rect{0, 0, 108, 107}));
+    EXPECT_EQ(outer(3), (Rect{20, 20, 680, 480}));
+    EXPECT_EQ(outer(4), (Rect{40, 40, 108, 107}));
     event(EventKind::Moved, 1);
-    EXPECT_EQ(countLog("cascade"), 2);
+    EXPECT_EQ(outer(3), (Rect{20, 20, 680, 480}));
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+TEST_F(ArrangementTest, TileAndCascadeWithOneThreeAndThirteenWindows) {
+    // One window: window 4 iconized.
+    d.minimize(4);
+    command(kTileCommand);
+    EXPECT_EQ(outer(2), (Rect{0, 0, 108, 107}));
+    command(kCascadeCommand);
+    EXPECT_EQ(outer(2), (Rect{0, 0, 108, 107}));
+
+    // Three windows: two columns over two rows, the last row whole.
+    d.restore(4);
+    openReport(2);
+    command(kTileCommand);
+    EXPECT_EQ(outer(2), (Rect{0, 0, 108, 107}));
+    EXPECT_EQ(outer(3), (Rect{320, 0, 320, 300}));
+    EXPECT_EQ(outer(4), (Rect{0, 300, 108, 107}));
+    command(kCascadeCommand);  // one title bar (20 px) apart, each at its own size
+    EXPECT_EQ(outer(2), (Rect{0, 0, 108, 107}));
+    EXPECT_EQ(outer(3), (Rect{20, 20, 621, 580}));
+    EXPECT_EQ(outer(4), (Rect{40, 40, 108, 107}));
+
+    // Thirteen windows: 11 image windows of 200 x 200 pictures and 2 report windows.
+    openReport(3);
+    for (char name = 'C'; name <= 'K'; ++name)
+        load(picture(std::string(1, name) + ".BMP", 200, 200));
+    std::vector<int> open = {2, 3, 4, 5};
+    for (int w = 6; w <= 22; w += 2) open.push_back(w);
+    ASSERT_EQ(open.size(), 13u);
+    for (int w : open) ASSERT_TRUE(d.exists(w)) << w;
+
+    command(kTileCommand);  // 4 columns of 160 px, 4 rows of 150 px, the last row one window
+    EXPECT_EQ(outer(2), (Rect{0, 0, 108, 107}));
+    EXPECT_EQ(outer(3), (Rect{160, 0, 160, 150}));
+    EXPECT_EQ(outer(5), (Rect{480, 0, 160, 150}));
+    EXPECT_EQ(outer(6), (Rect{0, 150, 160, 150}));
+    EXPECT_EQ(outer(20), (Rect{480, 300, 160, 150}));
+    EXPECT_EQ(outer(22), (Rect{0, 450, 208, 150}));
+    for (size_t i = 0; i < open.size(); ++i) {
+        const Rect a = outer(open[i]);
+        EXPECT_LE(a.x + a.width, 641) << open[i];
+        EXPECT_LE(a.y + a.height, 600) << open[i];
+        for (size_t j = i + 1; j < open.size(); ++j)
+            EXPECT_FALSE(overlap(a, outer(open[j]))) << open[i] << " " << open[j];
+    }
+
+    command(kCascadeCommand);
+    for (size_t i = 0; i < open.size(); ++i) {
+        const int offset = 20 * static_cast<int>(i);
+        const int w = open[i];
+        const Rect wanted = w % 2              ? Rect{0, 0, 641, 600}
+                            : w == 2 || w == 4 ? Rect{0, 0, 108, 107}
+                                               : Rect{0, 0, 208, 227};
+        EXPECT_EQ(outer(w), (Rect{offset, offset, std::min(wanted.width, 641 - offset),
+                                  std::min(wanted.height, 600 - offset)}))
+            << w;
+    }
+    EXPECT_EQ(outer(22), (Rect{240, 240, 208, 227}));
+}
+
+TEST(CascadePlaces, StartAgainFromTheCornerPastHalfTheDesk) {
+    const std::vector<Rect> sizes(5, Rect{0, 0, 300, 200});
+    const std::vector<Rect> places = cascadePlaces(sizes, 20, 400, 100);  // 50 px: 3 a run
+    ASSERT_EQ(places.size(), 5u);
+    EXPECT_EQ(places[0], (Rect{0, 0, 300, 100}));
+    EXPECT_EQ(places[2], (Rect{40, 40, 300, 60}));
+    EXPECT_EQ(places[3], (Rect{0, 0, 300, 100}));
 }
 
 TEST_F(ArrangementTest, IconizeAllGivesShortTitlesAndIsAppliedAgainOnResize) {

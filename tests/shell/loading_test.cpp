@@ -178,5 +178,24 @@ TEST(PictureExtension, AcceptsEveryReadableExtensionInAnyCase) {
         EXPECT_FALSE(hasPictureExtension(no)) << no;
 }
 
+using LoadingFilesGivenTest = ShellTest;
+
+TEST_F(LoadingFilesGivenTest, EachFileGoesThroughTheChecksOfLoadAndTheNextGoesOn) {
+    start();
+    const std::string a = picture("A.BMP");
+    const std::string b = picture("B.BMP", 120, 90);
+    Event given(EventKind::FilesGiven, 1);
+    given.files = {a, pagesDir() + "/NOTES.DOC", pagesDir() + "/GONE.BMP", a, b};
+    handleEvent(s, d, given);
+    EXPECT_EQ(s.slot[2].manuscript.name, "A.BMP");
+    EXPECT_EQ(s.slot[3].manuscript.name, "B.BMP");
+    EXPECT_FALSE(s.slot[4].loaded());
+    EXPECT_TRUE(d.exists(2));
+    EXPECT_TRUE(d.exists(4));
+    EXPECT_EQ(messageTexts().size(), 3u);  // wrong name, missing, already loaded
+    EXPECT_TRUE(d.fileDialogsShown.empty());
+    EXPECT_EQ(s.pictureDirectory, pagesDir());
+}
+
 }  // namespace
 }  // namespace scriptal::testing

@@ -91,7 +91,8 @@ TEST_F(OptionsDialogTest, DialogLayoutInBothLanguages) {
          "Clean isolated pixels", 5, 95, 265, 25, kTabStop},
         {kOptionsConfirm, ControlKind::PushButton, "Confirmer", "Ok", 235, 135, 75, 25,
          kTabStop | kDefaultButton},
-        {kOptionsCancel, ControlKind::PushButton, "Annuler", "Cancel", 5, 135, 75, 25, kTabStop},
+        {kOptionsCancel, ControlKind::PushButton, "Annuler", "Cancel", 5, 135, 75, 25,
+         kTabStop | kCancelButton},
     };
     for (bool french : {true, false}) {
         SCOPED_TRACE(french ? "French" : "English");

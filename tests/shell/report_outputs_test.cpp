@@ -114,21 +114,20 @@ TEST_F(ReportOutputsTest, TheTextFileHoldsTheBatchToolsBytes) {
     const std::string expected = loadPage();
     const std::string target = (dir / "REPORT.TXT").string();
     const std::string picturePath = s.lastChosenPath;
-    s.reportFileDirectory = pagesDir();
     d.fileChoices.push_back(target);
     output(3);
     EXPECT_EQ(readBytes(target), expected);
     ASSERT_EQ(d.fileDialogsShown.size(), 2u);  // the picture's, then the text file's
     const FileDialogSpec& f = d.fileDialogsShown[1];
     EXPECT_EQ(f.title, "Write the analysis in a text file");
-    EXPECT_EQ(f.directory, pagesDir());
-    EXPECT_EQ(f.fileName, picturePath);
+    EXPECT_EQ(f.directory, pagesDir());  // the picture's folder the first time
+    EXPECT_EQ(f.fileName, "LETTRE.TXT");
     EXPECT_EQ(f.defaultExtension, "TXT");
     ASSERT_EQ(f.filters.size(), 1u);
     EXPECT_EQ(f.filters[0].description, "TXT files");
     EXPECT_EQ(f.filters[0].pattern, "*.TXT");
     EXPECT_TRUE(f.save);
-    EXPECT_EQ(s.lastChosenPath, target);
+    EXPECT_EQ(s.lastChosenPath, picturePath);
     EXPECT_EQ(s.reportFileDirectory, dir.string());
     EXPECT_EQ(d.notices.back(), "Saving ...");
     EXPECT_FALSE(d.noticeUp);
@@ -156,7 +155,8 @@ TEST_F(ReportOutputsTest, AnExistingFileIsReplacedWholeOnlyAfterYes) {
 
     d.fileChoices.push_back(target);
     output(3);  // No by default
-    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"This file exists. Overwrite ?"}));
+    const std::string question = "This file exists. Overwrite ?\n" + target;
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{question}));
     EXPECT_EQ(d.messages.at(0).kind, MessageKind::Confirmation);
     EXPECT_EQ(readBytes(target), old);
 
@@ -164,7 +164,7 @@ TEST_F(ReportOutputsTest, AnExistingFileIsReplacedWholeOnlyAfterYes) {
     d.fileChoices.push_back(target);
     d.messageAnswers.push_back(MessageAnswer::Yes);
     output(3);
-    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"This file exists. Overwrite ?"}));
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{question}));
     EXPECT_EQ(readBytes(target), expected);
 }
 
@@ -177,7 +177,7 @@ TEST_F(ReportOutputsTest, ANameWithoutBaseAsksAgainFromItsDirectory) {
     output(3);
     ASSERT_EQ(d.fileDialogsShown.size(), 3u);
     EXPECT_EQ(d.fileDialogsShown[2].directory, (dir / "out").string());
-    EXPECT_EQ(d.fileDialogsShown[2].fileName, noBase);
+    EXPECT_EQ(d.fileDialogsShown[2].fileName, "LETTRE.TXT");
     EXPECT_FALSE(std::filesystem::exists(noBase));
     EXPECT_EQ(readBytes(good), expected);
 
@@ -186,7 +186,45 @@ TEST_F(ReportOutputsTest, ANameWithoutBaseAsksAgainFromItsDirectory) {
     d.fileChoices = {noBase};
     output(3);
     EXPECT_FALSE(std::filesystem::exists(good));
-    EXPECT_TRUE(s.lastChosenPath.empty());
+}
+
+TEST_F(ReportOutputsTest, TheTextFileDialogNeverOffersAPicture) {
+    // Two manuscripts in two folders: each report is offered under its own name, in the
+    // picture's folder until a text file has been saved, then in that file's folder.
+    std::filesystem::create_directories(dir / "other");
+    const std::string first = loadPage("X.BMP");
+    const std::string secondPicture = (dir / "other" / "Y.BMP").string();
+    std::filesystem::copy_file(page("Y.BMP"), secondPicture);
+    load(secondPicture);
+    const std::string pictureBytes = readBytes(page("X.BMP"));
+    ASSERT_EQ(s.lastChosenPath, secondPicture);
+
+    d.defaultResponder = [](const DialogSpec& f) {
+        if (isOptionsDialog(f)) return DialogResult::untouched(f, kOptionsOk);
+        DialogResult r = DialogResult::untouched(f, kChoiceOk);
+        r.selections[kChoiceList] = 0;  // X.BMP, the first manuscript
+        return r;
+    };
+    // Enter on what is offered: the report beside the picture, the picture untouched.
+    d.fileChoices.push_back(pagesDir() + "/X.TXT");
+    output(3);
+    ASSERT_EQ(d.fileDialogsShown.size(), 3u);
+    EXPECT_EQ(d.fileDialogsShown[2].fileName, "X.TXT");
+    EXPECT_EQ(d.fileDialogsShown[2].directory, pagesDir());
+    EXPECT_EQ(readBytes(pagesDir() + "/X.BMP"), pictureBytes);
+    EXPECT_EQ(readBytes(pagesDir() + "/X.TXT"), first);
+    EXPECT_TRUE(d.messages.empty());
+
+    // In French too, and the next dialog opens where the last text file went.
+    s.french = true;
+    std::filesystem::create_directories(dir / "reports");
+    d.fileChoices.push_back((dir / "reports" / "x.txt").string());
+    output(3);
+    EXPECT_EQ(d.fileDialogsShown.at(3).fileName, "X.TXT");
+    EXPECT_TRUE(std::filesystem::exists(dir / "reports" / "x.txt"));
+    output(3);
+    EXPECT_EQ(d.fileDialogsShown.at(4).fileName, "X.TXT");
+    EXPECT_EQ(d.fileDialogsShown.at(4).directory, (dir / "reports").string());
 }
 
 TEST_F(ReportOutputsTest, AFileThatCannotBeWrittenIsSaidSoAndLeavesNothing) {

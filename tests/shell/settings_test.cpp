@@ -57,7 +57,7 @@ TEST_F(SettingsTest, ReadsLanguageOptionsAndDirectory) {
     EXPECT_TRUE(s.french);
     EXPECT_EQ(s.options, (StoredAnalysisOptions{0, 1, 1}));
     EXPECT_EQ(s.pictureDirectory, pagesDir());
-    EXPECT_EQ(s.reportFileDirectory, pagesDir());
+    EXPECT_EQ(s.reportFileDirectory, "");  // no text file saved yet
     EXPECT_EQ(d.menuBar[1], "&Charger...");
 
     // A save writes 255 for French, zeros from 72 to 199 and keeps the bytes it never writes.
@@ -130,6 +130,58 @@ TEST_F(SettingsTest, ADirectoryTooLongForItsFieldIsSavedEmpty) {
     s.pictureDirectory = std::string(47, 'e');  // the longest that fits
     command(kSaveSetupCommand);
     EXPECT_EQ(readBytes(s.settingsFile).substr(200), std::string(47, 'e') + '\0');
+}
+
+TEST_F(SettingsTest, AFolderTooLongForItsFieldIsKeptWholeBesideTheSettings) {
+    start();
+    const std::string longFolder = pagesDir() + "/" + std::string(60, 'd');
+    std::filesystem::create_directories(longFolder);
+    s.pictureDirectory = longFolder;
+    command(kSaveSetupCommand);
+    EXPECT_EQ(readBytes(s.settingsFile), settingsBytes(false, 1, 1, 0, ""));
+
+    // Read back when the field is empty or a prefix of it, never over another folder.
+    const struct {
+        const char* what;
+        std::string field;
+        std::string expected;
+    } cases[] = {
+        {"empty field", "", longFolder},
+        {"a prefix", pagesDir(), longFolder},
+        {"another folder", programDir(), programDir()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings(settingsBytes(false, 1, 1, 0, c.field));
+        HeadlessDesktop fresh;
+        fresh.ownPath = d.ownPath;
+        fresh.preferences = d.preferences;
+        ShellState st;
+        st.settingsFile = s.settingsFile;
+        startShell(st, fresh);
+        EXPECT_EQ(st.pictureDirectory, c.expected);
+    }
+}
+
+TEST_F(SettingsTest, WithoutAKnownFolderLoadOpensOnTheUsersPictures) {
+    const std::string pictures = (dir / "Pictures").string();
+    std::filesystem::create_directories(pictures);
+    for (bool settings : {false, true}) {
+        SCOPED_TRACE(settings);
+        std::filesystem::remove(s.settingsFile);
+        if (settings) writeSettings(settingsBytes(false, 1, 1, 0, pagesDir() + "/gone"));
+        HeadlessDesktop fresh;
+        fresh.ownPath = d.ownPath;
+        fresh.userPictures = pictures;
+        ShellState st;
+        st.settingsFile = s.settingsFile;
+        startShell(st, fresh);
+        EXPECT_EQ(st.pictureDirectory, pictures);
+        Event load{EventKind::MenuCommand, 1, kLoadCommand, 0};
+        handleEvent(st, fresh, load);
+        ASSERT_EQ(fresh.fileDialogsShown.size(), 1u);
+        EXPECT_EQ(fresh.fileDialogsShown[0].directory, pictures);
+    }
 }
 
 TEST_F(SettingsTest, ASaveThatFailsSaysSo) {

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "platform/cp1252.h"
 #include "shell/menus.h"
+#include "shell/slots_and_windows.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace scriptal::testing {
@@ -20,7 +23,7 @@ TEST_F(ShellTest, StartsInEnglishWithTheFrameAndGreyedItems) {
     EXPECT_EQ(s.options, (StoredAnalysisOptions{1, 1, 0}));
     EXPECT_EQ(s.programDirectory, programDir());
     EXPECT_EQ(s.pictureDirectory, programDir());
-    EXPECT_EQ(s.reportFileDirectory, programDir());
+    EXPECT_EQ(s.reportFileDirectory, "");  // no text file saved yet
     ASSERT_TRUE(d.exists(1));
     EXPECT_EQ(d.windowTable[1].kind, WindowKind::Frame);
     EXPECT_EQ(d.windowTable[1].outer, (Rect{0, 0, 1024, 768}));
@@ -209,6 +212,63 @@ TEST_F(ShellTest, ModalWaitsRepaintDocumentWindowsAndDropEverythingElse) {
     EXPECT_FALSE(s.quitting);
     EXPECT_EQ(countLog("draw picture 2"), 1);
     EXPECT_TRUE(d.events.empty());
+}
+
+TEST_F(ShellTest, ShortcutsReachTheOutputsAndCloseTheActiveWindow) {
+    start();
+    EXPECT_EQ(d.shortcuts, (std::map<int, std::string>{{kLoadCommand, "Ctrl+O"},
+                                                       {kQuitCommand, "Ctrl+Q"},
+                                                       {kHelpCommand, "F1"},
+                                                       {kPrintCommand, "Ctrl+P"},
+                                                       {kSaveTextCommand, "Ctrl+S"},
+                                                       {kCopyReportCommand, "Ctrl+Shift+C"},
+                                                       {kCloseWindowCommand, "Ctrl+W"}}));
+    std::vector<int> outputs;
+    s.analysisOutput = [&](ShellState&, Desktop&, int entry) { outputs.push_back(entry); };
+    command(kPrintCommand);  // nothing loaded: nothing to analyse
+    EXPECT_TRUE(outputs.empty());
+    load(picture("A.BMP"));
+    for (int c : {kPrintCommand, kSaveTextCommand, kCopyReportCommand}) command(c);
+    EXPECT_EQ(outputs, (std::vector<int>{2, 3, 4}));
+
+    event(EventKind::MenuCommand, 1, kCloseWindowCommand);  // the frame: nothing to close
+    EXPECT_TRUE(d.messages.empty());
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    event(EventKind::MenuCommand, 2, kCloseWindowCommand);
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"The window contents will be lost."}));
+    EXPECT_FALSE(d.exists(2));
+    EXPECT_FALSE(s.slot[2].loaded());
+}
+
+TEST_F(ShellTest, RecentFilesKeepTheLastTenLatestFirst) {
+    start();
+    EXPECT_EQ(d.recentTitle, "&Recent files");
+    EXPECT_TRUE(d.recentPaths.empty());
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) paths.push_back(picture("P" + std::to_string(i) + ".BMP", 20, 20));
+    for (const std::string& path : paths) {
+        load(path);
+        closeDocumentWindow(s, d, 2);  // the slot free again
+    }
+    ASSERT_EQ(d.recentPaths.size(), 10u);
+    EXPECT_EQ(d.recentPaths.front(), paths[11]);
+    EXPECT_EQ(d.recentPaths.back(), paths[2]);
+    EXPECT_EQ(d.firstRecentCommand, kFirstRecentCommand);
+
+    // Loading again moves a file first, once; a file gone is greyed; an entry loads it.
+    std::filesystem::remove(paths[5]);
+    load(paths[3]);
+    ASSERT_EQ(d.recentPaths.size(), 10u);
+    EXPECT_EQ(d.recentPaths[0], paths[3]);
+    EXPECT_EQ(d.recentPaths[1], paths[11]);
+    EXPECT_EQ(std::count(d.recentPaths.begin(), d.recentPaths.end(), paths[3]), 1);
+    const auto gone = std::find(d.recentPaths.begin(), d.recentPaths.end(), paths[5]);
+    ASSERT_NE(gone, d.recentPaths.end());
+    EXPECT_FALSE(d.recentPresent[gone - d.recentPaths.begin()]);
+    EXPECT_TRUE(d.recentPresent[0]);
+    command(kFirstRecentCommand + 1);
+    EXPECT_EQ(s.slot[3].manuscript.name, "P11.BMP");
+    EXPECT_EQ(d.recentPaths[0], paths[11]);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -14,17 +18,23 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
+#include "shell/analysis_command.h"
+#include "shell/options_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/slots_and_windows.h"
 #include "shell/startup_and_events.h"
@@ -41,6 +51,7 @@ class QtShellTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         state.settingsFile = (dir / "SCRIPTAL.INF").string();
+        desktop.setPreferencesFile((dir / "scriptal.conf").string());
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -129,12 +140,12 @@ TEST_F(QtShellTest, FrameAndMenusInBothLanguages) {
     } cases[] = {
         {false,
          {"&File", "&Graphological report", "&Windows", "&?"},
-         {"&Load...", "-", "&Quit..."},
+         {"&Load...", "&Recent files", "-", "&Quit..."},
          {"R&ows", "Co&lumns", "&Tile", "&Cascade", "&Iconize all windows", "&Restore all windows",
           "Close &all windows..."}},
         {true,
          {"&Fichier", "&Etude graphologique", QString::fromUtf8("Fenê&tres"), "&?"},
-         {"&Charger...", "-", "&Quitter..."},
+         {"&Charger...", QString::fromUtf8("Fichiers &récents"), "-", "&Quitter..."},
          {"Bandes &horizontales", "Bandes &verticales", QString::fromUtf8("&Mosaïque"), "&Cascade",
           QString::fromUtf8("&Iconiser toutes les fenêtres"),
           QString::fromUtf8("&Restaurer toutes les fenêtres"),
@@ -396,6 +407,366 @@ TEST_F(QtShellTest, F1WithoutAGuideSaysSoAndTheCloseBoxQuits) {
     settle();
     EXPECT_TRUE(state.quitting);
     EXPECT_FALSE(desktop.frame()->isVisible());
+}
+
+// Presses `key` in the next modal box; a box still open 200 ms later is closed by its first
+// push button and counted in `leftOpen`.
+void pressInNextBox(Qt::Key key, int& leftOpen, std::function<void(QWidget*)> before = {}) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=, &leftOpen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        if (before) before(modal);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, key);
+        QPointer<QWidget> box = modal;
+        QTimer::singleShot(200, [box, &leftOpen] {
+            if (!box || !box->isVisible()) return;
+            ++leftOpen;
+            box->findChildren<QPushButton*>().front()->click();
+        });
+    });
+    timer->start(5);
+}
+
+TEST_F(QtShellTest, TheFrameIsMaximizedAndTheDeskIsItsClientArea) {
+    start();
+    EXPECT_TRUE(desktop.frame()->isMaximized());
+    const QWidget* viewport = desktop.desk()->viewport();
+    const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(state.deskLeft, origin.x());
+    EXPECT_EQ(state.deskTop, origin.y());
+    EXPECT_EQ(state.deskWidth, viewport->width());
+    EXPECT_EQ(state.deskHeight, viewport->height());
+}
+
+TEST_F(QtShellTest, EscapeCancelsAndReturnConfirmsEveryBox) {
+    start();
+    load(picture("A.BMP", 120, 90));
+    load(picture("B.BMP", 120, 90));
+    AnalysisCommand cmd;
+    int leftOpen = 0;
+
+    // The manuscript choice: Escape cancels, Return confirms the selection, a double click
+    // confirms the line clicked.
+    pressInNextBox(Qt::Key_Escape, leftOpen);
+    manuscriptChoiceDialog(state, desktop, cmd);
+    EXPECT_TRUE(cmd.choiceCancelled);
+    pressInNextBox(Qt::Key_Return, leftOpen);
+    manuscriptChoiceDialog(state, desktop, cmd);
+    EXPECT_FALSE(cmd.choiceCancelled);
+    EXPECT_EQ(cmd.chosenSlot, 3);
+    onModal([](QWidget* box) {
+        auto* list = box->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+    });
+    manuscriptChoiceDialog(state, desktop, cmd);
+    EXPECT_FALSE(cmd.choiceCancelled);
+    EXPECT_EQ(cmd.chosenSlot, 2);
+
+    // The analysis options: Escape cancels, Return confirms.
+    bool told = true;
+    pressInNextBox(Qt::Key_Escape, leftOpen);
+    EXPECT_FALSE(askAnalysisOptions(state.options, state.slot[2].manuscript, desktop, nullptr,
+                                    false, 1, told));
+    pressInNextBox(Qt::Key_Return, leftOpen);
+    EXPECT_TRUE(askAnalysisOptions(state.options, state.slot[2].manuscript, desktop, nullptr, false,
+                                   1, told));
+
+    // The boxes of a single OK close with Escape.
+    for (int c : {kMemoryInfoCommand, kAboutCommand, kLanguageCommand}) {
+        pressInNextBox(Qt::Key_Escape, leftOpen);
+        command(c);
+    }
+    EXPECT_EQ(leftOpen, 0);
+}
+
+TEST_F(QtShellTest, QtsOwnDialogTextsFollowTheLanguage) {
+    start(true);
+    const auto labels = [this] {
+        QStringList texts;
+        onModal([&texts](QWidget* w) {
+            for (auto* label : w->findChildren<QLabel*>()) texts << label->text();
+            for (auto* button : w->findChildren<QPushButton*>()) texts << button->text();
+            static_cast<QDialog*>(w)->reject();
+        });
+        command(kLoadCommand);
+        return texts;
+    };
+    const QStringList french = labels();
+    EXPECT_FALSE(french.contains("Look in:")) << french.join('|').toStdString();
+    EXPECT_FALSE(french.contains("Cancel")) << french.join('|').toStdString();
+    EXPECT_TRUE(french.contains(QString::fromUtf8("Voir dans :")) ||
+                french.contains(QString::fromUtf8("Regarder dans :")))
+        << french.join('|').toStdString();
+
+    desktop.setFrench(false);
+    const QStringList english = labels();
+    EXPECT_TRUE(english.contains("Look in:")) << english.join('|').toStdString();
+}
+
+TEST_F(QtShellTest, ThePictureDialogShowsTheFileItNames) {
+    start();
+    const auto filterShown = [this] {
+        QString filter;
+        onModal([&filter](QWidget* w) {
+            filter = qobject_cast<QFileDialog*>(w)->selectedNameFilter();
+            static_cast<QDialog*>(w)->reject();
+        });
+        command(kLoadCommand);
+        return filter;
+    };
+    EXPECT_TRUE(filterShown().startsWith("All pictures")) << filterShown().toStdString();
+    state.lastChosenPath = picture("PAGE.BMP", 20, 20);
+    EXPECT_TRUE(filterShown().startsWith("BMP files")) << filterShown().toStdString();
+    state.lastChosenPath = (dir / "page.pcx").string();
+    EXPECT_TRUE(filterShown().startsWith("PCX files")) << filterShown().toStdString();
+}
+
+TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
+    start();
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    const struct {
+        std::string title;
+        int width;
+    } cases[] = {{"Scriptal", 200}, {"Analysis of csaf_0001_long_name on screen", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        DialogSpec box;
+        box.title = c.title;
+        box.x = 300;
+        box.y = 100;
+        box.width = c.width;
+        box.height = 120;
+        box.controls.push_back(
+            makeControl(1, ControlKind::PushButton, "OK", 10, 80, 60, 25, kDefaultButton));
+        QSize size;
+        int centre = 0;
+        onModal([&](QWidget* w) {
+            size = w->size();
+            centre = w->x() + w->width() / 2;
+            w->findChild<QPushButton*>()->click();
+        });
+        desktop.runModal(box);
+        const int needed = title.horizontalAdvance(QString::fromStdString(c.title));
+        EXPECT_GE(size.width(), std::max(c.width, needed));
+        EXPECT_EQ(size.height(), 120);
+        if (needed + 80 <= c.width) {
+            EXPECT_EQ(size.width(), c.width);
+        }
+        EXPECT_NEAR(centre, 300 + c.width / 2, 1);
+    }
+}
+
+TEST_F(QtShellTest, PicturesDroppedOnTheFrameAreLoaded) {
+    start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture("A.BMP", 120, 90))),
+                  QUrl::fromLocalFile(QString::fromStdString((dir / "NOTES.DOC").string())),
+                  QUrl::fromLocalFile(QString::fromStdString(picture("B.BMP", 60, 40)))});
+    QWidget* target = desktop.desk()->viewport();
+    const QPoint at(50, 50);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(desktop.frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QString refused;
+    onModal([&refused](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        refused = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(desktop.frame(), &drop);
+    settle();
+    (void)target;
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(refused.isEmpty());
+    ASSERT_NE(desktop.subWindow(2), nullptr);
+    ASSERT_NE(desktop.subWindow(4), nullptr);
+    EXPECT_EQ(desktop.subWindow(2)->windowTitle(), "A.BMP");
+    EXPECT_EQ(desktop.subWindow(4)->windowTitle(), "B.BMP");
+}
+
+TEST_F(QtShellTest, KeyboardShortcutsAreShownAndWork) {
+    start();
+    const struct {
+        int command;
+        const char* keys;
+    } shown[] = {{kLoadCommand, "Ctrl+O"}, {kQuitCommand, "Ctrl+Q"}, {kHelpCommand, "F1"}};
+    for (const auto& c : shown)
+        EXPECT_EQ(desktop.menuItem(c.command)->shortcut(), QKeySequence(c.keys)) << c.keys;
+    EXPECT_EQ(desktop.menuItem(kLoadCommand)->text(), "&Load...");  // the letters stay
+
+    load(picture("A.BMP", 120, 90));
+    std::vector<int> outputs;
+    state.analysisOutput = [&outputs](ShellState&, Desktop&, int entry) {
+        outputs.push_back(entry);
+    };
+    desktop.frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desktop.frame()));
+    QWidget* focus = desktop.subWindow(2)->widget();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_P, Qt::ControlModifier},
+        {Qt::Key_S, Qt::ControlModifier},
+        {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (auto [key, modifiers] : keys) {
+        QTest::keyClick(focus, key, modifiers);
+        settle();
+    }
+    EXPECT_EQ(outputs, (std::vector<int>{2, 3, 4}));
+
+    // Ctrl+W closes the active window, after the question.
+    QString asked;
+    onModal([&asked](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(asked, "The window contents will be lost.");
+    EXPECT_FALSE(desktop.exists(2));
+}
+
+TEST_F(QtShellTest, RecentFilesAreKeptAndGreyedWhenGone) {
+    start();
+    const std::string a = picture("A.BMP", 120, 90);
+    const std::string b = picture("B.BMP", 60, 40);
+    load(a);
+    load(b);
+    const auto entries = [](QMenu* menu) {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text() + (action->isEnabled() ? "" : " (grey)");
+        return texts;
+    };
+    ASSERT_NE(desktop.recentMenu(), nullptr);
+    EXPECT_EQ(entries(desktop.recentMenu()),
+              (QStringList{"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)}));
+
+    // Kept for the next run; a file gone is greyed; an entry loads its file again.
+    std::filesystem::remove(a);
+    QtDesktop next;
+    next.setPreferencesFile((dir / "scriptal.conf").string());
+    ShellState st;
+    st.settingsFile = state.settingsFile;
+    startShell(st, next);
+    next.setEventHandler([&](const Event& e) { handleEvent(st, next, e); });
+    ASSERT_NE(next.recentMenu(), nullptr);
+    EXPECT_EQ(entries(next.recentMenu()),
+              (QStringList{"&1 " + QString::fromStdString(b),
+                           "&2 " + QString::fromStdString(a) + " (grey)"}));
+    next.recentMenu()->actions().front()->trigger();
+    settle();
+    ASSERT_NE(next.subWindow(2), nullptr);
+    EXPECT_EQ(next.subWindow(2)->windowTitle(), "B.BMP");
+}
+
+TEST_F(QtShellTest, TheEmptyDeskWelcomesAndTheStatusBarShowsHints) {
+    start();
+    QLabel* welcome = desktop.welcomeLabel();
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_EQ(welcome->text(), "Load a handwritten page with File > Load, or drop it here.");
+    EXPECT_EQ(welcome->geometry(), desktop.desk()->viewport()->rect());
+    load(picture("A.BMP", 120, 90));
+    EXPECT_FALSE(welcome->isVisible());
+    onModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    desktop.subWindow(2)->close();
+    settle();
+    EXPECT_TRUE(welcome->isVisible());
+
+    QAction* loadItem = desktop.menuItem(kLoadCommand);
+    EXPECT_EQ(loadItem->statusTip(), "Load a scanned handwritten page");
+    loadItem->showStatusText(desktop.frame());
+    EXPECT_EQ(desktop.frame()->statusBar()->currentMessage(), "Load a scanned handwritten page");
+
+    onModal([](QWidget* box) {
+        for (auto* radio : box->findChildren<QRadioButton*>())
+            if (radio->text() == QString::fromUtf8("Français")) radio->click();
+        box->findChild<QPushButton*>()->click();
+    });
+    command(kLanguageCommand);
+    EXPECT_EQ(
+        welcome->text(),
+        QString::fromUtf8("Chargez une page manuscrite par Fichier > Charger, ou déposez-la ici."));
+    EXPECT_EQ(desktop.menuItem(kLoadCommand)->statusTip(),
+              QString::fromUtf8("Charger une page manuscrite numérisée"));
+}
+
+TEST_F(QtShellTest, TheFrameComesBackWhereTheLastRunLeftIt) {
+    start();
+    EXPECT_TRUE(desktop.frame()->isMaximized());  // the first run
+    desktop.frame()->showNormal();
+    desktop.frame()->setGeometry(40, 60, 700, 500);
+    settle();
+    const QRect left = desktop.frame()->geometry();
+    quitProgram(state, desktop);
+    EXPECT_FALSE(std::filesystem::exists(state.settingsFile));  // written by Save setup only
+
+    QtDesktop next;
+    next.setPreferencesFile((dir / "scriptal.conf").string());
+    ShellState st;
+    st.settingsFile = state.settingsFile;
+    startShell(st, next);
+    settle();
+    EXPECT_FALSE(next.frame()->isMaximized());
+    EXPECT_EQ(next.frame()->geometry(), left);
+    EXPECT_EQ(st.deskWidth, next.desk()->viewport()->width());
+}
+
+TEST_F(QtShellTest, ZoomScalesThePictureAndItsDrawingAndTheWindowFollows) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));  // ink at x 10..29, y 5..14
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    PictureView* view = desktop.pictureView(2);
+    ASSERT_NE(view, nullptr);
+    desktop.target(2);
+    desktop.setColor({255, 0, 0});
+    desktop.line(0, 40, 50, 40);
+    const auto shown = [view](int x, int y) { return view->grab().toImage().pixelColor(x, y); };
+
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomPercent(), 150);
+    EXPECT_EQ(view->size(), QSize(180, 135));
+    EXPECT_EQ(sub->size(), QSize(180, 135) + decoration());
+    EXPECT_EQ(shown(15, 8), QColor(Qt::black));   // (10, 5) scaled
+    EXPECT_EQ(shown(44, 21), QColor(Qt::black));  // (29, 14)
+    EXPECT_EQ(shown(46, 21), QColor(Qt::white));
+    EXPECT_EQ(shown(74, 60), QColor(255, 0, 0));  // the drawing at (49, 40)
+
+    // Ctrl+wheel steps it too; a larger window snaps back to the zoomed picture.
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_EQ(view->zoomPercent(), 200);
+    EXPECT_EQ(view->size(), QSize(240, 180));
+    sub->resize(sub->size() + QSize(50, 50));
+    settle();
+    EXPECT_EQ(view->size(), QSize(240, 180));
+
+    // Up to 800 %, the window no larger than the desk; down to 25 %; Ctrl+0 back to 100 %.
+    for (int i = 0; i < 8; ++i) QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomPercent(), 800);
+    const QSize desk = desktop.desk()->viewport()->size();
+    EXPECT_LE(sub->width(), desk.width());
+    EXPECT_LE(sub->height(), desk.height());
+    EXPECT_EQ(sub->size(), (QSize(960, 720) + decoration()).boundedTo(desk));
+    for (int i = 0; i < 12; ++i) QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomPercent(), 25);
+    EXPECT_EQ(view->size(), QSize(30, 22));
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomPercent(), 100);
+    EXPECT_EQ(view->size(), QSize(120, 90));
+    EXPECT_EQ(shown(29, 14), QColor(Qt::black));
+    EXPECT_EQ(shown(30, 14), QColor(Qt::white));
 }
 
 }  // namespace
