@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an analysis run shows while it works, and how it learns that the user wants it to
 // stop. Coordinates are picture pixels, 0-based from the top-left corner.
 #pragma once

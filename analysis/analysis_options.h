@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an analysis run is asked to do: the real height of the picture and the three options.
 #pragma once
 

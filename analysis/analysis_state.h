@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state the stages of one analysis run share, split by the stage that writes it: the
 // digitized page (pixel matrix and ink bounds), the current text line, and the word
 // segmentation's working values. Matrix columns and rows count from 1; rows grow downward.

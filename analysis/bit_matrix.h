@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel matrix: columns 0..640 by lines (rows) 0..480, one bit a cell, true for ink. Cells
 // are addressed by 1-based picture coordinates: cell (c, l) is pixel (c - 1, l - 1), and
 // column 0 and line 0 stay white. The matrix is kept twice, by rows and by columns, so that

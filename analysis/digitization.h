@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Digitization: reads a picture into the pixel matrix, finds the ink bounds, the ink density
 // and the most ink runs of one row, and optionally removes isolated pixels.
 #pragma once

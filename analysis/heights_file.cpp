@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/heights_file.h"
 
 #include "analysis/analysis_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heights file: the real height, in cm, given for each picture file name, one record a
 // line: a double quote, the name, a double quote and a comma, the height as decimal text,
 // CR LF. The file only grows; the last record of a name is the valid one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text line detection: the base line of the next text line up and its upper front, each a
 // StraightLine of the page. Upward means toward smaller row values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's white-run scale and the test whether a text line's band holds ink.
 #pragma once
 

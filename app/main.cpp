@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scriptal, the desktop program: the shell on the Qt desktop.
 #include <QApplication>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's progress line on a terminal: "[i/n] FILE", rewritten in place.
 #pragma once
 

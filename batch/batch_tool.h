@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool scriptal-report: the report of each picture given on the command line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Analysing a picture file without a desktop, with the options the desktop's options dialog
 // would confirm: the batch tool's unit of work.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis of one generated 640 x 480 page, stage by stage and whole, and of each committed
 // real page and the sample: loading, and the analysis from the raster to the report lines.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's throughput on 200 generated pages, with one core and with all of them,
 // and its peak memory (the child's maximum resident set, in KiB).
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions (callgrind's Ir) of the analysis of each committed real page and the sample, as the
 # batch tool runs it: loading the picture (decode to the raster) and the analysis from the
 # digitization to the report lines' inputs, each counted alone. Counts do not depend on how busy

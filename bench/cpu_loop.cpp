@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control and the load of the scaling figures: a CPU-bound loop that needs no memory, and
 // a generator that keeps cores busy for a bounded time.
 //   scriptal_cpu_loop ROUNDS             spins ROUNDS million rounds on one core, then ends

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the batch tool's throughput grows with -j N against N copies of a CPU-bound loop run on
 # the same machine at the same time, on an idle machine and with every core loaded by other
 # work; and the throughput with --out-dir on a disk folder against a tmpfs one.

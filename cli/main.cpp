@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scriptal-report: the graphological report of pictures, without a desktop.
 #include <malloc.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the Debian changelog of the package from CHANGELOG.md, one entry per release, newest
 # first; the "Unreleased" section is left out. Run with cmake -P and
 #   -DINPUT=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=name -DVERSION=x.y.z -DMAINTAINER="N <m>"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Manual pages: the build's version written into the page, installed gzip-compressed as
 # Debian's policy asks (man reads both).
 find_program(SCRIPTAL_GZIP gzip REQUIRED)

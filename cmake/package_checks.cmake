@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack before it makes a package: a package for others names a real maintainer.
 set(placeholder "@(localhost|example\\.[a-z]+|[^>]*\\.(invalid|test|example|localhost))>")
 if(CPACK_PACKAGE_CONTACT MATCHES "${placeholder}"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What both programs read, installed under share/scriptal (their directory once installed), and
 # the Debian package: cpack -G DEB in the build tree makes scriptal_<version>_<arch>.deb.
 

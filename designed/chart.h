@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The psychogram of a run: for each variable a bar split into its seven classes (shares in %,
 // the dominant class framed), and the four profiles' trait marks out of 100 as bars. Drawn
 // with QPainter into any paint device: a window, a PDF, an image, an SVG.

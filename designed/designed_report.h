@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designed reports of a run: a PDF (A4 or Letter after the locale, margins of 2 cm, page
 // numbers) and one self-contained HTML file (the chart as inline SVG, the page picture
 // embedded), each with a title block, the page with its lines, the chart, the report's

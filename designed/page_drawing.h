@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page with what the analysis found drawn over it: the drawing a run reports through its
 // feedback, recorded, and drawn again with QPainter over the analysed picture, with a legend.
 #pragma once

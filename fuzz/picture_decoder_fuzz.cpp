@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the picture decoder: it must fail cleanly or give a picture whose
 // sizes agree with its buffers.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes through the programs' picture loader to the analysis and the report.
 // A run must end (libFuzzer's -timeout makes a hang a finding) and keep the rules of
 // run_checks.h.

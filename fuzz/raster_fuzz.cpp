@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds a 1-bit page from the input and analyses it: the first bytes give its size and the
 // density of a scatter of ink, the rest a list of strokes (rows of writing, lines, blocks),
 // so that the mutations reach pages with many text lines, skewed lines and dense bands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every analysis run must satisfy, whatever its picture: the fuzz targets abort on the
 // first broken rule so that libFuzzer keeps the input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP files: OS/2 1.x core headers (12 bytes), OS/2 2.x headers (16 to 64 bytes), Windows
 // info headers (40, 52, 56, 108, 124 bytes); 1, 4, 8, 16, 24 and 32 bits per pixel, RLE4 and
 // RLE8, bit fields; rows bottom-up (positive height) or top-down (negative height).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How large a picture file can be for what its header describes, so that a file far larger
 // (a sparse file, a header glued to unrelated data) is refused before it is read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting the sheet out of a photo and thresholding under an uneven light.
 #include "picture/page_preparation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preparing a photographed or grey-scanned page before it is made 1-bit: the sheet cut out of a
 // darker table, and a threshold that follows an uneven light. Two-colour pictures never come here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PCX files, versions 0 to 5, RLE or uncompressed: 1, 2 or 4 bits per pixel with up to 4 bits
 // of colour index in 1 to 4 planes (the 16-colour palette of the header), 8 bits x 1 plane (the
 // 256-colour palette at the end of the file) and 8 bits x 3 or 4 planes (red, green, blue and

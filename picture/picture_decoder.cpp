@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling the picture format, making the 1-bit raster and reducing large pictures.
 #include "picture/picture_decoder.h"
 

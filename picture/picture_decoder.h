@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading BMP, PCX, PNG, JPEG, TIFF, GIF and WebP pictures into grey levels, and making the 1-bit
 // raster of a manuscript.
 #pragma once

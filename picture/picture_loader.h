@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a picture file for the analysis: read, decode, reduce to fit the page, make 1-bit.
 #pragma once
 

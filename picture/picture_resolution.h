@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resolution a picture file states, and the real height it gives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded picture as the analysis reads it: the 10-byte bitmap record and the bits buffer.
 #pragma once
 

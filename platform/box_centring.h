@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The position that centres a dialog box on the desk, kept on the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 text: the one-byte encoding of every text the program shows, prints or writes.
 #pragma once
 

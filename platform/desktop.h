@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations the program requires of the windowed desktop, grouped by kind.
 //
 // Every text crossing these interfaces is Windows-1252. Window numbers are those of the

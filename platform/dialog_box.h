@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A declarative dialog box: what the platform shows, and what the user left in it.
 #pragma once
 

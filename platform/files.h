@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing whole files: the interface the program's code is written against, and
 // its implementation on the local file system.
 #pragma once

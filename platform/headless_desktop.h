@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop without a screen, for the tests and the batch tool: it records what the program
 // shows and answers from a script (message box answers, dialog results, file choices, mouse).
 #pragma once

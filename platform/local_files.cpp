@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Local files through the system calls, so that a path's bytes reach the system unchanged
 // whatever their encoding.
 #include <fcntl.h>

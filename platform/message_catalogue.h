@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text that the desktop program or the batch tool shows or writes to the user, in French
 // and English: message boxes, progress notices, dialog titles and labels, menus. The report's
 // own texts are with the report. Texts are written here in UTF-8 and reach the user in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words of the designed reports and of their charts, in French and in English (UTF-8):
 // the variables' names, the chart's labels and legend, the title block and the closing
 // paragraph, drawn from the user guides' reading advice and limits of graphology.

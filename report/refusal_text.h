@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why an analysis run gave no report, and what usually helps, in the user's language.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report builders: turn the state of the last analysis run into the graphological report,
 // general remarks on the margins and the line direction, four profiles of trait lines with
 // their marks out of 100, and the closing assessment.

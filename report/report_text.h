@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report as text: the bytes of the text file and of the clipboard, and the terminal's text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trait texts: for each graphological variable and class, the character trait that the
 // report prints beside the class's mark, in French and in English.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a library includes a header of a library that comes after it in the data flow:
 #   picture -> platform -> analysis -> variables -> report -> designed -> batch | shell -> platform/qt -> app, cli
 # A library may include its own headers and those of any library before it.

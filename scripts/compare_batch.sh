@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs two builds of scriptal-report on every committed picture, with each output form and
 # each combination of options, and fails on the first difference in bytes or exit status.
 # A run that takes more than a minute counts as a difference (status 124).

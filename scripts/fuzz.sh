@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build-fuzz and runs TARGET for SECONDS on every
 # core, from its committed seeds (fuzz/seeds/TARGET). A run that crashes, breaks a check, runs
 # out of memory or takes more than 5 s on one input is a finding: the input is kept in

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the user guides' pictures with the program itself on a virtual screen: the main window
 # with the sample page loaded, the report window and the drawing the analysis leaves on the
 # page, in English (app/help/*-en.png) and in French (app/help/*-fr.png), the drawing in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up and builds Scriptal, prints the bundled sample page's report with the batch tool, then
 # starts the desktop program on a display when there is one.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test: first a normal build, then again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while;
 # also checks the sources' formatting and the libraries' order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis command of the desktop: the outputs of the output menu, the choice of the
 // manuscript, the sequence every output begins with, and the screen output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows menu's arrangements of the document windows inside the desk.
 #pragma once
 

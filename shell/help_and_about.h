@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help, memory information, the about box and the splash pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Load command: a picture into the lowest free manuscript slot.
 #pragma once
 

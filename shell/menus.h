@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's menu bar in French and English, the greying of its items and the dispatch of a
 // chosen item.
 #pragma once

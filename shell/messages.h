@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes and the progress notice; their texts are in the message catalogue.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis options dialog: the real height of the picture, in cm, and the three analysis
 // options, asked at the start of every analysis run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report on paper, in a text file and on the clipboard, and the page layout of printing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file SCRIPTAL.INF (language, analysis options, picture directory) and the
 // language box.
 //

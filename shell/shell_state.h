@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's state: the window table bookkeeping, the desk, the manuscript slots, the menu
 // texts, the language, the directories, the settings block and the analysis options. One
 // instance lives for the whole run and is passed by reference to every shell procedure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manuscript slots and their document windows: the free-slot search, opening, repainting
 // and closing the image and report windows, and their titles.
 #pragma once

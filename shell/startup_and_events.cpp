@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/startup_and_events.h"
 
 #include "platform/app_paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the event handling of the frame and document windows, and quitting.
 #pragma once
 

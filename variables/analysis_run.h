@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One analysis run: from a picture to the class percentages of all variables, the margin
 // verdicts and the mean line direction.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The margins: where the writing of each of the 20 lowest text lines begins and ends along
 // its median-zone centre line, and the verdicts on the left and right margin of the page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurements drawn from the median zone of a text line: its real height (variable 11),
 // its position in the line (variable 12), the line spacing (variable 15) and the widest white
 // gap along its centre line (widestCentreLineGapColumns, the segmentation's scale for word gaps).

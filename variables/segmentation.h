@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word segmentation: cuts the current text line, left to right, into ink segments and white
 // gaps, and classifies variables 10 (forced breaks per connected group), 16 (letter length)
 // and 20 (word gap) and the letter-slant samples of the line.

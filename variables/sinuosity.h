@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Variable 14: the waviness of the lower edge of the writing of a text line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The variable table: for each of the 20 graphological variables, the measurements counted
 // in each of its 7 classes (percentages after the run), and the results that only the
 // classifiers write (median zone, widest inner gap, margins).

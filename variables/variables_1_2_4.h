@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The median-zone scan of a text line: variables 1, 2 (pairs of ink runs) and 4 (ink runs after
 // short white gaps), and the median zone medianZoneHeightRows / medianZoneOffsetRows used by every
 // later measurement.

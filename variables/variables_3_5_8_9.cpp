@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/variables_3_5_8_9.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk along the underside of the strokes at median-zone height (variables 3 and 5), the
 // width of a segment (variable 8) and the white gaps of a word (variable 9).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Variables 6 and 17 (intricacy of the letter forms and shape of the letter's eye, from two
 // probes through each segment's median zone) and 18 and 19 (the slant of the strokes of a
 // text line and its regularity).

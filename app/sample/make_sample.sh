@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the bundled sample page SAMPLE.BMP: a short French letter in a Debian handwriting
 # font (fonts-ecolier-court), 1-bit, black ink at palette index 0. Run once; the result is
 # committed.

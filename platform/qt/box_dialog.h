@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog box built from its declarative description: controls placed at their pixel
 // positions inside a box of the given size, widened where its title needs more. Only its push
 // buttons close it: Return presses the default button, Escape the cancel button or the only

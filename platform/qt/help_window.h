@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: the user guide in a QTextBrowser of its own, beside the program's frame,
 // with Back, Forward, Contents and a find field (Ctrl+F, Enter for the next match, Shift+Enter
 // for the previous one). Links inside the guides are followed in the window; any other link

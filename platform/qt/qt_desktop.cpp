@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame, the document windows, their events and the menus.
 #include "platform/qt/qt_desktop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop on Qt Widgets: the frame is a QMainWindow with a QMdiArea as its desk, document
 // windows are QMdiSubWindows kept by window number (0 to 31), boxes are dialogs built from
 // their declarative description.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes, dialog boxes, the progress notice, the file dialog.
 #include <QApplication>
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures and drawing, the clipboard and the system services.
 #include <unistd.h>
 #include <QApplication>

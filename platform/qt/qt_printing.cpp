@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the print dialog, or a PDF file where no printer is installed, and the print job.
 #include <QDir>
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt windows behind the window numbers: the frame, the document windows, the picture view
 // of image and splash windows, the report font.
 #pragma once

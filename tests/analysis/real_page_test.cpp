@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state built from a real scanned page: its bounds, density, strokes per row, white-run
 // scale and first text lines. The bounds, density, stroke count and white run were worked out
 // independently of this code from the picture's bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's progress line: its text, and that it shows on a terminal only.
 #include "batch/batch_progress.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool, tested by running it.
 #include <fcntl.h>
 #include <gtest/gtest.h>

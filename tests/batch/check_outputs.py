@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the batch tool's JSON lines against the committed JSON Schema and its CSV table
 against the header the README documents, with the standard library only.
 

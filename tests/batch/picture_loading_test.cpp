@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's picture loading: the desktop's loader, with the desktop's messages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designed forms of a report: the chart's figures, the golden pictures of the chart and
 // of the page, and the PDF, HTML and SVG that the batch tool writes.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian changelog made from a CHANGELOG.md: releases newest first with their items and
 # trailers, "Unreleased" left out, and the inputs it refuses.
 # Usage: debian_changelog_test.sh SCRIPT (cmake/debian_changelog.cmake)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with cpack (as a test package, which may name a placeholder
 # maintainer), unpacks it and checks its control fields, its files, its changelog, its desktop
 # entry and metainfo, its batch tool, and what lintian says of it.

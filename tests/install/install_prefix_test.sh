@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a temporary prefix, checks the layout and runs the installed
 # batch tool on the installed sample page.
 # Usage: install_prefix_test.sh BUILD_DIR GOLDEN_DIR GUI(0|1)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages render without a warning, and the batch tool's page names every option
 # that the tool's --help lists.
 # Usage: manual_pages_test.sh TOOL PAGE...

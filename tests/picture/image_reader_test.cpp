@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG, JPEG, TIFF, GIF and WebP pictures read with Qt's image readers, and the preparation of a
 // photographed sheet.
 #include <gtest/gtest.h>

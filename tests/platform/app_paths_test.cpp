@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's directory found from the executable's path, in the build tree and installed.
 #include "platform/app_paths.h"
 

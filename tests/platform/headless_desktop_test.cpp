@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted desktop that the tests and the batch tool run on: what it answers unscripted,
 // and that its script is taken in order.
 #include "platform/headless_desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local files: safe replacement, locked appends, bounded reads.
 #include <fcntl.h>
 #include <gtest/gtest.h>

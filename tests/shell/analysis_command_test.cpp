@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis command: the output menu, the manuscript choice, the sequence every output
 // begins with, and the screen output.
 #include "tests/shell/output_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started shell on the headless desktop with the analysis command installed, its heights
 // file in the test's directory, and pages that analyse to a report.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's account of a refused picture, and the real height it proposes from the
 // picture file's resolution.
 #include "tests/shell/output_fixture.h"

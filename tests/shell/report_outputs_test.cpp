@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer, text-file and clipboard outputs, and the page layout of printing.
 #include "shell/report_outputs.h"
 

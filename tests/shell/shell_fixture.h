@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started shell on the headless desktop, with its files in a fresh temporary directory.
 #pragma once
 

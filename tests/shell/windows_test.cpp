@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/slots_and_windows.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A minimal 1-bit BMP encoder for test and benchmark pictures (black at palette index 0).
 #pragma once
 

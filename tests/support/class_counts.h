@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class counts of one variable, for tests of the classifiers.
 #pragma once
 

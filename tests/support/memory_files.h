@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files held in memory, for tests of what the program reads and writes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthetic handwritten pages for tests and benchmarks: lines of words made of simple letters
 // (two strokes joined at the top, some with ascenders or descenders), with chosen margins,
 // spacing and line direction.

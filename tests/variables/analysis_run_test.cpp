@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole run on generated pages whose lines, words and margins are known.
 #include "variables/analysis_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's run (nothing drawn, a stop asked once per row, the scan a word at a time)
 // against the desktop's (asked and painted pixel by pixel): the same page state, the same
 // variables, the same cleaned picture, on random pictures, generated pages and every committed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/variables_6_17_18_19.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis from the desktop on Qt: the sample page analysed on screen with its feedback
 // drawing and a stop question answered No, then printed to a PDF file and copied to the
 // clipboard, every box answered as a user would, with the mouse or the keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the Qt desktop's tests on Qt's offscreen platform.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell on the Qt desktop: the frame and its menus, image and report windows, boxes,
 // arrangements and the delivery of events.
 #include <gtest/gtest.h>
