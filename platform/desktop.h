@@ -86,6 +86,12 @@ class Windows {
         (void)number;
         (void)svg;
     }
+    // The legend of the drawing over image window `number`'s picture (Windows-1252, lines
+    // separated by "\n"), shown as its tooltip; "" for none.
+    virtual void setPictureLegend(int number, const std::string& text) {
+        (void)number;
+        (void)text;
+    }
     // Takes the next pending event, if any.
     virtual std::optional<Event> nextEvent() = 0;
     // Processes one pending event through the installed modal-wait handler.

@@ -61,7 +61,7 @@ struct MessageCatalogue {
 
     // Document windows: an iconized report window's title before the file name, and the print
     // job's name.
-    Bilingual reportWindowShortTitle, printJobName, reportTextTab, reportChartTab;
+    Bilingual reportWindowShortTitle, printJobName, reportTextTab, reportChartTab, drawingLegend;
 
     // The memory information box; each label is followed by a number of bytes.
     Bilingual memoryInformationTitle, freeDiskSpaceLabel, freeMemoryLabel, occupiedMemoryLabel;
@@ -197,6 +197,12 @@ inline constexpr MessageCatalogue kMessages{
     .printJobName = {"SCRIPTAL : analyse", "SCRIPTAL : analysis"},
     .reportTextTab = {"Texte", "Text"},
     .reportChartTab = {"Graphique", "Chart"},
+    .drawingLegend = {"Rouge : bas et haut des lignes, trace sous l'écriture\n"
+                      "Gris : milieu des minuscules, fin des segments\n"
+                      "Bleu : fin des mots\nVert : limites de l'encre",
+                      "Red: bottom and top of the lines, trace under the writing\n"
+                      "Grey: middle of the small letters, end of the segments\n"
+                      "Blue: end of the words\nGreen: bounds of the ink"},
 
     .memoryInformationTitle = {"Scriptal - Informations mémoire", "SCRIPTAL - Memory informations"},
     .freeDiskSpaceLabel = {"Espace libre sur disque : ", "Free space on disk : "},

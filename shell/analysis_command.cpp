@@ -161,6 +161,11 @@ AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
     TwoFeedbacks both(feedback, alsoTold);
     AnalysisResult result = runAnalysis(manuscript.raster, options,
                                         alsoTold ? both : static_cast<AnalysisFeedback&>(feedback));
+    // What the drawing left over the picture means, while it stays there.
+    desktop.windows().setPictureLegend(manuscript.imageWindow,
+                                       result.outcome == AnalysisOutcome::Report
+                                           ? inLanguage(kMessages.drawingLegend, french)
+                                           : std::string());
     if (result.outcome == AnalysisOutcome::Rejected ||
         result.outcome == AnalysisOutcome::NoTextLine)
         desktop.dialogs().messageBox(analysisImpossibleText(french),

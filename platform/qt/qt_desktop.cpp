@@ -432,6 +432,11 @@ Rect QtDesktop::deskRect() const {
     return {origin.x(), origin.y(), viewport->width(), viewport->height()};
 }
 
+void QtDesktop::setPictureLegend(int number, const std::string& text) {
+    if (PictureView* view = number >= 2 ? pictureView(number) : nullptr)
+        view->setToolTip(qtext(text));
+}
+
 void QtDesktop::setReportChart(int number, const std::string& svg) {
     QListWidget* list = listBox(number);
     QMdiSubWindow* sub = subWindow(number);

@@ -107,6 +107,7 @@ class QtDesktop : public Desktop,
     Rect deskRect() const override;
     void setListLines(int number, const std::vector<std::string>& lines) override;
     void setReportChart(int number, const std::string& svg) override;
+    void setPictureLegend(int number, const std::string& text) override;
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;
     void setModalHandler(std::function<void(const Event&)> handler) override;

@@ -18,6 +18,8 @@ TEST_F(AnalysisCommandTest, ScreenShowsTheBatchToolsReportInItsReportWindow) {
     EXPECT_EQ(s.slot[2].reportLineCount, d.windowTable[3].lines.size());
     // Beside the lines, the run's chart.
     EXPECT_NE(d.reportCharts[3].find("<svg"), std::string::npos);
+    // The image window's drawing gets its legend.
+    EXPECT_EQ(d.pictureLegends[2].substr(0, 4), "Red:");
     ASSERT_EQ(optionsDialogs().size(), 1u);
     EXPECT_EQ(optionsDialogs()[0]->title, "Analysis of LETTRE on screen");
     // The confirmed height (5 cm proposed for a new picture) went to the heights file.
