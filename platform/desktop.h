@@ -81,6 +81,18 @@ class Windows {
     virtual Rect deskRect() const = 0;  // the frame's client area in screen coordinates
     // The report window's list box: shows `lines` (Windows-1252) filling its client area.
     virtual void setListLines(int number, const std::vector<std::string>& lines) = 0;
+    // The report window's chart (an SVG document, UTF-8), shown beside its lines and scaled to
+    // the window; "" for none.
+    virtual void setReportChart(int number, const std::string& svg) {
+        (void)number;
+        (void)svg;
+    }
+    // The legend of the drawing over image window `number`'s picture (Windows-1252, lines
+    // separated by "\n"), shown as its tooltip; "" for none.
+    virtual void setPictureLegend(int number, const std::string& text) {
+        (void)number;
+        (void)text;
+    }
     // Takes the next pending event, if any.
     virtual std::optional<Event> nextEvent() = 0;
     // Processes one pending event through the installed modal-wait handler.

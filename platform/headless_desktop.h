@@ -78,6 +78,8 @@ class HeadlessDesktop : public Desktop,
     std::deque<int> popupChoices;  // empty: 0
     std::deque<Event> events;
     std::map<int, Window> windowTable;
+    std::map<int, std::string> reportCharts;    // setReportChart() by window number
+    std::map<int, std::string> pictureLegends;  // setPictureLegend() by window number
     std::vector<std::string> menuBar;
     std::map<int, std::string> shortcuts;  // setShortcut() by command
     std::map<int, std::string> hints;      // setItemHint() by command
@@ -146,6 +148,10 @@ class HeadlessDesktop : public Desktop,
     int screenHeight() const override { return 768; }
     Rect deskRect() const override { return desk; }
     void setListLines(int number, const std::vector<std::string>& lines) override;
+    void setReportChart(int number, const std::string& svg) override { reportCharts[number] = svg; }
+    void setPictureLegend(int number, const std::string& text) override {
+        pictureLegends[number] = text;
+    }
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;
     void setModalHandler(std::function<void(const Event&)> handler) override;

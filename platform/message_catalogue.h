@@ -51,17 +51,18 @@ struct MessageCatalogue {
 
     // The picture dialog and the report's text-file dialog.
     Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, allPicturesFilter,
-        reportFileDialogTitle, txtFilesFilter;
+        reportFileDialogTitle, txtFilesFilter, pdfReportDialogTitle, pdfFilesFilter,
+        htmlReportDialogTitle, htmlFilesFilter;
 
     // The manuscript choice and the options dialog: "Analyse de NAME sur l'écran", "Analysis of
     // NAME on screen" (analysisOf, the name, beforeDestination, a destination).
     Bilingual manuscriptChoiceTitle, confirmButton, cancelButton, analysisOf, beforeDestination,
-        onScreen, onPrinter, onDisk, inClipboard, realHeightLabel, marginsLabel, directionLabel,
-        cleaningLabel;
+        onScreen, onPrinter, onDisk, inClipboard, inPdfReport, inHtmlReport, realHeightLabel,
+        marginsLabel, directionLabel, cleaningLabel;
 
     // Document windows: an iconized report window's title before the file name, and the print
     // job's name.
-    Bilingual reportWindowShortTitle, printJobName;
+    Bilingual reportWindowShortTitle, printJobName, reportTextTab, reportChartTab, drawingLegend;
 
     // The memory information box; each label is followed by a number of bytes.
     Bilingual memoryInformationTitle, freeDiskSpaceLabel, freeMemoryLabel, occupiedMemoryLabel;
@@ -172,6 +173,10 @@ inline constexpr MessageCatalogue kMessages{
     .reportFileDialogTitle = {"Sauver l'analyse dans un fichier ascii",
                               "Write the analysis in a text file"},
     .txtFilesFilter = {"Fichiers .TXT", "TXT files"},
+    .pdfReportDialogTitle = {"Enregistrer le rapport PDF", "Save the PDF report"},
+    .pdfFilesFilter = {"Fichiers PDF", "PDF files"},
+    .htmlReportDialogTitle = {"Enregistrer le rapport HTML", "Save the HTML report"},
+    .htmlFilesFilter = {"Fichiers HTML", "HTML files"},
 
     .manuscriptChoiceTitle = {"Choix du manuscrit", "Choose a manuscript"},
     .confirmButton = {"Confirmer", "Ok"},
@@ -182,6 +187,8 @@ inline constexpr MessageCatalogue kMessages{
     .onPrinter = {"sur l'imprimante", "printer"},
     .onDisk = {"sur disque", "disk"},
     .inClipboard = {"dans le Presse-papiers", "clipboard"},
+    .inPdfReport = {"en rapport PDF", "PDF report"},
+    .inHtmlReport = {"en rapport HTML", "HTML report"},
     .realHeightLabel = {"Hauteur réelle de l'image en cm :", "True height of the picture in cm :"},
     .marginsLabel = {"Interpréter les marges", "Interpret margins"},
     .directionLabel = {"Interpréter la direction des lignes", "Interpret lines inclination"},
@@ -189,6 +196,14 @@ inline constexpr MessageCatalogue kMessages{
 
     .reportWindowShortTitle = {"Analyse ", "Analysis "},
     .printJobName = {"SCRIPTAL : analyse", "SCRIPTAL : analysis"},
+    .reportTextTab = {"Texte", "Text"},
+    .reportChartTab = {"Graphique", "Chart"},
+    .drawingLegend = {"Rouge : bas et haut des lignes, trace sous l'écriture\n"
+                      "Gris : milieu des minuscules, fin des segments\n"
+                      "Bleu : fin des mots\nVert : limites de l'encre",
+                      "Red: bottom and top of the lines, trace under the writing\n"
+                      "Grey: middle of the small letters, end of the segments\n"
+                      "Blue: end of the words\nGreen: bounds of the ink"},
 
     .memoryInformationTitle = {"Scriptal - Informations mémoire", "SCRIPTAL - Memory informations"},
     .freeDiskSpaceLabel = {"Espace libre sur disque : ", "Free space on disk : "},
@@ -208,8 +223,10 @@ inline constexpr MessageCatalogue kMessages{
     .englishLabel = "English",
     .frenchLabel = "Français",
 
-    .outputMenuEntries = {"Périphérique|&Ecran|&Imprimante|&Disque|&Presse-papiers",
-                          "Output device|&Screen|&Printer|&Disk|&Clipboard"},
+    .outputMenuEntries = {"Périphérique|&Ecran|&Imprimante|&Disque|&Presse-papiers|"
+                          "Rapport PDF...|Rapport HTML...",
+                          "Output device|&Screen|&Printer|&Disk|&Clipboard|PDF report...|"
+                          "HTML report..."},
 
     .menuItems = {{
         {"&Fichier", "&File"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/heights_file.h"
+#include "designed/chart.h"
 #include "platform/box_centring.h"
 #include "platform/message_catalogue.h"
 #include "report/refusal_text.h"
@@ -19,6 +20,54 @@ namespace {
 enum ChoiceControl { kChoiceList = 100, kChoiceConfirm = 102, kChoiceCancel = 103 };
 constexpr int kChoiceWidth = 505;
 constexpr int kChoiceHeight = 241;
+
+// Tells the desktop's feedback everything, and a second feedback too; only the first may stop.
+class TwoFeedbacks final : public AnalysisFeedback {
+  public:
+    TwoFeedbacks(AnalysisFeedback& first, AnalysisFeedback* second)
+        : first_(first), second_(second) {}
+    void showPicture() override {
+        both([](AnalysisFeedback& f) { f.showPicture(); });
+    }
+    void repaintPicture() override {
+        both([](AnalysisFeedback& f) { f.repaintPicture(); });
+    }
+    void progress(AnalysisStage stage) override {
+        both([stage](AnalysisFeedback& f) { f.progress(stage); });
+    }
+    void progressOff() override {
+        both([](AnalysisFeedback& f) { f.progressOff(); });
+    }
+    bool stopRequested() override { return first_.stopRequested(); }
+    void drawOnPicture() override {
+        both([](AnalysisFeedback& f) { f.drawOnPicture(); });
+    }
+    void selectColour(int index) override {
+        both([index](AnalysisFeedback& f) { f.selectColour(index); });
+    }
+    void point(int x, int y) override {
+        both([=](AnalysisFeedback& f) { f.point(x, y); });
+    }
+    void line(int x1, int y1, int x2, int y2) override {
+        both([=](AnalysisFeedback& f) { f.line(x1, y1, x2, y2); });
+    }
+    void rectangle(int x1, int y1, int x2, int y2) override {
+        both([=](AnalysisFeedback& f) { f.rectangle(x1, y1, x2, y2); });
+    }
+    void pageCleaned(const Raster& picture) override {
+        both([&picture](AnalysisFeedback& f) { f.pageCleaned(picture); });
+    }
+    bool followsEachPixel() const override { return first_.followsEachPixel(); }
+
+  private:
+    template <typename Call>
+    void both(Call call) {
+        call(first_);
+        if (second_) call(*second_);
+    }
+    AnalysisFeedback& first_;
+    AnalysisFeedback* second_;
+};
 
 int loadedCount(const ShellState& state) {
     int n = 0;
@@ -107,9 +156,17 @@ void DesktopFeedback::pageCleaned(const Raster& picture) {
 }
 
 AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
-                                const AnalysisOptions& options, bool french) {
+                                const AnalysisOptions& options, bool french,
+                                AnalysisFeedback* alsoTold) {
     DesktopFeedback feedback(desktop, manuscript.imageWindow, french, options.removeIsolatedPixels);
-    AnalysisResult result = runAnalysis(manuscript.raster, options, feedback);
+    TwoFeedbacks both(feedback, alsoTold);
+    AnalysisResult result = runAnalysis(manuscript.raster, options,
+                                        alsoTold ? both : static_cast<AnalysisFeedback&>(feedback));
+    // What the drawing left over the picture means, while it stays there.
+    desktop.windows().setPictureLegend(manuscript.imageWindow,
+                                       result.outcome == AnalysisOutcome::Report
+                                           ? inLanguage(kMessages.drawingLegend, french)
+                                           : std::string());
     if (result.outcome == AnalysisOutcome::Rejected ||
         result.outcome == AnalysisOutcome::NoTextLine)
         desktop.dialogs().messageBox(analysisImpossibleText(french),
@@ -140,6 +197,10 @@ void runOutput(ShellState& state, Desktop& desktop, AnalysisCommand& command, in
             break;
         case kOutputClipboard:
             copyReportToClipboard(state, desktop, command);
+            break;
+        case kOutputPdf:
+        case kOutputHtml:
+            saveDesignedReport(state, desktop, command, entry == kOutputPdf);
             break;
         default:
             break;
@@ -197,7 +258,8 @@ bool chooseManuscript(ShellState& state, Desktop& desktop, AnalysisCommand& comm
     return true;
 }
 
-bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
+bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command,
+                   AnalysisFeedback* alsoTold) {
     Manuscript& m = state.slot[command.chosenSlot].manuscript;
     HeightsFile heights(desktop.files(), command.heightsPath);
     // The options dialog changes the options program-wide.
@@ -205,7 +267,7 @@ bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command
         state.options, m, desktop, command.heightsPath.empty() ? nullptr : &heights, state.french,
         state.chosenOutput, command.heightsUnreadableTold);
     if (!options) return false;
-    command.lastRun = analyseOnDesktop(desktop, m, *options, state.french);
+    command.lastRun = analyseOnDesktop(desktop, m, *options, state.french, alsoTold);
     return command.lastRun.outcome == AnalysisOutcome::Report;
 }
 
@@ -233,6 +295,8 @@ void showReportWindow(ShellState& state, Desktop& desktop, AnalysisCommand& comm
     state.windowTitles[w] = state.text(state.messages.analysisOf) +
                             namePart(state.slot[command.chosenSlot].manuscript.name);
     openDocumentWindow(state, desktop, w);
+    const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
+    win.setReportChart(w, chartSvg(chartData(command.lastRun, lines, state.french), state.french));
 }
 
 }  // namespace scriptal

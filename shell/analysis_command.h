@@ -19,6 +19,8 @@ inline constexpr int kOutputScreen = 1;
 inline constexpr int kOutputPrinter = 2;
 inline constexpr int kOutputDisk = 3;
 inline constexpr int kOutputClipboard = 4;
+inline constexpr int kOutputPdf = 5;
+inline constexpr int kOutputHtml = 6;
 
 // The feedback of a run on the desktop: the drawing goes over the image window `imageWindow`,
 // the stages show their progress notices, and a mouse button held down asks whether to stop
@@ -52,8 +54,10 @@ class DesktopFeedback final : public AnalysisFeedback {
 
 // Runs the analysis of `manuscript` with `options` on the desktop: the feedback over its image
 // window, then the message of a picture that holds no handwriting.
+// `alsoTold`, when given, is told all the feedback too (a recording of the drawing).
 AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
-                                const AnalysisOptions& options, bool french);
+                                const AnalysisOptions& options, bool french,
+                                AnalysisFeedback* alsoTold = nullptr);
 
 // What the analysis command keeps from one command to the next: the result of the last run,
 // shared by all slots, and the manuscript chosen.
@@ -71,7 +75,8 @@ struct AnalysisCommand {
 // outlive `state`'s use of the hooks.
 void installAnalysisCommand(ShellState& state, AnalysisCommand& command);
 
-// Carries out the output menu's entry (1 screen, 2 printer, 3 disk, 4 clipboard).
+// Carries out the output menu's entry (1 screen, 2 printer, 3 disk, 4 clipboard, 5 PDF report,
+// 6 HTML report).
 void runOutput(ShellState& state, Desktop& desktop, AnalysisCommand& command, int entry);
 
 // Counts the loaded manuscripts; with more than one, asks which (manuscriptChoiceDialog).
@@ -85,7 +90,8 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
 bool chooseManuscript(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 // A fresh run of the chosen manuscript, with the options dialog; the analysis options go
 // from the settings into the run and back. True when a report can be built from it.
-bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command);
+bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command,
+                   AnalysisFeedback* alsoTold = nullptr);
 // The report of the last run for `slot`, in the current language; reportLineCount is set.
 ReportLines buildSlotReport(ShellState& state, const AnalysisCommand& command, int slot);
 

@@ -22,6 +22,10 @@ std::string destination(bool french, int popup) {
             return inLanguage(kMessages.onDisk, french);
         case 4:
             return inLanguage(kMessages.inClipboard, french);
+        case 5:
+            return inLanguage(kMessages.inPdfReport, french);
+        case 6:
+            return inLanguage(kMessages.inHtmlReport, french);
         default:
             return "";
     }

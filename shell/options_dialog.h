@@ -28,10 +28,10 @@ enum OptionsControl {
 AnalysisOptions analysisOptionsOf(const StoredAnalysisOptions& stored, double realHeightCm);
 
 // Shows the dialog for `manuscript` (popup: the output chosen, 1 screen, 2 printer, 3 disk,
-// 4 clipboard; it only changes the title). Confirmed: its realHeightCm and `stored` from the
-// dialog, a record appended to `heights` when the height changed, and the options of the run.
-// Cancelled or closed: nothing, `stored` kept. A height not above 0 becomes 5 cm either way.
-// A heights file that cannot be read is told before the dialog, once while
+// 4 clipboard, 5 PDF report, 6 HTML report; it only changes the title). Confirmed: its realHeightCm
+// and `stored` from the dialog, a record appended to `heights` when the height changed, and the
+// options of the run. Cancelled or closed: nothing, `stored` kept. A height not above 0 becomes 5
+// cm either way. A heights file that cannot be read is told before the dialog, once while
 // `heightsUnreadableTold` stays false (which it then becomes); a height that cannot be
 // recorded is told after the confirmed dialog, and the options are returned all the same.
 std::optional<AnalysisOptions> askAnalysisOptions(StoredAnalysisOptions& stored,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "designed/designed_report.h"
 #include "platform/cp1252.h"
 #include "report/report_text.h"
 #include "shell/messages.h"
@@ -125,6 +126,42 @@ void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand&
     desktop.clipboard().setText(reportFileBytes(lines));
     desktop.system().busyCursor(false);
     desktop.dialogs().messageBox(state.text(state.messages.reportCopied), MessageKind::Information);
+}
+
+void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& command, bool pdf) {
+    if (!chooseManuscript(state, desktop, command)) return;
+    const ManuscriptSlot& chosen = state.slot[command.chosenSlot];
+    RecordingFeedback recording(chosen.manuscript.raster);
+    if (!analyseChosen(state, desktop, command, &recording)) return;
+
+    FileDialogSpec form;
+    form.title = state.text(pdf ? state.messages.pdfReportDialogTitle
+                                : state.messages.htmlReportDialogTitle);
+    form.directory = chosen.pictureFolder;
+    form.fileName = fromCp1252(namePart(chosen.manuscript.name)) + (pdf ? ".pdf" : ".html");
+    form.defaultExtension = pdf ? "PDF" : "HTML";
+    form.filters = {pdf ? FileFilter{state.text(state.messages.pdfFilesFilter), "*.PDF"}
+                        : FileFilter{state.text(state.messages.htmlFilesFilter), "*.HTML"}};
+    form.save = true;
+    const std::string path = desktop.fileDialogs().choose(form);
+    if (path.empty()) return;
+
+    desktop.dialogs().progressOn(state.text(state.messages.savingReportNotice));
+    DesignedRun run;
+    run.french = state.french;
+    run.fileName = fromCp1252(chosen.manuscript.name);
+    run.analysedAt = QDateTime::currentDateTime();
+    run.options = command.lastRun.options;
+    run.realHeightCm = run.options.realHeightCm;
+    // The options dialog gives every desktop run its height.
+    run.heightSource = HeightSource::Option;
+    run.lines = buildSlotReport(state, command, command.chosenSlot);
+    run.chart = chartData(command.lastRun, run.lines, state.french);
+    run.page = recording.take();
+    const bool written = pdf ? writePdfReport(desktop.files(), path, run)
+                             : writeHtmlReport(desktop.files(), path, run);
+    desktop.dialogs().progressOff();
+    if (!written) showNotice(desktop, state.text(state.messages.fileNotWritten));
 }
 
 }  // namespace scriptal

@@ -63,4 +63,9 @@ void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& comm
 // then the information box.
 void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
+// The designed report (`pdf`, else HTML). After the common sequence with the run's drawing
+// recorded, the save dialog (the picture's base name with .pdf or .html, in the picture's
+// folder), then the file; a failed write says so.
+void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& command, bool pdf);
+
 }  // namespace scriptal

@@ -18,9 +18,11 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTranslator>
 
 #include "platform/cp1252.h"
+#include "platform/message_catalogue.h"
 #include "platform/qt/box_dialog.h"
 #include "platform/qt/qt_windows.h"
 
@@ -192,6 +194,15 @@ PictureView* QtDesktop::pictureView(int number) const {
     return table_[number].view.data();
 }
 
+ChartView* QtDesktop::reportChart(int number) const {
+    return exists(number) ? table_[number].chart.data() : nullptr;
+}
+
+QTabWidget* QtDesktop::reportTabs(int number) const {
+    QMdiSubWindow* sub = subWindow(number);
+    return sub ? qobject_cast<QTabWidget*>(sub->widget()) : nullptr;
+}
+
 QListWidget* QtDesktop::listBox(int number) const {
     if (number < 0 || number >= static_cast<int>(table_.size())) return nullptr;
     return table_[number].list.data();
@@ -229,7 +240,7 @@ void QtDesktop::openFrame(const Rect& outer, const std::string& title) {
         frame_->showMaximized();
     frame_->layout()->activate();
     --quiet_;
-    table_[kFrameNumber] = Entry{WindowKind::Frame, frame_.get(), nullptr, nullptr};
+    table_[kFrameNumber] = Entry{WindowKind::Frame, frame_.get(), nullptr, nullptr, nullptr};
 }
 
 void QtDesktop::openSplash(const Rect& outer) {
@@ -238,7 +249,7 @@ void QtDesktop::openSplash(const Rect& outer) {
     view->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     view->setGeometry(outer.x, outer.y, outer.width, outer.height);
     view->show();
-    table_[kFrameNumber] = Entry{WindowKind::Image, view, view, nullptr};
+    table_[kFrameNumber] = Entry{WindowKind::Image, view, view, nullptr, nullptr};
 }
 
 void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::string& title) {
@@ -255,7 +266,7 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
 
     ++quiet_;
     auto* sub = new DocumentWindow(*this, number);
-    Entry entry{kind, sub, nullptr, nullptr};
+    Entry entry{kind, sub, nullptr, nullptr, nullptr};
     if (kind == WindowKind::Report) {
         auto* list = new QListWidget;
         list->setFont(reportFont());
@@ -420,6 +431,30 @@ Rect QtDesktop::deskRect() const {
     const QWidget* viewport = mdi_->viewport();
     const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
     return {origin.x(), origin.y(), viewport->width(), viewport->height()};
+}
+
+void QtDesktop::setPictureLegend(int number, const std::string& text) {
+    if (PictureView* view = number >= 2 ? pictureView(number) : nullptr)
+        view->setToolTip(qtext(text));
+}
+
+void QtDesktop::setReportChart(int number, const std::string& svg) {
+    QListWidget* list = listBox(number);
+    QMdiSubWindow* sub = subWindow(number);
+    if (!list || !sub) return;
+    ChartView* chart = reportChart(number);
+    if (!chart) {
+        // The lines on a first tab, the chart on a second; both follow the window's size.
+        chart = new ChartView;
+        auto* tabs = new QTabWidget;
+        tabs->setDocumentMode(true);
+        sub->setWidget(nullptr);  // hands the list back without deleting it
+        tabs->addTab(list, qtext(inLanguage(kMessages.reportTextTab, french_)));
+        tabs->addTab(chart, qtext(inLanguage(kMessages.reportChartTab, french_)));
+        sub->setWidget(tabs);
+        table_[number].chart = chart;
+    }
+    chart->setSvg(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
 }
 
 void QtDesktop::setListLines(int number, const std::vector<std::string>& lines) {

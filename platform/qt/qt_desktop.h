@@ -34,6 +34,7 @@ class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QObject;
+class QTabWidget;
 class QSettings;
 class QTranslator;
 class QWidget;
@@ -42,6 +43,7 @@ namespace scriptal {
 
 class PictureView;
 class BoxDialog;
+class ChartView;
 
 class QtDesktop : public Desktop,
                   Windows,
@@ -79,6 +81,9 @@ class QtDesktop : public Desktop,
     QMdiSubWindow* subWindow(int number) const;
     PictureView* pictureView(int number) const;
     QListWidget* listBox(int number) const;
+    // A report window's tabs (the lines, the chart) and its chart.
+    QTabWidget* reportTabs(int number) const;
+    ChartView* reportChart(int number) const;
     QAction* menuItem(int command) const;
 
     // ---- Windows ----
@@ -102,6 +107,8 @@ class QtDesktop : public Desktop,
     int screenHeight() const override;
     Rect deskRect() const override;
     void setListLines(int number, const std::vector<std::string>& lines) override;
+    void setReportChart(int number, const std::string& svg) override;
+    void setPictureLegend(int number, const std::string& text) override;
     std::optional<Event> nextEvent() override;
     void processOneEvent() override;
     void setModalHandler(std::function<void(const Event&)> handler) override;
@@ -199,6 +206,7 @@ class QtDesktop : public Desktop,
         QPointer<QWidget> window;  // the frame, a sub-window or the splash window
         QPointer<PictureView> view;
         QPointer<QListWidget> list;
+        QPointer<ChartView> chart;  // a report window's chart tab
     };
 
     void deliver();

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
@@ -171,6 +172,30 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 // ---- FrameWindow ----
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent), renderer_(new QSvgRenderer(this)) {
+    renderer_->setAspectRatioMode(Qt::KeepAspectRatio);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+}
+
+void ChartView::setSvg(const QByteArray& svg) {
+    renderer_->load(svg);
+    update();
+}
+
+bool ChartView::hasChart() const {
+    return renderer_->isValid();
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+    if (!renderer_->isValid()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer_->render(&painter, QRectF(rect()));
+}
 
 FrameWindow::FrameWindow(QtDesktop& desktop) : desktop_(desktop) {
     setAcceptDrops(true);

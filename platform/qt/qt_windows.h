@@ -12,6 +12,7 @@
 #include "platform/desktop.h"
 
 class QFont;
+class QSvgRenderer;
 
 namespace scriptal {
 
@@ -58,6 +59,21 @@ class PictureView : public QWidget {
     QImage picture_;
     QImage overlay_;
     bool bordered_;
+};
+
+// The report window's chart: an SVG document drawn as large as the view allows, keeping its
+// proportions, centred.
+class ChartView : public QWidget {
+  public:
+    explicit ChartView(QWidget* parent = nullptr);
+    void setSvg(const QByteArray& svg);
+    bool hasChart() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QSvgRenderer* renderer_;
 };
 
 // The frame: reports its close requests, size changes and moves as window 1.

@@ -17,6 +17,10 @@ TEST_F(AnalysisCommandTest, ScreenShowsTheBatchToolsReportInItsReportWindow) {
     EXPECT_EQ(d.windowTable[3].kind, WindowKind::Report);
     EXPECT_EQ(d.windowTable[3].lines, batchLines(path, false, {}));
     EXPECT_EQ(s.slot[2].reportLineCount, d.windowTable[3].lines.size());
+    // Beside the lines, the run's chart.
+    EXPECT_NE(d.reportCharts[3].find("<svg"), std::string::npos);
+    // The image window's drawing gets its legend.
+    EXPECT_EQ(d.pictureLegends[2].substr(0, 4), "Red:");
     ASSERT_EQ(optionsDialogs().size(), 1u);
     EXPECT_EQ(optionsDialogs()[0]->title, "Analysis of LETTRE on screen");
     // The confirmed height (5 cm proposed for a new picture) went to the heights file.
@@ -221,7 +225,7 @@ TEST_F(AnalysisCommandTest, TheOutputMenusHeadingStartsNothing) {
     command(kAnalyseCommand);
     EXPECT_EQ(s.chosenOutput, 0);
     EXPECT_TRUE(d.dialogsShown.empty());
-    EXPECT_EQ(countLog("popup 120,120 5"), 1);
+    EXPECT_EQ(countLog("popup 120,120 7"), 1);
 }
 
 TEST_F(AnalysisCommandTest, FrenchScreenReport) {

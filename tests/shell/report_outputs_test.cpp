@@ -258,6 +258,72 @@ TEST_F(ReportOutputsTest, AFileThatCannotBeWrittenIsSaidSoAndLeavesNothing) {
                                                         "crire le fichier."}));
 }
 
+// The PDF and HTML reports: after the run, a save dialog proposing the picture's base name in
+// the picture's folder, then the file; an unwritable target is said so.
+TEST_F(ReportOutputsTest, TheDesignedReportsAreSavedUnderThePicturesName) {
+    const struct {
+        int entry;
+        bool french;
+        const char* optionsTitle;
+        const char* dialogTitle;
+        const char* fileName;
+        const char* extension;
+        const char* pattern;
+        const char* start;
+    } cases[] = {
+        {5, false, "Analysis of LETTRE on PDF report", "Save the PDF report", "LETTRE.pdf", "PDF",
+         "*.PDF", "%PDF"},
+        {6, false, "Analysis of LETTRE on HTML report", "Save the HTML report", "LETTRE.html",
+         "HTML", "*.HTML", "<!DOCTYPE html"},
+        {5, true, "Analyse de LETTRE en rapport PDF", "Enregistrer le rapport PDF", "LETTRE.pdf",
+         "PDF", "*.PDF", "%PDF"},
+        {6, true, "Analyse de LETTRE en rapport HTML", "Enregistrer le rapport HTML", "LETTRE.html",
+         "HTML", "*.HTML", "<!DOCTYPE html"},
+    };
+    loadPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName + std::string(c.french ? " fr" : " en"));
+        s.french = c.french;
+        d.dialogsShown.clear();
+        d.fileDialogsShown.clear();
+        d.messages.clear();
+        const std::string target = (dir / c.fileName).string();
+        d.fileChoices.push_back(target);
+        output(c.entry);
+        ASSERT_EQ(optionsDialogs().size(), 1u);
+        EXPECT_EQ(optionsDialogs()[0]->title, c.optionsTitle);
+        ASSERT_EQ(d.fileDialogsShown.size(), 1u);
+        const FileDialogSpec& f = d.fileDialogsShown[0];
+        EXPECT_EQ(f.title, c.dialogTitle);
+        EXPECT_EQ(f.directory, pagesDir());
+        EXPECT_EQ(f.fileName, c.fileName);
+        EXPECT_EQ(f.defaultExtension, c.extension);
+        ASSERT_EQ(f.filters.size(), 1u);
+        EXPECT_EQ(f.filters[0].pattern, c.pattern);
+        EXPECT_TRUE(f.save);
+        const std::string bytes = readBytes(target);
+        EXPECT_EQ(bytes.substr(0, std::string(c.start).size()), c.start);
+        EXPECT_GT(bytes.size(), 1000u);
+        EXPECT_TRUE(d.messages.empty());
+        EXPECT_FALSE(d.noticeUp);
+    }
+    s.french = false;
+    for (int entry : {5, 6}) {
+        SCOPED_TRACE(entry);
+        d.messages.clear();
+        d.fileChoices.push_back((dir / "missing" / "A.pdf").string());
+        output(entry);
+        EXPECT_EQ(messageTexts(), (std::vector<std::string>{"The file could not be written."}));
+        EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    }
+    // A cancelled save dialog writes nothing.
+    d.messages.clear();
+    const size_t shown = d.fileDialogsShown.size();
+    output(5);
+    EXPECT_EQ(d.fileDialogsShown.size(), shown + 1);
+    EXPECT_TRUE(d.messages.empty());
+}
+
 TEST_F(ReportOutputsTest, TheClipboardHoldsTheTextFilesBytes) {
     const std::string expected = loadPage();
     output(4);

@@ -158,14 +158,14 @@ TEST_F(ShellTest, OutputMenuHandsTheChosenEntryToTheAnalysisCommand) {
     const struct {
         int answer;
         int popup;
-    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}};
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 0}};
     for (const auto& c : cases) {
         d.popupChoices.push_back(c.answer);
         command(kAnalyseCommand);
         EXPECT_EQ(s.chosenOutput, c.popup) << c.answer;
-        EXPECT_EQ(d.log.back(), "popup 120,120 5");
+        EXPECT_EQ(d.log.back(), "popup 120,120 7");
     }
-    EXPECT_EQ(outputs, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(outputs, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(ShellTest, F1OpensTheHelpWhateverTheWindow) {

@@ -19,6 +19,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -112,12 +113,13 @@ class QtAnalysisTest : public ::testing::Test {
             static_cast<QDialog*>(files)->accept();
         };
     }
-    // The output menu's entry (1 screen ... 4 clipboard), with the arrow keys and Return.
+    // The output menu's entry (1 screen ... 4 clipboard, 5 PDF, 6 HTML), with the arrows and
+    // Return.
     static User::Step chooseOutput(int entry) {
         return [entry](QWidget* w) {
             auto* menu = qobject_cast<QMenu*>(w);
             ASSERT_NE(menu, nullptr);
-            ASSERT_EQ(menu->actions().size(), 5);
+            ASSERT_EQ(menu->actions().size(), 7);
             EXPECT_FALSE(menu->actions()[0]->isEnabled());  // the heading
             for (int i = 0; i < entry; ++i) QTest::keyClick(menu, Qt::Key_Down);
             ASSERT_EQ(menu->activeAction(), menu->actions()[entry]);
@@ -212,6 +214,13 @@ TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
     ASSERT_EQ(list->count(), static_cast<int>(golden.size()));
     for (int i = 0; i < list->count(); ++i)
         EXPECT_EQ(toCp1252(list->item(i)->text().toStdString()), golden[i]) << i;
+    // Beside the lines, the run's chart, drawn with its words and colours.
+    ASSERT_NE(desktop.reportChart(3), nullptr);
+    EXPECT_TRUE(desktop.reportChart(3)->hasChart());
+    desktop.reportTabs(3)->setCurrentIndex(1);
+    const QImage chart = desktop.reportChart(3)->grab().toImage();
+    EXPECT_GT(chart.width() * chart.height() - countColour(chart, Qt::white),
+              chart.width() * chart.height() / 10);
 
     // The feedback of the run stays over the picture, through Qt's own repaints: the green
     // frame of the ink, the red base lines and fronts, the blue word ends, the grey segments.

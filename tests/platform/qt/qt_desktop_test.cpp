@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -249,6 +250,50 @@ TEST_F(QtShellTest, AReportWindowsListFillsItInTheReportFont) {
     settle();
     EXPECT_EQ(list->size(), QSize(300, 200) - decoration());
     EXPECT_EQ(list->mapTo(report, QPoint(0, 0)), report->widget()->pos());
+}
+
+// The report window's chart: on a second tab beside the lines, drawn over the whole tab
+// whatever the window's size.
+TEST_F(QtShellTest, AReportWindowShowsItsChartOnASecondTab) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    openReport(2, {"line"});
+    desktop.setReportChart(3,
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" "
+                           "height=\"100\"><rect x=\"0\" y=\"0\" width=\"200\" "
+                           "height=\"100\" fill=\"#0000ff\"/></svg>");
+    settle();
+    QTabWidget* tabs = desktop.reportTabs(3);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Text");
+    EXPECT_EQ(tabs->tabText(1), "Chart");
+    EXPECT_EQ(tabs->widget(0), desktop.listBox(3));
+    EXPECT_EQ(desktop.listBox(3)->count(), 1);
+    ChartView* chart = desktop.reportChart(3);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->hasChart());
+    tabs->setCurrentIndex(1);
+    for (const QSize size : {QSize(400, 300), QSize(700, 250)}) {
+        desktop.subWindow(3)->resize(size);
+        settle();
+        EXPECT_EQ(tabs->size(), size - decoration());
+        const QImage shown = chart->grab().toImage();
+        // The blue chart, 2:1, fills the tab's width or its height and is centred.
+        const int wide = std::min(shown.width(), 2 * shown.height());
+        int blue = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                blue += shown.pixelColor(x, y) == QColor(0, 0, 255);
+        EXPECT_GT(blue, wide * wide / 2 * 9 / 10) << size.width();
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 0, 255));
+    }
+    // A second chart replaces the first in the same tab.
+    desktop.setReportChart(3,
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                           "height=\"10\"/>");
+    EXPECT_EQ(desktop.reportChart(3), chart);
+    EXPECT_EQ(desktop.reportTabs(3)->count(), 2);
 }
 
 TEST_F(QtShellTest, TileAndCascadeKeepImageWindowsToTheirPicture) {
