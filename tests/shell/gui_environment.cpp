@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen output draws the report's chart, and the designed reports their pages, with Qt's
 // fonts: every test of the shell runs with an offscreen QGuiApplication.
 #include <gtest/gtest.h>
