@@ -55,11 +55,34 @@ const char* imageReaderFormat(std::span<const uint8_t> bytes) {
     return nullptr;
 }
 
+namespace {
+
+// True when every chunk of a PNG fits in the file. A chunk whose length field claims more than
+// the bytes left (a forged 2 GB tEXt chunk in a 275-byte file) made the PNG reader allocate
+// that much before it noticed.
+bool pngChunksFit(std::span<const uint8_t> bytes) {
+    size_t at = 8;  // after the signature
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = static_cast<uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 |
+                                bytes[at + 2] << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;  // length, type, data, CRC
+    }
+    return true;  // a file cut short is the reader's to judge
+}
+
+}  // namespace
+
 std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
                                                  DecodeError& error) {
     const char* format = imageReaderFormat(bytes);
     if (!format) {
         error = DecodeError::BadHeader;
+        return std::nullopt;
+    }
+    if (std::strcmp(format, "png") == 0 && !pngChunksFit(bytes)) {
+        error = DecodeError::Truncated;
         return std::nullopt;
     }
     static std::once_flag installed;

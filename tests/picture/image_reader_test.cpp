@@ -120,6 +120,15 @@ TEST(ImageReader, RefusesBrokenAndAbsurdFilesWithoutReadingThem) {
     EXPECT_FALSE(decodePicture(png, &error));
     EXPECT_EQ(error, DecodeError::TooLarge);
 
+    // A chunk whose length claims 2 GB in a small file: refused before the PNG reader
+    // allocates it (it took 2 GB and 2 s).
+    std::vector<uint8_t> forged = encode(barPicture(48, 32), "png");
+    const std::vector<uint8_t> text = {0x7f, 0x00, 0x00, 0x25, 't', 'E', 'X', 't', 'k', 0, 'v'};
+    forged.insert(forged.end() - 12, text.begin(), text.end());
+    EXPECT_FALSE(decodePicture(forged, &error));
+    EXPECT_EQ(error, DecodeError::Truncated);
+    EXPECT_TRUE(decodePicture(encode(barPicture(48, 32), "png"), &error));
+
     std::vector<uint8_t> cut = encode(barPicture(48, 32), "png");
     cut.resize(cut.size() / 3);
     EXPECT_FALSE(decodePicture(cut, &error));
