@@ -9,6 +9,8 @@ packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbe
           qt6-image-formats-plugins  # TIFF and WebP pictures
           qt6-svg-dev  # the chart as SVG
           poppler-utils  # the tests read the PDF reports back (pdfinfo, pdftotext)
+          qt6-translations-l10n  # Qt's own dialogs in French
+          python3  # the tests check the batch tool's JSON and CSV
           dpkg-dev desktop-file-utils man-db  # packaging: dpkg-shlibdeps, the entry, the pages
           lintian appstream)  # checking the package and its metainfo
 missing=()
