@@ -17,14 +17,14 @@ namespace {
 DialogSpec centredBox(const ShellState& state, int box, const std::string& title, int width,
                       int height) {
     const Rect desk{state.deskLeft, state.deskTop, state.deskWidth, state.deskHeight};
-    DialogSpec spec;
-    spec.box = box;
-    spec.title = title;
-    spec.width = width;
-    spec.height = height;
-    spec.x = centredBoxX(desk, state.screenWidthPx, width);
-    spec.y = centredBoxY(desk, state.screenHeightPx, height);
-    return spec;
+    DialogSpec form;  // the box's layout: number, title, size and place on the desk
+    form.box = box;
+    form.title = title;
+    form.width = width;
+    form.height = height;
+    form.x = centredBoxX(desk, state.screenWidthPx, width);
+    form.y = centredBoxY(desk, state.screenHeightPx, height);
+    return form;
 }
 
 // Shows one splash picture in window 1 at `outer` for `ticks` clock ticks of 55 ms.
