@@ -7,8 +7,10 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace scriptal {
 
@@ -30,6 +32,36 @@ Index lastOfStretch(Index from, Index limit, const ValueAt& valueAt) {
             hi = mid - 1;
     }
     return last;
+}
+
+// The same, first trying `estimate`, a real guess of that last i (NaN or out of range
+// allowed): each guess is checked, so a wrong one costs time, never the result. A right guess,
+// or one off by one, takes two or three values instead of the gallop's dozen.
+template <class Index, class ValueAt>
+Index lastOfStretch(Index from, Index limit, double estimate, const ValueAt& valueAt) {
+    if (!(estimate > static_cast<double>(from))) estimate = static_cast<double>(from);
+    if (!(estimate < static_cast<double>(limit))) estimate = static_cast<double>(limit);
+    const Index guess = static_cast<Index>(estimate);
+    const auto value = valueAt(from);
+    if (guess > from && valueAt(guess) != value) {
+        if (valueAt(guess - 1) == value) return guess - 1;
+        return lastOfStretch(from, guess - 1, valueAt);
+    }
+    if (guess == limit || valueAt(guess + 1) != value) return guess;
+    if (guess + 1 == limit || valueAt(guess + 2) != value) return guess + 1;
+    return lastOfStretch(guess + 2, limit, valueAt);
+}
+
+// How many steps after the first a truncated linear value trunc(start + step * k) keeps the
+// value v it has at k = 0, as a real estimate to be truncated (exact but for a landing on a
+// whole value, and huge for a step of 0). Truncation keeps v on [v, v + 1) above 0, on
+// (v - 1, v] below 0, and on (-1, 1) for 0.
+inline double stepsOnSameInteger(double start, double step) {
+    if (!(std::fabs(start) < 0x1p52)) return 0;
+    const double v = static_cast<double>(static_cast<int64_t>(start));
+    if (step > 0) return ((v >= 0 ? v + 1 : v) - start) / step;
+    if (step < 0) return ((v > 0 ? v : v - 1) - start) / step;
+    return HUGE_VAL;
 }
 
 class BitMatrix {
@@ -70,8 +102,9 @@ class BitMatrix {
         if (static_cast<unsigned>(line) > kLines || count <= 0) return 0;
         const int w = column >> 6, b = column & 63;
         if (w >= kWords) return 0;
-        uint64_t bits = rows_[line][w] >> b;
-        if (b != 0 && w + 1 < kWords) bits |= rows_[line][w + 1] << (64 - b);
+        // The word after the last is a white pad; (x << 1) << (63 - b) is x << (64 - b), and 0
+        // for b = 0.
+        const uint64_t bits = (rows_[line][w] >> b) | ((rows_[line][w + 1] << 1) << (63 - b));
         return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
     }
 
@@ -88,15 +121,21 @@ class BitMatrix {
         for (int i = 0; i < count;) {
             const int64_t y = lineAt(i);
             // The last sample on line y: the row's line never turns back.
-            const int last = lastOfStretch(i, count - 1, lineAt);
-            for (int k = i; k <= last; k += 64) {
-                const int n = last - k + 1 < 64 ? last - k + 1 : 64;
-                const uint64_t cells = span(first + k, static_cast<int>(y), n);
-                out[static_cast<size_t>(k >> 6)] |= cells << (k & 63);
-                if ((k & 63) != 0 && (k >> 6) + 1 < kWords)
-                    out[static_cast<size_t>(k >> 6) + 1] |= cells >> (64 - (k & 63));
-            }
+            const int last =
+                lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), lineAt);
+            addStretch(first, i, last, static_cast<int>(y), out);
             i = last + 1;
+        }
+    }
+
+    // Samples i .. last of a row that starts at column `first`, all on `line`, into `out`.
+    void addStretch(int first, int i, int last, int line, Row& out) const {
+        for (int k = i; k <= last; k += 64) {
+            const int n = last - k + 1 < 64 ? last - k + 1 : 64;
+            const uint64_t cells = span(first + k, line, n);
+            out[static_cast<size_t>(k >> 6)] |= cells << (k & 63);
+            if ((k & 63) != 0 && (k >> 6) + 1 < kWords)
+                out[static_cast<size_t>(k >> 6) + 1] |= cells >> (64 - (k & 63));
         }
     }
 
@@ -115,6 +154,11 @@ class BitMatrix {
         }
         const auto& words = columns_[column];
         const int w = first >> 6, b = first & 63;
+        if (count <= 64 && w < kColumnWords) {
+            const uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
+            out[0] = count == 64 ? bits : bits & ((uint64_t{1} << count) - 1);
+            return 1;
+        }
         for (int i = 0; i < filled; ++i) {
             uint64_t bits = w + i < kColumnWords ? words[w + i] >> b : 0;
             if (b != 0 && w + i + 1 < kColumnWords) bits |= words[w + i + 1] << (64 - b);
@@ -161,8 +205,54 @@ class BitMatrix {
     }
 
   private:
-    std::array<std::array<uint64_t, kWords>, kLines + 1> rows_{};
-    std::array<std::array<uint64_t, kColumnWords>, kColumns + 1> columns_{};
+    // Each row and column ends with a white pad word, so that a read across a word's end
+    // needs no test.
+    std::array<std::array<uint64_t, kWords + 1>, kLines + 1> rows_{};
+    std::array<std::array<uint64_t, kColumnWords + 1>, kColumns + 1> columns_{};
+};
+
+// The parallel slanted rows of a band, (first + i, trunc((first + i) * a + r)) for whole r:
+// all share one pattern of stretches of one line each, stretch k on line r + lineOffset, found
+// once. Rounding of the sum may move a stretch's end for one row, so every row checks the
+// ends of its stretches (a row's line never turns back: the ends decide for the inside).
+class SlantedRowPattern {
+  public:
+    // The pattern of row `reference` (whose lines stay within 0 .. 2^31, as for sampleRow).
+    SlantedRowPattern(int first, int count, double a, int64_t reference)
+        : first_(first), count_(count), a_(a) {
+        const double b = static_cast<double>(reference);
+        const auto lineAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
+        for (int i = 0; i < count;) {
+            const int last =
+                lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), lineAt);
+            stretches_.push_back({i, last, lineAt(i) - reference});
+            i = last + 1;
+        }
+    }
+
+    // Row r's cells as BitMatrix::sampleRow gives them, row r's lines within 0 .. 2^31.
+    void sample(const BitMatrix& page, int64_t r, BitMatrix::Row& out) const {
+        const double b = static_cast<double>(r);
+        const auto lineAt = [&](int i) { return static_cast<int64_t>((first_ + i) * a_ + b); };
+        out = {};
+        for (const Stretch& s : stretches_) {
+            const int64_t line = r + s.lineOffset;
+            if (lineAt(s.first) != line || lineAt(s.last) != line) {
+                page.sampleRow(first_, count_, a_, b, out);
+                return;
+            }
+            page.addStretch(first_, s.first, s.last, static_cast<int>(line), out);
+        }
+    }
+
+  private:
+    struct Stretch {
+        int first, last;
+        int64_t lineOffset;
+    };
+    int first_, count_;
+    double a_;
+    std::vector<Stretch> stretches_;
 };
 
 }  // namespace scriptal

@@ -85,7 +85,11 @@ CrossSection crossSection(const AnalysisState& state, int column) {
         if (!(std::fabs(end) < 1e9 && std::fabs(frontAtColumn) < 1e9)) break;
         // The walk examines line y, then goes on while the next line is above `end`.
         const int stopLine = std::max(y, static_cast<int>(std::ceil(end)) - 1);
-        const int last = lastOfStretch(y, stopLine, walkColumn);
+        const int last =
+            lastOfStretch(y, stopLine,
+                          y + stepsOnSameInteger((frontAtColumn - y) * state.slopeRowsPerColumn,
+                                                 -state.slopeRowsPerColumn),
+                          walkColumn);
         if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
             const int first = std::max({y, state.firstInkRow, 0});
             const int to = std::min({last, state.lastInkRow, BitMatrix::kLines});

@@ -56,18 +56,6 @@ int angleBands12(int angle) {
     return clampClass(static_cast<int64_t>(7 - std::floor(angle / 12.0)));
 }
 
-int risingThresholds(int64_t v, const std::array<int, 6>& upTo) {
-    for (int k = 0; k < 6; ++k)
-        if (v <= upTo[k]) return k + 1;
-    return 7;
-}
-
-int fallingThresholds(int64_t v, const std::array<int, 6>& from) {
-    for (int k = 0; k < 6; ++k)
-        if (v >= from[k]) return k + 1;
-    return 7;
-}
-
 int classOfLengthRatio(int64_t v) {
     return risingThresholds(v, {10, 49, 74, 100, 125, 150});
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace scriptal {
@@ -77,10 +78,10 @@ int ascendingBands14Real(int64_t a, double b);
 // gives 0, so that a measurement from a degenerate line is still a defined integer.
 inline int64_t truncateReal(double x) {
     constexpr double kLimit = 4611686018427387904.0;  // 2^62
+    if (std::fabs(x) < kLimit) [[likely]]
+        return static_cast<int64_t>(x);
     if (x != x) return 0;
-    if (x >= kLimit) return int64_t{1} << 62;
-    if (x <= -kLimit) return -(int64_t{1} << 62);
-    return static_cast<int64_t>(x);
+    return x > 0 ? int64_t{1} << 62 : -(int64_t{1} << 62);
 }
 // Angle bands of 12 degrees: truncate(7 - floor(angle / 12)), clamped (variable 5).
 int angleBands12(int angle);
@@ -90,11 +91,19 @@ constexpr int countClass(int count) {
 }
 
 // A threshold table: class k for values up to bounds[k-1] (k = 1..6), class 7 above,
-// for tables that rise with the class.
-int risingThresholds(int64_t v, const std::array<int, 6>& upTo);
+// for tables that rise with the class. Inline: a stroke's runs take two each.
+constexpr int risingThresholds(int64_t v, const std::array<int, 6>& upTo) {
+    for (int k = 0; k < 6; ++k)
+        if (v <= upTo[static_cast<size_t>(k)]) return k + 1;
+    return 7;
+}
 // Class 1 for values from bounds[0] up, class 2 from bounds[1] ... class 7 below bounds[5],
 // for tables that fall with the class.
-int fallingThresholds(int64_t v, const std::array<int, 6>& from);
+constexpr int fallingThresholds(int64_t v, const std::array<int, 6>& from) {
+    for (int k = 0; k < 6; ++k)
+        if (v >= from[static_cast<size_t>(k)]) return k + 1;
+    return 7;
+}
 
 // The class tables of the variables that share them.
 int classOfLengthRatio(int64_t v);  // 10 / 49 / 74 / 100 / 125 / 150 (variables 8, 17)

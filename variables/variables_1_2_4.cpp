@@ -6,37 +6,46 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace scriptal {
 namespace {
 
-// The ink runs of one phase, taken two by two for variables 1 and 2.
+// The ink runs of one phase, taken two by two for variables 1 and 2. The scan only notes each
+// run start, with the length of the run before it; `classify` takes the pairs once the phase
+// is over, in a loop of their own.
 class RunPairs {
   public:
     RunPairs(VariableState& v, const PictureScale& scale)
-        : vars_(v), cm_(scale.realHeightCm), px_(scale.heightPx) {}
+        : vars_(v), cm_(scale.realHeightCm), px_(scale.heightPx) {
+        previousLengths_.reserve(1024);
+    }
 
-    // Start k of an ink run: from k = 2 on, records the length of run k - 1 (odd k into
+    // Start k of an ink run, given the length (samples) of run k - 1 (of nothing for k = 1).
+    void start(int previousRunLength) { previousLengths_.push_back(previousRunLength); }
+
+    // From k = 2 on, start k records the length of run k - 1 (odd k into
     // runPairLengthsHundredthsMm(1), even k into runPairLengthsHundredthsMm(2)); from k = 4 on,
     // each even start classifies runs k - 2, k - 1.
-    void start(int runLength) {
-        ++starts_;
-        if (starts_ < 2) return;
-        // Hundredths of a mm: (px * 1000) as an integer, then cm, then px.
-        const int32_t length1000 = runLength * 1000;
-        const double length = length1000 * cm_ / px_;
-        if (starts_ % 2 != 0) {
-            vars_.runPairLengthsHundredthsMm[1] = length;
-            return;
+    void classify() {
+        auto& lengths = vars_.runPairLengthsHundredthsMm;
+        const size_t starts = previousLengths_.size();
+        for (size_t k = 2; k <= starts; ++k) {
+            // Hundredths of a mm: (px * 1000) as an integer, then cm, then px.
+            const int32_t length1000 = previousLengths_[k - 1] * 1000;
+            const double length = length1000 * cm_ / px_;
+            if (k % 2 != 0) {
+                lengths[1] = length;
+                continue;
+            }
+            lengths[2] = length;
+            if (k >= 4) classifyPair(lengths[1], lengths[2]);
         }
-        vars_.runPairLengthsHundredthsMm[2] = length;
-        if (starts_ >= 4) classifyPair();
     }
 
   private:
-    void classifyPair() {
-        const double a = vars_.runPairLengthsHundredthsMm[1];
-        const double b = vars_.runPairLengthsHundredthsMm[2];
+    void classifyPair(double a, double b) {
         const int64_t mean = truncateReal((a + b) * 0.5);
         if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
         vars_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
@@ -47,7 +56,7 @@ class RunPairs {
     VariableState& vars_;
     const double cm_;
     const int px_;
-    int starts_ = 0;
+    std::vector<int> previousLengths_;
 };
 
 bool inRange(int64_t value, int low, int high) {
@@ -108,7 +117,7 @@ int nextSample(const RowBits& bits, int pos, int n, bool ink) {
 // The same row, stretch by stretch, when every sample lies inside the ink area: the same
 // counts and the same run lengths as the sample walk, with one step per stretch.
 bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, int& runLength,
-                      RowRuns& out) {
+                      std::optional<SlantedRowPattern>& pattern, RowRuns& out) {
     const int n = state.lastInkColumn - state.firstInkColumn + 1;
     if (n <= 0 || n > kMaxRowSamples) return false;
     if (state.firstInkColumn < 0) return false;
@@ -119,9 +128,9 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
     if (!inRange(lineAt(state.firstInkColumn), state.firstInkRow, state.lastInkRow) ||
         !inRange(lineAt(state.lastInkColumn), state.firstInkRow, state.lastInkRow))
         return false;
+    if (!pattern) pattern.emplace(state.firstInkColumn, n, state.slopeRowsPerColumn, r);
     RowBits bits;
-    state.page.sampleRow(state.firstInkColumn, n, state.slopeRowsPerColumn, static_cast<double>(r),
-                         bits);
+    pattern->sample(state.page, r, bits);
     out = RowRuns{};
     bool rowHasInk = false;
     bool previousInk = false;
@@ -209,9 +218,10 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     int64_t offsetSum = 0;  // 1-based offsets of the dense rows below the top row
     int column = state.firstInkColumn;
     RunPairs rowPairs(vars, scale);
+    std::optional<SlantedRowPattern> pattern;  // taken from the first row walked by stretches
     for (int64_t r = top; r <= bottom; ++r) {
         RowRuns row;
-        if (!scanRowByStretch(state, r, rowPairs, runLength, row))
+        if (!scanRowByStretch(state, r, rowPairs, runLength, pattern, row))
             row = scanRowBySample(state, r, rowPairs, runLength);
         const int runs = row.runs;            // T
         const int shortGaps = row.shortGaps;  // S
@@ -222,6 +232,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
         }
         if (runs != 0) vars.table.count(4, descendingBands14(runs - shortGaps, runs));
     }
+    rowPairs.classify();
     vars.medianZoneHeightRows = denseRows;
     if (denseRows != 0) vars.medianZoneOffsetRows = static_cast<int>(offsetSum / denseRows);
 
@@ -258,13 +269,21 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
         // one column each, a column word at a time.
         for (int64_t y = yFirst; y <= yLast;) {
             const int64_t x = columnAt(y);
-            const int64_t last = lastOfStretch(y, yLast, columnAt);
+            const double shift = state.slopeRowsPerColumn / across;  // columns per line down
+            const int64_t last = lastOfStretch(
+                y, yLast,
+                static_cast<double>(y) +
+                    stepsOnSameInteger((state.upperFrontAtColumn0 - static_cast<double>(y)) *
+                                           state.slopeRowsPerColumn / across,
+                                       -shift),
+                columnAt);
             if (inRange(x, state.firstInkColumn, state.lastInkColumn))
                 walkColumnStretch(state.page, static_cast<int>(x), y, last, columnPairs, runLength,
                                   previousInk);
             y = last + 1;
         }
     }
+    columnPairs.classify();
     vars.medianZoneScanColumn = column;
 
     vars.table.measurementCount[2] = vars.table.measurementCount[1];

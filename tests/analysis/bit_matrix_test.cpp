@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace scriptal {
 namespace {
+
+// A matrix with about one cell in `oneIn` ink.
+BitMatrix randomMatrix(std::mt19937& random, unsigned oneIn) {
+    BitMatrix m;
+    for (int l = 0; l <= BitMatrix::kLines; ++l)
+        for (int c = 0; c <= BitMatrix::kColumns; ++c)
+            if (random() % oneIn == 0) m.set(c, l);
+    return m;
+}
 
 TEST(BitMatrix, CellsOutsideTheMatrixReadWhite) {
     BitMatrix m;
@@ -24,10 +34,7 @@ TEST(BitMatrix, CellsOutsideTheMatrixReadWhite) {
 // A slanted row taken a word at a time holds exactly the cells read one by one.
 TEST(BitMatrix, SampledRowsMatchTheCellsOneByOne) {
     std::mt19937 random(7);
-    BitMatrix m;
-    for (int l = 0; l <= 480; ++l)
-        for (int c = 0; c <= 640; ++c)
-            if (random() % 3 == 0) m.set(c, l);
+    BitMatrix m = randomMatrix(random, 3);
     std::uniform_real_distribution<double> slope(-0.4, 0.4), offset(100, 380);
     for (int trial = 0; trial < 400; ++trial) {
         const double a = trial % 10 == 0 ? 0.0 : slope(random);
@@ -44,14 +51,67 @@ TEST(BitMatrix, SampledRowsMatchTheCellsOneByOne) {
     }
 }
 
+// A stretch's end found from an estimate is the gallop's, whatever the estimate: right, off
+// by one or many, out of range or NaN; on truncated lines through zero, where truncation keeps
+// 0 over two units, and on lines that land on whole values.
+TEST(BitMatrix, StretchEndsFromEstimatesAreTheGallopsEnds) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> start(-30, 30), step(-0.7, 0.7);
+    const double steps[] = {0.0, 0.25, -0.25, 0.5, -1.0};
+    for (int trial = 0; trial < 4000; ++trial) {
+        const double s = trial % 8 == 0 ? steps[trial / 8 % 5] : step(random);
+        const double f0 = trial % 3 == 0 ? std::round(start(random)) : start(random);
+        const auto valueAt = [&](int k) { return static_cast<int64_t>(f0 + s * k); };
+        const int from = static_cast<int>(random() % 20),
+                  limit = from + static_cast<int>(random() % 200);
+        const auto at = [&](int i) { return valueAt(i - from); };
+        const int expected = lastOfStretch(from, limit, at);
+        const double estimate = from + stepsOnSameInteger(f0, s);
+        for (const double e :
+             {estimate, estimate + 1, estimate - 1, estimate + 37, -5.0, 1e300, std::nan("")})
+            ASSERT_EQ(lastOfStretch(from, limit, e, at), expected)
+                << "start " << f0 << " step " << s << " estimate " << e;
+        // The estimate itself is right but where the line lands on a whole value.
+        if (std::fabs(s) > 1e-9 && expected < limit && estimate <= limit) {
+            ASSERT_LE(std::abs(static_cast<int>(estimate) - expected), 1)
+                << "start " << f0 << " step " << s;
+        }
+    }
+}
+
+// The rows of a band taken from one row's pattern hold exactly what each row's own sampling
+// gives, for rows below and above the pattern's, on every slope.
+TEST(BitMatrix, BandRowsFromOnePatternMatchEachRowSampled) {
+    std::mt19937 random(13);
+    BitMatrix m = randomMatrix(random, 3);
+    std::uniform_real_distribution<double> slope(-0.4, 0.4);
+    for (int trial = 0; trial < 200; ++trial) {
+        const double a = trial % 10 == 0 ? 0.0 : trial % 10 == 1 ? 1.0 / 3 : slope(random);
+        const int first = static_cast<int>(random() % 100) + 1;
+        const int count = static_cast<int>(random() % (641 - first)) + 1;
+        // Lines stay inside 0 .. 480 for every row of the band.
+        const double lowest = std::min(first * a, (first + count - 1) * a);
+        const double highest = std::max(first * a, (first + count - 1) * a);
+        const int64_t top = static_cast<int64_t>(std::ceil(-lowest)) + 1;
+        const int64_t bottom = static_cast<int64_t>(479 - highest);
+        if (top > bottom) continue;
+        const int64_t reference = top + static_cast<int64_t>(random() % (bottom - top + 1));
+        const SlantedRowPattern pattern(first, count, a, reference);
+        for (int64_t r = top; r <= bottom; r += 7) {
+            BitMatrix::Row expected, got;
+            m.sampleRow(first, count, a, static_cast<double>(r), expected);
+            pattern.sample(m, r, got);
+            ASSERT_EQ(got, expected) << "a " << a << " first " << first << " count " << count
+                                     << " row " << r << " reference " << reference;
+        }
+    }
+}
+
 // The column copy read a word at a time holds exactly the cells read one by one, also for
 // ranges that reach beyond the matrix, and after cells are reset.
 TEST(BitMatrix, ColumnReadsMatchTheCellsOneByOne) {
     std::mt19937 random(11);
-    BitMatrix m;
-    for (int l = 0; l <= 480; ++l)
-        for (int c = 0; c <= 640; ++c)
-            if (random() % 4 == 0) m.set(c, l);
+    BitMatrix m = randomMatrix(random, 4);
     for (int word = 0; word < BitMatrix::kWords; ++word)
         m.setWord(17, word, word == BitMatrix::kWords - 1 ? 1 : random());
     for (int i = 0; i < 2000; ++i)
