@@ -76,6 +76,7 @@ class BitMatrix {
         return (rows_[line][column >> 6] >> (column & 63)) & 1u;
     }
     void set(int column, int line) {
+        blank_ = false;
         rows_[line][column >> 6] |= uint64_t{1} << (column & 63);
         columns_[column][line >> 6] |= uint64_t{1} << (line & 63);
     }
@@ -83,13 +84,17 @@ class BitMatrix {
         rows_[line][column >> 6] &= ~(uint64_t{1} << (column & 63));
         columns_[column][line >> 6] &= ~(uint64_t{1} << (line & 63));
     }
+    // Clearing a matrix that holds no ink yet (a new one) costs nothing.
     void clear() {
+        if (blank_) return;
         rows_ = {};
         columns_ = {};
+        blank_ = true;
     }
     // Sets the cells (64 * word + i, line) of the bits i of `cells` (line 0 .. kLines, word
     // 0 .. kWords - 1; bits beyond column kColumns must be 0).
     void setWord(int line, int word, uint64_t cells) {
+        blank_ = false;
         rows_[line][word] |= cells;
         for (; cells != 0; cells &= cells - 1)
             columns_[(word << 6) + std::countr_zero(cells)][line >> 6] |= uint64_t{1}
@@ -209,6 +214,7 @@ class BitMatrix {
     // needs no test.
     std::array<std::array<uint64_t, kWords + 1>, kLines + 1> rows_{};
     std::array<std::array<uint64_t, kColumnWords + 1>, kColumns + 1> columns_{};
+    bool blank_ = true;  // no cell has been set since the matrix was made or cleared
 };
 
 // The parallel slanted rows of a band, (first + i, trunc((first + i) * a + r)) for whole r:

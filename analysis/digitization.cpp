@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/digitization.h"
 
+#include "analysis/bit_counting.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace scriptal {
@@ -180,15 +183,26 @@ class WordScan {
         const uint8_t* bytes = picture_.bits.data() + static_cast<size_t>(y) * stride;
         const size_t used = static_cast<size_t>((width_ + 7) / 8);
         for (int w = 0; w < words_; ++w) {
-            uint64_t word = 0;
-            for (int k = 0; k < 8; ++k) {
-                const size_t i = static_cast<size_t>(w) * 8 + static_cast<size_t>(k);
-                if (i >= used) break;
-                word |= uint64_t{kInkBits[bytes[i]]} << (8 * k);
-            }
-            out[static_cast<size_t>(w)] = word;
+            // Eight bytes, byte k as bits 8k .. 8k + 7; past the row's bytes, nothing read.
+            const size_t at = static_cast<size_t>(w) * 8;
+            uint64_t paper = 0;
+            if (at + 8 <= used)
+                std::memcpy(&paper, bytes + at, 8);
+            else
+                std::memcpy(&paper, bytes + at, used - at);
+            out[static_cast<size_t>(w)] = inkBits(paper);
         }
+        // Bits past the width, and the bytes not read, are no ink.
         if ((width_ & 63) != 0) out.back() &= (uint64_t{1} << (width_ & 63)) - 1;
+    }
+
+    // The ink bits of eight bytes of a 1-bit row: pixel i of byte k (from its most significant
+    // bit, 0 for ink) as bit 8k + i, each byte's bits reversed.
+    static uint64_t inkBits(uint64_t paper) {
+        uint64_t x = ~paper;
+        x = ((x >> 1) & 0x5555555555555555) | ((x & 0x5555555555555555) << 1);
+        x = ((x >> 2) & 0x3333333333333333) | ((x & 0x3333333333333333) << 2);
+        return ((x >> 4) & 0x0F0F0F0F0F0F0F0F) | ((x & 0x0F0F0F0F0F0F0F0F) << 4);
     }
 
     // Bits x - 1 and x + 1 of a row, for every x: its pixels' left and right neighbours.
@@ -198,6 +212,7 @@ class WordScan {
         return (row[w] << 1) | (before >> 63) | (row[w] >> 1) | (after << 63);
     }
 
+    SCRIPTAL_COUNTS_BITS
     void scanRow(int r) {
         int runs = 0;
         bool rowInk = false;
@@ -259,17 +274,6 @@ class WordScan {
             bytes[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
         }
     }
-
-    // The ink bits of a byte: pixel i of the byte (from its most significant bit, 0 for ink)
-    // as bit i.
-    static constexpr std::array<uint8_t, 256> kInkBits = [] {
-        std::array<uint8_t, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            for (int i = 0; i < 8; ++i)
-                if ((b & (0x80 >> i)) == 0)
-                    t[static_cast<size_t>(b)] |= static_cast<uint8_t>(1 << i);
-        return t;
-    }();
 
     DigitizedPage& page_;
     Raster& picture_;

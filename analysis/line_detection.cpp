@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/line_detection.h"
 
+#include "analysis/bit_counting.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -17,6 +19,7 @@ double searchLimit(const DigitizedPage& page) {
 // Ink runs crossed by the probe line (slope, probeAtColumn0) over the ink area's columns.
 // Columns where the line lies outside the ink area's rows are skipped and leave the previous
 // cell as it was.
+SCRIPTAL_COUNTS_BITS
 int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn0) {
     // When both ends of the probe lie inside the ink area, every column does (the probe is
     // straight): its cells are taken a word at a time and its runs are the ink bits whose

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/white_runs.h"
 
+#include "analysis/bit_counting.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -8,6 +10,7 @@
 
 namespace scriptal {
 
+SCRIPTAL_COUNTS_BITS
 int meanVerticalWhiteRunRows(const DigitizedPage& page) {
     int64_t white = 0;
     int64_t runs = 0;
@@ -35,6 +38,7 @@ int meanVerticalWhiteRunRows(const DigitizedPage& page) {
     return runs == 0 ? 0 : static_cast<int>(white / runs);
 }
 
+SCRIPTAL_COUNTS_BITS
 bool bandHoldsInk(const DigitizedPage& page, double slopeRowsPerColumn, double baseLineAtColumn0,
                   double upperFrontAtColumn0) {
     const double slope = slopeRowsPerColumn;
