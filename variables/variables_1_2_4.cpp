@@ -114,24 +114,37 @@ int nextSample(const RowBits& bits, int pos, int n, bool ink) {
     return n;
 }
 
-// The same row, stretch by stretch, when every sample lies inside the ink area: the same
-// counts and the same run lengths as the sample walk, with one step per stretch.
+// The same row, stretch by stretch. The row's line is monotonic, so the samples inside the ink
+// area, which the walk takes, are one interval of columns, and the samples it skips lie before
+// and after it: the same counts and the same run lengths as the sample walk, with one step per
+// stretch.
 bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, int& runLength,
                       std::optional<SlantedRowPattern>& pattern, RowRuns& out) {
-    const int n = state.lastInkColumn - state.firstInkColumn + 1;
-    if (n <= 0 || n > kMaxRowSamples) return false;
+    const int width = state.lastInkColumn - state.firstInkColumn + 1;
+    if (width <= 0 || width > kMaxRowSamples) return false;
     if (state.firstInkColumn < 0) return false;
-    // Every sample lies inside the ink area when the two ends do: the row's line is monotonic.
     const auto lineAt = [&](int column) {
         return truncateReal(column * state.slopeRowsPerColumn + static_cast<double>(r));
     };
-    if (!inRange(lineAt(state.firstInkColumn), state.firstInkRow, state.lastInkRow) ||
-        !inRange(lineAt(state.lastInkColumn), state.firstInkRow, state.lastInkRow))
-        return false;
-    if (!pattern) pattern.emplace(state.firstInkColumn, n, state.slopeRowsPerColumn, r);
-    RowBits bits;
-    pattern->sample(state.page, r, bits);
+    // -1 above the ink area, 0 inside, 1 below it.
+    const auto side = [&](int column) {
+        const int64_t y = lineAt(column);
+        return y < state.firstInkRow ? -1 : y > state.lastInkRow ? 1 : 0;
+    };
     out = RowRuns{};
+    RowBits bits;
+    int n = width;
+    if (side(state.firstInkColumn) == 0 && side(state.lastInkColumn) == 0) {
+        // The whole row: the band's rows share one pattern.
+        if (!pattern) pattern.emplace(state.firstInkColumn, n, state.slopeRowsPerColumn, r);
+        pattern->sample(state.page, r, bits);
+    } else {
+        int from = state.firstInkColumn;
+        if (side(from) != 0) from = lastOfStretch(from, state.lastInkColumn, side) + 1;
+        if (from > state.lastInkColumn || side(from) != 0) return true;  // no sample inside
+        n = lastOfStretch(from, state.lastInkColumn, side) - from + 1;
+        state.page.sampleRow(from, n, state.slopeRowsPerColumn, static_cast<double>(r), bits);
+    }
     bool rowHasInk = false;
     bool previousInk = false;
     int whiteCount = 0;
