@@ -71,9 +71,10 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
     classifyUndersideRiseAndAngle(state, vars, feedback);
 
     state.resetForLine();
+    const LineTilt tilt(state.slopeRowsPerColumn);
     do {
         state.segmentLeftColumn = state.segmentRightColumn + 2;
-        const SegmentEnd end = examineSegment(state, vars, state.segmentLeftColumn);
+        const SegmentEnd end = examineSegment(state, vars, state.segmentLeftColumn, tilt);
         state.segmentRightColumn = end.lastColumn;
         state.lineEndReached = end.lineEndReached;
         if (state.wordEnded) {

@@ -169,7 +169,12 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
 
 }  // namespace
 
-SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn) {
+LineTilt::LineTilt(double slopeRowsPerColumn)
+    : cosine(std::cos(std::atan(slopeRowsPerColumn))),
+      degrees(std::fabs(std::atan(slopeRowsPerColumn) * kDegreesPerRadian)) {}
+
+SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn,
+                          const LineTilt& tilt) {
     VariableTable& table = vars.table;
     const int g = firstColumn;
     int r = 0;
@@ -242,7 +247,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
 
     // Letter length along the line, relative to the median zone (variable 16).
     if (vars.medianZoneHeightRows != 0 && !state.wordEnded) {
-        const double k = std::cos(std::atan(state.slopeRowsPerColumn));
+        const double k = tilt.cosine;
         const int w = r - g + 1;
         ++state.wordLetterCount;
         state.wordLetterLengthColumns += static_cast<int>(w / k);
@@ -257,7 +262,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
         ++state.slantSampleCount;
         state.slantSamplesDegrees[state.slantSampleCount] = static_cast<int>(
             std::atan(static_cast<double>(num) / static_cast<double>(den)) * kDegreesPerRadian +
-            90 - std::fabs(std::atan(state.slopeRowsPerColumn) * kDegreesPerRadian));
+            90 - tilt.degrees);
     }
     return {r, e};
 }

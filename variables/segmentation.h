@@ -16,8 +16,16 @@ struct SegmentEnd {
     bool lineEndReached = false;
 };
 
-// Examines one segment starting at column `firstColumn`. state.wordEnded tells the caller that
-// a word ended in the segment.
-SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn);
+// The text line's tilt as every segment of it uses it, worked out once per line.
+struct LineTilt {
+    explicit LineTilt(double slopeRowsPerColumn);
+    double cosine;   // of the line's angle to the horizontal
+    double degrees;  // the size of that angle, degrees
+};
+
+// Examines one segment starting at column `firstColumn` of the line tilted by `tilt`.
+// state.wordEnded tells the caller that a word ended in the segment.
+SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn,
+                          const LineTilt& tilt);
 
 }  // namespace scriptal

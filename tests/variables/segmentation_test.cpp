@@ -77,7 +77,8 @@ class SegmentationTest : public ::testing::Test {
         std::vector<Segment> out;
         do {
             s.segmentLeftColumn = s.segmentRightColumn + 2;
-            const SegmentEnd end = examineSegment(s, v, s.segmentLeftColumn);
+            const SegmentEnd end =
+                examineSegment(s, v, s.segmentLeftColumn, LineTilt(s.slopeRowsPerColumn));
             s.segmentRightColumn = end.lastColumn;
             s.lineEndReached = end.lineEndReached;
             out.push_back({s.segmentRightColumn, s.wordEnded, s.wordEnded ? s.wordWhiteGapCount : 0,
@@ -92,7 +93,9 @@ class SegmentationTest : public ::testing::Test {
     }
 
     // One call from column g at the start of a segment; returns r.
-    int segmentFrom(int g) { return examineSegment(s, v, g).lastColumn; }
+    int segmentFrom(int g) {
+        return examineSegment(s, v, g, LineTilt(s.slopeRowsPerColumn)).lastColumn;
+    }
 
     std::array<int, 8> classes(int var) const {
         std::array<int, 8> c{};
@@ -174,7 +177,7 @@ TEST_F(SegmentationTest, CrossSectionWalksSquareToTheLine) {
         s.firstInkRow = k.firstInkRow;
         s.lastInkRow = k.lastInkRow;
         ink(k.inkColumn, k.inkColumn, 1, 200);
-        const SegmentEnd end = examineSegment(s, v, 40);
+        const SegmentEnd end = examineSegment(s, v, 40, LineTilt(s.slopeRowsPerColumn));
         EXPECT_EQ(s.crossSectionInk[1], k.w1);
         EXPECT_EQ(s.crossSectionInk[2], k.w2);
         EXPECT_TRUE(end.lineEndReached);
