@@ -89,7 +89,7 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
         drawSegmentMark(feedback, state, state.segmentRightColumn);
         feedback.selectColour(0);
         classifyLetterIntricacyAndEyeShape(state, vars);
-        if (vars.medianZoneHeightRows != 0) classifySegmentWidth(state, vars);
+        if (vars.medianZoneHeightRows != 0) classifySegmentWidth(state, vars, tilt);
     } while (!(state.segmentLeftColumn >= state.lastInkColumn || state.lineEndReached));
 }
 

@@ -141,8 +141,8 @@ void classifyUndersideAngle(VariableState& vars, double ratio) {
     vars.table.count(5, angleBands12(static_cast<int>(angle)));
 }
 
-void classifySegmentWidth(const AnalysisState& state, VariableState& vars) {
-    const double along = std::cos(std::atan(state.slopeRowsPerColumn));
+void classifySegmentWidth(const AnalysisState& state, VariableState& vars, const LineTilt& tilt) {
+    const double along = tilt.cosine;
     if (along == 0) return;
     const int32_t width100 = 100 * (state.segmentRightColumn - state.segmentLeftColumn + 1);
     const int64_t w = truncateReal(width100 / (vars.medianZoneHeightRows * along));

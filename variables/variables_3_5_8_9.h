@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_feedback.h"
 #include "analysis/analysis_state.h"
+#include "variables/segmentation.h"
 #include "variables/variable_table.h"
 
 namespace scriptal {
@@ -18,9 +19,9 @@ void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& va
 // Variable 5 of one stretch: ratio = vertical steps / horizontal steps (>= 0).
 void classifyUndersideAngle(VariableState& vars, double ratio);
 
-// Variable 8 of the current segment: its width along the line in percent of medianZoneHeightRows
-// (not 0).
-void classifySegmentWidth(const AnalysisState& state, VariableState& vars);
+// Variable 8 of the current segment of the line tilted by `tilt`: its width along the line in
+// percent of medianZoneHeightRows (not 0).
+void classifySegmentWidth(const AnalysisState& state, VariableState& vars, const LineTilt& tilt);
 
 // Variable 9 of the word just ended: wordWhiteGapCount white gaps for wordLetterCount letter
 // segments (not 0).

@@ -67,7 +67,7 @@ TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
         s.slopeRowsPerColumn = k.slope;
         VariableState v;
         v.medianZoneHeightRows = k.medianZoneHeightRows;
-        classifySegmentWidth(s, v);
+        classifySegmentWidth(s, v, LineTilt(s.slopeRowsPerColumn));
         EXPECT_EQ(v.table.byClass[8][k.cls], 1);
         EXPECT_EQ(v.table.measurementCount[8], 1);
         EXPECT_EQ(classSum(v, 8), 1);
