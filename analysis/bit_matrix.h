@@ -196,16 +196,26 @@ class BitMatrix {
         int64_t count = 0;
         int64_t lineSum = 0;
     };
+    // Counted without a branch per cell (the sum of the bit positions, bit by bit of the
+    // position), so meant for callers built with POPCNT (SCRIPTAL_COUNTS_BITS).
     ColumnInk columnInk(int column, int first, int last) const {
         if (first < 0) first = 0;
         if (last > kLines) last = kLines;
         uint64_t bits[kColumnWords];
         ColumnInk ink;
-        for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i)
-            for (uint64_t w = bits[i]; w != 0; w &= w - 1) {
-                ++ink.count;
-                ink.lineSum += first + 64 * i + std::countr_zero(w);
-            }
+        for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i) {
+            const uint64_t w = bits[i];
+            if (w == 0) continue;  // across a white gap: many in a row
+            const int64_t count = std::popcount(w);
+            const int64_t positions = std::popcount(w & 0xAAAAAAAAAAAAAAAA) +
+                                      2 * std::popcount(w & 0xCCCCCCCCCCCCCCCC) +
+                                      4 * std::popcount(w & 0xF0F0F0F0F0F0F0F0) +
+                                      8 * std::popcount(w & 0xFF00FF00FF00FF00) +
+                                      16 * std::popcount(w & 0xFFFF0000FFFF0000) +
+                                      32 * std::popcount(w & 0xFFFFFFFF00000000);
+            ink.count += count;
+            ink.lineSum += count * (first + 64 * i) + positions;
+        }
         return ink;
     }
 

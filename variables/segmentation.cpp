@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/segmentation.h"
 
+#include "analysis/bit_counting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -40,6 +42,7 @@ struct CrossSection {
     FitSums sums;
 };
 
+SCRIPTAL_COUNTS_BITS
 CrossSection crossSection(const AnalysisState& state, int column) {
     CrossSection cs;
     cs.column = column;

@@ -91,18 +91,20 @@ constexpr int countClass(int count) {
 }
 
 // A threshold table: class k for values up to bounds[k-1] (k = 1..6), class 7 above,
-// for tables that rise with the class. Inline: a stroke's runs take two each.
+// for tables that rise with the class (bounds in rising order, as every table here is). The
+// class is 1 + the bounds below the value, counted without a branch: a branch per bound would
+// be mispredicted for about every other stroke.
 constexpr int risingThresholds(int64_t v, const std::array<int, 6>& upTo) {
-    for (int k = 0; k < 6; ++k)
-        if (v <= upTo[static_cast<size_t>(k)]) return k + 1;
-    return 7;
+    int c = 1;
+    for (const int bound : upTo) c += v > bound;
+    return c;
 }
 // Class 1 for values from bounds[0] up, class 2 from bounds[1] ... class 7 below bounds[5],
-// for tables that fall with the class.
+// for tables that fall with the class (bounds in falling order).
 constexpr int fallingThresholds(int64_t v, const std::array<int, 6>& from) {
-    for (int k = 0; k < 6; ++k)
-        if (v >= from[static_cast<size_t>(k)]) return k + 1;
-    return 7;
+    int c = 1;
+    for (const int bound : from) c += v < bound;
+    return c;
 }
 
 // The class tables of the variables that share them.
