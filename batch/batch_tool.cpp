@@ -328,45 +328,71 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
     return status;
 }
 
-// One picture's result on its way out: the file it goes to ("" for standard output) and
-// whether that file was written.
+// What the writer does with one picture, in the input order, prepared by the worker that
+// analysed it: the writer only writes and counts, so that it keeps up with every worker.
 struct Delivery {
-    PictureResult result;
-    std::string target;
-    bool written = true;
+    PictureOutcome outcome = PictureOutcome::Unreadable;
+    HeightSource heightSource = HeightSource::Default;
+    bool toFile = false;                 // its output went to a file
+    bool written = true;                 // false when that file could not be written
+    std::string messages;                // for standard error, UTF-8
+    std::optional<std::string> printed;  // for standard output
+    std::string csvRow;                  // for the table of -o FILE
 };
 
 // What a waiting result holds in memory, bytes.
 size_t deliveryBytes(const Delivery& d) {
-    const PictureResult& r = d.result;
-    size_t bytes = sizeof(Delivery) + d.target.size() + r.path.size() + r.name.size() +
-                   r.message.size() + r.json.size() + r.csvRow.size();
-    for (const auto& line : r.lines) bytes += sizeof(line) + line.size();
-    return bytes;
+    return sizeof(Delivery) + d.messages.size() + (d.printed ? d.printed->size() : 0) +
+           d.csvRow.size();
 }
 
-// Analyses one picture and writes its file, if it has one: pictures' files are independent,
-// so the workers write them.
-Delivery analyseAndWrite(const Picture& picture, const BatchOptions& o, const HeightsFile& heights,
-                         LocalFiles& files) {
-    Delivery d{{}, {}, true};
+// Analyses one picture, writes its file if it has one (pictures' files are independent, so the
+// workers write them), and prepares what the writer will print. `first`: the run's first
+// picture, which standard output's text and CSV begin with.
+Delivery analyseAndWrite(const Picture& picture, bool first, const BatchOptions& o,
+                         const HeightsFile& heights, LocalFiles& files) {
+    PictureResult r;
     try {
-        d.result = picture.regular ? analysePictureFile(picture.path, o.picture, &heights)
-                                   : unreadablePicture(
-                                         picture.path,
-                                         inLanguage(kNotRegularFile, o.picture.french), o.picture);
+        r = picture.regular
+                ? analysePictureFile(picture.path, o.picture, &heights)
+                : unreadablePicture(picture.path, inLanguage(kNotRegularFile, o.picture.french),
+                                    o.picture);
     } catch (const std::bad_alloc&) {
-        d.result =
-            unreadablePicture(picture.path, inLanguage(kMemoryFull, o.picture.french), o.picture);
+        r = unreadablePicture(picture.path, inLanguage(kMemoryFull, o.picture.french), o.picture);
     }
-    const PictureResult& r = d.result;
     const OutputFormat format = o.picture.format;
-    if (format == OutputFormat::Csv) return d;  // one table, written in order
+    Delivery d;
+    d.outcome = r.outcome;
+    d.heightSource = r.heightSource;
+    if (r.outcome != PictureOutcome::Report && !o.quiet)
+        d.messages = r.path + ": " + fromCp1252(r.message) +
+                     (r.reason.empty() ? "" : " " + fromCp1252(r.reason)) + "\n";
+    if (format == OutputFormat::Csv) {
+        // One table, written in order: into -o FILE at the end, or on standard output.
+        if (!o.outFile.isEmpty())
+            d.csvRow = std::move(r.csvRow);
+        else
+            d.printed = first ? csvHeader() + r.csvRow : std::move(r.csvRow);
+        return d;
+    }
     // Only JSON describes a run without a report.
     if (r.outcome != PictureOutcome::Report && format != OutputFormat::Json) return d;
-    d.target = outputTarget(picture, o);
-    std::string text;
-    if (!d.target.empty()) d.written = files.replace(d.target, outputBytes(r, format, text));
+    const std::string target = outputTarget(picture, o);
+    if (!target.empty()) {
+        std::string text;
+        d.toFile = true;
+        d.written = files.replace(target, outputBytes(r, format, text));
+        if (!d.written && !o.quiet)
+            d.messages += "scriptal-report: " + target + ": " +
+                          messageText(kFileNotWritten, o.picture.french) + "\n";
+        return d;
+    }
+    if (isDesignedFormat(format)) {
+        d.printed = std::move(r.document);
+    } else {
+        d.printed = format == OutputFormat::Json ? std::move(r.json) : reportTerminalText(r.lines);
+        if (!first && format == OutputFormat::Text) d.printed->insert(0, "\n");
+    }
     return d;
 }
 
@@ -391,35 +417,13 @@ class StandardOutput {
     bool failed_ = false;
 };
 
-// Prints one picture's messages and, without a file, its report, in the input order; false
-// when its output could not be written. CSV rows without a file go to `table`.
-bool deliver(const Delivery& d, const BatchOptions& o, bool first, StandardOutput& out,
-             std::string* table) {
-    const PictureResult& r = d.result;
-    const bool french = o.picture.french;
-    const OutputFormat format = o.picture.format;
-    if (r.outcome != PictureOutcome::Report && !o.quiet)
-        writeStderr(r.path + ": " + fromCp1252(r.message) +
-                    (r.reason.empty() ? "" : " " + fromCp1252(r.reason)) + "\n");
-    if (!d.written) {
-        if (!o.quiet)
-            writeStderr("scriptal-report: " + d.target + ": " +
-                        messageText(kFileNotWritten, french) + "\n");
-        return false;
-    }
-    if (format == OutputFormat::Csv) {
-        if (table) {
-            *table += r.csvRow;
-            return true;
-        }
-        return out.write(first ? csvHeader() + r.csvRow : r.csvRow, french);
-    }
-    if (!d.target.empty() || (r.outcome != PictureOutcome::Report && format != OutputFormat::Json))
-        return true;
-    if (isDesignedFormat(format)) return out.write(r.document, french);
-    std::string text = format == OutputFormat::Json ? r.json : reportTerminalText(r.lines);
-    if (!first && format == OutputFormat::Text) text.insert(0, "\n");
-    return out.write(text, french);
+// Prints one picture's messages and its output in the input order; false when its output
+// could not be written. CSV rows of -o FILE go to `table`.
+bool deliver(const Delivery& d, StandardOutput& out, bool french, std::string* table) {
+    writeStderr(d.messages);
+    if (!d.written) return false;
+    if (table) *table += d.csvRow;
+    return !d.printed || out.write(*d.printed, french);
 }
 
 // The full help: the options, the output forms and the exit statuses.
@@ -629,8 +633,10 @@ std::string summaryText(const std::array<int, 4>& outcomes, int total, double se
     return "scriptal-report: " + text.toStdString() + "\n";
 }
 
-// The most the results waiting for their turn may hold, bytes.
-constexpr size_t kMostWaitingBytes = size_t{64} << 20;
+// The most the results waiting for their turn may hold, bytes: some hundred text reports or a
+// few dozen designed ones, so that a slow picture or a slow reader of the output holds up the
+// workers before the memory grows with the run.
+constexpr size_t kMostWaitingBytes = size_t{8} << 20;
 
 }  // namespace
 
@@ -678,7 +684,8 @@ int runBatchTool(int argc, char** argv) {
     // than kMostWaitingBytes, and always the one the writer awaits: a worker held up on one
     // picture does not stop the others.
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable frontReady;           // the writer's: the result it awaits is there
+    std::condition_variable roomMade;             // the workers': a result left, or the run stops
     std::deque<std::optional<Delivery>> pending;  // results from `written` on
     size_t waitingBytes = 0;                      // of the results in `pending`
     int next = 0;
@@ -689,19 +696,20 @@ int runBatchTool(int argc, char** argv) {
             int index;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] {
+                roomMade.wait(lock, [&] {
                     return next >= total || next == written || waitingBytes < kMostWaitingBytes;
                 });
                 if (next >= total) return;
                 index = next++;
             }
-            Delivery r = analyseAndWrite(pictures[index], o, heights, files);
+            Delivery r = analyseAndWrite(pictures[index], index == 0, o, heights, files);
             std::lock_guard lock(mutex);
             const size_t slot = static_cast<size_t>(index - written);
             if (pending.size() <= slot) pending.resize(slot + 1);
             waitingBytes += deliveryBytes(r);
             pending[slot] = std::move(r);
-            changed.notify_all();
+            // Only the result awaited lets the writer go on.
+            if (slot == 0) frontReady.notify_one();
         }
     };
     std::vector<std::thread> pool;
@@ -729,24 +737,24 @@ int runBatchTool(int argc, char** argv) {
         progress.show(written + 1, total, pictures[written].path);
         Delivery r;
         if (alone) {
-            r = analyseAndWrite(pictures[written], o, heights, files);
+            r = analyseAndWrite(pictures[written], written == 0, o, heights, files);
             ++written;
         } else {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return !pending.empty() && pending.front().has_value(); });
+            frontReady.wait(lock, [&] { return !pending.empty() && pending.front().has_value(); });
             waitingBytes -= deliveryBytes(*pending.front());
             r = std::move(*pending.front());
             pending.pop_front();
             ++written;
         }
-        changed.notify_all();
+        roomMade.notify_all();
         progress.clear();
-        const bool ok = deliver(r, o, written == 1, out, tableToFile ? &table : nullptr);
-        if (!r.target.empty() && r.written) filesWritten = true;
-        const PictureOutcome outcome = r.result.outcome;
+        const bool ok = deliver(r, out, french, tableToFile ? &table : nullptr);
+        if (r.toFile && r.written) filesWritten = true;
+        const PictureOutcome outcome = r.outcome;
         ++outcomes[static_cast<size_t>(outcome)];
         heightsAssumed +=
-            outcome != PictureOutcome::Unreadable && r.result.heightSource == HeightSource::Default;
+            outcome != PictureOutcome::Unreadable && r.heightSource == HeightSource::Default;
         if (outcome == PictureOutcome::Unreadable || !ok)
             status = kUnreadable;
         else if (outcome != PictureOutcome::Report && status == kAllReported)
@@ -755,7 +763,7 @@ int runBatchTool(int argc, char** argv) {
             // Nothing more can go out: the workers take no other picture.
             std::lock_guard lock(mutex);
             next = total;
-            changed.notify_all();
+            roomMade.notify_all();
             break;
         }
     }

@@ -4,8 +4,17 @@
 # the same machine at the same time, on an idle machine and with every core loaded by other
 # work; and the throughput with --out-dir on a disk folder against a tmpfs one.
 # Usage: bench/scaling.sh [JOBS] [DISK_FOLDER]   (defaults: the cores; build/scaling-disk)
-# Figures: pages per second of the tool, the tool's scaling (-j N over -j 1), the loops'
-# scaling (N copies over one) and their ratio; quote medians of several runs on a busy machine.
+#
+# How it stays fair: both sides are scaled weakly and run long. The tool's -j 1 run analyses
+# PICTURES pictures and its -j N run N times as many (paths given with --from), as one loop copy
+# spins ROUNDS million rounds and N copies each spin as many; every run lasts well over a
+# second (PICTURES=1600 and ROUNDS=1000 take about 2 s each), so that the process start (the
+# Qt libraries, some ms) weighs nothing. Scaling = N x (time of 1) / (time of N), for the tool
+# and for the loops; each figure is the median of REPEATS rounds in which the four runs follow
+# each other, so that a drift of the machine's load reaches both sides alike.
+# The disk figure: -j N on N x PICTURES pictures into an emptied folder on the disk and on
+# /dev/shm in turn (the tool's final syncfs included), medians of REPEATS rounds.
+# Figures: pages per second, the tool's scaling, the loops' scaling and their ratio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,22 +22,23 @@ jobs=${1:-$(nproc)}
 disk=${2:-build/scaling-disk}
 tool=${TOOL:-build/cli/scriptal-report}
 loop=build/bench/scriptal_cpu_loop
-rounds=${ROUNDS:-300}  # million rounds of one loop copy
-copies=${COPIES:-40}   # copies of each real page: pictures of a run = 4 x copies
+rounds=${ROUNDS:-1000}       # million rounds of one loop copy
+pictures=${PICTURES:-1600}   # pictures of the -j 1 run
+repeats=${REPEATS:-5}
 work=$(mktemp -d)
 load_pid=
-trap '[ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null; rm -rf "$work" "$disk/scaling-out"' EXIT
+trap '[ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null; rm -rf "$work" "$disk/scaling-out" /dev/shm/scaling-out-$$' EXIT
 
 # Distinct names for copies of the committed real pages and the sample.
 mkdir -p "$work/pages"
-for i in $(seq 1 "$copies"); do
-    for page in tests/data/pages/peraire_chine2_0020__tophalf.bmp tests/data/pages/tdp_AD78_0045.bmp \
-        tests/data/pages/tdp_AN_0001.bmp app/sample/SAMPLE.BMP; do
-        ln -s "$PWD/$page" "$work/pages/$i-$(basename "$page")"
-    done
-done
-pages=("$work"/pages/*)
-count=${#pages[@]}
+sources=(tests/data/pages/peraire_chine2_0020__tophalf.bmp tests/data/pages/tdp_AD78_0045.bmp
+    tests/data/pages/tdp_AN_0001.bmp app/sample/SAMPLE.BMP)
+for ((i = 0; i < jobs * pictures; ++i)); do
+    page=${sources[i % 4]}
+    ln -s "$PWD/$page" "$work/pages/$i-$(basename "$page")"
+    echo "$work/pages/$i-$(basename "$page")"
+done >"$work/many"
+head -n "$pictures" "$work/many" >"$work/one"
 
 seconds() {  # the wall time of a command, s
     local start end
@@ -42,24 +52,30 @@ loops() {  # n copies of the loop at once
     for ((i = 0; i < n; ++i)); do "$loop" "$rounds" & pids+=($!); done
     wait "${pids[@]}"
 }
-export -f loops
-export loop rounds
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 measure() {  # label
-    local t1 tn c1 cn
-    t1=$(seconds "$tool" -j 1 "${pages[@]}")
-    tn=$(seconds "$tool" -j "$jobs" "${pages[@]}")
-    c1=$(seconds bash -c "loops 1")
-    cn=$(seconds bash -c "loops $jobs")
+    local t1=() tn=() c1=() cn=() r
+    for ((r = 0; r < repeats; ++r)); do
+        t1+=("$(seconds "$tool" -q -j 1 --from "$work/one")")
+        tn+=("$(seconds "$tool" -q -j "$jobs" --from "$work/many")")
+        c1+=("$(seconds loops 1)")
+        cn+=("$(seconds loops "$jobs")")
+    done
+    local m1 mn l1 ln
+    m1=$(printf '%s\n' "${t1[@]}" | median)
+    mn=$(printf '%s\n' "${tn[@]}" | median)
+    l1=$(printf '%s\n' "${c1[@]}" | median)
+    ln=$(printf '%s\n' "${cn[@]}" | median)
     local tool_scaling loop_scaling
-    tool_scaling=$(echo "$t1 / $tn" | bc -l)
-    loop_scaling=$(echo "$jobs * $c1 / $cn" | bc -l)
+    tool_scaling=$(echo "$jobs * $m1 / $mn" | bc -l)
+    loop_scaling=$(echo "$jobs * $l1 / $ln" | bc -l)
     printf '%-8s -j 1 %7.1f pages/s  -j %d %7.1f pages/s  tool x%5.2f  loops x%5.2f  ratio %.2f\n' \
-        "$1" "$(echo "$count / $t1" | bc -l)" "$jobs" "$(echo "$count / $tn" | bc -l)" \
+        "$1" "$(echo "$pictures / $m1" | bc -l)" "$jobs" "$(echo "$jobs * $pictures / $mn" | bc -l)" \
         "$tool_scaling" "$loop_scaling" "$(echo "$tool_scaling / $loop_scaling" | bc -l)"
 }
 
-echo "$count pictures, $jobs jobs"
+echo "$pictures pictures at -j 1, $((jobs * pictures)) at -j $jobs; $rounds M rounds a loop; medians of $repeats"
 measure idle
 "$loop" --load "$(nproc)" 600 &
 load_pid=$!
@@ -68,11 +84,18 @@ kill "$load_pid"
 wait "$load_pid" 2>/dev/null || true
 load_pid=
 
-# --out-dir on the disk against tmpfs, at -j N.
-mkdir -p "$disk/scaling-out" /dev/shm/scaling-out-$$
-on_disk=$(seconds "$tool" -j "$jobs" --out-dir "$disk/scaling-out" "${pages[@]}")
-on_tmpfs=$(seconds "$tool" -j "$jobs" --out-dir "/dev/shm/scaling-out-$$" "${pages[@]}")
-rm -rf "/dev/shm/scaling-out-$$"
+# --out-dir on the disk against tmpfs, at -j N, each run into an emptied folder.
+into() {  # folder: one timed run writing there
+    rm -rf "$1" && mkdir -p "$1" && sync -f "$1"
+    seconds "$tool" -q -j "$jobs" --out-dir "$1" --from "$work/many"
+}
+on_disk=() on_tmpfs=()
+for ((r = 0; r < repeats; ++r)); do
+    on_disk+=("$(into "$disk/scaling-out")")
+    on_tmpfs+=("$(into "/dev/shm/scaling-out-$$")")
+done
+d=$(printf '%s\n' "${on_disk[@]}" | median)
+t=$(printf '%s\n' "${on_tmpfs[@]}" | median)
 printf 'out-dir  disk %7.1f pages/s  tmpfs %7.1f pages/s  ratio %.2f\n' \
-    "$(echo "$count / $on_disk" | bc -l)" "$(echo "$count / $on_tmpfs" | bc -l)" \
-    "$(echo "$on_tmpfs / $on_disk" | bc -l)"
+    "$(echo "$jobs * $pictures / $d" | bc -l)" "$(echo "$jobs * $pictures / $t" | bc -l)" \
+    "$(echo "$t / $d" | bc -l)"

@@ -173,6 +173,8 @@ bool LocalFiles::replace(const std::string& path, const std::string& bytes) {
     }
     ok = ok && writeAll(f.get(), bytes);
     if (sync_ == FileSync::EachFile) ok = ok && ::fsync(f.get()) == 0;
+    // Writeback starts now, so that the sync at the end of the run finds little left to write.
+    if (sync_ == FileSync::Later && ok) ::sync_file_range(f.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     ok = f.close() && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +261,55 @@ TEST_F(BatchTool, ParallelRunsGiveTheSameBytesInInputOrder) {
         if (a.err.find("P" + std::to_string(i) + ".BMP:") != std::string::npos) continue;
         ASSERT_NE(p, std::string::npos) << i;
         at = p;
+    }
+}
+
+// Each form's output begins with the run's first picture (the text's separators, the CSV's
+// header), which here is refused: the workers that prepare the output must agree with one.
+TEST_F(BatchTool, ParallelRunsGiveEachFormsBytesAsOneWorkerDoes) {
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    std::vector<std::string> pictures = {(dir / "BLANK.BMP").string(),
+                                         (dir / "MISSING.PCX").string()};
+    for (unsigned i = 0; i < 6; ++i)
+        pictures.push_back(page("F" + std::to_string(i) + ".BMP", i + 1, (i % 3 - 1) * 0.02));
+    pictures.push_back((dir / "BLANK.BMP").string());
+    struct Case {
+        const char* label;
+        std::vector<std::string> options;
+        const char* file;    // read back after the run, "" for none
+        std::string begins;  // the output's start: of the file, if any, else standard output's
+    };
+    const std::vector<Case> cases = {
+        // The first report is parted from what came before it, though nothing did.
+        {"text", {}, "", "\nGRAPHOLOGICAL ANALYSIS OF F"},
+        {"json", {"--json"}, "", "{\"density\":0,\"file\":\"" + pictures[0] + "\""},
+        {"csv", {"--format", "csv"}, "", "file,outcome,reason,"},
+        {"csv file",
+         {"--format", "csv", "-o", (dir / "table.csv").string()},
+         "table.csv",
+         "file,outcome,reason,"},
+        {"quiet text", {"-q"}, "", "\nGRAPHOLOGICAL ANALYSIS OF F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::array<ToolRun, 2> runs;
+        std::array<std::string, 2> files;
+        for (size_t k = 0; k < 2; ++k) {
+            std::vector<std::string> args = {"-j", k == 0 ? "1" : "5"};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            args.insert(args.end(), pictures.begin(), pictures.end());
+            runs[k] = run(args);
+            if (*c.file) files[k] = slurp(dir / c.file);
+        }
+        EXPECT_EQ(runs[0].status, 3);
+        EXPECT_EQ(runs[1].status, runs[0].status);
+        EXPECT_EQ(runs[1].out, runs[0].out);
+        EXPECT_EQ(withoutSummary(runs[1].err), withoutSummary(runs[0].err));
+        EXPECT_EQ(files[1], files[0]);
+        const std::string& output = *c.file ? files[0] : runs[0].out;
+        EXPECT_EQ(output.substr(0, c.begins.size()), c.begins);
+        // The CSV's header comes once.
+        EXPECT_EQ(output.find("file,outcome,reason,", 1), std::string::npos);
     }
 }
 
