@@ -197,7 +197,7 @@ class BitMatrix {
         int64_t lineSum = 0;
     };
     // Counted without a branch per cell (the sum of the bit positions, bit by bit of the
-    // position), so meant for callers built with POPCNT (SCRIPTAL_COUNTS_BITS).
+    // position), so meant for callers built with POPCNT (SCRIPTAL_PER_PROCESSOR).
     ColumnInk columnInk(int column, int first, int last) const {
         if (first < 0) first = 0;
         if (last > kLines) last = kLines;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/digitization.h"
 
-#include "analysis/bit_counting.h"
+#include "analysis/processor_copies.h"
 
 #include <algorithm>
 #include <array>
@@ -212,7 +212,7 @@ class WordScan {
         return (row[w] << 1) | (before >> 63) | (row[w] >> 1) | (after << 63);
     }
 
-    SCRIPTAL_COUNTS_BITS
+    SCRIPTAL_PER_PROCESSOR
     void scanRow(int r) {
         int runs = 0;
         bool rowInk = false;

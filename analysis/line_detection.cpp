@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/line_detection.h"
 
-#include "analysis/bit_counting.h"
+#include "analysis/processor_copies.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,7 +19,7 @@ double searchLimit(const DigitizedPage& page) {
 // Ink runs crossed by the probe line (slope, probeAtColumn0) over the ink area's columns.
 // Columns where the line lies outside the ink area's rows are skipped and leave the previous
 // cell as it was.
-SCRIPTAL_COUNTS_BITS
+SCRIPTAL_PER_PROCESSOR
 int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn0) {
     // When both ends of the probe lie inside the ink area, every column does (the probe is
     // straight): its cells are taken a word at a time and its runs are the ink bits whose
@@ -54,6 +54,7 @@ int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn
 
 }  // namespace
 
+SCRIPTAL_PER_PROCESSOR
 std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine& reference) {
     const double referenceSlope = reference.slopeRowsPerColumn;
     const double referenceAtColumn0 = reference.rowAtColumn0;
@@ -113,6 +114,7 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     return StraightLine{slope, lowestY - lowestColumn * slope};
 }
 
+SCRIPTAL_PER_PROCESSOR
 UpperFront findUpperFront(AnalysisState& state, const StraightLine& baseLine) {
     const double slope = baseLine.slopeRowsPerColumn;
     const double base = baseLine.rowAtColumn0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/white_runs.h"
 
-#include "analysis/bit_counting.h"
+#include "analysis/processor_copies.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +10,7 @@
 
 namespace scriptal {
 
-SCRIPTAL_COUNTS_BITS
+SCRIPTAL_PER_PROCESSOR
 int meanVerticalWhiteRunRows(const DigitizedPage& page) {
     int64_t white = 0;
     int64_t runs = 0;
@@ -38,7 +38,7 @@ int meanVerticalWhiteRunRows(const DigitizedPage& page) {
     return runs == 0 ? 0 : static_cast<int>(white / runs);
 }
 
-SCRIPTAL_COUNTS_BITS
+SCRIPTAL_PER_PROCESSOR
 bool bandHoldsInk(const DigitizedPage& page, double slopeRowsPerColumn, double baseLineAtColumn0,
                   double upperFrontAtColumn0) {
     const double slope = slopeRowsPerColumn;

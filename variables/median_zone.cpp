@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/median_zone.h"
 
+#include "analysis/processor_copies.h"
+
 #include <cmath>
 
 namespace scriptal {
 
+SCRIPTAL_PER_PROCESSOR
 void findWidestCentreLineGap(const AnalysisState& state, VariableState& vars) {
     int widest = 0;
     int gap = 0;

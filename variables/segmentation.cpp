@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/segmentation.h"
 
-#include "analysis/bit_counting.h"
+#include "analysis/processor_copies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ struct CrossSection {
     FitSums sums;
 };
 
-SCRIPTAL_COUNTS_BITS
+SCRIPTAL_PER_PROCESSOR
 CrossSection crossSection(const AnalysisState& state, int column) {
     CrossSection cs;
     cs.column = column;
@@ -176,6 +176,7 @@ LineTilt::LineTilt(double slopeRowsPerColumn)
     : cosine(std::cos(std::atan(slopeRowsPerColumn))),
       degrees(std::fabs(std::atan(slopeRowsPerColumn) * kDegreesPerRadian)) {}
 
+SCRIPTAL_PER_PROCESSOR
 SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn,
                           const LineTilt& tilt) {
     VariableTable& table = vars.table;

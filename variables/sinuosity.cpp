@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/sinuosity.h"
 
+#include "analysis/processor_copies.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,6 +44,7 @@ void classifySinuositySwing(VariableState& vars, int amplitude, int halfPeriod) 
     vars.table.count(14, cls);
 }
 
+SCRIPTAL_PER_PROCESSOR
 void measureLowerEdgeSinuosity(AnalysisState& state, VariableState& vars,
                                const PictureScale& scale) {
     std::fill(state.lineProfileRows.begin(), state.lineProfileRows.end(), 0);

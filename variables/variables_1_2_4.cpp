@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/variables_1_2_4.h"
 
+#include "analysis/processor_copies.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -118,6 +120,7 @@ int nextSample(const RowBits& bits, int pos, int n, bool ink) {
 // area, which the walk takes, are one interval of columns, and the samples it skips lie before
 // and after it: the same counts and the same run lengths as the sample walk, with one step per
 // stretch.
+SCRIPTAL_PER_PROCESSOR
 bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, int& runLength,
                       std::optional<SlantedRowPattern>& pattern, RowRuns& out) {
     const int width = state.lastInkColumn - state.firstInkColumn + 1;
@@ -175,6 +178,7 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
 
 // The cells (column, first .. last) of the column phase: each ink run that follows white
 // starts a run pair, and the run lengths go on across the stretches of one walk.
+SCRIPTAL_PER_PROCESSOR
 void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t last,
                        RunPairs& pairs, int& runLength, bool& previousInk) {
     for (int64_t y = first; y <= last;) {
@@ -217,6 +221,7 @@ void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t
 
 }  // namespace
 
+SCRIPTAL_PER_PROCESSOR
 void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
                               const PictureScale& scale, AnalysisFeedback& feedback) {
     vars.medianZoneHeightRows = 0;

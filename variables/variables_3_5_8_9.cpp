@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/variables_3_5_8_9.h"
 
+#include "analysis/processor_copies.h"
+
 #include <cmath>
 
 namespace scriptal {
@@ -15,6 +17,7 @@ class UndersideWalk {
     UndersideWalk(const AnalysisState& s, VariableState& v, AnalysisFeedback& feedback)
         : state_(s), vars_(v), feedback_(feedback) {}
 
+    SCRIPTAL_PER_PROCESSOR
     void run() {
         feedback_.selectColour(9);
         firstStart();
@@ -131,6 +134,7 @@ class UndersideWalk {
 
 }  // namespace
 
+SCRIPTAL_PER_PROCESSOR
 void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& vars,
                                    AnalysisFeedback& feedback) {
     UndersideWalk(state, vars, feedback).run();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "variables/variables_6_17_18_19.h"
 
+#include "analysis/processor_copies.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +45,7 @@ int classOfSlantCluster(int percent) {
 
 }  // namespace
 
+SCRIPTAL_PER_PROCESSOR
 void classifyLetterIntricacyAndEyeShape(const AnalysisState& state, VariableState& vars) {
     const double a = state.slopeRowsPerColumn;
     const int xm = (state.segmentLeftColumn + state.segmentRightColumn) / 2;
