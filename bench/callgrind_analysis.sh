@@ -19,8 +19,14 @@ count() {  # function pattern, picture: the instructions inside the function
 }
 
 printf '%-36s %12s %12s\n' picture load analysis
+real=()  # the analyses of the real pages (the scans, not the made-up fixtures), instructions
 for picture in tests/data/pages/*.bmp tests/data/pages/*.pcx app/sample/SAMPLE.BMP; do
     load=$(count 'scriptal::pictureFromBytes*' "$picture")
     analysis=$(count 'scriptal::runAnalysis*' "$picture")
     printf '%-36s %12s %12s\n' "$(basename "$picture")" "$load" "$analysis"
+    case $(basename "$picture") in cycling_* | SAMPLE.BMP) ;; *) real+=("$analysis") ;; esac
 done
+# Of an even number of pages, the mean of the two middle ones.
+printf '%s\n' "${real[@]}" | sort -n | awk '{v[NR] = $1} END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "median of the %d real pages %24d\n", NR, m }'
