@@ -75,9 +75,8 @@ void BM_LineDetection(benchmark::State& st) {
 }
 BENCHMARK(BM_LineDetection)->Unit(benchmark::kMicrosecond);
 
-// From the picture to the report lines, as the batch tool does it.
-void BM_WholeAnalysis(benchmark::State& st) {
-    const Manuscript page = benchPage();
+// The page analysed to its report lines, as the batch tool does it, once an iteration.
+void analyseRepeatedly(benchmark::State& st, const Manuscript& page) {
     NullFeedback feedback;
     for (auto _ : st) {
         Manuscript m = page;
@@ -86,6 +85,12 @@ void BM_WholeAnalysis(benchmark::State& st) {
         benchmark::DoNotOptimize(lines.data());
         if (run.outcome != AnalysisOutcome::Report) st.SkipWithError("the page was not analysed");
     }
+}
+
+// From the picture to the report lines, as the batch tool does it.
+void BM_WholeAnalysis(benchmark::State& st) {
+    const Manuscript page = benchPage();
+    analyseRepeatedly(st, page);
 }
 BENCHMARK(BM_WholeAnalysis)->Unit(benchmark::kMicrosecond);
 
@@ -139,14 +144,7 @@ void BM_RealPageAnalysis(benchmark::State& st) {
     page.realHeightCm = 20;
     page.heightsLookedUp = true;
     page.imageWindow = 2;
-    NullFeedback feedback;
-    for (auto _ : st) {
-        Manuscript m = page;
-        const AnalysisResult run = runAnalysis(m.raster, benchOptions(), feedback);
-        ReportLines lines = buildReport(false, run, m);
-        benchmark::DoNotOptimize(lines.data());
-        if (run.outcome != AnalysisOutcome::Report) st.SkipWithError("the page was not analysed");
-    }
+    analyseRepeatedly(st, page);
 }
 BENCHMARK(BM_RealPageAnalysis)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

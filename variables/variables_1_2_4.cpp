@@ -270,6 +270,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     runLength = 0;
     RunPairs columnPairs(vars, scale);
     const double across = state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1;
+    const double shift = state.slopeRowsPerColumn / across;  // columns per line down
     for (column = state.firstInkColumn; column <= state.lastInkColumn; column += 2) {
         bool previousInk = false;
         // Rows outside firstInkRow .. lastInkRow change nothing: the loop skips them.
@@ -287,7 +288,6 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
         // one column each, a column word at a time.
         for (int64_t y = yFirst; y <= yLast;) {
             const int64_t x = columnAt(y);
-            const double shift = state.slopeRowsPerColumn / across;  // columns per line down
             const int64_t last = lastOfStretch(
                 y, yLast,
                 static_cast<double>(y) +

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "tests/support/heights_fixtures.h"
 #include "tests/support/memory_files.h"
 
 namespace scriptal {
@@ -13,14 +14,8 @@ namespace {
 
 using testing::MemoryFiles;
 
-const std::string kPath = "/data/SCRIPTAL.HAU";
-
-Manuscript named(const std::string& name, double height = 0) {
-    Manuscript m;
-    m.name = name;
-    m.realHeightCm = height;
-    return m;
-}
+using testing::kHeightsPath;
+using testing::named;
 
 TEST(FormatHeight, WritesPlainDecimalText) {
     struct Case {
@@ -63,30 +58,30 @@ TEST(ParseHeight, ReadsBackWhatFormatWrites) {
 
 TEST(HeightsFile, AppendsWholeRecords) {
     MemoryFiles files;
-    HeightsFile file(files, kPath);
+    HeightsFile file(files, kHeightsPath);
     EXPECT_FALSE(file.lookup("LETTRE.BMP").has_value());  // no file yet
 
     EXPECT_TRUE(file.record("LETTRE.BMP", 12.5));
     EXPECT_TRUE(file.record("A,B.PCX", 5));
-    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",12.5\r\n\"A,B.PCX\",5\r\n");
+    EXPECT_EQ(files.content[kHeightsPath], "\"LETTRE.BMP\",12.5\r\n\"A,B.PCX\",5\r\n");
     EXPECT_EQ(file.lookup("LETTRE.BMP"), 12.5);
     EXPECT_EQ(file.lookup("A,B.PCX"), 5);
 }
 
 TEST(HeightsFile, RefusesWhatARecordCannotHold) {
     MemoryFiles files;
-    HeightsFile file(files, kPath);
+    HeightsFile file(files, kHeightsPath);
     for (const char* name : {"A\"B.BMP", "A\rB.BMP", "A\nB.BMP"})
         EXPECT_FALSE(file.record(name, 5)) << name;
     EXPECT_FALSE(file.record("A.BMP", INFINITY));
     EXPECT_FALSE(file.record("A.BMP", NAN));
     EXPECT_EQ(files.appends, 0);
-    EXPECT_FALSE(files.exists(kPath));
+    EXPECT_FALSE(files.exists(kHeightsPath));
 }
 
 TEST(HeightsFile, LastExactRecordWinsAndOtherLinesAreSkipped) {
     MemoryFiles files;
-    files.content[kPath] =
+    files.content[kHeightsPath] =
         "\"LETTRE.BMP\",12.5\r\n"
         "garbage\r\n"
         "\"lettre.bmp\",7\r\n"
@@ -98,7 +93,7 @@ TEST(HeightsFile, LastExactRecordWinsAndOtherLinesAreSkipped) {
         "\"LETTRE.BMP\",21x\r\n"
         "\"LETTRE.BMP\r\n"
         "\"LAST.BMP\",4.5";  // no line end
-    HeightsFile file(files, kPath);
+    HeightsFile file(files, kHeightsPath);
     EXPECT_EQ(file.lookup("LETTRE.BMP"), 20);
     EXPECT_EQ(file.lookup("lettre.bmp"), 7);
     EXPECT_EQ(file.lookup("OTHER.BMP"), 3);
@@ -109,8 +104,8 @@ TEST(HeightsFile, LastExactRecordWinsAndOtherLinesAreSkipped) {
 
 TEST(HeightsFile, LookUpAndRecordAManuscript) {
     MemoryFiles files;
-    files.content[kPath] = "\"LETTRE.BMP\",12.5\r\n";
-    HeightsFile file(files, kPath);
+    files.content[kHeightsPath] = "\"LETTRE.BMP\",12.5\r\n";
+    HeightsFile file(files, kHeightsPath);
 
     Manuscript found = named("LETTRE.BMP");
     lookUpRealHeight(found, &file);
@@ -130,7 +125,7 @@ TEST(HeightsFile, LookUpAndRecordAManuscript) {
     missing.realHeightCm = 29.7;
     recordRealHeight(missing, &file);
     recordRealHeight(missing, nullptr);
-    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",12.5\r\n\"AUTRE.BMP\",29.7\r\n");
+    EXPECT_EQ(files.content[kHeightsPath], "\"LETTRE.BMP\",12.5\r\n\"AUTRE.BMP\",29.7\r\n");
 }
 
 // Files that count the reads of the heights file, and can fail them.
@@ -146,10 +141,10 @@ struct CountingFiles : MemoryFiles {
 
 TEST(HeightsFile, KeptRecordsAreReadOnce) {
     CountingFiles files;
-    files.content[kPath] = "\"A.BMP\",1\r\n\"B.BMP\",2\r\n\"A.BMP\",3\r\n";
-    HeightsFile file(files, kPath);
+    files.content[kHeightsPath] = "\"A.BMP\",1\r\n\"B.BMP\",2\r\n\"A.BMP\",3\r\n";
+    HeightsFile file(files, kHeightsPath);
     EXPECT_EQ(file.keepRecords({"A.BMP", "B.BMP", "C.BMP", "D.BMP"}), HeightsReading::Read);
-    files.content[kPath] = "\"A.BMP\",9\r\n";  // not seen any more
+    files.content[kHeightsPath] = "\"A.BMP\",9\r\n";  // not seen any more
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(file.lookup("A.BMP"), 3);
         EXPECT_EQ(file.lookup("B.BMP"), 2);
@@ -166,14 +161,14 @@ TEST(HeightsFile, KeptRecordsAreReadOnce) {
 
 TEST(HeightsFile, AnUnreadableFileIsToldFromAMissingOne) {
     CountingFiles files;
-    HeightsFile file(files, kPath);
+    HeightsFile file(files, kHeightsPath);
     HeightsReading reading = HeightsReading::Read;
     EXPECT_FALSE(file.lookup("A.BMP", &reading));
     EXPECT_EQ(reading, HeightsReading::Missing);
     Manuscript m = named("A.BMP", 3);
     EXPECT_TRUE(lookUpRealHeight(m, &file));
 
-    files.content[kPath] = "\"A.BMP\",1\r\n";
+    files.content[kHeightsPath] = "\"A.BMP\",1\r\n";
     files.failReads = true;
     EXPECT_FALSE(file.lookup("A.BMP", &reading));
     EXPECT_EQ(reading, HeightsReading::Unreadable);
@@ -187,14 +182,14 @@ TEST(HeightsFile, AnUnreadableFileIsToldFromAMissingOne) {
 
 TEST(HeightsFile, RecordingTellsWhetherTheRecordWasWritten) {
     MemoryFiles files;
-    HeightsFile file(files, kPath);
+    HeightsFile file(files, kHeightsPath);
     const Manuscript m = named("A.BMP", 5);
     EXPECT_TRUE(recordRealHeight(m, &file));
     EXPECT_TRUE(recordRealHeight(m, nullptr));  // no heights file: nothing to write
     EXPECT_FALSE(recordRealHeight(named("A\"B.BMP", 5), &file));
     files.failWrites = true;
     EXPECT_FALSE(recordRealHeight(m, &file));
-    EXPECT_EQ(files.content[kPath], "\"A.BMP\",5\r\n");
+    EXPECT_EQ(files.content[kHeightsPath], "\"A.BMP\",5\r\n");
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 // photographed sheet.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <fstream>
 #include <iterator>
 
 #include "picture/page_preparation.h"
 #include "picture/picture_loader.h"
+#include "tests/support/encoded_image.h"
 
 namespace scriptal {
 namespace {
@@ -25,12 +24,7 @@ QImage barPicture(int width, int height) {
 }
 
 std::vector<uint8_t> encode(const QImage& image, const char* format) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    EXPECT_TRUE(writer.write(image)) << format;
-    const QByteArray& b = buffer.data();
-    return std::vector<uint8_t>(b.begin(), b.end());
+    return testing::encodeImage(image, format);
 }
 
 TEST(ImageReader, ReadsEachFormatToTheSameRaster) {

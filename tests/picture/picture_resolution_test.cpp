@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "picture/picture_loader.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/encoded_image.h"
 
 namespace scriptal {
 namespace {
@@ -38,12 +37,7 @@ std::vector<uint8_t> encodedAt(int width, int height, int ppm, const char* forma
     for (int y = 0; y < height; ++y) image.setPixel(width / 2, y, qRgb(0, 0, 0));
     image.setDotsPerMeterX(ppm);
     image.setDotsPerMeterY(ppm);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    EXPECT_TRUE(writer.write(image)) << format;
-    const QByteArray& b = buffer.data();
-    return std::vector<uint8_t>(b.begin(), b.end());
+    return testing::encodeImage(image, format);
 }
 
 // A PNG file without its chunks of `type` (length, type, data, CRC after the signature).

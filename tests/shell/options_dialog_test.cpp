@@ -8,6 +8,7 @@
 #include "platform/box_centring.h"
 #include "platform/cp1252.h"
 #include "platform/headless_desktop.h"
+#include "tests/support/heights_fixtures.h"
 #include "tests/support/memory_files.h"
 
 namespace scriptal {
@@ -15,14 +16,8 @@ namespace {
 
 using testing::MemoryFiles;
 
-const std::string kPath = "/data/SCRIPTAL.HAU";
-
-Manuscript named(const std::string& name, double height = 0) {
-    Manuscript m;
-    m.name = name;
-    m.realHeightCm = height;
-    return m;
-}
+using testing::kHeightsPath;
+using testing::named;
 
 TEST(BoxCentring, CentresOnTheDeskWithinTheScreen) {
     struct Case {
@@ -46,7 +41,7 @@ class OptionsDialogTest : public ::testing::Test {
   protected:
     HeadlessDesktop desk;
     MemoryFiles files;
-    HeightsFile heights{files, kPath};
+    HeightsFile heights{files, kHeightsPath};
     StoredAnalysisOptions options;
     std::optional<AnalysisOptions> chosen;  // what the last dialog confirmed
     bool heightsUnreadableTold = false;
@@ -182,7 +177,7 @@ TEST_F(OptionsDialogTest, CancelKeepsOptionsAndTheDefaultHeight) {
         EXPECT_FALSE(chosen);
         EXPECT_EQ(m.realHeightCm, 5);  // the default stays even though cancelled
         EXPECT_EQ(options, (StoredAnalysisOptions{1, 0, 1}));
-        EXPECT_FALSE(files.exists(kPath));
+        EXPECT_FALSE(files.exists(kHeightsPath));
     }
 }
 
@@ -191,34 +186,34 @@ TEST_F(OptionsDialogTest, RecordsAHeightOnlyWhenAConfirmChangesIt) {
     answer(kOptionsConfirm);
     run();
     EXPECT_EQ(shown().control(kOptionsHeightEdit)->text, "5");
-    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n");
+    EXPECT_EQ(files.content[kHeightsPath], "\"LETTRE.BMP\",5\r\n");
 
     // The same height again: nothing appended.
     answer(kOptionsConfirm);
     run();
-    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n");
+    EXPECT_EQ(files.content[kHeightsPath], "\"LETTRE.BMP\",5\r\n");
 
     // A new height: appended; cancelling afterwards appends nothing.
     answer(kOptionsConfirm, "21");
     run();
     answer(kOptionsCancel, "30");
     run();
-    EXPECT_EQ(files.content[kPath], "\"LETTRE.BMP\",5\r\n\"LETTRE.BMP\",21\r\n");
+    EXPECT_EQ(files.content[kHeightsPath], "\"LETTRE.BMP\",5\r\n\"LETTRE.BMP\",21\r\n");
     EXPECT_EQ(m.realHeightCm, 21);
 }
 
 TEST_F(OptionsDialogTest, HeightFromTheFileIsProposedAndRecordedOnFirstConfirm) {
-    files.content[kPath] = "\"LETTRE.BMP\",12.5\r\n\"LETTRE.BMP\",29.7\r\n";
+    files.content[kHeightsPath] = "\"LETTRE.BMP\",12.5\r\n\"LETTRE.BMP\",29.7\r\n";
     answer(kOptionsConfirm);
     run();
     EXPECT_EQ(desk.dialogsShown[0].control(kOptionsHeightEdit)->text, "29.7");
     EXPECT_TRUE(m.heightsLookedUp);
     // The old height was 0 before the file was read.
-    EXPECT_EQ(files.content[kPath],
+    EXPECT_EQ(files.content[kHeightsPath],
               "\"LETTRE.BMP\",12.5\r\n\"LETTRE.BMP\",29.7\r\n\"LETTRE.BMP\",29.7\r\n");
 
     // The file is read once per loaded manuscript: later records are not seen.
-    files.content[kPath] += "\"LETTRE.BMP\",8\r\n";
+    files.content[kHeightsPath] += "\"LETTRE.BMP\",8\r\n";
     answer(kOptionsCancel);
     run();
     EXPECT_EQ(desk.dialogsShown[1].control(kOptionsHeightEdit)->text, "29.7");
@@ -266,7 +261,7 @@ TEST_F(OptionsDialogTest, AHeightThatCannotBeRecordedIsToldAfterTheDialogAndTheR
     answer(kOptionsConfirm);
     run();
     EXPECT_TRUE(desk.messages.empty());
-    EXPECT_FALSE(files.exists(kPath));
+    EXPECT_FALSE(files.exists(kHeightsPath));
 }
 
 // A heights file that is there but cannot be read.
@@ -277,8 +272,8 @@ class UnreadableFiles : public MemoryFiles {
 
 TEST_F(OptionsDialogTest, AnUnreadableHeightsFileIsToldOnceBeforeTheDialog) {
     UnreadableFiles unreadable;
-    unreadable.content[kPath] = "\"LETTRE.BMP\",12\r\n";
-    HeightsFile file(unreadable, kPath);
+    unreadable.content[kHeightsPath] = "\"LETTRE.BMP\",12\r\n";
+    HeightsFile file(unreadable, kHeightsPath);
     size_t messagesAtDialog = 0;
     desk.defaultResponder = [&](const DialogSpec& form) {
         messagesAtDialog = desk.messages.size();
