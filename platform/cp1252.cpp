@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace scriptal {
 namespace {
@@ -13,28 +14,37 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char32_t codePoint(uint8_t byte) {
+constexpr char32_t codePoint(uint8_t byte) {
     if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80] ? kHigh[byte - 0x80] : 0xFFFD;
     return byte;
 }
 
-void appendUtf8(std::string& out, char32_t point) {
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
+// The UTF-8 bytes of each Windows-1252 byte: one to three.
+struct Utf8Form {
+    uint8_t size = 0;
+    std::array<char, 3> bytes{};
+};
+
+constexpr std::array<Utf8Form, 256> kUtf8Forms = [] {
+    std::array<Utf8Form, 256> forms{};
+    for (int b = 0; b < 256; ++b) {
+        const char32_t point = codePoint(static_cast<uint8_t>(b));
+        Utf8Form& f = forms[static_cast<size_t>(b)];
+        if (point < 0x80) {
+            f = {1, {static_cast<char>(point)}};
+        } else if (point < 0x800) {
+            f = {
+                2,
+                {static_cast<char>(0xC0 | (point >> 6)), static_cast<char>(0x80 | (point & 0x3F))}};
+        } else {
+            f = {3,
+                 {static_cast<char>(0xE0 | (point >> 12)),
+                  static_cast<char>(0x80 | ((point >> 6) & 0x3F)),
+                  static_cast<char>(0x80 | (point & 0x3F))}};
+        }
     }
-}
+    return forms;
+}();
 
 char byteFor(char32_t point) {
     if (point < 0x80 || (point >= 0xA0 && point <= 0xFF)) return static_cast<char>(point);
@@ -74,10 +84,26 @@ std::string toCp1252(std::string_view utf8) {
     return out;
 }
 
+void appendCp1252AsUtf8(std::string& out, std::string_view cp1252) {
+    size_t size = 0;
+    for (const char ch : cp1252) size += kUtf8Forms[static_cast<uint8_t>(ch)].size;
+    const size_t start = out.size();
+    out.resize(start + size);
+    char* at = out.data() + start;
+    for (const char ch : cp1252) {
+        const Utf8Form& form = kUtf8Forms[static_cast<uint8_t>(ch)];
+        if (form.size == 1) {
+            *at++ = ch;
+        } else {
+            std::memcpy(at, form.bytes.data(), form.size);
+            at += form.size;
+        }
+    }
+}
+
 std::string fromCp1252(std::string_view cp1252) {
     std::string out;
-    out.reserve(cp1252.size() + cp1252.size() / 8);
-    for (char ch : cp1252) appendUtf8(out, codePoint(static_cast<uint8_t>(ch)));
+    appendCp1252AsUtf8(out, cp1252);
     return out;
 }
 

@@ -11,5 +11,7 @@ namespace scriptal {
 std::string toCp1252(std::string_view utf8);
 // Windows-1252 to UTF-8; the five unassigned bytes map to U+FFFD.
 std::string fromCp1252(std::string_view cp1252);
+// The same, appended to `out`.
+void appendCp1252AsUtf8(std::string& out, std::string_view cp1252);
 
 }  // namespace scriptal

@@ -19,8 +19,11 @@ std::string reportFileBytes(const std::vector<std::string>& lines) {
 
 std::string reportTerminalText(const std::vector<std::string>& lines) {
     std::string out;
+    size_t size = 0;
+    for (const auto& line : lines) size += line.size() + 1;
+    out.reserve(size + size / 8);  // room for some letters of two or three bytes
     for (const auto& line : lines) {
-        out += fromCp1252(line);
+        appendCp1252AsUtf8(out, line);
         out += '\n';
     }
     return out;

@@ -20,6 +20,14 @@ TEST(Cp1252, RoundTripsEveryAssignedByte) {
     EXPECT_EQ(toCp1252(fromCp1252(all)), all);
 }
 
+TEST(Cp1252, BytesOfEveryWidthDecodeToTheirUtf8) {
+    // One, two and three bytes of UTF-8, an unassigned byte, and text already there kept.
+    std::string out = "[";
+    appendCp1252AsUtf8(out, std::string_view("A\xE9\xA0\x80\x9F\x8D\0z", 8));
+    EXPECT_EQ(out, std::string_view("[A\xC3\xA9\xC2\xA0\xE2\x82\xAC\xC5\xB8\xEF\xBF\xBD\0z", 16));
+    EXPECT_EQ(fromCp1252(""), "");
+}
+
 TEST(Cp1252, UnmappableAndMalformedInputBecomeQuestionMarks) {
     EXPECT_EQ(toCp1252("\xE4\xB8\xAD"), "?");  // a CJK character
     EXPECT_EQ(toCp1252("a\xC3"), "a?");        // cut in the middle of a character
