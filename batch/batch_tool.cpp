@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batch_tool.h"
 
-#include <sys/stat.h>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -27,10 +25,12 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "analysis/heights_file.h"
 #include "batch/batch_progress.h"
 #include "batch/picture_analysis.h"
+#include "batch/run_pictures.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/message_catalogue.h"
@@ -52,13 +52,6 @@ struct BatchOptions {
     QString outFile;  // "" for standard output
     QString outDir;
     int jobs = 1;
-};
-
-// One picture of the run.
-struct Picture {
-    std::string path;        // bytes, as given or joined to the folder given
-    std::string outputStem;  // bytes: the output file's name without its extension
-    bool regular = true;     // false for something that exists but is no file (a FIFO, a device)
 };
 
 // A byte that is not part of valid UTF-8 stands for itself as a lone low surrogate, which
@@ -129,11 +122,6 @@ constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
 constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
 constexpr Bilingual kHeightsAssumed = kMessages.heightsAssumed;
 
-// The file name of a path, bytes as given.
-std::string fileName(const std::string& path) {
-    return fs::path(path).filename().string();
-}
-
 // A catalogue text for standard error: UTF-8.
 std::string messageText(const Bilingual& text, bool french) {
     return fromCp1252(inLanguage(text, french));
@@ -147,60 +135,6 @@ int usageError(const QString& text) {
     writeStderr("scriptal-report: " + argumentBytes(text) + "\n" +
                 "Try 'scriptal-report --help'.\n");
     return kUsage;
-}
-
-// The name of a picture's output file without its extension: the file name up to its first
-// ".", or up to its last one when the name begins with a dot (".hidden.bmp" gives ".hidden").
-std::string outputStem(const std::string& name) {
-    std::string stem = name.substr(0, name.find('.'));
-    if (stem.empty()) stem = name.substr(0, name.rfind('.'));
-    return stem.empty() ? name : stem;
-}
-
-// A picture's file name, by its extension in any case.
-bool isPictureName(const std::string& name) {
-    std::string ext = fs::path(name).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* known :
-         {".bmp", ".pcx", ".png", ".jpg", ".jpeg", ".tif", ".tiff", ".gif", ".webp"})
-        if (ext == known) return true;
-    return false;
-}
-
-// The picture files a folder holds, sorted by name; with `recursive` those of its subfolders
-// too, whose output names keep the relative path with "/" turned into "_". A folder that cannot
-// be listed stays a picture of its own, which cannot be read.
-void addFolder(const std::string& folder, bool recursive, std::vector<Picture>& pictures) {
-    std::vector<std::string> relative;
-    std::error_code ec;
-    const auto keep = [&](const fs::directory_entry& e) {
-        std::error_code fileError;
-        if (e.is_regular_file(fileError) && isPictureName(e.path().filename().string()))
-            relative.push_back(e.path().lexically_relative(folder).generic_string());
-    };
-    if (recursive) {
-        auto it = fs::recursive_directory_iterator(
-            folder, fs::directory_options::skip_permission_denied, ec);
-        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true});
-        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) keep(*it);
-    } else {
-        auto it = fs::directory_iterator(folder, ec);
-        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true});
-        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) keep(*it);
-    }
-    std::sort(relative.begin(), relative.end());
-    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
-    for (const std::string& rel : relative) {
-        const size_t slash = rel.rfind('/');
-        std::string stem = outputStem(rel.substr(slash == std::string::npos ? 0 : slash + 1));
-        if (slash != std::string::npos) {
-            std::string dirs = rel.substr(0, slash);
-            std::replace(dirs.begin(), dirs.end(), '/', '_');
-            stem = dirs + "_" + stem;
-        }
-        pictures.push_back({prefix + rel, stem, true});
-    }
 }
 
 // The paths of --from: one a line, empty lines skipped.
@@ -226,37 +160,9 @@ std::optional<std::vector<std::string>> listedPaths(const std::string& from) {
     return paths;
 }
 
-// Every picture of the run, in the order given, folders opened.
-std::vector<Picture> runPictures(const std::vector<std::string>& given, bool recursive) {
-    std::vector<Picture> pictures;
-    for (const std::string& path : given) {
-        std::error_code ec;
-        const fs::file_status status = fs::status(path, ec);
-        if (fs::is_directory(status)) {
-            addFolder(path, recursive, pictures);
-            continue;
-        }
-        // A missing file is told when it is read; what is there and no file is never read.
-        const bool regular = !fs::exists(status) || fs::is_regular_file(status);
-        pictures.push_back({path, outputStem(fileName(path)), regular});
-    }
-    return pictures;
-}
-
-// The files of the pictures, by device and inode, to find an output that is one of them
-// under another name.
-using FileIdentity = std::pair<dev_t, ino_t>;
-
-std::optional<FileIdentity> identityOf(const std::string& path) {
-    struct stat s {};
-    if (::stat(path.c_str(), &s) != 0) return std::nullopt;
-    return FileIdentity{s.st_dev, s.st_ino};
-}
-
-// The picture that `target` is, if it is one.
-const Picture* pictureAt(const std::string& target,
-                         const std::map<FileIdentity, const Picture*>& pictureFiles) {
-    const auto identity = identityOf(target);
+// The picture whose file is `identity`, if one is.
+const Picture* pictureWith(const std::optional<FileIdentity>& identity,
+                           const std::map<FileIdentity, const Picture*>& pictureFiles) {
     if (!identity) return nullptr;
     const auto found = pictureFiles.find(*identity);
     return found == pictureFiles.end() ? nullptr : found->second;
@@ -297,32 +203,50 @@ std::string outputTarget(const Picture& picture, const BatchOptions& o) {
 }
 
 // Refuses a run that would write one file twice or write over one of its pictures; nothing
-// is analysed nor written then.
+// is analysed nor written then. The pictures carry the identities of their files.
 int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o) {
     int status = 0;
     std::map<FileIdentity, const Picture*> pictureFiles;
     for (const Picture& p : pictures)
-        if (const auto identity = identityOf(p.path)) pictureFiles.emplace(*identity, &p);
-    if (!o.outFile.isEmpty() && pictureAt(argumentBytes(o.outFile), pictureFiles))
+        if (p.identity) pictureFiles.emplace(*p.identity, &p);
+    if (!o.outFile.isEmpty() && pictureWith(identityOf(argumentBytes(o.outFile)), pictureFiles))
         return usageError("-o names one of the pictures: " + o.outFile);
     if (o.outDir.isEmpty()) return status;
-    std::map<std::string, std::vector<const Picture*>> byTarget;
-    for (const Picture& p : pictures) {
-        auto& same = byTarget[outputTarget(p, o)];
-        if (std::none_of(same.begin(), same.end(),
-                         [&](const Picture* q) { return q->path == p.path; }))
-            same.push_back(&p);
+    // Each picture's output file, and what is there now.
+    std::vector<std::string> targets(pictures.size());
+    std::vector<std::optional<FileIdentity>> there(pictures.size());
+    inParallel(pictures.size(), o.jobs, [&](size_t i) {
+        targets[i] = outputTarget(pictures[i], o);
+        there[i] = identityOf(targets[i]);
+    });
+    struct Target {
+        std::optional<FileIdentity> there;
+        std::vector<const Picture*> pictures;  // of distinct paths
+    };
+    std::unordered_map<std::string, Target> byTarget;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Target& t = byTarget[targets[i]];
+        t.there = there[i];
+        if (std::none_of(t.pictures.begin(), t.pictures.end(),
+                         [&](const Picture* q) { return q->path == pictures[i].path; }))
+            t.pictures.push_back(&pictures[i]);
     }
-    for (const auto& [target, same] : byTarget) {
-        if (const Picture* p = pictureAt(target, pictureFiles)) {
-            writeStderr("scriptal-report: " + target + " would replace the picture " + p->path +
+    // Told in the order of the targets' names.
+    std::vector<std::pair<const std::string*, const Target*>> refused;
+    for (const auto& [target, t] : byTarget)
+        if (t.pictures.size() > 1 || pictureWith(t.there, pictureFiles))
+            refused.emplace_back(&target, &t);
+    std::sort(refused.begin(), refused.end(),
+              [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    for (const auto& [target, t] : refused) {
+        if (const Picture* p = pictureWith(t->there, pictureFiles))
+            writeStderr("scriptal-report: " + *target + " would replace the picture " + p->path +
                         "\n");
-            status = kUsage;
+        if (t->pictures.size() > 1) {
+            std::string names;
+            for (const Picture* p : t->pictures) names += (names.empty() ? "" : ", ") + p->path;
+            writeStderr("scriptal-report: " + names + " would all be written to " + *target + "\n");
         }
-        if (same.size() < 2) continue;
-        std::string names;
-        for (const Picture* p : same) names += (names.empty() ? "" : ", ") + p->path;
-        writeStderr("scriptal-report: " + names + " would all be written to " + target + "\n");
         status = kUsage;
     }
     return status;
@@ -598,11 +522,14 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
         if (!listed) return usageError("--from: the file could not be read: " + o.from);
         given.insert(given.end(), listed->begin(), listed->end());
     }
-    pictures = runPictures(given, o.recursive);
+    const bool toFiles = !o.outFile.isEmpty() || !o.outDir.isEmpty();
+    // Identities only to check what the run writes.
+    pictures = runPictures(given, o.recursive, toFiles, o.jobs);
     if (pictures.empty()) return usageError("no picture given");
     if (!o.outFile.isEmpty() && o.picture.format != OutputFormat::Csv && pictures.size() != 1)
         return usageError("-o takes exactly one picture");
-    if (const int status = refuseOverwrites(pictures, o); status != 0) return status;
+    if (toFiles)
+        if (const int status = refuseOverwrites(pictures, o); status != 0) return status;
     if (!o.outDir.isEmpty()) {
         const std::string dir = argumentBytes(o.outDir);
         std::error_code ec;
@@ -671,11 +598,13 @@ int runBatchTool(int argc, char** argv) {
     LocalFiles files(FileSync::Later);
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
-    std::vector<std::string> names;
-    for (const Picture& picture : pictures) names.push_back(toCp1252(fileName(picture.path)));
-    if (!o.picture.height && heights.keepRecords(names) == HeightsReading::Unreadable && !o.quiet) {
-        writeStderr("scriptal-report: " + heights.path() + ": " +
-                    messageText(kHeightsFileUnreadable, french) + "\n");
+    if (!o.picture.height) {
+        std::vector<std::string> names(pictures.size());
+        inParallel(pictures.size(), o.jobs,
+                   [&](size_t i) { names[i] = toCp1252(fileName(pictures[i].path)); });
+        if (heights.keepRecords(names) == HeightsReading::Unreadable && !o.quiet)
+            writeStderr("scriptal-report: " + heights.path() + ": " +
+                        messageText(kHeightsFileUnreadable, french) + "\n");
     }
     const int total = static_cast<int>(pictures.size());
     const int workers = std::min(o.jobs, total);

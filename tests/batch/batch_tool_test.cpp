@@ -576,6 +576,43 @@ TEST_F(BatchTool, OutputsThatWouldCollideRefuseTheRunBeforeAnyWork) {
     EXPECT_FALSE(fs::exists(dir / "out2"));
 }
 
+TEST_F(BatchTool, RunsOfManyPicturesAreCheckedAsRunsOfFew) {
+    // Enough pictures for their files to be looked at on several threads; refused before any
+    // work, so they need not be pictures.
+    fs::create_directories(dir / "pics");
+    fs::create_directories(dir / "other");
+    fs::create_directories(dir / "out");
+    std::string list;
+    for (int i = 0; i < 600; ++i) {
+        const fs::path p = dir / "pics" / ("p" + std::to_string(i) + ".bmp");
+        spit(p, std::to_string(i));
+        list += p.string() + "\n";
+    }
+    spit(dir / "other" / "p598.bmp", "598");
+    list += (dir / "other" / "p598.bmp").string() + "\n";
+    spit(dir / "list", list);
+    // The first picture's output is a link to the last but one; the last two go to one file.
+    fs::create_symlink(dir / "pics" / "p599.bmp", dir / "out" / "p0.TXT");
+    const std::string replaced = (dir / "out" / "p0.TXT").string() + " would replace the picture " +
+                                 (dir / "pics" / "p599.bmp").string();
+    const std::string shared = (dir / "pics" / "p598.bmp").string() + ", " +
+                               (dir / "other" / "p598.bmp").string() + " would all be written to " +
+                               (dir / "out" / "p598.TXT").string();
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>{dir / "pics", dir / "other" / "p598.bmp"},
+          std::vector<std::string>{"--from", dir / "list"}}) {
+        std::vector<std::string> args = {"-j", "4", "--out-dir", dir / "out"};
+        args.insert(args.end(), given.begin(), given.end());
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2);
+        const size_t first = r.err.find(replaced), second = r.err.find(shared);
+        EXPECT_NE(first, std::string::npos) << r.err;
+        EXPECT_NE(second, std::string::npos) << r.err;
+        EXPECT_LT(first, second) << r.err;
+        EXPECT_EQ(filesIn(dir / "out"), std::vector<std::string>{"p0.TXT"});
+    }
+}
+
 TEST_F(BatchTool, OutputsNeverReplaceAPicture) {
     const fs::path picture = page("page.bmp", 5);
     const std::string before = slurp(picture);

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/run_pictures.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace scriptal {
+namespace fs = std::filesystem;
+namespace {
+
+// The name of a picture's output file without its extension: the file name up to its first
+// ".", or up to its last one when the name begins with a dot (".hidden.bmp" gives ".hidden").
+std::string outputStem(const std::string& name) {
+    std::string stem = name.substr(0, name.find('.'));
+    if (stem.empty()) stem = name.substr(0, name.rfind('.'));
+    return stem.empty() ? name : stem;
+}
+
+// A picture's file name, by its extension in any case.
+bool isPictureName(const std::string& name) {
+    std::string ext = fs::path(name).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known :
+         {".bmp", ".pcx", ".png", ".jpg", ".jpeg", ".tif", ".tiff", ".gif", ".webp"})
+        if (ext == known) return true;
+    return false;
+}
+
+// The picture files a folder holds, sorted by name; with `recursive` those of its subfolders
+// too, whose output names keep the relative path with "/" turned into "_". A folder that cannot
+// be listed stays a picture of its own, which cannot be read.
+void addFolder(const std::string& folder, bool recursive, std::vector<Picture>& pictures) {
+    std::vector<std::string> relative;
+    std::error_code ec;
+    const auto keep = [&](const fs::directory_entry& e) {
+        std::error_code fileError;
+        if (e.is_regular_file(fileError) && isPictureName(e.path().filename().string()))
+            relative.push_back(e.path().lexically_relative(folder).generic_string());
+    };
+    if (recursive) {
+        auto it = fs::recursive_directory_iterator(
+            folder, fs::directory_options::skip_permission_denied, ec);
+        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true, {}});
+        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) keep(*it);
+    } else {
+        auto it = fs::directory_iterator(folder, ec);
+        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true, {}});
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) keep(*it);
+    }
+    std::sort(relative.begin(), relative.end());
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    for (const std::string& rel : relative) {
+        const size_t slash = rel.rfind('/');
+        std::string stem = outputStem(rel.substr(slash == std::string::npos ? 0 : slash + 1));
+        if (slash != std::string::npos) {
+            std::string dirs = rel.substr(0, slash);
+            std::replace(dirs.begin(), dirs.end(), '/', '_');
+            stem = dirs + "_" + stem;
+        }
+        pictures.push_back({prefix + rel, stem, true, {}});
+    }
+}
+
+}  // namespace
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat s {};
+    if (::stat(path.c_str(), &s) != 0) return std::nullopt;
+    return FileIdentity{s.st_dev, s.st_ino};
+}
+
+std::string fileName(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+void inParallel(size_t count, int threads, const std::function<void(size_t)>& work) {
+    // Below some hundred calls a thread costs more than it saves.
+    constexpr size_t kLeastPerThread = 256;
+    const size_t parts =
+        std::clamp<size_t>(count / kLeastPerThread, 1, static_cast<size_t>(std::max(threads, 1)));
+    const auto runPart = [&](size_t part) {
+        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) work(i);
+    };
+    std::vector<std::thread> pool;
+    size_t part = 1;
+    for (; part < parts; ++part) {
+        try {
+            pool.emplace_back(runPart, part);
+        } catch (const std::system_error&) {
+            break;  // the system has no more threads to give: this one takes the rest
+        }
+    }
+    runPart(0);
+    for (; part < parts; ++part) runPart(part);
+    for (auto& t : pool) t.join();
+}
+
+std::vector<Picture> runPictures(const std::vector<std::string>& given, bool recursive,
+                                 bool identities, int threads) {
+    // One stat a path given tells a folder, a file and its identity.
+    std::vector<Picture> single(given.size());
+    std::vector<char> folder(given.size());
+    inParallel(given.size(), threads, [&](size_t i) {
+        struct stat s {};
+        const bool found = ::stat(given[i].c_str(), &s) == 0;
+        folder[i] = found && S_ISDIR(s.st_mode);
+        if (folder[i]) return;
+        // A missing file is told when it is read; what is there and no file is never read.
+        single[i] = {
+            given[i], outputStem(fileName(given[i])), !found || S_ISREG(s.st_mode),
+            found && identities ? std::optional(FileIdentity{s.st_dev, s.st_ino}) : std::nullopt};
+    });
+    std::vector<Picture> pictures;
+    pictures.reserve(given.size());
+    std::vector<size_t> fromFolders;  // the pictures found in folders, which need their identity
+    for (size_t i = 0; i < given.size(); ++i) {
+        if (!folder[i]) {
+            pictures.push_back(std::move(single[i]));
+            continue;
+        }
+        const size_t first = pictures.size();
+        addFolder(given[i], recursive, pictures);
+        for (size_t k = first; k < pictures.size(); ++k) fromFolders.push_back(k);
+    }
+    if (identities)
+        inParallel(fromFolders.size(), threads, [&](size_t i) {
+            Picture& p = pictures[fromFolders[i]];
+            p.identity = identityOf(p.path);
+        });
+    return pictures;
+}
+
+}  // namespace scriptal

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pictures of a batch run: the paths given, folders opened, each with what the run must
+// know of its file before any picture is analysed. The files are looked at on several threads,
+// so that a run of many thousand pictures does not wait for them one by one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace scriptal {
+
+// A file by device and inode: the same file under any of its names.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// The file `path` names, following symbolic links; nothing when there is none.
+std::optional<FileIdentity> identityOf(const std::string& path);
+
+// One picture of the run.
+struct Picture {
+    std::string path;        // bytes, as given or joined to the folder given
+    std::string outputStem;  // bytes: the output file's name without its extension
+    bool regular = true;     // false for something that exists but is no file (a FIFO, a device)
+    std::optional<FileIdentity> identity;  // of its file, when `identities` asked for it
+};
+
+// The file name of a path, bytes as given.
+std::string fileName(const std::string& path);
+
+// Calls work(i) for every i below `count`, on at most `threads` threads (this one among them),
+// each taking a run of consecutive i. Few calls stay on this thread.
+void inParallel(size_t count, int threads, const std::function<void(size_t)>& work);
+
+// Every picture of the run, in the order given, folders opened (with `recursive`, their
+// subfolders too), on at most `threads` threads. With `identities`, each picture whose file
+// exists gets its identity.
+std::vector<Picture> runPictures(const std::vector<std::string>& given, bool recursive,
+                                 bool identities, int threads);
+
+}  // namespace scriptal
