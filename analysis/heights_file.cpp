@@ -117,12 +117,12 @@ void forEachRecord(std::string_view rest, Found found) {
 
 HeightsReading HeightsFile::keepRecords(const std::vector<std::string>& names) {
     kept_.emplace();
-    for (const std::string& name : names) kept_->emplace(name, std::nullopt);
     const std::optional<std::string> bytes = readBytes(keptReading_);
-    if (bytes)
-        forEachRecord(*bytes, [this](std::string_view name, double height) {
-            if (const auto at = kept_->find(name); at != kept_->end()) at->second = height;
-        });
+    if (!bytes) return keptReading_;  // no record for any name
+    for (const std::string& name : names) kept_->emplace(name, std::nullopt);
+    forEachRecord(*bytes, [this](std::string_view name, double height) {
+        if (const auto at = kept_->find(name); at != kept_->end()) at->second = height;
+    });
     return keptReading_;
 }
 

@@ -21,11 +21,12 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/heights_file.h"
 #include "batch/batch_progress.h"
@@ -33,6 +34,7 @@
 #include "batch/run_pictures.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
+#include "platform/file_system_sync.h"
 #include "platform/message_catalogue.h"
 #include "report/report_text.h"
 
@@ -194,59 +196,77 @@ const std::string& outputBytes(const PictureResult& r, OutputFormat format, std:
     return text;
 }
 
+// The name of a picture's file in --out-dir.
+std::string outputName(const Picture& picture, OutputFormat format) {
+    return picture.outputStem + extension(format);
+}
+
 // The output file of a picture, "" for standard output.
 std::string outputTarget(const Picture& picture, const BatchOptions& o) {
     if (!o.outFile.isEmpty()) return argumentBytes(o.outFile);
     if (o.outDir.isEmpty()) return {};
-    return (fs::path(argumentBytes(o.outDir)) / (picture.outputStem + extension(o.picture.format)))
-        .string();
+    return (fs::path(argumentBytes(o.outDir)) / outputName(picture, o.picture.format)).string();
 }
 
 // Refuses a run that would write one file twice or write over one of its pictures; nothing
 // is analysed nor written then. The pictures carry the identities of their files.
 int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o) {
-    int status = 0;
-    std::map<FileIdentity, const Picture*> pictureFiles;
-    for (const Picture& p : pictures)
-        if (p.identity) pictureFiles.emplace(*p.identity, &p);
-    if (!o.outFile.isEmpty() && pictureWith(identityOf(argumentBytes(o.outFile)), pictureFiles))
-        return usageError("-o names one of the pictures: " + o.outFile);
-    if (o.outDir.isEmpty()) return status;
-    // Each picture's output file, and what is there now.
+    std::map<FileIdentity, const Picture*> pictureFiles;  // needed only for outputs that exist
+    const auto findPictureFiles = [&] {
+        for (const Picture& p : pictures)
+            if (p.identity) pictureFiles.emplace(*p.identity, &p);
+    };
+    if (!o.outFile.isEmpty()) {
+        findPictureFiles();
+        if (pictureWith(identityOf(argumentBytes(o.outFile)), pictureFiles))
+            return usageError("-o names one of the pictures: " + o.outFile);
+        return 0;
+    }
+    // Each picture's output file, and what is there now: only a name the folder holds can be
+    // one of the pictures, so that a new folder needs no look at each target.
+    const fs::path folder = argumentBytes(o.outDir);
+    std::error_code ec;
+    std::unordered_set<std::string> held;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        held.insert(it->path().filename().string());
+    const bool listed = !ec;
     std::vector<std::string> targets(pictures.size());
     std::vector<std::optional<FileIdentity>> there(pictures.size());
     inParallel(pictures.size(), o.jobs, [&](size_t i) {
-        targets[i] = outputTarget(pictures[i], o);
-        there[i] = identityOf(targets[i]);
+        const std::string name = outputName(pictures[i], o.picture.format);
+        targets[i] = (folder / name).string();
+        if (!listed || held.contains(name)) there[i] = identityOf(targets[i]);
     });
-    struct Target {
-        std::optional<FileIdentity> there;
-        std::vector<const Picture*> pictures;  // of distinct paths
-    };
-    std::unordered_map<std::string, Target> byTarget;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        Target& t = byTarget[targets[i]];
-        t.there = there[i];
-        if (std::none_of(t.pictures.begin(), t.pictures.end(),
-                         [&](const Picture* q) { return q->path == pictures[i].path; }))
-            t.pictures.push_back(&pictures[i]);
-    }
-    // Told in the order of the targets' names.
-    std::vector<std::pair<const std::string*, const Target*>> refused;
-    for (const auto& [target, t] : byTarget)
-        if (t.pictures.size() > 1 || pictureWith(t.there, pictureFiles))
-            refused.emplace_back(&target, &t);
-    std::sort(refused.begin(), refused.end(),
-              [](const auto& a, const auto& b) { return *a.first < *b.first; });
-    for (const auto& [target, t] : refused) {
-        if (const Picture* p = pictureWith(t->there, pictureFiles))
-            writeStderr("scriptal-report: " + *target + " would replace the picture " + p->path +
+    if (std::any_of(there.begin(), there.end(), [](const auto& t) { return t.has_value(); }))
+        findPictureFiles();
+    // The pictures by target, in the input order within one, so that each target is told once
+    // and in the order of the targets' names.
+    std::vector<size_t> order(pictures.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return targets[a] < targets[b]; });
+    int status = 0;
+    for (size_t first = 0, end; first < order.size(); first = end) {
+        const std::string& target = targets[order[first]];
+        end = first + 1;
+        while (end < order.size() && targets[order[end]] == target) ++end;
+        if (const Picture* p = pictureWith(there[order[first]], pictureFiles)) {
+            writeStderr("scriptal-report: " + target + " would replace the picture " + p->path +
                         "\n");
-        if (t->pictures.size() > 1) {
-            std::string names;
-            for (const Picture* p : t->pictures) names += (names.empty() ? "" : ", ") + p->path;
-            writeStderr("scriptal-report: " + names + " would all be written to " + *target + "\n");
+            status = kUsage;
         }
+        std::vector<const Picture*> same;  // of distinct paths
+        for (size_t k = first; end - first > 1 && k < end; ++k) {
+            const Picture& p = pictures[order[k]];
+            if (std::none_of(same.begin(), same.end(),
+                             [&](const Picture* q) { return q->path == p.path; }))
+                same.push_back(&p);
+        }
+        if (same.size() < 2) continue;
+        std::string names;
+        for (const Picture* p : same) names += (names.empty() ? "" : ", ") + p->path;
+        writeStderr("scriptal-report: " + names + " would all be written to " + target + "\n");
         status = kUsage;
     }
     return status;
@@ -594,8 +614,14 @@ int runBatchTool(int argc, char** argv) {
     if (const int status = gatherPictures(o, pictures); status != 0) return status;
     const bool french = o.picture.french;
 
-    // The files written are synced once, at the end of the run.
+    // The files written are synced with the whole file system, in the background and at the
+    // end of the run, not one by one.
     LocalFiles files(FileSync::Later);
+    const std::string outFolder = o.outDir.isEmpty()
+                                      ? fs::path(argumentBytes(o.outFile)).parent_path().string()
+                                      : argumentBytes(o.outDir);
+    std::optional<FileSystemSync> outSync;
+    if (!o.outDir.isEmpty() || !o.outFile.isEmpty()) outSync.emplace(outFolder);
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     if (!o.picture.height) {
@@ -679,7 +705,10 @@ int runBatchTool(int argc, char** argv) {
         roomMade.notify_all();
         progress.clear();
         const bool ok = deliver(r, out, french, tableToFile ? &table : nullptr);
-        if (r.toFile && r.written) filesWritten = true;
+        if (r.toFile && r.written) {
+            filesWritten = true;
+            outSync->fileWritten();
+        }
         const PictureOutcome outcome = r.outcome;
         ++outcomes[static_cast<size_t>(outcome)];
         heightsAssumed +=
@@ -706,15 +735,10 @@ int runBatchTool(int argc, char** argv) {
         filesWritten = true;
     }
     // The files are on the disk before the run says it succeeded.
-    if (filesWritten) {
-        const std::string folder = o.outDir.isEmpty()
-                                       ? fs::path(argumentBytes(o.outFile)).parent_path().string()
-                                       : argumentBytes(o.outDir);
-        if (!files.syncFileSystemOf(folder)) {
-            writeStderr("scriptal-report: " + (folder.empty() ? std::string(".") : folder) + ": " +
-                        messageText(kFileNotWritten, french) + "\n");
-            status = kUnreadable;
-        }
+    if (filesWritten && !outSync->finish()) {
+        writeStderr("scriptal-report: " + (outFolder.empty() ? std::string(".") : outFolder) +
+                    ": " + messageText(kFileNotWritten, french) + "\n");
+        status = kUnreadable;
     }
     if (!o.quiet && total > 1 && !out.failed()) {
         const double seconds =

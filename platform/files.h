@@ -39,22 +39,20 @@ class Files {
     // Appenders of other processes wait for each other.
     virtual bool append(const std::string& path, const std::string& bytes) = 0;
     // Replaces the file's contents by writing a temporary file beside it and renaming it over
-    // the file, so the file is never left half-written; the file keeps its permissions. An
+    // the file, so the file is never left half-written; the file keeps its permissions. A new
+    // file is written unnamed and given its name once whole, where the file system allows. An
     // existing entry that is not a regular file (a device, a FIFO) is written in place.
     virtual bool replace(const std::string& path, const std::string& bytes) = 0;
 };
 
-// Whether replace syncs each file to the disk before its rename, or leaves that to one
-// syncFileSystemOf for many files (a run that writes a report per picture).
+// Whether replace syncs each file to the disk before its rename, or leaves that to the syncs
+// of the whole file system a run of many files makes (FileSystemSync).
 enum class FileSync { EachFile, Later };
 
 // The files of the local file system. Paths are bytes, passed to the system unchanged.
 class LocalFiles : public Files {
   public:
     explicit LocalFiles(FileSync sync = FileSync::EachFile) : sync_(sync) {}
-    // Syncs the whole file system that holds the directory `directory` ("" for the current
-    // one), so that every file replaced there is on the disk; false when that fails.
-    bool syncFileSystemOf(const std::string& directory) const;
     bool exists(const std::string& path) const override;
     std::optional<int64_t> length(const std::string& path) const override;
     std::optional<std::string> readAll(const std::string& path) const override;
@@ -64,6 +62,9 @@ class LocalFiles : public Files {
     bool replace(const std::string& path, const std::string& bytes) override;
 
   private:
+    bool replaceThroughTemporary(const std::string& path, const std::string& directory,
+                                 const std::string& bytes);
+
     FileSync sync_;
 };
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -26,6 +28,8 @@ class Descriptor {
     Descriptor& operator=(Descriptor&&) = delete;
     ~Descriptor() { close(); }
     int get() const { return fd_; }
+    // The descriptor, no longer closed by this.
+    int release() { return std::exchange(fd_, -1); }
     bool valid() const { return fd_ >= 0; }
     // Closes now; false when the system reports a failure (a write it could not complete).
     bool close() {
@@ -81,20 +85,57 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// A name nobody holds in `directory`, short, so that a target near the file-name limit still
+// has a temporary beside it; `take` tries to create it and fails with EEXIST when it is held.
+template <typename Take>
+bool takeTemporaryName(const std::string& directory, std::string& name, Take take) {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = directory + "/.scriptal-";
+        for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        if (take(name)) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
 // Creates a new file of a name nobody else holds in `directory`, refusing any entry already
 // there (a symlink included); `name` receives its path. Its permissions are those a new file
 // gets.
 Descriptor createTemporary(const std::string& directory, std::string& name) {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Short, so that a target near the file-name limit still has a temporary beside it.
-        name = directory + "/.scriptal-";
-        for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        Descriptor f = openFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-        if (f.valid() || errno != EEXIST) return f;
-    }
-    return Descriptor(-1);
+    int fd = -1;
+    takeTemporaryName(directory, name, [&](const std::string& candidate) {
+        fd = openFile(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666).release();
+        return fd >= 0;
+    });
+    return Descriptor(fd);
+}
+
+// Syncs a file's bytes to the disk when `sync` asks it of each file; false when the system
+// reports a failure.
+bool flushWritten(int fd, FileSync sync) {
+    return sync != FileSync::EachFile || ::fsync(fd) == 0;
+}
+
+// A device or a FIFO takes the bytes itself; renaming over it would replace the node.
+bool writeInPlace(const std::string& path, const std::string& bytes) {
+    Descriptor f = openFile(path, O_WRONLY);
+    if (!f.valid()) return false;
+    const bool ok = writeAll(f.get(), bytes);
+    return f.close() && ok;
+}
+
+// Gives the file written to replace `target` the target's owner and permissions.
+bool takeOwnerAndPermissions(int fd, const struct stat& target) {
+    // Only the superuser can give the file back to its owner; others own what they write.
+    if (geteuid() == 0 && ::fchown(fd, target.st_uid, target.st_gid) != 0) return false;
+    return ::fchmod(fd, target.st_mode & 07777) == 0;
+}
+
+// Links the open file `self` names (in /proc) under `path`; false, errno set, when it fails.
+bool linkAs(const std::string& self, const std::string& path) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 }  // namespace
@@ -152,41 +193,51 @@ bool LocalFiles::append(const std::string& path, const std::string& bytes) {
 }
 
 bool LocalFiles::replace(const std::string& path, const std::string& bytes) {
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string directory = parent.empty() ? std::string(".") : parent.string();
+    Descriptor unnamed = openFile(directory, O_WRONLY | O_TMPFILE, 0666);
+    if (!unnamed.valid()) return replaceThroughTemporary(path, directory, bytes);
+    if (!writeAll(unnamed.get(), bytes) || !flushWritten(unnamed.get(), sync_)) return false;
+    // Linked through its name in /proc, which needs no privilege, as AT_EMPTY_PATH would.
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
+    // A new file is named once whole, without a look at the name first: that look would wait
+    // for every other file being named in the folder meanwhile.
+    if (linkAs(self, path)) {
+        if (unnamed.close()) return true;
+        ::unlink(path.c_str());  // a write the system could not complete: the name is let go
+        return false;
+    }
+    if (errno != EEXIST) return replaceThroughTemporary(path, directory, bytes);
     struct stat target {};
     const bool existed = ::stat(path.c_str(), &target) == 0;
-    if (existed && !S_ISREG(target.st_mode)) {
-        // A device or a FIFO takes the bytes itself; renaming over it would replace the node.
-        Descriptor f = openFile(path, O_WRONLY);
-        if (!f.valid()) return false;
-        const bool ok = writeAll(f.get(), bytes);
-        return f.close() && ok;
-    }
-    const fs::path parent = fs::path(path).parent_path();
+    if (existed && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
+    if (existed && !takeOwnerAndPermissions(unnamed.get(), target)) return false;
+    // A file, or a link that leads nowhere: the written file takes a temporary name beside it,
+    // then the file's.
     std::string temporary;
-    Descriptor f = createTemporary(parent.empty() ? std::string(".") : parent.string(), temporary);
-    if (!f.valid()) return false;
-    bool ok = true;
-    if (existed) {
-        // Only the superuser can give the file back to its owner; others own what they write.
-        if (geteuid() == 0) ok = ::fchown(f.get(), target.st_uid, target.st_gid) == 0;
-        ok = ok && ::fchmod(f.get(), target.st_mode & 07777) == 0;
-    }
-    ok = ok && writeAll(f.get(), bytes);
-    if (sync_ == FileSync::EachFile) ok = ok && ::fsync(f.get()) == 0;
-    // Writeback starts now, so that the sync at the end of the run finds little left to write.
-    if (sync_ == FileSync::Later && ok) ::sync_file_range(f.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    ok = f.close() && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!takeTemporaryName(directory, temporary,
+                           [&](const std::string& name) { return linkAs(self, name); }))
+        return false;
+    const bool ok = unnamed.close() && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
 }
 
-bool LocalFiles::syncFileSystemOf(const std::string& directory) const {
-    Descriptor d =
-        openFile(directory.empty() ? std::string(".") : directory, O_RDONLY | O_DIRECTORY);
-    if (!d.valid()) return false;
-    const bool ok = ::syncfs(d.get()) == 0;
-    return d.close() && ok;
+// Where a file system has no unnamed files.
+bool LocalFiles::replaceThroughTemporary(const std::string& path, const std::string& directory,
+                                         const std::string& bytes) {
+    struct stat target {};
+    const bool existed = ::stat(path.c_str(), &target) == 0;
+    if (existed && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
+    std::string temporary;
+    Descriptor f = createTemporary(directory, temporary);
+    if (!f.valid()) return false;
+    bool ok = !existed || takeOwnerAndPermissions(f.get(), target);
+    ok = ok && writeAll(f.get(), bytes) && flushWritten(f.get(), sync_);
+    ok = f.close() && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
 }
 
 }  // namespace scriptal

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/file_system_sync.h"
 
 namespace scriptal {
 namespace {
@@ -70,11 +71,53 @@ TEST_F(LocalFilesTest, ReplaceKeepsPermissionsAndLeavesNoTemporary) {
         EXPECT_EQ(entries(), std::vector<std::string>{"REPORT.TXT"});
         // A file in a folder that does not exist cannot be written, and leaves nothing behind.
         EXPECT_FALSE(local.replace(dir / "none" / "REPORT.TXT", "x"));
-        EXPECT_TRUE(local.syncFileSystemOf(dir));
     }
-    // Nor can a folder that does not exist, or a file that is no folder, be synced.
-    EXPECT_FALSE(files.syncFileSystemOf(dir / "none"));
-    EXPECT_FALSE(files.syncFileSystemOf(dir / "REPORT.TXT"));
+}
+
+TEST_F(LocalFilesTest, FilesWrittenWhileTheFileSystemSyncsAreAllThere) {
+    {
+        // A period shorter than the writing, so that background syncs meet the writes.
+        FileSystemSync sync(dir, std::chrono::milliseconds(1));
+        LocalFiles later(FileSync::Later);
+        std::vector<std::thread> writers;
+        for (int w = 0; w < 4; ++w)
+            writers.emplace_back([&, w] {
+                for (int i = 0; i < 50; ++i) {
+                    const std::string name = std::to_string(w) + "-" + std::to_string(i);
+                    if (later.replace(dir / name, name)) sync.fileWritten();
+                    if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        for (auto& t : writers) t.join();
+        EXPECT_TRUE(sync.finish());
+    }
+    EXPECT_EQ(entries().size(), 200u);
+    EXPECT_EQ(slurp(dir / "3-49"), "3-49");
+    // A folder that does not exist, or a file that is no folder, cannot be synced; a sync
+    // never finished stops with its owner.
+    EXPECT_FALSE(FileSystemSync(dir / "none").finish());
+    EXPECT_FALSE(FileSystemSync(dir / "3-49").finish());
+    FileSystemSync unfinished(dir);
+}
+
+TEST_F(LocalFilesTest, ConcurrentFirstWritesOfOneNewFileAllSucceed) {
+    // Each writer finds no file, and all but one find the name taken when they give it.
+    const std::string path = dir / "NEW.TXT";
+    const std::string a(20000, 'a'), b(30000, 'b');
+    for (int round = 0; round < 20; ++round) {
+        fs::remove(path);
+        std::atomic<int> failures{0};
+        std::vector<std::thread> writers;
+        for (int w = 0; w < 6; ++w)
+            writers.emplace_back([&, w] {
+                if (!LocalFiles().replace(path, w % 2 ? a : b)) ++failures;
+            });
+        for (auto& t : writers) t.join();
+        EXPECT_EQ(failures, 0);
+        const std::string s = slurp(path);
+        EXPECT_TRUE(s == a || s == b);
+        EXPECT_EQ(entries(), std::vector<std::string>{"NEW.TXT"});
+    }
 }
 
 TEST_F(LocalFilesTest, ReplaceNeverFollowsALinkPlantedBesideTheTarget) {
