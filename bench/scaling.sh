@@ -12,8 +12,10 @@
 # Qt libraries, some ms) weighs nothing. Scaling = N x (time of 1) / (time of N), for the tool
 # and for the loops; each figure is the median of REPEATS rounds in which the four runs follow
 # each other, so that a drift of the machine's load reaches both sides alike.
-# The disk figure: -j N on N x PICTURES pictures into an emptied folder on the disk and on
-# /dev/shm in turn (the tool's final syncfs included), medians of REPEATS rounds.
+# The disk figure: -j N on N x PICTURES pictures into a new folder on the disk and on /dev/shm
+# in turn (the tool's final syncfs included), medians of REPEATS rounds. The disk's folders are
+# removed only at the end: a folder emptied just before would make the file system look past
+# the inodes it has just freed for each new file, which a run into a new folder never meets.
 # Figures: pages per second, the tool's scaling, the loops' scaling and their ratio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +29,7 @@ pictures=${PICTURES:-1600}   # pictures of the -j 1 run
 repeats=${REPEATS:-5}
 work=$(mktemp -d)
 load_pid=
-trap '[ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null; rm -rf "$work" "$disk/scaling-out" /dev/shm/scaling-out-$$' EXIT
+trap '[ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null; rm -rf "$work" "$disk"/scaling-out-$$-* /dev/shm/scaling-out-$$' EXIT
 
 # Distinct names for copies of the committed real pages and the sample.
 mkdir -p "$work/pages"
@@ -85,14 +87,15 @@ wait "$load_pid" 2>/dev/null || true
 load_pid=
 
 # --out-dir on the disk against tmpfs, at -j N, each run into an emptied folder.
-into() {  # folder: one timed run writing there
-    rm -rf "$1" && mkdir -p "$1" && sync -f "$1"
+into() {  # new folder: one timed run writing there
+    mkdir -p "$1" && sync -f "$1"
     seconds "$tool" -q -j "$jobs" --out-dir "$1" --from "$work/many"
 }
 on_disk=() on_tmpfs=()
 for ((r = 0; r < repeats; ++r)); do
-    on_disk+=("$(into "$disk/scaling-out")")
+    on_disk+=("$(into "$disk/scaling-out-$$-$r")")
     on_tmpfs+=("$(into "/dev/shm/scaling-out-$$")")
+    rm -rf "/dev/shm/scaling-out-$$"
 done
 d=$(printf '%s\n' "${on_disk[@]}" | median)
 t=$(printf '%s\n' "${on_tmpfs[@]}" | median)
