@@ -21,7 +21,7 @@ int openDirectory(const std::string& directory) {
 }  // namespace
 
 FileSystemSync::FileSystemSync(const std::string& directory, std::chrono::milliseconds period)
-    : directory_(directory), descriptor_(openDirectory(directory)), period_(period) {
+    : descriptor_(openDirectory(directory)), period_(period) {
     if (descriptor_ < 0) return;
     try {
         background_ = std::thread([this] {

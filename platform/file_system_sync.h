@@ -34,7 +34,6 @@ class FileSystemSync {
     void syncNow();
     void stop();
 
-    std::string directory_;
     int descriptor_ = -1;
     std::chrono::milliseconds period_;
     std::atomic<bool> written_{false};  // since the last sync
