@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets up, builds and runs every test: first a normal build, then again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while;
+# Sets up, builds and runs every test: first a normal build, then the build optimised with
+# the pages' run profile against it, then again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target for a short while;
 # also checks the sources' formatting and the libraries' order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +17,11 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIPTAL_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The build optimised with the pages' run profile gives every byte the normal build gives.
+scripts/profiled_build.sh build-profiled -DSCRIPTAL_WERROR=ON -DSCRIPTAL_BUILD_GUI=OFF \
+    -DSCRIPTAL_BUILD_BENCH=OFF
+scripts/compare_batch.sh build/cli/scriptal-report build-profiled/cli/scriptal-report
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIPTAL_WERROR=ON -DSCRIPTAL_SANITIZE=ON \
       -DSCRIPTAL_BUILD_BENCH=OFF
