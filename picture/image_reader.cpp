@@ -62,14 +62,15 @@ namespace {
 // that much before it noticed.
 bool pngChunksFit(std::span<const uint8_t> bytes) {
     size_t at = 8;  // after the signature
-    while (at + 12 <= bytes.size()) {
+    // Every chunk whose length and type are there, the last one too, however short the rest.
+    while (at + 8 <= bytes.size()) {
         const uint32_t length = static_cast<uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 |
                                 bytes[at + 2] << 8 | bytes[at + 3];
-        if (length > bytes.size() - at - 12) return false;
+        if (uint64_t{length} + 12 > bytes.size() - at) return false;
         if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
         at += 12 + length;  // length, type, data, CRC
     }
-    return true;  // a file cut short is the reader's to judge
+    return true;  // a file cut short in a chunk's length or type is the reader's to judge
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // PNG, JPEG, TIFF, GIF and WebP pictures read with Qt's image readers, and the preparation of a
 // photographed sheet.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QImage>
 #include <fstream>
@@ -121,6 +122,18 @@ TEST(ImageReader, RefusesBrokenAndAbsurdFilesWithoutReadingThem) {
     forged.insert(forged.end() - 12, text.begin(), text.end());
     EXPECT_FALSE(decodePicture(forged, &error));
     EXPECT_EQ(error, DecodeError::Truncated);
+    // The same at the very end of the file, with fewer bytes left than a whole chunk takes
+    // (it took 1.6 GB).
+    std::vector<uint8_t> ending = encode(barPicture(48, 32), "png");
+    ending.resize(ending.size() - 12);  // without its end chunk
+    const std::vector<uint8_t> last = {0x64, 0x00, 0x00, 0x00, 't', 'E', 'X', 't', 'k', 0, 'v'};
+    ending.insert(ending.end(), last.begin(), last.end());
+    EXPECT_FALSE(decodePicture(ending, &error));
+    EXPECT_EQ(error, DecodeError::Truncated);
+    // Refused before the reader allocated what the chunks claim: the process never grew near.
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 1'000'000) << "KB";
     EXPECT_TRUE(decodePicture(encode(barPicture(48, 32), "png"), &error));
 
     std::vector<uint8_t> cut = encode(barPicture(48, 32), "png");
