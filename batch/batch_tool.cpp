@@ -196,6 +196,11 @@ const std::string& outputBytes(const PictureResult& r, OutputFormat format, std:
     return text;
 }
 
+// Whether the run writes files, with -o or --out-dir, rather than standard output alone.
+bool writesFiles(const BatchOptions& o) {
+    return !o.outFile.isEmpty() || !o.outDir.isEmpty();
+}
+
 // The name of a picture's file in --out-dir.
 std::string outputName(const Picture& picture, OutputFormat format) {
     return picture.outputStem + extension(format);
@@ -256,8 +261,9 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
                         "\n");
             status = kUsage;
         }
+        if (end - first < 2) continue;
         std::vector<const Picture*> same;  // of distinct paths
-        for (size_t k = first; end - first > 1 && k < end; ++k) {
+        for (size_t k = first; k < end; ++k) {
             const Picture& p = pictures[order[k]];
             if (std::none_of(same.begin(), same.end(),
                              [&](const Picture* q) { return q->path == p.path; }))
@@ -542,13 +548,12 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
         if (!listed) return usageError("--from: the file could not be read: " + o.from);
         given.insert(given.end(), listed->begin(), listed->end());
     }
-    const bool toFiles = !o.outFile.isEmpty() || !o.outDir.isEmpty();
     // Identities only to check what the run writes.
-    pictures = runPictures(given, o.recursive, toFiles, o.jobs);
+    pictures = runPictures(given, o.recursive, writesFiles(o), o.jobs);
     if (pictures.empty()) return usageError("no picture given");
     if (!o.outFile.isEmpty() && o.picture.format != OutputFormat::Csv && pictures.size() != 1)
         return usageError("-o takes exactly one picture");
-    if (toFiles)
+    if (writesFiles(o))
         if (const int status = refuseOverwrites(pictures, o); status != 0) return status;
     if (!o.outDir.isEmpty()) {
         const std::string dir = argumentBytes(o.outDir);
@@ -621,7 +626,7 @@ int runBatchTool(int argc, char** argv) {
                                       ? fs::path(argumentBytes(o.outFile)).parent_path().string()
                                       : argumentBytes(o.outDir);
     std::optional<FileSystemSync> outSync;
-    if (!o.outDir.isEmpty() || !o.outFile.isEmpty()) outSync.emplace(outFolder);
+    if (writesFiles(o)) outSync.emplace(outFolder);
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     if (!o.picture.height) {
