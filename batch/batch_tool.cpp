@@ -188,14 +188,6 @@ const char* extension(OutputFormat format) {
     return ".TXT";
 }
 
-// The bytes of a picture's output in the form chosen, but for CSV's rows.
-const std::string& outputBytes(const PictureResult& r, OutputFormat format, std::string& text) {
-    if (format == OutputFormat::Json) return r.json;
-    if (isDesignedFormat(format)) return r.document;
-    text = reportFileBytes(r.lines);
-    return text;
-}
-
 // Whether the run writes files, with -o or --out-dir, rather than standard output alone.
 bool writesFiles(const BatchOptions& o) {
     return !o.outFile.isEmpty() || !o.outDir.isEmpty();
@@ -279,12 +271,15 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
 }
 
 // What the writer does with one picture, in the input order, prepared by the worker that
-// analysed it: the writer only writes and counts, so that it keeps up with every worker.
+// analysed it: the writer only prints, writes the file if no worker has, and counts, so that
+// it keeps up with every worker.
 struct Delivery {
     PictureOutcome outcome = PictureOutcome::Unreadable;
     HeightSource heightSource = HeightSource::Default;
-    bool toFile = false;                 // its output went to a file
-    bool written = true;                 // false when that file could not be written
+    std::string target;                  // the file its output goes to, "" for none
+    std::string fileBytes;               // what goes into `target`, until it is written
+    bool toWrite = false;                // `target` is still to be written
+    bool written = true;                 // false when `target` could not be written
     std::string messages;                // for standard error, UTF-8
     std::optional<std::string> printed;  // for standard output
     std::string csvRow;                  // for the table of -o FILE
@@ -292,15 +287,14 @@ struct Delivery {
 
 // What a waiting result holds in memory, bytes.
 size_t deliveryBytes(const Delivery& d) {
-    return sizeof(Delivery) + d.messages.size() + (d.printed ? d.printed->size() : 0) +
-           d.csvRow.size();
+    return sizeof(Delivery) + d.fileBytes.size() + d.messages.size() +
+           (d.printed ? d.printed->size() : 0) + d.csvRow.size();
 }
 
-// Analyses one picture, writes its file if it has one (pictures' files are independent, so the
-// workers write them), and prepares what the writer will print. `first`: the run's first
-// picture, which standard output's text and CSV begin with.
-Delivery analyseAndWrite(const Picture& picture, bool first, const BatchOptions& o,
-                         const HeightsFile& heights, LocalFiles& files) {
+// Analyses one picture and prepares what the writer will print and the file it will write.
+// `first`: the run's first picture, which standard output's text and CSV begin with.
+Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
+                 const HeightsFile& heights) {
     PictureResult r;
     try {
         r = picture.regular
@@ -327,14 +321,12 @@ Delivery analyseAndWrite(const Picture& picture, bool first, const BatchOptions&
     }
     // Only JSON describes a run without a report.
     if (r.outcome != PictureOutcome::Report && format != OutputFormat::Json) return d;
-    const std::string target = outputTarget(picture, o);
-    if (!target.empty()) {
-        std::string text;
-        d.toFile = true;
-        d.written = files.replace(target, outputBytes(r, format, text));
-        if (!d.written && !o.quiet)
-            d.messages += "scriptal-report: " + target + ": " +
-                          messageText(kFileNotWritten, o.picture.french) + "\n";
+    d.target = outputTarget(picture, o);
+    if (!d.target.empty()) {
+        d.fileBytes = format == OutputFormat::Json ? std::move(r.json)
+                      : isDesignedFormat(format)   ? std::move(r.document)
+                                                   : reportFileBytes(r.lines);
+        d.toWrite = true;
         return d;
     }
     if (isDesignedFormat(format)) {
@@ -344,6 +336,15 @@ Delivery analyseAndWrite(const Picture& picture, bool first, const BatchOptions&
         if (!first && format == OutputFormat::Text) d.printed->insert(0, "\n");
     }
     return d;
+}
+
+// Writes a delivery's file, whose bytes it then lets go, and tells a failure in its messages.
+void writeFile(Delivery& d, LocalFiles& files, const BatchOptions& o) {
+    d.written = files.replace(d.target, d.fileBytes);
+    std::string().swap(d.fileBytes);
+    if (!d.written && !o.quiet)
+        d.messages += "scriptal-report: " + d.target + ": " +
+                      messageText(kFileNotWritten, o.picture.french) + "\n";
 }
 
 // Standard output, which a run stops writing at its first failure.
@@ -639,37 +640,67 @@ int runBatchTool(int argc, char** argv) {
     }
     const int total = static_cast<int>(pictures.size());
     const int workers = std::min(o.jobs, total);
-    // Results wait here until every earlier picture has been written, so the output keeps
+    // Results wait here until every earlier picture has been delivered, so the output keeps
     // the input order. A worker takes the next picture while the waiting results hold less
     // than kMostWaitingBytes, and always the one the writer awaits: a worker held up on one
     // picture does not stop the others.
+    // The files are written in the input order by the writer, and by the workers when there
+    // is no picture they may take: a new file may wait for the file system's locks and reads,
+    // which then hold up no worker, and few threads contend for the folder.
     std::mutex mutex;
     std::condition_variable frontReady;           // the writer's: the result it awaits is there
-    std::condition_variable roomMade;             // the workers': a result left, or the run stops
+    std::condition_variable workReady;            // the workers': a picture or a file to take
     std::deque<std::optional<Delivery>> pending;  // results from `written` on
     size_t waitingBytes = 0;                      // of the results in `pending`
-    int next = 0;
-    int written = 0;
+    int next = 0;                                 // the next picture to analyse
+    int nextFile = 0;                             // the next result whose file is to be written
+    int written = 0;                              // the results delivered
+    // The result whose file is the next to write, when it is there (mutex held).
+    const auto fileToWrite = [&]() -> Delivery* {
+        const size_t slot = static_cast<size_t>(nextFile - written);
+        if (nextFile >= total || slot >= pending.size() || !pending[slot]) return nullptr;
+        return &*pending[slot];
+    };
+    // Takes that result and writes its file if it has one (mutex held on entry and exit).
+    const auto writeNextFile = [&](std::unique_lock<std::mutex>& lock, Delivery& d) {
+        const int index = nextFile++;
+        if (fileToWrite()) workReady.notify_one();
+        if (!d.toWrite) return;
+        const size_t before = deliveryBytes(d);
+        lock.unlock();
+        writeFile(d, files, o);
+        lock.lock();
+        d.toWrite = false;
+        waitingBytes = waitingBytes - before + deliveryBytes(d);
+        workReady.notify_one();  // room was made
+        if (index == written) frontReady.notify_one();
+    };
 
     auto work = [&] {
+        std::unique_lock lock(mutex);
         for (;;) {
-            int index;
-            {
-                std::unique_lock lock(mutex);
-                roomMade.wait(lock, [&] {
-                    return next >= total || next == written || waitingBytes < kMostWaitingBytes;
-                });
-                if (next >= total) return;
-                index = next++;
+            bool analyses = false;
+            Delivery* file = nullptr;
+            workReady.wait(lock, [&] {
+                analyses = next < total && (next == written || waitingBytes < kMostWaitingBytes);
+                return analyses || (file = fileToWrite()) != nullptr || next >= total;
+            });
+            if (file) {
+                writeNextFile(lock, *file);
+                continue;
             }
-            Delivery r = analyseAndWrite(pictures[index], index == 0, o, heights, files);
-            std::lock_guard lock(mutex);
+            if (!analyses) return;  // every picture is taken, and no file is there to write
+            const int index = next++;
+            lock.unlock();
+            Delivery r = analyse(pictures[index], index == 0, o, heights);
+            lock.lock();
             const size_t slot = static_cast<size_t>(index - written);
             if (pending.size() <= slot) pending.resize(slot + 1);
             waitingBytes += deliveryBytes(r);
             pending[slot] = std::move(r);
-            // Only the result awaited lets the writer go on.
+            // Only the result awaited lets the writer, or a worker with no picture, go on.
             if (slot == 0) frontReady.notify_one();
+            if (index == nextFile) workReady.notify_one();
         }
     };
     std::vector<std::thread> pool;
@@ -697,20 +728,26 @@ int runBatchTool(int argc, char** argv) {
         progress.show(written + 1, total, pictures[written].path);
         Delivery r;
         if (alone) {
-            r = analyseAndWrite(pictures[written], written == 0, o, heights, files);
+            r = analyse(pictures[written], written == 0, o, heights);
+            if (r.toWrite) writeFile(r, files, o);
             ++written;
         } else {
             std::unique_lock lock(mutex);
-            frontReady.wait(lock, [&] { return !pending.empty() && pending.front().has_value(); });
+            // The writer writes the file it awaits itself when no worker has taken it.
+            frontReady.wait(lock, [&] {
+                return !pending.empty() && pending.front() &&
+                       (!pending.front()->toWrite || nextFile == written);
+            });
+            if (nextFile == written) writeNextFile(lock, *pending.front());
             waitingBytes -= deliveryBytes(*pending.front());
             r = std::move(*pending.front());
             pending.pop_front();
             ++written;
         }
-        roomMade.notify_all();
+        workReady.notify_all();
         progress.clear();
         const bool ok = deliver(r, out, french, tableToFile ? &table : nullptr);
-        if (r.toFile && r.written) {
+        if (!r.target.empty() && r.written) {
             filesWritten = true;
             outSync->fileWritten();
         }
@@ -723,10 +760,10 @@ int runBatchTool(int argc, char** argv) {
         else if (outcome != PictureOutcome::Report && status == kAllReported)
             status = kNotAnalysed;
         if (out.failed()) {
-            // Nothing more can go out: the workers take no other picture.
+            // Nothing more can go out: the workers take no other picture, nor another file.
             std::lock_guard lock(mutex);
-            next = total;
-            roomMade.notify_all();
+            next = nextFile = total;
+            workReady.notify_all();
             break;
         }
     }

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -638,6 +639,53 @@ TEST_F(BatchTool, AFailedWriteToStandardOutputExits3) {
     EXPECT_EQ(fr.err,
               "scriptal-report: sortie standard: Impossible d'\xC3\xA9"
               "crire le fichier.\n");
+}
+
+// Files are written by other threads than the one that tells the run's messages: a file that
+// cannot be written is still told in its turn, and every other file is written.
+TEST_F(BatchTool, AFileThatCannotBeWrittenIsToldInItsTurn) {
+    spit(dir / "BROKEN.BMP", "BM this is no picture");
+    const std::string broken = (dir / "BROKEN.BMP").string() + ": Unreadable file.\n";
+    const fs::path out = dir / "out";
+    std::vector<std::string> pictures;
+    std::string expected;
+    for (int i = 0; i < 12; ++i) {
+        const fs::path p = dir / ("S" + std::to_string(i) + ".BMP");
+        fs::copy_file(SCRIPTAL_SAMPLE, p);
+        pictures.push_back(p.string());
+        // A folder where S5's report and S10's would go.
+        if (i == 5 || i == 10) {
+            fs::create_directories(out / p.filename().replace_extension(".TXT"));
+            expected += "scriptal-report: " + (out / ("S" + std::to_string(i) + ".TXT")).string() +
+                        ": The file could not be written.\n";
+        }
+        if (i % 4 == 1) {
+            pictures.push_back((dir / "BROKEN.BMP").string());
+            expected += broken;
+        }
+    }
+    // Each report as the sample's, under its own name.
+    const std::string golden = slurp(kData + "/golden/SAMPLE_en.TXT");
+    const auto reportOf = [&](int i) {
+        std::string bytes = golden;
+        return bytes.replace(bytes.find("SAMPLE"), 6, "S" + std::to_string(i));
+    };
+    for (const char* jobs : {"1", "2", "6"}) {
+        SCOPED_TRACE(jobs);
+        std::vector<std::string> args = {"-j", jobs, "--out-dir", out.string()};
+        args.insert(args.end(), pictures.begin(), pictures.end());
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(withoutSummary(r.err), expected);
+        for (int i = 0; i < 12; ++i) {
+            const fs::path file = out / ("S" + std::to_string(i) + ".TXT");
+            if (i == 5 || i == 10)
+                EXPECT_TRUE(fs::is_directory(file));
+            else
+                EXPECT_TRUE(slurp(file) == reportOf(i)) << file;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 12);
+    }
 }
 
 TEST_F(BatchTool, AReaderThatStopsEndsTheToolQuietly) {
