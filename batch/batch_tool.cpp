@@ -156,7 +156,7 @@ std::optional<std::vector<std::string>> listedPaths(const std::string& from) {
         if (end == std::string::npos) end = bytes.size();
         std::string line = bytes.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) paths.push_back(line);
+        if (!line.empty()) paths.push_back(std::move(line));
         at = end + 1;
     }
     return paths;
@@ -547,10 +547,11 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     if (!o.from.isEmpty()) {
         auto listed = listedPaths(argumentBytes(o.from));
         if (!listed) return usageError("--from: the file could not be read: " + o.from);
-        given.insert(given.end(), listed->begin(), listed->end());
+        given.insert(given.end(), std::make_move_iterator(listed->begin()),
+                     std::make_move_iterator(listed->end()));
     }
     // Identities only to check what the run writes.
-    pictures = runPictures(given, o.recursive, writesFiles(o), o.jobs);
+    pictures = runPictures(std::move(given), o.recursive, writesFiles(o), o.jobs);
     if (pictures.empty()) return usageError("no picture given");
     if (!o.outFile.isEmpty() && o.picture.format != OutputFormat::Csv && pictures.size() != 1)
         return usageError("-o takes exactly one picture");

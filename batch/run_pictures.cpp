@@ -100,8 +100,8 @@ void inParallel(size_t count, int threads, const std::function<void(size_t)>& wo
     for (auto& t : pool) t.join();
 }
 
-std::vector<Picture> runPictures(const std::vector<std::string>& given, bool recursive,
-                                 bool identities, int threads) {
+std::vector<Picture> runPictures(std::vector<std::string> given, bool recursive, bool identities,
+                                 int threads) {
     // One stat a path given tells a folder, a file and its identity.
     std::vector<Picture> single(given.size());
     std::vector<char> folder(given.size());
@@ -111,10 +111,13 @@ std::vector<Picture> runPictures(const std::vector<std::string>& given, bool rec
         folder[i] = found && S_ISDIR(s.st_mode);
         if (folder[i]) return;
         // A missing file is told when it is read; what is there and no file is never read.
+        std::string stem = outputStem(fileName(given[i]));
         single[i] = {
-            given[i], outputStem(fileName(given[i])), !found || S_ISREG(s.st_mode),
+            std::move(given[i]), std::move(stem), !found || S_ISREG(s.st_mode),
             found && identities ? std::optional(FileIdentity{s.st_dev, s.st_ino}) : std::nullopt};
     });
+    // A long list of files is the run itself: it is not copied.
+    if (std::find(folder.begin(), folder.end(), 1) == folder.end()) return single;
     std::vector<Picture> pictures;
     pictures.reserve(given.size());
     std::vector<size_t> fromFolders;  // the pictures found in folders, which need their identity

@@ -39,7 +39,7 @@ void inParallel(size_t count, int threads, const std::function<void(size_t)>& wo
 // Every picture of the run, in the order given, folders opened (with `recursive`, their
 // subfolders too), on at most `threads` threads. With `identities`, each picture whose file
 // exists gets its identity.
-std::vector<Picture> runPictures(const std::vector<std::string>& given, bool recursive,
-                                 bool identities, int threads);
+std::vector<Picture> runPictures(std::vector<std::string> given, bool recursive, bool identities,
+                                 int threads);
 
 }  // namespace scriptal
