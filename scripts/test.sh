@@ -16,7 +16,7 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIPTAL_WERROR=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 120
 
 # The build optimised with the pages' run profile gives every byte the normal build gives.
 scripts/profiled_build.sh build-profiled -DSCRIPTAL_WERROR=ON -DSCRIPTAL_BUILD_GUI=OFF \
@@ -27,7 +27,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIPTAL_WERROR=ON -DSCRIPTA
       -DSCRIPTAL_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 120
 
 # Each fuzz target for 30 s on every core, from its seeds: a crash, a broken check or a hang
 # (5 s on one input) fails the run.

@@ -14,15 +14,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +33,7 @@
 #include "shell/report_outputs.h"
 #include "shell/shell_state.h"
 #include "shell/startup_and_events.h"
+#include "tests/platform/qt/box_answers.h"
 
 namespace scriptal::testing {
 namespace {
@@ -46,35 +44,6 @@ std::string readBytes(const std::string& path) {
     out << in.rdbuf();
     return out.str();
 }
-
-// Answers the menus and boxes the program opens, in order: each step acts on the next
-// floating menu or modal box that comes up.
-class User {
-  public:
-    using Step = std::function<void(QWidget*)>;
-    User() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
-        timer_.start(2);
-    }
-    void then(Step step) { steps_.push_back(std::move(step)); }
-    bool done() const { return steps_.empty(); }
-
-  private:
-    void look() {
-        if (steps_.empty()) return;
-        QWidget* w = QApplication::activePopupWidget();
-        if (!w) w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w == last_) return;
-        last_ = w;
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
-        step(w);
-    }
-
-    QTimer timer_;
-    QPointer<QWidget> last_;
-    std::deque<Step> steps_;
-};
 
 class QtAnalysisTest : public ::testing::Test {
   protected:
@@ -92,12 +61,6 @@ class QtAnalysisTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    static void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents();
-        }
-    }
     void menuCommand(int c) {
         ASSERT_NE(desktop.menuItem(c), nullptr);
         desktop.menuItem(c)->trigger();
@@ -105,17 +68,9 @@ class QtAnalysisTest : public ::testing::Test {
     }
 
     // Steps of the user.
-    static User::Step chooseFile(const std::string& path) {
-        return [path](QWidget* w) {
-            auto* files = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(path));
-            static_cast<QDialog*>(files)->accept();
-        };
-    }
     // The output menu's entry (1 screen ... 4 clipboard, 5 PDF, 6 HTML), with the arrows and
     // Return.
-    static User::Step chooseOutput(int entry) {
+    static BoxAnswers::Answer chooseOutput(int entry) {
         return [entry](QWidget* w) {
             auto* menu = qobject_cast<QMenu*>(w);
             ASSERT_NE(menu, nullptr);
@@ -127,7 +82,7 @@ class QtAnalysisTest : public ::testing::Test {
         };
     }
     // Confirms the options dialog with Return, then `after` (a stop click, say).
-    static User::Step confirmOptionsByKeyboard(std::function<void()> after = {}) {
+    static BoxAnswers::Answer confirmOptionsByKeyboard(std::function<void()> after = {}) {
         return [after](QWidget* w) {
             auto* box = dynamic_cast<BoxDialog*>(w);
             ASSERT_NE(box, nullptr);
@@ -136,14 +91,14 @@ class QtAnalysisTest : public ::testing::Test {
             if (after) after();
         };
     }
-    static User::Step confirmOptionsByMouse() {
+    static BoxAnswers::Answer confirmOptionsByMouse() {
         return [](QWidget* w) {
             auto* box = dynamic_cast<BoxDialog*>(w);
             ASSERT_NE(box, nullptr);
             QTest::mouseClick(box->control(105), Qt::LeftButton);
         };
     }
-    User::Step answer(QMessageBox::StandardButton button, std::string* text) {
+    BoxAnswers::Answer answer(QMessageBox::StandardButton button, std::string* text) {
         return [button, text](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
@@ -180,6 +135,7 @@ class QtAnalysisTest : public ::testing::Test {
         return lines;
     }
 
+    BoxAnswers boxes;  // first, so that it outlives the windows
     std::filesystem::path dir;
     QtDesktop desktop;
     ShellState state;
@@ -196,18 +152,17 @@ int countColour(const QImage& image, QColor colour) {
 TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
     const std::vector<std::string> golden = goldenLines();
     ASSERT_GT(golden.size(), 100u);
-    User user;
-    user.then(chooseFile(SCRIPTAL_SAMPLE));
+    boxes.then(chooseFile(SCRIPTAL_SAMPLE));
     menuCommand(kLoadCommand);
     ASSERT_TRUE(desktop.pictureView(2));
 
     // On screen, stopped by a click and resumed.
     std::string question;
-    user.then(chooseOutput(1));
-    user.then(confirmOptionsByKeyboard(clickOnPicture()));
-    user.then(answer(QMessageBox::No, &question));
+    boxes.then(chooseOutput(1));
+    boxes.then(confirmOptionsByKeyboard(clickOnPicture()));
+    boxes.then(answer(QMessageBox::No, &question));
     menuCommand(kAnalyseCommand);
-    EXPECT_TRUE(user.done());
+    EXPECT_TRUE(boxes.done());
     EXPECT_EQ(question, "Do you want to stop scanning ?");
     QListWidget* list = desktop.listBox(3);
     ASSERT_NE(list, nullptr);
@@ -237,13 +192,13 @@ TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
     ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty())
         << "this test prints to a PDF file, which a machine without printers offers";
     const std::string pdf = (dir / "report.pdf").string();
-    user.then(chooseOutput(2));
-    user.then(confirmOptionsByKeyboard(pressEscape()));
+    boxes.then(chooseOutput(2));
+    boxes.then(confirmOptionsByKeyboard(pressEscape()));
     question.clear();
-    user.then(answer(QMessageBox::No, &question));
-    user.then(chooseFile(pdf));
+    boxes.then(answer(QMessageBox::No, &question));
+    boxes.then(chooseFile(pdf));
     menuCommand(kAnalyseCommand);
-    EXPECT_TRUE(user.done());
+    EXPECT_TRUE(boxes.done());
     EXPECT_EQ(question, "Do you want to stop scanning ?");
     const std::string bytes = readBytes(pdf);
     const qsizetype pages =
@@ -264,11 +219,11 @@ TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
 
     // On the clipboard, with the mouse.
     std::string info;
-    user.then(chooseOutput(4));
-    user.then(confirmOptionsByMouse());
-    user.then(answer(QMessageBox::Ok, &info));
+    boxes.then(chooseOutput(4));
+    boxes.then(confirmOptionsByMouse());
+    boxes.then(answer(QMessageBox::Ok, &info));
     menuCommand(kAnalyseCommand);
-    EXPECT_TRUE(user.done());
+    EXPECT_TRUE(boxes.done());
     EXPECT_EQ(info, "Analysis was successfully sent to the Clipboard.");
     std::string expected;
     for (const std::string& line : golden) expected += fromCp1252(line) + "\r\n";

@@ -26,12 +26,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
@@ -40,6 +38,7 @@
 #include "shell/shell_state.h"
 #include "shell/slots_and_windows.h"
 #include "shell/startup_and_events.h"
+#include "tests/platform/qt/box_answers.h"
 #include "tests/support/bmp_writer.h"
 
 namespace scriptal::testing {
@@ -68,25 +67,6 @@ class QtShellTest : public ::testing::Test {
         desktop.setEventHandler([this](const Event& e) { handleEvent(state, desktop, e); });
         settle();
     }
-    // Lets Qt deliver the pending events, and the shell handle them.
-    static void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents();
-        }
-    }
-    // Runs `act` on the next modal box once it is up.
-    static void onModal(std::function<void(QWidget*)> act) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        });
-        timer->start(5);
-    }
     void command(int c) {
         ASSERT_NE(desktop.menuItem(c), nullptr);
         desktop.menuItem(c)->trigger();
@@ -102,12 +82,7 @@ class QtShellTest : public ::testing::Test {
         return path;
     }
     void load(const std::string& path) {
-        onModal([path](QWidget* w) {
-            auto* files = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(path));
-            static_cast<QDialog*>(files)->accept();
-        });
+        boxes.then(chooseFile(path));
         command(kLoadCommand);
     }
     void openReport(int k, const std::vector<std::string>& lines) {
@@ -122,6 +97,7 @@ class QtShellTest : public ::testing::Test {
                 2 * desktop.borderHeight() + desktop.captionHeight() - 1};
     }
 
+    BoxAnswers boxes;  // first, so that it outlives the windows
     std::filesystem::path dir;
     QtDesktop desktop;
     ShellState state;
@@ -301,6 +277,7 @@ TEST_F(QtShellTest, TileAndCascadeKeepImageWindowsToTheirPicture) {
     load(picture("A.BMP", 120, 90));
     load(picture("B.BMP", 150, 60));
     openReport(2, {"line"});
+    ASSERT_NE(desktop.subWindow(4), nullptr);
     command(kTileCommand);
     const QRect viewport = desktop.desk()->viewport()->rect();
     const QRect a = desktop.subWindow(2)->geometry();
@@ -327,7 +304,7 @@ TEST_F(QtShellTest, LanguageBoxIsAModalBoxOfItsSizeAndSwitchesTheMenus) {
     start();
     QSize size;
     QRect french;
-    onModal([&](QWidget* box) {
+    boxes.then([&](QWidget* box) {
         size = box->size();
         for (auto* radio : box->findChildren<QRadioButton*>()) {
             if (radio->text() != QString::fromUtf8("Français")) continue;
@@ -346,7 +323,7 @@ TEST_F(QtShellTest, LanguageBoxIsAModalBoxOfItsSizeAndSwitchesTheMenus) {
 
     // The questions of the program now answer Oui or Non.
     QStringList buttons;
-    onModal([&](QWidget* w) {
+    boxes.then([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         for (auto* b : box->buttons()) buttons << b->text();
@@ -368,8 +345,7 @@ TEST_F(QtShellTest, ModalWaitsRepaintButDropMenuCommands) {
     EXPECT_EQ(view->overlay().pixelColor(25, 0), QColor(255, 0, 0));
     EXPECT_EQ(view->grab().toImage().pixelColor(25, 0), QColor(255, 0, 0));
 
-    bool fileDialog = false;
-    onModal([&](QWidget* box) {
+    boxes.then([&](QWidget* box) {
         desktop.menuItem(kLoadCommand)->trigger();  // dropped
         desktop.subWindow(2)->setWindowTitle("x");
         desktop.subWindow(2)->resize(100, 80);  // repainted: the title comes back
@@ -377,19 +353,9 @@ TEST_F(QtShellTest, ModalWaitsRepaintButDropMenuCommands) {
         for (auto* button : box->findChildren<QPushButton*>()) button->click();
     });
     command(kMemoryInfoCommand);
-    // A Load carried out now would open its file dialog.
-    auto* watch = new QTimer;
-    QObject::connect(watch, &QTimer::timeout, [&] {
-        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            fileDialog = true;
-            files->reject();
-        }
-    });
-    watch->start(5);
+    // A Load carried out now would open its file dialog, which no answer expects.
     settle();
-    QTest::qWait(30);
-    delete watch;
-    EXPECT_FALSE(fileDialog);
+    EXPECT_TRUE(boxes.done());
     EXPECT_EQ(desktop.subWindow(2)->windowTitle(), "SCAN.BMP");
     // The desktop's own repaint keeps the drawing over the picture; the program's wipes it.
     EXPECT_EQ(view->grab().toImage().pixelColor(25, 0), QColor(255, 0, 0));
@@ -420,7 +386,7 @@ TEST_F(QtShellTest, ClosingAnImageWindowAsksFirst) {
     load(picture("SCAN.BMP", 120, 90));
     QString asked;
     bool noByDefault = false;
-    onModal([&](QWidget* w) {
+    boxes.then([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         asked = box->text();
@@ -439,7 +405,7 @@ TEST_F(QtShellTest, ClosingAnImageWindowAsksFirst) {
 TEST_F(QtShellTest, F1WithoutAGuideSaysSoAndTheCloseBoxQuits) {
     start();
     QString said;
-    onModal([&](QWidget* w) {
+    boxes.then([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         said = box->text();
@@ -453,27 +419,6 @@ TEST_F(QtShellTest, F1WithoutAGuideSaysSoAndTheCloseBoxQuits) {
     settle();
     EXPECT_TRUE(state.quitting);
     EXPECT_FALSE(desktop.frame()->isVisible());
-}
-
-// Presses `key` in the next modal box; a box still open 200 ms later is closed by its first
-// push button and counted in `leftOpen`.
-void pressInNextBox(Qt::Key key, int& leftOpen, std::function<void(QWidget*)> before = {}) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=, &leftOpen] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        if (before) before(modal);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, key);
-        QPointer<QWidget> box = modal;
-        QTimer::singleShot(200, [box, &leftOpen] {
-            if (!box || !box->isVisible()) return;
-            ++leftOpen;
-            box->findChildren<QPushButton*>().front()->click();
-        });
-    });
-    timer->start(5);
 }
 
 TEST_F(QtShellTest, TheFrameIsMaximizedAndTheDeskIsItsClientArea) {
@@ -492,18 +437,17 @@ TEST_F(QtShellTest, EscapeCancelsAndReturnConfirmsEveryBox) {
     load(picture("A.BMP", 120, 90));
     load(picture("B.BMP", 120, 90));
     AnalysisCommand cmd;
-    int leftOpen = 0;
 
     // The manuscript choice: Escape cancels, Return confirms the selection, a double click
     // confirms the line clicked.
-    pressInNextBox(Qt::Key_Escape, leftOpen);
+    boxes.then(pressKey(Qt::Key_Escape));
     manuscriptChoiceDialog(state, desktop, cmd);
     EXPECT_TRUE(cmd.choiceCancelled);
-    pressInNextBox(Qt::Key_Return, leftOpen);
+    boxes.then(pressKey(Qt::Key_Return));
     manuscriptChoiceDialog(state, desktop, cmd);
     EXPECT_FALSE(cmd.choiceCancelled);
     EXPECT_EQ(cmd.chosenSlot, 3);
-    onModal([](QWidget* box) {
+    boxes.then([](QWidget* box) {
         auto* list = box->findChild<QListWidget*>();
         ASSERT_NE(list, nullptr);
         const QPoint first = list->visualItemRect(list->item(0)).center();
@@ -516,26 +460,26 @@ TEST_F(QtShellTest, EscapeCancelsAndReturnConfirmsEveryBox) {
 
     // The analysis options: Escape cancels, Return confirms.
     bool told = true;
-    pressInNextBox(Qt::Key_Escape, leftOpen);
+    boxes.then(pressKey(Qt::Key_Escape));
     EXPECT_FALSE(askAnalysisOptions(state.options, state.slot[2].manuscript, desktop, nullptr,
                                     false, 1, told));
-    pressInNextBox(Qt::Key_Return, leftOpen);
+    boxes.then(pressKey(Qt::Key_Return));
     EXPECT_TRUE(askAnalysisOptions(state.options, state.slot[2].manuscript, desktop, nullptr, false,
                                    1, told));
 
     // The boxes of a single OK close with Escape.
     for (int c : {kMemoryInfoCommand, kAboutCommand, kLanguageCommand}) {
-        pressInNextBox(Qt::Key_Escape, leftOpen);
+        boxes.then(pressKey(Qt::Key_Escape));
         command(c);
     }
-    EXPECT_EQ(leftOpen, 0);
+    EXPECT_TRUE(boxes.done());
 }
 
 TEST_F(QtShellTest, QtsOwnDialogTextsFollowTheLanguage) {
     start(true);
     const auto labels = [this] {
         QStringList texts;
-        onModal([&texts](QWidget* w) {
+        boxes.then([&texts](QWidget* w) {
             for (auto* label : w->findChildren<QLabel*>()) texts << label->text();
             for (auto* button : w->findChildren<QPushButton*>()) texts << button->text();
             static_cast<QDialog*>(w)->reject();
@@ -559,7 +503,7 @@ TEST_F(QtShellTest, ThePictureDialogShowsTheFileItNames) {
     start();
     const auto filterShown = [this] {
         QString filter;
-        onModal([&filter](QWidget* w) {
+        boxes.then([&filter](QWidget* w) {
             filter = qobject_cast<QFileDialog*>(w)->selectedNameFilter();
             static_cast<QDialog*>(w)->reject();
         });
@@ -592,7 +536,7 @@ TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
             makeControl(1, ControlKind::PushButton, "OK", 10, 80, 60, 25, kDefaultButton));
         QSize size;
         int centre = 0;
-        onModal([&](QWidget* w) {
+        boxes.then([&](QWidget* w) {
             size = w->size();
             centre = w->x() + w->width() / 2;
             w->findChild<QPushButton*>()->click();
@@ -620,7 +564,7 @@ TEST_F(QtShellTest, PicturesDroppedOnTheFrameAreLoaded) {
     QApplication::sendEvent(desktop.frame(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     QString refused;
-    onModal([&refused](QWidget* w) {
+    boxes.then([&refused](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         refused = box->text();
@@ -668,7 +612,7 @@ TEST_F(QtShellTest, KeyboardShortcutsAreShownAndWork) {
 
     // Ctrl+W closes the active window, after the question.
     QString asked;
-    onModal([&asked](QWidget* w) {
+    boxes.then([&asked](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         asked = box->text();
@@ -723,7 +667,8 @@ TEST_F(QtShellTest, TheEmptyDeskWelcomesAndTheStatusBarShowsHints) {
     EXPECT_EQ(welcome->geometry(), desktop.desk()->viewport()->rect());
     load(picture("A.BMP", 120, 90));
     EXPECT_FALSE(welcome->isVisible());
-    onModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    boxes.then(
+        [](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
     desktop.subWindow(2)->close();
     settle();
     EXPECT_TRUE(welcome->isVisible());
@@ -733,7 +678,7 @@ TEST_F(QtShellTest, TheEmptyDeskWelcomesAndTheStatusBarShowsHints) {
     loadItem->showStatusText(desktop.frame());
     EXPECT_EQ(desktop.frame()->statusBar()->currentMessage(), "Load a scanned handwritten page");
 
-    onModal([](QWidget* box) {
+    boxes.then([](QWidget* box) {
         for (auto* radio : box->findChildren<QRadioButton*>())
             if (radio->text() == QString::fromUtf8("Français")) radio->click();
         box->findChild<QPushButton*>()->click();
