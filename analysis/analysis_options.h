@@ -13,6 +13,9 @@ struct AnalysisOptions {
     bool interpretMargins = true;                // the report interprets the margins
     bool interpretDirection = true;              // the report interprets the direction of lines
     bool removeIsolatedPixels = false;           // the digitization removes isolated pixels
+    // The picture is a window of a larger page that passed the page tests as a whole: a window
+    // of a few short lines is not refused for its own ink.
+    bool pageTestsPassed = false;
     bool operator==(const AnalysisOptions&) const = default;
 };
 

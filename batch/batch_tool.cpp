@@ -283,6 +283,7 @@ struct Delivery {
     std::string messages;                // for standard error, UTF-8
     std::optional<std::string> printed;  // for standard output
     std::string csvRow;                  // for the table of -o FILE
+    bool preparedPageSaved = true;       // false when --save-prepared could not write it
 };
 
 // What a waiting result holds in memory, bytes.
@@ -298,7 +299,7 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
     PictureResult r;
     try {
         r = picture.regular
-                ? analysePictureFile(picture.path, o.picture, &heights)
+                ? analysePictureFile(picture.path, o.picture, &heights, picture.outputStem)
                 : unreadablePicture(picture.path, inLanguage(kNotRegularFile, o.picture.french),
                                     o.picture);
     } catch (const std::bad_alloc&) {
@@ -311,6 +312,10 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
     if (r.outcome != PictureOutcome::Report && !o.quiet)
         d.messages = r.path + ": " + fromCp1252(r.message) +
                      (r.reason.empty() ? "" : " " + fromCp1252(r.reason)) + "\n";
+    if (!r.preparedPageFailure.empty()) {
+        d.messages += "scriptal-report: " + r.preparedPageFailure + "\n";
+        d.preparedPageSaved = false;
+    }
     if (format == OutputFormat::Csv) {
         // One table, written in order: into -o FILE at the end, or on standard output.
         if (!o.outFile.isEmpty())
@@ -374,7 +379,7 @@ bool deliver(const Delivery& d, StandardOutput& out, bool french, std::string* t
     writeStderr(d.messages);
     if (!d.written) return false;
     if (table) *table += d.csvRow;
-    return !d.printed || out.write(*d.printed, french);
+    return (!d.printed || out.write(*d.printed, french)) && d.preparedPageSaved;
 }
 
 // The full help: the options, the output forms and the exit statuses.
@@ -480,9 +485,14 @@ int parse(const QStringList& args, BatchOptions& o) {
                                   "FILE");
     const QCommandLineOption quiet(QStringList{"q", "quiet"},
                                    "No progress, no message per picture, no summary.");
+    const QCommandLineOption savePrepared(
+        "save-prepared",
+        "Write each page prepared for the analysis (a scan or photo brought to the writing's "
+        "scale, 1-bit) into DIR as NAME.prepared.png, made when missing.",
+        "DIR");
     p.addOptions(
         {lang, height, margins, noMargins, direction, noDirection, clean, out, outDir, json, jobs});
-    p.addOptions({format, recursive, from, quiet});
+    p.addOptions({format, recursive, from, quiet, savePrepared});
     p.addPositionalArgument(
         "PICTURE", "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting, or folders.",
         "PICTURE...");
@@ -527,6 +537,14 @@ int parse(const QStringList& args, BatchOptions& o) {
     o.outFile = p.value(out);
     if (o.outFile == "-") o.outFile.clear();
     o.outDir = p.value(outDir);
+    if (p.isSet(savePrepared)) {
+        o.picture.savePreparedFolder = argumentBytes(p.value(savePrepared));
+        std::error_code ec;
+        fs::create_directories(o.picture.savePreparedFolder, ec);
+        if (!fs::is_directory(o.picture.savePreparedFolder, ec))
+            return usageError("--save-prepared: not a directory, nor could it be made: " +
+                              p.value(savePrepared));
+    }
     if (!o.outFile.isEmpty() && !o.outDir.isEmpty())
         return usageError("-o and --out-dir exclude each other");
     if (o.picture.format == OutputFormat::Csv && !o.outDir.isEmpty())

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/picture_analysis.h"
 
+#include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "analysis/heights_file.h"
@@ -16,6 +20,7 @@
 #include "platform/message_catalogue.h"
 #include "report/refusal_text.h"
 #include "variables/analysis_run.h"
+#include "variables/page_analysis.h"
 
 namespace scriptal {
 
@@ -125,6 +130,32 @@ QJsonObject rejectionObject(const AnalysisResult& run, const std::string& reason
     return object;
 }
 
+QJsonObject boxObject(const PixelBox& box) {
+    return {{"x", box.x}, {"y", box.y}, {"width", box.width}, {"height", box.height}};
+}
+
+QJsonObject preparationObject(const PagePreparation& p) {
+    QJsonArray windows;
+    for (const PixelBox& w : p.windows) windows.append(boxObject(w));
+    QJsonArray leftOut;
+    for (const LeftOutPart& part : p.leftOut) {
+        QJsonObject entry = boxObject(part.box);
+        entry["kind"] = part.kind == LeftOutKind::Edge ? "edge" : "rule";
+        leftOut.append(entry);
+    }
+    return {{"inverted", p.inverted},
+            {"sheet", boxObject(p.sheet)},
+            {"xHeightPx", std::nearbyint(p.xHeightPx * 100) / 100},
+            {"strokeWidthPx", std::nearbyint(p.strokeWidthPx * 100) / 100},
+            {"scale", std::nearbyint(p.scale * 10000) / 10000},
+            {"threshold", QJsonObject{{"method", "sauvola"},
+                                      {"windowPx", p.thresholdWindowPx},
+                                      {"k", kSauvolaSensitivity}}},
+            {"writing", boxObject(p.writing)},
+            {"windows", windows},
+            {"leftOut", leftOut}};
+}
+
 std::string describeRun(const RunAccount& a) {
     const PictureResult& result = a.result;
     const AnalysisState& state = a.run.state;
@@ -141,7 +172,8 @@ std::string describeRun(const RunAccount& a) {
     }
     const Manuscript& manuscript = a.manuscript;
     // Pixels are square: the real height over the rows gives the size of one pixel.
-    const double mmPerPixel = manuscript.realHeightCm * 10 / manuscript.raster.height();
+    const double mmPerPixel =
+        manuscript.realHeightCm * manuscript.heightShare * 10 / manuscript.raster.height();
     json["width"] = manuscript.raster.width();
     json["height"] = manuscript.raster.height();
     json["realHeightCm"] = manuscript.realHeightCm;
@@ -151,6 +183,8 @@ std::string describeRun(const RunAccount& a) {
                                     {"lastColumn", state.lastInkColumn},
                                     {"firstLine", state.firstInkRow},
                                     {"lastLine", state.lastInkRow}};
+    if (!manuscript.preparation.windows.empty())
+        json["preparation"] = preparationObject(manuscript.preparation);
     json["density"] = state.inkDensity;
     json["transitionsMax"] = rec.pageMostInkRunsAfterScan;
     if (rec.lineLoopStarted) {
@@ -294,9 +328,13 @@ std::string csvHeader() {
 }
 
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message, PictureResolution* resolution) {
+                                      std::string& message, Manuscript* details) {
     LoadedPicture loaded = readPictureFile(files, path, PictureSize::FitToPage);
-    if (resolution) *resolution = loaded.resolution;
+    if (details) {
+        details->resolution = loaded.resolution;
+        details->preparation = std::move(loaded.preparation);
+        details->heightShare = loaded.heightShare;
+    }
     if (!loaded.raster) {
         const bool missing = loaded.failure == PictureLoadFailure::Missing;
         // Copies: a reference to a member would bring the whole catalogue into the tool.
@@ -341,8 +379,42 @@ PictureResult unreadablePicture(const std::string& path, const std::string& mess
     return result;
 }
 
+std::string preparedPageName(const std::string& outputStem) {
+    return outputStem + ".prepared.png";
+}
+
+namespace {
+
+constexpr const char* kPreparedPageMark = "scriptal-report prepared page";
+
+// Writes the prepared page, 1-bit, whole or not at all, marked as one, where no other file
+// stands; returns why it was not written, or "".
+std::string savePreparedPage(const std::string& target, const Raster& raster, bool french) {
+    if (std::filesystem::exists(target)) {
+        QImageReader existing(QString::fromStdString(target));
+        if (existing.text(QStringLiteral("Software")) != QLatin1String(kPreparedPageMark)) {
+            constexpr Bilingual kNotAPreparedPage = kMessages.notAPreparedPage;
+            return target + ": " + fromCp1252(inLanguage(kNotAPreparedPage, french));
+        }
+    }
+    QImage image(raster.width(), raster.height(), QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});  // bit 0 ink, as in the raster
+    const size_t rowBytes = static_cast<size_t>((raster.width() + 7) / 8);
+    for (int y = 0; y < raster.height(); ++y)
+        std::memcpy(image.scanLine(y),
+                    raster.bits.data() + static_cast<size_t>(y) * raster.stride(), rowBytes);
+    image.setText(QStringLiteral("Software"), QLatin1String(kPreparedPageMark));
+    QSaveFile file(QString::fromStdString(target));
+    constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return target + ": " + fromCp1252(inLanguage(kFileNotWritten, french));
+    return {};
+}
+
+}  // namespace
+
 PictureResult analysePictureFile(const std::string& path, const PictureOptions& options,
-                                 const HeightsFile* heights) {
+                                 const HeightsFile* heights, const std::string& outputStem) {
     PictureResult result;
     result.path = path;
     result.name = toCp1252(std::filesystem::path(path).filename().string());
@@ -350,13 +422,20 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
     LocalFiles files;
     Manuscript manuscript;
     manuscript.name = result.name;
-    auto raster =
-        loadPictureFile(files, path, options.french, result.message, &manuscript.resolution);
+    auto raster = loadPictureFile(files, path, options.french, result.message, &manuscript);
     AnalysisResult run;
     HeightSource& source = result.heightSource;
     source = options.height ? HeightSource::Option : HeightSource::Default;
     if (raster) {
         manuscript.raster = std::move(*raster);
+        if (!options.savePreparedFolder.empty() && !manuscript.preparation.windows.empty()) {
+            const std::string stem =
+                outputStem.empty() ? std::filesystem::path(path).stem().string() : outputStem;
+            result.preparedPageFailure = savePreparedPage(
+                (std::filesystem::path(options.savePreparedFolder) / preparedPageName(stem))
+                    .string(),
+                manuscript.raster, options.french);
+        }
         // The heights file is only read: the batch tool never writes it.
         if (!options.height && heights) {
             if (auto h = heights->lookup(manuscript.name); h && *h > 0) {
@@ -374,12 +453,15 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
             realHeightFromText(formatHeight(options.height.value_or(manuscript.realHeightCm)));
         AnalysisOptions chosen = options.options;
         chosen.realHeightCm = manuscript.realHeightCm;
+        AnalysisOptions page = chosen;
+        if (manuscript.heightShare != 1) page.realHeightCm *= manuscript.heightShare;
         const QDateTime analysedAt = QDateTime::currentDateTime();
         std::optional<RecordingFeedback> recording;
         NullFeedback nothing;
         if (isDesignedFormat(options.format)) recording.emplace(manuscript.raster);
-        run = runAnalysis(manuscript.raster, chosen,
-                          recording ? static_cast<AnalysisFeedback&>(*recording) : nothing);
+        run = analysePreparedPage(manuscript.raster, manuscript.preparation, page,
+                                  recording ? static_cast<AnalysisFeedback&>(*recording) : nothing);
+        run.options = chosen;
         if (run.outcome == AnalysisOutcome::Report) {
             result.outcome = PictureOutcome::Report;
             result.lines = buildReport(options.french, run, manuscript);

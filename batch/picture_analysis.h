@@ -35,6 +35,8 @@ struct PictureOptions {
     std::optional<double> height;
     AnalysisOptions options;                   // its realHeightCm is replaced by the height chosen
     OutputFormat format = OutputFormat::Text;  // Json and Csv also describe the run
+    // A folder (bytes) that receives each prepared page as a 1-bit PNG; "" for none.
+    std::string savePreparedFolder;
 };
 
 enum class PictureOutcome {
@@ -55,7 +57,13 @@ struct PictureResult {
     std::string json;      // UTF-8, one line ended by LF, with OutputFormat::Json
     std::string csvRow;    // UTF-8, one row ended by LF, with OutputFormat::Csv
     std::string document;  // the PDF, HTML or SVG bytes of a Report, with those formats
+    // Why the prepared page could not be saved (UTF-8, naming the file); "" when it was or
+    // none was asked for.
+    std::string preparedPageFailure;
 };
+
+// The name of a prepared page's file: the output's stem and ".prepared.png".
+std::string preparedPageName(const std::string& outputStem);
 
 // The names of the 20 variables in the JSON and in the CSV's column names, variable 1 first.
 extern const std::array<const char*, kVariables> kVariableNames;
@@ -68,16 +76,16 @@ std::string csvHeader();
 PictureResult unreadablePicture(const std::string& path, const std::string& message,
                                 const PictureOptions& options);
 
-// Reads a picture as the desktop's Load does: reduced to fit the page when larger, then made
-// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, and `resolution`,
-// when given, to the one the file states.
+// Reads a picture as the desktop's Load does: a real page prepared for the analysis, then made
+// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, and in `details`,
+// when given, the resolution the file states, the page's preparation and its height share.
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message,
-                                      PictureResolution* resolution = nullptr);
+                                      std::string& message, Manuscript* details = nullptr);
 
 // Analyses one picture file. `heights`, when given, is only read (for the height of a file
-// without --height); it is never written.
+// without --height); it is never written. A prepared page saved takes the name of
+// `outputStem` (bytes; the file's own stem when empty).
 PictureResult analysePictureFile(const std::string& path, const PictureOptions& options,
-                                 const HeightsFile* heights);
+                                 const HeightsFile* heights, const std::string& outputStem = {});
 
 }  // namespace scriptal

@@ -4,6 +4,7 @@
 // run_checks.h.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "fuzz/run_checks.h"
 #include "picture/picture_loader.h"
@@ -16,8 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::check(loaded.failure != PictureLoadFailure::None);
         return 0;
     }
-    fuzzing::check(loaded.raster->width() <= kPageWidthPx &&
-                   loaded.raster->height() <= kPageHeightPx);
-    fuzzing::analyseAndCheck(std::move(*loaded.raster));
+    const Raster& raster = *loaded.raster;
+    if (loaded.preparation.windows.empty())
+        fuzzing::check(raster.width() <= kPageWidthPx && raster.height() <= kPageHeightPx);
+    // Every window the matrix holds, inside the page, the next one above.
+    const std::vector<PixelBox>& windows = loaded.preparation.windows;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const PixelBox& w = windows[i];
+        fuzzing::check(w.width >= 1 && w.height >= 1 && w.width <= kPageWidthPx &&
+                       w.height <= kPageHeightPx && w.x >= 0 && w.y >= 0 &&
+                       w.x + w.width <= raster.width() && w.y + w.height <= raster.height());
+        if (i > 0) fuzzing::check(windows[i - 1].y == w.y + w.height);
+    }
+    fuzzing::analyseAndCheck(std::move(*loaded.raster), loaded.preparation);
     return 0;
 }

@@ -3,11 +3,13 @@
 // first broken rule so that libFuzzer keeps the input.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "picture/raster.h"
 #include "report/report_builder.h"
 #include "variables/analysis_run.h"
+#include "variables/page_analysis.h"
 
 namespace scriptal::fuzzing {
 
@@ -15,14 +17,17 @@ inline void check(bool ok) {
     if (!ok) std::abort();
 }
 
-// Runs the analysis of `picture` as the batch tool does, builds the report in both languages
-// when there is one, and checks the result.
-inline void analyseAndCheck(Raster picture) {
+// Runs the analysis of `picture` as the batch tool does, in the windows of `preparation` when
+// it has some, builds the report in both languages when there is one, and checks the result.
+inline void analyseAndCheck(Raster picture, const PagePreparation& preparation = {}) {
     Manuscript manuscript;
     manuscript.name = "FUZZ.BMP";
     manuscript.raster = picture;
     NullFeedback feedback;
-    const AnalysisResult result = runAnalysis(picture, AnalysisOptions{}, feedback);
+    const AnalysisResult result =
+        analysePreparedPage(picture, preparation, AnalysisOptions{}, feedback);
+    // Each window's run may drop its last pass.
+    const int windows = std::max<int>(1, static_cast<int>(preparation.windows.size()));
     const RunRecord& record = result.record;
     switch (result.outcome) {
         case AnalysisOutcome::Report:
@@ -40,8 +45,8 @@ inline void analyseAndCheck(Raster picture) {
     // The closing drops the last pass when its base line is the top of the ink.
     const int passes = static_cast<int>(record.passes.size());
     check(record.lineLoopStarted && passes >= 1);
-    check(record.lineCount == passes || record.lineCount == passes - 1);
-    for (int i = 0; i < passes; ++i) check(record.passes[i].number == i + 1);
+    check(record.lineCount <= passes && passes <= record.lineCount + windows);
+    for (int i = 1; i < passes; ++i) check(record.passes[i].number > record.passes[i - 1].number);
 
     const VariableTable& table = result.variables.table;
     for (int variable = 1; variable <= kVariables; ++variable) {

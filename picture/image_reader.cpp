@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "picture/exif_resolution.h"
 #include "picture/picture_decoder.h"
 
 namespace scriptal {
@@ -129,6 +130,8 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     static const int defaultPixelsPerMetre = QImage(1, 1, QImage::Format_Mono).dotsPerMeterY();
     if (image.dotsPerMeterY() != defaultPixelsPerMetre)
         picture.pixelsPerMetreY = image.dotsPerMeterY();
+    else
+        picture.pixelsPerMetreY = exifPixelsPerMetreY(bytes);
     picture.twoColour = image.format() == QImage::Format_Mono ||
                         image.format() == QImage::Format_MonoLSB ||
                         (image.format() == QImage::Format_Indexed8 && image.colorCount() == 2);

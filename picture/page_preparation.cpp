@@ -125,10 +125,15 @@ std::vector<uint8_t> findTable(const GreyPicture& preview, int paper, int table)
 }  // namespace
 
 GreyPicture cropToSheet(const GreyPicture& picture) {
+    std::optional<SheetCut> cut = cutSheet(picture);
+    return cut ? std::move(cut->sheet) : picture;
+}
+
+std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
     // The sheet is looked for on a preview of at most 640 x 480 px.
     const GreyPicture preview = reduceToFit(picture, 640, 480);
     const int w = preview.width, h = preview.height;
-    if (w < 32 || h < 32) return picture;
+    if (w < 32 || h < 32) return std::nullopt;
 
     std::vector<uint8_t> middle, border;
     const int frame = std::max(2, std::min(w, h) / 32);  // px of the preview
@@ -141,7 +146,7 @@ GreyPicture cropToSheet(const GreyPicture& picture) {
         }
     const int paper = percentile(middle, 0.9);
     const int table = percentile(border, 0.5);
-    if (paper - table < kSheetContrastLevels) return picture;
+    if (paper - table < kSheetContrastLevels) return std::nullopt;
 
     std::vector<uint8_t> isTable = findTable(preview, paper, table);
     const size_t n = isTable.size();
@@ -183,7 +188,8 @@ GreyPicture cropToSheet(const GreyPicture& picture) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
-    if (static_cast<double>(sheetPixels) < kSheetMinShare * static_cast<double>(n)) return picture;
+    if (static_cast<double>(sheetPixels) < kSheetMinShare * static_cast<double>(n))
+        return std::nullopt;
 
     // Each table pixel of the preview takes the paper level of the sheet beside it on its row:
     // the brightest of the three nearest sheet pixels on that side (ink is darker).
@@ -213,7 +219,10 @@ GreyPicture cropToSheet(const GreyPicture& picture) {
     const int64_t W = picture.width, H = picture.height;
     const int x0 = static_cast<int>(left * W / w), x1 = static_cast<int>((right + 1) * W / w);
     const int y0 = static_cast<int>(top * H / h), y1 = static_cast<int>((bottom + 1) * H / h);
-    GreyPicture sheet;
+    SheetCut cut;
+    cut.box = {x0, y0, x1 - x0, y1 - y0};
+    GreyPicture& sheet = cut.sheet;
+    sheet.pixelsPerMetreY = picture.pixelsPerMetreY;
     sheet.width = x1 - x0;
     sheet.height = y1 - y0;
     sheet.luminance.resize(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height));
@@ -225,7 +234,7 @@ GreyPicture cropToSheet(const GreyPicture& picture) {
             out[x - x0] = isTable[p] ? fill[p] : level(picture, x, y);
         }
     }
-    return sheet;
+    return cut;
 }
 
 bool lightIsEven(const GreyPicture& picture) {
@@ -259,9 +268,9 @@ bool lightIsEven(const GreyPicture& picture) {
 
 Raster sauvolaRaster(const GreyPicture& picture) {
     const int w = picture.width, h = picture.height;
-    const int half = std::max(7, std::min(w, h) / 32);  // px each side of the centre
-    constexpr double kSensitivity = 0.075;              // k: low, reduced strokes are grey
-    constexpr double kDeviationRange = 128.0;           // R, levels
+    const int half = sauvolaWindowPx(w, h) / 2;  // px each side of the centre
+    constexpr double kSensitivity = kSauvolaSensitivity;
+    constexpr double kDeviationRange = 128.0;  // R, levels
 
     // Integral images of the levels and of their squares, (w + 1) x (h + 1).
     const size_t stride = static_cast<size_t>(w) + 1;

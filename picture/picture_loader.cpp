@@ -42,16 +42,16 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
     loaded.resolution = {grey->pixelsPerMetreY, grey->height};
     if (size == PictureSize::AsStored) {
         loaded.raster = toRaster(*grey);
-    } else if (grey->twoColour) {
-        // A two-colour picture is only reduced; one that fits is made 1-bit as it is, without
-        // the copy a reduction makes.
-        const bool fits = grey->width <= kPageWidthPx && grey->height <= kPageHeightPx;
-        loaded.raster =
-            fits ? toRaster(*grey) : toRaster(reduceToFit(*grey, kPageWidthPx, kPageHeightPx));
+    } else if (grey->twoColour && grey->width <= kPageWidthPx && grey->height <= kPageHeightPx) {
+        // A two-colour picture that fits is made 1-bit as it is.
+        loaded.raster = toRaster(*grey);
     } else {
-        // A grey or colour picture (a scan, a photo): the sheet cut out of the table, reduced,
-        // then made 1-bit with a threshold that follows the light.
-        loaded.raster = pageRaster(reduceToFit(cropToSheet(*grey), kPageWidthPx, kPageHeightPx));
+        // A real page (a scan, a photo) or a two-colour page larger than the matrix: brought
+        // to the writing's own scale, then made 1-bit, in windows the matrix holds.
+        PreparedPage page = prepareWritingPage(*grey);
+        loaded.heightShare = static_cast<double>(page.preparation.sheet.height) / grey->height;
+        loaded.raster = std::move(page.raster);
+        loaded.preparation = std::move(page.preparation);
     }
     return loaded;
 }

@@ -13,6 +13,7 @@
 #include "picture/picture_decoder.h"
 #include "picture/picture_resolution.h"
 #include "picture/raster.h"
+#include "picture/writing_page.h"
 
 namespace scriptal {
 
@@ -46,10 +47,17 @@ struct LoadedPicture {
     PictureLoadFailure failure = PictureLoadFailure::None;
     DecodeError decodeError = DecodeError::None;  // what was wrong, for Undecodable
     PictureResolution resolution = {};  // as the file states it; a PCX file's is never read
+    // Of a page brought to the analysis by prepareWritingPage: how, and its windows; empty
+    // windows for a picture analysed as it is.
+    PagePreparation preparation = {};
+    // The share of the picture's height that the raster covers (less than 1 once the sheet is
+    // cut from the table): the real height of the raster is the picture's times this.
+    double heightShare = 1;
 };
 
-// Decodes a picture file's bytes and makes its 1-bit raster; with FitToPage a picture larger
-// than kPageWidthPx x kPageHeightPx is first reduced, keeping its proportions, to fit.
+// Decodes a picture file's bytes and makes its 1-bit raster; with FitToPage a two-colour
+// picture that fits kPageWidthPx x kPageHeightPx is taken as it is, and any other is prepared
+// (prepareWritingPage): brought to the writing's own scale and cut into windows.
 LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size);
 
 // Reads the picture file at `path` through `files` (anything with `bool exists(path)`,

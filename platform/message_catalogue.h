@@ -43,6 +43,8 @@ struct MessageCatalogue {
     Bilingual notRegularFile, standardOutput, batchSummary;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
+    // --save-prepared found a file under the prepared page's name that it did not write.
+    Bilingual notAPreparedPage;
 
     // Why a run gave no report, under its message: the test failed with the value found (%1)
     // and the range expected (%2 to %3), then what usually helps.
@@ -147,6 +149,8 @@ inline constexpr MessageCatalogue kMessages{
     .heightsAssumed = {"%1 images n'avaient pas de hauteur réelle connue : 5 cm admis ; donnez "
                        "--height.",
                        "%1 pictures had no known real height: 5 cm assumed; give --height."},
+    .notAPreparedPage = {"ce fichier n'est pas une page préparée : il n'est pas remplacé.",
+                         "this file is no prepared page: it is not replaced."},
     .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
                           "attendus.",
                           "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},

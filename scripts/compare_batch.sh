@@ -11,16 +11,46 @@
 # counts, passes' medianZoneHeightMm and interlineMm, margins'
 # leftMm and rightMm), their file becomes its file name, and the margins' left and right lists
 # lose the lines without a margin (0 in both), which the last release wrote as padding.
-# Usage: scripts/compare_batch.sh OLD_BINARY NEW_BINARY
+# With --fitting-one-bit, only the 1-bit BMP and PCX pictures that fit 640 x 480, which every
+# build analyses as they are (the others are prepared first, and a change to the preparation
+# changes their results on purpose).
+# Usage: scripts/compare_batch.sh [--fitting-one-bit] OLD_BINARY NEW_BINARY
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+fitting_only=0
+if [ "${1:-}" = --fitting-one-bit ]; then
+    fitting_only=1
+    shift
+fi
 old=$1
 new=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mapfile -t pictures < <(git ls-files '*.bmp' '*.BMP' '*.pcx' '*.PCX')
+if [ "$fitting_only" = 1 ]; then
+    mapfile -t pictures < <(python3 - "${pictures[@]}" <<'PY'
+import struct, sys
+for path in sys.argv[1:]:
+    head = open(path, "rb").read(128)
+    if head[:2] == b"BM" and len(head) >= 30:
+        size = struct.unpack_from("<I", head, 14)[0]
+        if size == 12:
+            w, h, bits = struct.unpack_from("<HHxxH", head, 18)
+        else:
+            w, h, _, bits = struct.unpack_from("<iiHH", head, 18)
+        one_bit = bits == 1
+    elif len(head) >= 66 and head[0] == 10:
+        x0, y0, x1, y1 = struct.unpack_from("<HHHH", head, 4)
+        w, h, one_bit = x1 - x0 + 1, y1 - y0 + 1, head[3] == 1 and head[65] == 1
+    else:
+        continue
+    if one_bit and abs(w) <= 640 and abs(h) <= 480:
+        print(path)
+PY
+)
+fi
 option_sets=(
     "--lang en"
     "--lang fr"

@@ -12,6 +12,7 @@
 #include "shell/options_dialog.h"
 #include "shell/report_outputs.h"
 #include "shell/slots_and_windows.h"
+#include "variables/page_analysis.h"
 
 namespace scriptal {
 namespace {
@@ -160,8 +161,12 @@ AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
                                 AnalysisFeedback* alsoTold) {
     DesktopFeedback feedback(desktop, manuscript.imageWindow, french, options.removeIsolatedPixels);
     TwoFeedbacks both(feedback, alsoTold);
-    AnalysisResult result = runAnalysis(manuscript.raster, options,
-                                        alsoTold ? both : static_cast<AnalysisFeedback&>(feedback));
+    AnalysisOptions page = options;
+    if (manuscript.heightShare != 1) page.realHeightCm *= manuscript.heightShare;
+    AnalysisResult result =
+        analysePreparedPage(manuscript.raster, manuscript.preparation, page,
+                            alsoTold ? both : static_cast<AnalysisFeedback&>(feedback));
+    result.options = options;
     // What the drawing left over the picture means, while it stays there.
     desktop.windows().setPictureLegend(manuscript.imageWindow,
                                        result.outcome == AnalysisOutcome::Report

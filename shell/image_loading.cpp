@@ -98,6 +98,8 @@ void loadIntoSlot(ShellState& state, Desktop& desktop, int chosenSlot, const std
     }
     slot.manuscript.raster = std::move(*loaded.raster);
     slot.manuscript.resolution = loaded.resolution;
+    slot.manuscript.preparation = std::move(loaded.preparation);
+    slot.manuscript.heightShare = loaded.heightShare;
     slot.manuscript.imageWindow = imageWindowOf(chosenSlot);
     slot.pictureFolder = state.pictureDirectory;
     slot.slotNumber = chosenSlot;  // marks the slot loaded

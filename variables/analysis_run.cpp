@@ -127,7 +127,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
         result.outcome = AnalysisOutcome::Stopped;
         return result;
     }
-    if (pageRefusal(state)) {
+    if (!options.pageTestsPassed && pageRefusal(state)) {
         result.outcome = AnalysisOutcome::Rejected;
         return result;
     }

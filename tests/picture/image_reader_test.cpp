@@ -32,7 +32,7 @@ TEST(ImageReader, ReadsEachFormatToTheSameRaster) {
     for (const char* format : {"png", "jpeg", "tiff", "webp"}) {  // Qt writes no GIF
         const std::vector<uint8_t> bytes = encode(barPicture(48, 32), format);
         EXPECT_STREQ(imageReaderFormat(bytes), format);
-        const LoadedPicture loaded = pictureFromBytes(bytes, PictureSize::FitToPage);
+        const LoadedPicture loaded = pictureFromBytes(bytes, PictureSize::AsStored);
         ASSERT_TRUE(loaded.raster) << format;
         EXPECT_EQ(loaded.raster->width(), 48) << format;
         EXPECT_EQ(loaded.raster->height(), 32) << format;

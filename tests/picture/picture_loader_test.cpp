@@ -62,37 +62,47 @@ TEST(PictureLoader, TellsWhyAFileGaveNoRaster) {
     }
 }
 
-TEST(PictureLoader, ReducesToThePageOnlyWhenAskedAndNeeded) {
+// A two-colour picture that fits the page is taken as it is, and so is any picture kept as
+// stored; a larger one is prepared, in windows the page holds.
+TEST(PictureLoader, PreparesOnlyPicturesLargerThanThePage) {
     const struct {
         int width, height;
         PictureSize size;
-        int expectWidth, expectHeight;
+        bool prepared;
     } cases[] = {
-        {1280, 960, PictureSize::FitToPage, kPageWidthPx, kPageHeightPx},
-        {2000, 100, PictureSize::FitToPage, 640, 32},
-        {300, 1200, PictureSize::FitToPage, 120, 480},
-        {640, 480, PictureSize::FitToPage, 640, 480},
-        {37, 13, PictureSize::FitToPage, 37, 13},
-        {1280, 960, PictureSize::AsStored, 1280, 960},
+        {1280, 960, PictureSize::FitToPage, true}, {2000, 100, PictureSize::FitToPage, true},
+        {300, 1200, PictureSize::FitToPage, true}, {640, 480, PictureSize::FitToPage, false},
+        {37, 13, PictureSize::FitToPage, false},   {1280, 960, PictureSize::AsStored, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         FakeFiles files;
         files.content["P.BMP"] = diagonalBmp(c.width, c.height);
         const LoadedPicture loaded = readPictureFile(files, "P.BMP", c.size);
-        ASSERT_TRUE(loaded.raster) << c.width << " x " << c.height;
+        ASSERT_TRUE(loaded.raster);
         EXPECT_EQ(loaded.failure, PictureLoadFailure::None);
-        EXPECT_EQ(loaded.raster->width(), c.expectWidth) << c.width << " x " << c.height;
-        EXPECT_EQ(loaded.raster->height(), c.expectHeight) << c.width << " x " << c.height;
+        EXPECT_EQ(!loaded.preparation.windows.empty(), c.prepared);
+        if (!c.prepared) {
+            EXPECT_EQ(loaded.raster->width(), c.width);
+            EXPECT_EQ(loaded.raster->height(), c.height);
+        }
+        for (const PixelBox& w : loaded.preparation.windows) {
+            EXPECT_LE(w.width, kPageWidthPx);
+            EXPECT_LE(w.height, kPageHeightPx);
+            EXPECT_LE(w.x + w.width, loaded.raster->width());
+            EXPECT_LE(w.y + w.height, loaded.raster->height());
+        }
     }
 }
 
-TEST(PictureLoader, GivesTheRasterOfDecodingReducingAndBinarizing) {
+TEST(PictureLoader, GivesTheRasterOfDecodingPreparingAndBinarizing) {
     for (const auto& [width, height] : {std::pair{1280, 960}, std::pair{100, 50}}) {
         const std::string file = diagonalBmp(width, height);
         const std::span bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
         const std::optional<GreyPicture> grey = decodePicture(bytes);
         ASSERT_TRUE(grey);
-        const Raster expected = toRaster(reduceToFit(*grey, kPageWidthPx, kPageHeightPx));
+        const Raster expected =
+            width > kPageWidthPx ? prepareWritingPage(*grey).raster : toRaster(*grey);
         const LoadedPicture loaded = pictureFromBytes(bytes, PictureSize::FitToPage);
         ASSERT_TRUE(loaded.raster) << width;
         EXPECT_EQ(loaded.raster->record, expected.record) << width;

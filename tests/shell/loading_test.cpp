@@ -134,11 +134,11 @@ TEST_F(ShellTest, LoadOpensThePictureDialogAndShowsTheNotice) {
 
 TEST_F(ShellTest, LoadReadsPngJpegTiffAndWebpPictures) {
     start();
-    // A white picture with a black bar over its top rows, saved in each format by Qt.
+    // A white picture with a black bar clear of its edges, saved in each format by Qt.
     QImage image(120, 90, QImage::Format_RGB32);
     image.fill(Qt::white);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 60; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+    for (int y = 20; y < 30; ++y)
+        for (int x = 20; x < 80; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
     int slot = kFirstSlot;
     for (const char* name : {"SCAN.PNG", "scan.jpg", "Scan.jpeg", "scan.tif", "SCAN.WEBP"}) {
         const std::string path = (dir / "pages" / name).string();
@@ -147,26 +147,40 @@ TEST_F(ShellTest, LoadReadsPngJpegTiffAndWebpPictures) {
         EXPECT_TRUE(messageTexts().empty()) << name;
         ASSERT_TRUE(s.slot[slot].loaded()) << name;
         EXPECT_EQ(s.slot[slot].manuscript.name, name);
-        EXPECT_EQ(s.slot[slot].manuscript.raster.width(), 120) << name;
-        EXPECT_TRUE(s.slot[slot].manuscript.raster.ink(5, 5)) << name;
-        EXPECT_FALSE(s.slot[slot].manuscript.raster.ink(100, 60)) << name;
+        // Prepared at the writing's own scale: the bar's middle is ink, the far corner paper.
+        const Raster& raster = s.slot[slot].manuscript.raster;
+        EXPECT_FALSE(s.slot[slot].manuscript.preparation.windows.empty()) << name;
+        EXPECT_TRUE(raster.ink(raster.width() * 50 / 120, raster.height() * 25 / 90)) << name;
+        EXPECT_FALSE(raster.ink(raster.width() * 5 / 6, raster.height() * 2 / 3)) << name;
         ++slot;
     }
 }
 
-TEST_F(ShellTest, LargePicturesAreReducedToFitTheMatrix) {
+// A two-colour picture that fits the matrix is taken as it is; a larger one is analysed in
+// windows that the matrix holds, inside the raster.
+TEST_F(ShellTest, LargePicturesAreAnalysedInWindowsTheMatrixHolds) {
     start();
-    const struct {
-        int width, height;
-        int expectW, expectH;
-    } cases[] = {
-        {1280, 960, 640, 480}, {2000, 100, 640, 32}, {300, 1200, 120, 480}, {640, 480, 640, 480}};
-    for (const auto& c : cases) {
-        load(picture("BIG" + std::to_string(c.width) + ".BMP", c.width, c.height));
+    for (const auto& [width, height] :
+         {std::pair{1280, 960}, std::pair{2000, 100}, std::pair{300, 1200}, std::pair{640, 480}}) {
+        SCOPED_TRACE(width);
+        load(picture("BIG" + std::to_string(width) + ".BMP", width, height));
         findFreeSlot(s);
-        const int k = s.freeSlot - 1;
-        EXPECT_EQ(s.slot[k].manuscript.raster.width(), c.expectW) << c.width;
-        EXPECT_EQ(s.slot[k].manuscript.raster.height(), c.expectH) << c.width;
+        const Manuscript& m = s.slot[s.freeSlot - 1].manuscript;
+        if (width <= 640 && height <= 480) {
+            EXPECT_EQ(m.raster.width(), width);
+            EXPECT_EQ(m.raster.height(), height);
+            EXPECT_TRUE(m.preparation.windows.empty());
+            continue;
+        }
+        ASSERT_FALSE(m.preparation.windows.empty());
+        for (const PixelBox& w : m.preparation.windows) {
+            EXPECT_LE(w.width, 640);
+            EXPECT_LE(w.height, 480);
+            EXPECT_GE(w.x, 0);
+            EXPECT_GE(w.y, 0);
+            EXPECT_LE(w.x + w.width, m.raster.width());
+            EXPECT_LE(w.y + w.height, m.raster.height());
+        }
     }
 }
 

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picture/writing_block.h"
+
+#include <algorithm>
+
+namespace scriptal {
+namespace {
+
+constexpr double kBlockQuantile = 0.002;
+
+// The first index at which the running sum of `counts` passes `share` of their total.
+int quantileIndex(const std::vector<int64_t>& counts, double share) {
+    int64_t total = 0;
+    for (int64_t c : counts) total += c;
+    const double wanted = share * static_cast<double>(total);
+    int64_t running = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        running += counts[i];
+        if (static_cast<double>(running) > wanted) return static_cast<int>(i);
+    }
+    return static_cast<int>(counts.size()) - 1;
+}
+
+struct Part {
+    int left, top, right, bottom;  // px, inclusive
+    bool touchesEdge = false;
+};
+
+}  // namespace
+
+WritingInk findWritingInk(const Raster& raster) {
+    const int w = raster.width(), h = raster.height();
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    WritingInk found;
+    found.leftOut.assign(n, 0);
+    // 0 paper, 1 ink not yet reached, then 2 + the part's number.
+    std::vector<int32_t> label(n, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (raster.ink(x, y)) label[static_cast<size_t>(y) * w + x] = 1;
+
+    std::vector<Part> parts;
+    std::vector<int32_t> stack;
+    for (size_t start = 0; start < n; ++start) {
+        if (label[start] != 1) continue;
+        const int32_t id = static_cast<int32_t>(parts.size()) + 2;
+        Part part{w, h, -1, -1};
+        label[start] = id;
+        stack.push_back(static_cast<int32_t>(start));
+        while (!stack.empty()) {
+            const int32_t i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            part.left = std::min(part.left, x), part.right = std::max(part.right, x);
+            part.top = std::min(part.top, y), part.bottom = std::max(part.bottom, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = static_cast<size_t>(ny) * w + nx;
+                    if (label[j] != 1) continue;
+                    label[j] = id;
+                    stack.push_back(static_cast<int32_t>(j));
+                }
+        }
+        part.touchesEdge =
+            part.left == 0 || part.top == 0 || part.right == w - 1 || part.bottom == h - 1;
+        parts.push_back(part);
+    }
+
+    std::vector<uint8_t> out(parts.size(), 0);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const Part& p = parts[k];
+        const int pw = p.right - p.left + 1, ph = p.bottom - p.top + 1;
+        const bool long_ = 10 * pw >= w || 10 * ph >= h;
+        const bool thin = (4 * pw >= w && 20 * ph <= pw) || (4 * ph >= h && 20 * pw <= ph);
+        if (!(p.touchesEdge && long_) && !thin) continue;
+        out[k] = 1;
+        found.parts.push_back({p.touchesEdge && long_ ? LeftOutKind::Edge : LeftOutKind::Rule,
+                               {p.left, p.top, pw, ph}});
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (label[i] >= 2 && out[static_cast<size_t>(label[i] - 2)]) found.leftOut[i] = 1;
+
+    std::vector<int64_t> rows(static_cast<size_t>(h), 0), columns(static_cast<size_t>(w), 0);
+    int64_t kept = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (label[i] < 2 || found.leftOut[i]) continue;
+            ++rows[y], ++columns[x], ++kept;
+        }
+    if (kept == 0) return found;
+    const int top = quantileIndex(rows, kBlockQuantile);
+    const int bottom = quantileIndex(rows, 1 - kBlockQuantile);
+    const int left = quantileIndex(columns, kBlockQuantile);
+    const int right = quantileIndex(columns, 1 - kBlockQuantile);
+    found.block = {left, top, right - left + 1, bottom - top + 1};
+    return found;
+}
+
+}  // namespace scriptal

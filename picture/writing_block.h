@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What on a page is the writer's hand: the ink's connected parts sorted into the writing and
+// what is left out (the scanner's borders and what runs along the page's edge, ruled lines, a
+// string or a fold across the page), and the writing block.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "picture/page_preparation.h"
+#include "picture/raster.h"
+
+namespace scriptal {
+
+// Why a part of the ink is not the writing.
+enum class LeftOutKind {
+    Edge,  // touches the picture's edge and is long: a border, a shadow, a table's edge
+    Rule,  // a long thin line across the page: a ruled line, a string, a fold
+};
+
+struct LeftOutPart {
+    LeftOutKind kind = LeftOutKind::Edge;
+    PixelBox box;  // px of the raster it was found in
+};
+
+struct WritingInk {
+    // One byte a pixel of the raster, row by row: 1 where the ink is left out.
+    std::vector<uint8_t> leftOut;
+    std::vector<LeftOutPart> parts;
+    // The box of the writing's ink between its 0.2 and 99.8 % quantiles of rows and columns,
+    // so that a speck far from the writing does not stretch it; empty without ink.
+    PixelBox block;
+};
+
+// Sorts the ink of `raster` (8-connected parts) into the writing and what is left out: a part
+// that touches the edge and spans a tenth of the page's width or height, and a part at least a
+// quarter of the page long whose other side is at most a twentieth of its length. Such a part
+// goes whole, with the letters it touches: keeping them (its long runs only erased) was tried,
+// and pages of one writer came out less alike.
+WritingInk findWritingInk(const Raster& raster);
+
+}  // namespace scriptal

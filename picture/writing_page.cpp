@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picture/writing_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace scriptal {
+namespace {
+
+// The writing is measured on a copy of at most this many px a side: a 300 dpi page keeps its
+// strokes at least 2 px wide there.
+constexpr int kMeasureSidePx = 2048;
+// The strokes the busiest row crosses per 100 columns that the scale aims inside of: the
+// analysis refuses a page outside 5 to 15.
+constexpr double kFewestStrokesPer100Columns = 5.5;
+constexpr double kMostStrokesPer100Columns = 14;
+// Resampling up is bounded: a small picture gains no detail from more pixels, and its
+// lines are found no better.
+constexpr double kMostUpscale = 1.5;
+
+uint8_t levelAt(const GreyPicture& p, int x, int y) {
+    return p
+        .luminance[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+}
+
+// The picture resampled to `width` x `height`: box average down, bilinear up.
+GreyPicture resampled(const GreyPicture& picture, int width, int height) {
+    if (width <= picture.width && height <= picture.height) {
+        GreyPicture out = reduceToFit(picture, width, height);
+        out.twoColour = false;
+        return out;
+    }
+    GreyPicture out;
+    out.width = width;
+    out.height = height;
+    out.luminance.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const double sx = static_cast<double>(picture.width) / width;
+    const double sy = static_cast<double>(picture.height) / height;
+    for (int y = 0; y < height; ++y) {
+        const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, picture.height - 1.0);
+        const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, picture.height - 1);
+        const double wy = fy - y0;
+        for (int x = 0; x < width; ++x) {
+            const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, picture.width - 1.0);
+            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, picture.width - 1);
+            const double wx = fx - x0;
+            const double top = levelAt(picture, x0, y0) * (1 - wx) + levelAt(picture, x1, y0) * wx;
+            const double bottom =
+                levelAt(picture, x0, y1) * (1 - wx) + levelAt(picture, x1, y1) * wx;
+            out.luminance[static_cast<size_t>(y) * width + x] =
+                static_cast<uint8_t>(std::lround(top * (1 - wy) + bottom * wy));
+        }
+    }
+    return out;
+}
+
+// The box grown by `pad` px each way, kept within `width` x `height`.
+PixelBox padded(const PixelBox& box, int pad, int width, int height) {
+    const int x0 = std::max(0, box.x - pad), y0 = std::max(0, box.y - pad);
+    const int x1 = std::min(width, box.x + box.width + pad);
+    const int y1 = std::min(height, box.y + box.height + pad);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A box of one raster in the px of another `ratio` times as large.
+PixelBox scaledBox(const PixelBox& box, double ratio) {
+    const int x0 = static_cast<int>(box.x * ratio), y0 = static_cast<int>(box.y * ratio);
+    const int x1 = static_cast<int>(std::ceil((box.x + box.width) * ratio));
+    const int y1 = static_cast<int>(std::ceil((box.y + box.height) * ratio));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Light writing on a dark ground: the darker of Otsu's two classes covers most of the
+// picture and is dark indeed (a grey or stained sheet is not), and the lighter is strokes, its
+// runs along the rows far shorter than the darker's (a grey sheet on a white scanner bed has
+// long light runs).
+bool lightWritingOnDark(const GreyPicture& picture) {
+    constexpr int64_t kDarkGroundLevel = 96;  // mean grey level of the ground at most
+    const int t = otsuThreshold(picture);
+    size_t dark = 0;
+    int64_t darkSum = 0;
+    for (uint8_t v : picture.luminance)
+        if (v <= t) ++dark, darkSum += v;
+    if (2 * dark <= picture.luminance.size() ||
+        darkSum > kDarkGroundLevel * static_cast<int64_t>(dark))
+        return false;
+    std::vector<double> light, darkRuns;
+    const int step = std::max(1, picture.height / 256);
+    for (int y = 0; y < picture.height; y += step)
+        for (int x = 0; x < picture.width;) {
+            const bool isDark = levelAt(picture, x, y) <= t;
+            int end = x;
+            while (end < picture.width && (levelAt(picture, end, y) <= t) == isDark) ++end;
+            (isDark ? darkRuns : light).push_back(end - x);
+            x = end;
+        }
+    return 4 * median(light) < median(darkRuns);
+}
+
+}  // namespace
+
+int mostInkRunsPerRow(const Raster& raster, const PixelBox& block) {
+    int most = 0;
+    for (int y = block.y; y < block.y + block.height; ++y) {
+        int runs = 0;
+        bool previous = false;
+        for (int x = block.x; x < block.x + block.width; ++x) {
+            const bool here = raster.ink(x, y);
+            runs += here && !previous;
+            previous = here;
+        }
+        most = std::max(most, runs);
+    }
+    return most;
+}
+
+WritingSize measureWritingSize(const Raster& raster, const PixelBox& block) {
+    WritingSize size;
+    if (block.width <= 0 || block.height <= 0) return size;
+    // Strips narrow enough that a line tilted by 2 degrees moves by less than a stroke in one.
+    const int strip = std::clamp(block.width / 10, 24, 200);
+    std::vector<double> heights;
+    std::vector<int> profile(static_cast<size_t>(block.height));
+    for (int x0 = block.x; x0 + strip / 2 <= block.x + block.width; x0 += strip) {
+        const int x1 = std::min(x0 + strip, block.x + block.width);
+        int most = 0;
+        for (int y = 0; y < block.height; ++y) {
+            int n = 0;
+            for (int x = x0; x < x1; ++x) n += raster.ink(x, block.y + y);
+            profile[y] = n;
+            most = std::max(most, n);
+        }
+        if (most == 0) continue;
+        // Each line: a run of rows holding an eighth of the strip's densest row at least, so
+        // that the sparse rows between lines (ascenders, descenders) part them. Its small
+        // letters: the rows between the 10th and 90th percentiles of the run's ink, which hold
+        // 80 % of it, spread over the x-height; the letters' bars make the densest rows, so a
+        // share of the densest would take a bar for the line.
+        const int floor = std::max(1, most / 8);
+        for (int y = 0; y < block.height;) {
+            if (profile[y] < floor) {
+                ++y;
+                continue;
+            }
+            int end = y, ink = 0;
+            while (end < block.height && profile[end] >= floor) ink += profile[end++];
+            if (end - y >= 3) {
+                int running = 0, low = -1, high = -1;
+                for (int r = y; r < end; ++r) {
+                    running += profile[r];
+                    if (low < 0 && 10 * running >= ink) low = r;
+                    if (high < 0 && 10 * running >= 9 * ink) high = r;
+                }
+                heights.push_back((high - low + 1) / 0.8);
+            }
+            y = end;
+        }
+    }
+    size.xHeightPx = median(heights);
+
+    std::vector<double> runs;
+    for (int y = block.y; y < block.y + block.height; y += 2)
+        for (int x = block.x; x < block.x + block.width;) {
+            if (!raster.ink(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < block.x + block.width && raster.ink(end, y)) ++end;
+            runs.push_back(end - x);
+            x = end;
+        }
+    size.strokeWidthPx = median(std::move(runs));
+    return size;
+}
+
+std::vector<std::pair<int, int>> windowRows(const std::vector<int>& inkPerRow, int maxHeight) {
+    std::vector<std::pair<int, int>> windows;
+    const int rows = static_cast<int>(inkPerRow.size());
+    if (rows == 0) return windows;
+    // Windows of about equal height, so that none is a strip of one or two lines: each cut at
+    // the row of least ink (the white between two text lines) within a quarter of a window of
+    // its even place, the lowest such row on a tie.
+    const int count = (rows + maxHeight - 1) / maxHeight;
+    const int reach = rows / count / 4;
+    int bottom = rows;
+    for (int k = 1; k < count; ++k) {
+        const int even = rows - k * rows / count;
+        const int from = std::max({even - reach, bottom - maxHeight, 1});
+        const int to = std::min(even + reach, bottom - 1);
+        int cut = std::clamp(even, from, to);
+        for (int y = from; y <= to; ++y)
+            if (inkPerRow[y] < inkPerRow[cut] || (inkPerRow[y] == inkPerRow[cut] && y > cut))
+                cut = y;
+        windows.emplace_back(cut, bottom);
+        bottom = cut;
+    }
+    // The last window may be taller than the others were cut: split what is left again.
+    while (bottom > maxHeight) {
+        int cut = bottom - maxHeight;
+        for (int y = cut; y <= bottom - maxHeight / 2; ++y)
+            if (inkPerRow[y] < inkPerRow[cut]) cut = y;
+        windows.emplace_back(cut, bottom);
+        bottom = cut;
+    }
+    windows.emplace_back(0, bottom);
+    return windows;
+}
+
+PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
+    PreparedPage page;
+    PagePreparation& prep = page.preparation;
+
+    // The sheet first: a dark table around a photographed sheet is no dark ground. Light
+    // writing on a dark ground (which has no sheet to cut) is then turned: the darker of
+    // Otsu's two classes covers most of it.
+    std::optional<SheetCut> cut = cutSheet(input);
+    GreyPicture turned;
+    const GreyPicture* sheetPicture = cut ? &cut->sheet : &input;
+    prep.sheet = cut ? cut->box : PixelBox{0, 0, input.width, input.height};
+    if (lightWritingOnDark(*sheetPicture)) {
+        turned = *sheetPicture;
+        for (uint8_t& v : turned.luminance) v = static_cast<uint8_t>(255 - v);
+        turned.twoColour = false;
+        sheetPicture = &turned;
+        prep.inverted = true;
+    }
+    const GreyPicture& sheet = *sheetPicture;
+
+    // The writing found and measured on a copy the size of a page at 300 dpi at most.
+    const double probeScale =
+        std::min(1.0, static_cast<double>(kMeasureSidePx) / std::max(sheet.width, sheet.height));
+    GreyPicture reduced;
+    if (probeScale < 1)
+        reduced = reduceToFit(sheet, std::max(1, static_cast<int>(sheet.width * probeScale)),
+                              std::max(1, static_cast<int>(sheet.height * probeScale)));
+    const GreyPicture& probe = probeScale < 1 ? reduced : sheet;
+    Raster probeInk = pageRaster(probe);
+    const WritingInk writing = findWritingInk(probeInk);
+    for (int y = 0; y < probeInk.height(); ++y)
+        for (int x = 0; x < probeInk.width(); ++x)
+            if (writing.leftOut[static_cast<size_t>(y) * probeInk.width() + x])
+                probeInk.setInk(x, y, false);
+    const WritingSize size = measureWritingSize(probeInk, writing.block);
+    const double toSheet = static_cast<double>(sheet.width) / probe.width;
+    prep.xHeightPx = size.xHeightPx * toSheet;
+    prep.strokeWidthPx = size.strokeWidthPx * toSheet;
+
+    // The block in the sheet's px, padded by one x-height.
+    const int pad = static_cast<int>(std::lround(std::max(prep.xHeightPx, 4.0)));
+    const PixelBox sheetBlock = writing.block.width > 0 ? padded(scaledBox(writing.block, toSheet),
+                                                                 pad, sheet.width, sheet.height)
+                                                        : PixelBox{0, 0, sheet.width, sheet.height};
+
+    // The scale that brings the x-height to its target, the block no wider than a window;
+    // without a measure, the block is fitted to a window as a whole.
+    if (scale <= 0)
+        scale = prep.xHeightPx > 0
+                    ? std::min(kTargetXHeightPx / prep.xHeightPx, kMostUpscale)
+                    : std::min({1.0, static_cast<double>(kWindowHeightPx) / sheetBlock.height,
+                                static_cast<double>(kWindowWidthPx) / sheetBlock.width});
+    // The analysis takes a page whose busiest row crosses 5 to 15 strokes per 100 columns;
+    // that count follows the scale inversely (the strokes stay, the columns grow), so the
+    // scale is kept where it lands well inside.
+    if (const int runs = mostInkRunsPerRow(probeInk, writing.block); runs > 0) {
+        const double columnsAtScale1 = writing.block.width * toSheet;
+        scale = std::clamp(scale, 100.0 * runs / (kMostStrokesPer100Columns * columnsAtScale1),
+                           100.0 * runs / (kFewestStrokesPer100Columns * columnsAtScale1));
+    }
+    scale = std::min(scale, static_cast<double>(kWindowWidthPx) / std::max(1, sheetBlock.width));
+
+    const double widest = static_cast<double>(kWindowWidthPx) / std::max(1, sheetBlock.width);
+    // The page at a scale: resampled, thresholded, what is not the writing erased, its block.
+    const auto render = [&](double at) {
+        prep.scale = at;
+        // A reduction keeps the proportions: one side may come out a pixel short.
+        const GreyPicture scaled =
+            resampled(sheet, std::max(1, static_cast<int>(std::lround(sheet.width * at))),
+                      std::max(1, static_cast<int>(std::lround(sheet.height * at))));
+        const int width = scaled.width, height = scaled.height;
+        // Sauvola's local threshold everywhere: on the stroke-thin, resampled page it keeps
+        // faint strokes that one global threshold loses, and more pages pass the page tests.
+        page.raster = sauvolaRaster(scaled);
+        prep.thresholdWindowPx = sauvolaWindowPx(width, height);
+        const double toProbe = static_cast<double>(probe.width) / width;
+        for (int y = 0; y < height; ++y) {
+            const int py = std::min(static_cast<int>(y * toProbe), probeInk.height() - 1);
+            for (int x = 0; x < width; ++x) {
+                const int px = std::min(static_cast<int>(x * toProbe), probeInk.width() - 1);
+                if (writing.leftOut[static_cast<size_t>(py) * probeInk.width() + px])
+                    page.raster.setInk(x, y, false);
+            }
+        }
+        prep.leftOut.clear();
+        for (const LeftOutPart& part : writing.parts)
+            prep.leftOut.push_back({part.kind, scaledBox(part.box, 1 / toProbe)});
+        const PixelBox block = scaledBox(sheetBlock, at);
+        const int bx0 = std::clamp(block.x, 0, width - 1);
+        const int by0 = std::clamp(block.y, 0, height - 1);
+        const int bx1 =
+            std::clamp(block.x + block.width, bx0 + 1, std::min(width, bx0 + kWindowWidthPx));
+        const int by1 = std::clamp(block.y + block.height, by0 + 1, height);
+        prep.writing = {bx0, by0, bx1 - bx0, by1 - by0};
+    };
+    render(scale);
+    // Fine strokes merge as the page shrinks, so the strokes a row crosses are counted again
+    // on the page as made, and the scale mended, twice at most.
+    for (int mend = 0; mend < 2; ++mend) {
+        const double strokes =
+            100.0 * mostInkRunsPerRow(page.raster, prep.writing) / std::max(1, prep.writing.width);
+        double wanted = prep.scale;
+        if (strokes > 0 && strokes < kFewestStrokesPer100Columns)
+            wanted *= strokes / (kFewestStrokesPer100Columns + 1);
+        else if (strokes > kMostStrokesPer100Columns)
+            wanted = std::min(widest, wanted * strokes / (kMostStrokesPer100Columns - 1));
+        if (std::fabs(wanted - prep.scale) < 0.01 * prep.scale) break;
+        render(wanted);
+    }
+    const int bx0 = prep.writing.x, by0 = prep.writing.y;
+    const int bx1 = bx0 + prep.writing.width;
+
+    std::vector<int> inkPerRow(static_cast<size_t>(prep.writing.height), 0);
+    for (int y = 0; y < prep.writing.height; ++y)
+        for (int x = bx0; x < bx1; ++x) inkPerRow[y] += page.raster.ink(x, by0 + y);
+    for (const auto& [top, bottom] : windowRows(inkPerRow, kWindowHeightPx))
+        prep.windows.push_back({bx0, by0 + top, prep.writing.width, bottom - top});
+    return page;
+}
+
+}  // namespace scriptal

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picture/writing_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/support/page_maker.h"
+
+namespace scriptal {
+namespace {
+
+// A grey picture of a synthetic page: ink black, paper white (or the other way round).
+GreyPicture greyPage(const Raster& page, bool lightOnDark = false) {
+    GreyPicture grey;
+    grey.width = page.width();
+    grey.height = page.height();
+    grey.luminance.resize(static_cast<size_t>(grey.width) * grey.height);
+    for (int y = 0; y < grey.height; ++y)
+        for (int x = 0; x < grey.width; ++x)
+            grey.luminance[static_cast<size_t>(y) * grey.width + x] =
+                page.ink(x, y) != lightOnDark ? 0 : 255;
+    return grey;
+}
+
+// A page scanned large: 1600 x 2200 px, lines 90 px apart, small letters `xHeight` high.
+testing::PageSpec largePage(int xHeight, int stroke) {
+    testing::PageSpec spec;
+    spec.width = 1600;
+    spec.height = 2200;
+    spec.top = 200;
+    spec.spacing = 3 * xHeight;
+    spec.xHeight = xHeight;
+    spec.stroke = stroke;
+    spec.letterPitch = xHeight + xHeight / 3;
+    spec.wordGap = xHeight;
+    spec.lines = std::vector<testing::PageLine>(
+        static_cast<size_t>((spec.height - 400) / spec.spacing), testing::PageLine{150, 1450});
+    return spec;
+}
+
+TEST(WindowRows, CutsIntoWindowsOfAboutEqualHeightAtTheWhiteBetweenLines) {
+    const struct {
+        int rows;
+        std::vector<int> white;  // rows without ink
+        std::vector<std::pair<int, int>> windows;
+    } cases[] = {
+        {300, {}, {{0, 300}}},
+        {480, {}, {{0, 480}}},
+        // 900 rows: two windows, cut at the white row nearest their even place.
+        {900, {430, 460}, {{460, 900}, {0, 460}}},
+        // 1200 rows: three windows, cuts near 800 and 400.
+        {1200, {390, 820}, {{820, 1200}, {390, 820}, {0, 390}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::vector<int> ink(static_cast<size_t>(c.rows), 50);
+        for (int y : c.white) ink[y] = 0;
+        const auto windows = windowRows(ink, 480);
+        EXPECT_EQ(windows, c.windows);
+        for (const auto& [top, bottom] : windows) EXPECT_LE(bottom - top, 480);
+    }
+    EXPECT_TRUE(windowRows({}, 480).empty());
+}
+
+TEST(WritingSize, MeasuresTheSmallLettersAndTheStrokes) {
+    for (const auto& [xHeight, stroke] : {std::pair{12, 2}, std::pair{24, 4}, std::pair{40, 6}}) {
+        SCOPED_TRACE(xHeight);
+        const Raster page = testing::makePage(largePage(xHeight, stroke));
+        const WritingSize size = measureWritingSize(page, {150, 200, 1300, 1800});
+        EXPECT_NEAR(size.xHeightPx, xHeight, 0.35 * xHeight);
+        EXPECT_NEAR(size.strokeWidthPx, stroke, 1.0);
+    }
+    EXPECT_EQ(measureWritingSize(Raster::blank(100, 100), {0, 0, 100, 100}).xHeightPx, 0);
+}
+
+TEST(WritingPage, ALargePageComesInWindowsTheMatrixHolds) {
+    const PreparedPage page = prepareWritingPage(greyPage(testing::makePage(largePage(30, 4))));
+    const PagePreparation& p = page.preparation;
+    EXPECT_FALSE(p.inverted);
+    EXPECT_GT(p.scale, 0);
+    EXPECT_LT(p.scale, 1);
+    EXPECT_NEAR(page.raster.width(), 1600 * p.scale, 1);
+    EXPECT_LE(p.writing.width, kWindowWidthPx);
+    ASSERT_GE(p.windows.size(), 2u);
+    // From the bottom up, each below the next, together the whole writing block.
+    EXPECT_EQ(p.windows.front().y + p.windows.front().height, p.writing.y + p.writing.height);
+    EXPECT_EQ(p.windows.back().y, p.writing.y);
+    for (size_t i = 0; i < p.windows.size(); ++i) {
+        const PixelBox& w = p.windows[i];
+        EXPECT_LE(w.width, kWindowWidthPx);
+        EXPECT_LE(w.height, kWindowHeightPx);
+        EXPECT_EQ(w.x, p.writing.x);
+        EXPECT_EQ(w.width, p.writing.width);
+        if (i > 0) {
+            EXPECT_EQ(p.windows[i - 1].y, w.y + w.height);
+        }
+    }
+}
+
+TEST(WritingPage, LightWritingOnADarkGroundIsTurned) {
+    const Raster written = testing::makePage(largePage(24, 3));
+    const PreparedPage dark = prepareWritingPage(greyPage(written, true));
+    const PreparedPage light = prepareWritingPage(greyPage(written));
+    EXPECT_TRUE(dark.preparation.inverted);
+    EXPECT_FALSE(light.preparation.inverted);
+    EXPECT_EQ(dark.preparation.windows, light.preparation.windows);
+    EXPECT_EQ(dark.raster.bits, light.raster.bits);
+}
+
+TEST(WritingPage, APageOfOneLevelGivesABlankPage) {
+    GreyPicture blank;
+    blank.width = 900;
+    blank.height = 1200;
+    blank.luminance.assign(900 * 1200, 200);
+    const PreparedPage page = prepareWritingPage(blank);
+    EXPECT_GT(page.raster.width(), 0);
+    ASSERT_FALSE(page.preparation.windows.empty());
+    for (const PixelBox& w : page.preparation.windows) {
+        EXPECT_LE(w.width, kWindowWidthPx);
+        EXPECT_LE(w.height, kWindowHeightPx);
+    }
+}
+
+}  // namespace
+}  // namespace scriptal

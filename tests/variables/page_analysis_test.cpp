@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "variables/page_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/page_maker.h"
+
+namespace scriptal {
+namespace {
+
+// Two pictures of writing one above the other, 640 px wide: `lower` below `upper`.
+Raster stacked(const Raster& upper, const Raster& lower) {
+    Raster page = Raster::blank(640, upper.height() + lower.height());
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < 640; ++x)
+            page.setInk(x, y,
+                        y < upper.height() ? upper.ink(x, y) : lower.ink(x, y - upper.height()));
+    return page;
+}
+
+AnalysisResult alone(const Raster& picture, double heightCm) {
+    Raster copy = picture;
+    AnalysisOptions options;
+    options.realHeightCm = heightCm;
+    NullFeedback nothing;
+    return runAnalysis(copy, options, nothing);
+}
+
+TEST(PageAnalysis, APageOfOneWholeWindowIsAnalysedAsItIs) {
+    const Raster page = testing::makePage({});
+    PagePreparation preparation;
+    preparation.windows = {{0, 0, 640, 480}};
+    Raster copy = page;
+    NullFeedback nothing;
+    const AnalysisResult whole = analysePreparedPage(copy, preparation, AnalysisOptions{}, nothing);
+    const AnalysisResult direct = alone(page, AnalysisOptions{}.realHeightCm);
+    ASSERT_EQ(direct.outcome, AnalysisOutcome::Report);
+    EXPECT_EQ(whole.outcome, direct.outcome);
+    EXPECT_EQ(whole.record.lineCount, direct.record.lineCount);
+    EXPECT_EQ(whole.variables.table.byClass, direct.variables.table.byClass);
+    EXPECT_EQ(whole.state.meanDirectionDegrees, direct.state.meanDirectionDegrees);
+}
+
+// The measurements of every window count into one table: a page of two windows gives the
+// counts, lines and direction of its two halves analysed alone, and the ink bounds of both.
+TEST(PageAnalysis, TheWindowsCountIntoOneTable) {
+    testing::PageSpec upperSpec, lowerSpec;
+    upperSpec.slope = -0.02;  // rising
+    lowerSpec.seed = 7;
+    lowerSpec.lines.resize(6);
+    const Raster upper = testing::makePage(upperSpec), lower = testing::makePage(lowerSpec);
+    PagePreparation preparation;
+    preparation.writing = {0, 0, 640, 960};
+    preparation.windows = {{0, 480, 640, 480}, {0, 0, 640, 480}};
+    Raster page = stacked(upper, lower);
+    AnalysisOptions options;
+    options.realHeightCm = 20;  // 10 cm each half
+    NullFeedback nothing;
+    const AnalysisResult merged = analysePreparedPage(page, preparation, options, nothing);
+    const AnalysisResult below = alone(lower, 10), above = alone(upper, 10);
+    ASSERT_EQ(below.outcome, AnalysisOutcome::Report);
+    ASSERT_EQ(above.outcome, AnalysisOutcome::Report);
+    ASSERT_EQ(merged.outcome, AnalysisOutcome::Report);
+
+    const int lines = below.record.lineCount + above.record.lineCount;
+    EXPECT_EQ(merged.record.lineCount, lines);
+    for (int v = 1; v <= kVariables; ++v) {
+        SCOPED_TRACE(v);
+        const int n =
+            below.variables.table.measurementCount[v] + above.variables.table.measurementCount[v];
+        EXPECT_EQ(merged.variables.table.measurementCount[v], n);
+        for (int c = 1; c <= kClasses; ++c) {
+            const int count = below.record.classCounts[v][c] + above.record.classCounts[v][c];
+            EXPECT_EQ(merged.record.classCounts[v][c], count);
+            EXPECT_EQ(merged.variables.table.byClass[v][c], n == 0 ? 0 : 100 * count / n);
+        }
+    }
+    const double direction = (below.state.meanDirectionDegrees * below.record.lineCount +
+                              above.state.meanDirectionDegrees * above.record.lineCount) /
+                             lines;
+    EXPECT_NEAR(merged.state.meanDirectionDegrees, direction, 0.006);
+    EXPECT_EQ(merged.state.firstInkRow, above.state.firstInkRow);
+    EXPECT_EQ(merged.state.lastInkRow, below.state.lastInkRow + 480);
+    // The lowest lines' margins come first, those of the window below.
+    EXPECT_EQ(merged.variables.leftMarginColumns[1], below.variables.leftMarginColumns[1]);
+    EXPECT_EQ(merged.record.passes.size(), below.record.passes.size() + above.record.passes.size());
+}
+
+// The page tests are the page's: a window of a few words is not refused on its own ink, and a
+// page that fails them is refused as a whole, with its own values.
+TEST(PageAnalysis, ThePageTestsAreThoseOfThePageAsAWhole) {
+    testing::PageSpec fewWords;  // a word at the left of one line, one at the right of the next
+    fewWords.height = 120;
+    fewWords.lines = {testing::PageLine{40, 110}, testing::PageLine{530, 600}};
+    testing::PageSpec full;
+    full.top = 20;
+    full.spacing = 38;
+    full.lines.resize(12);
+    const Raster upper = testing::makePage(fewWords), lower = testing::makePage(full);
+    ASSERT_EQ(alone(upper, 3).outcome, AnalysisOutcome::Rejected);
+    PagePreparation preparation;
+    preparation.writing = {0, 0, 640, 600};
+    preparation.windows = {{0, 120, 640, 480}, {0, 0, 640, 120}};
+    Raster page = stacked(upper, lower);
+    NullFeedback nothing;
+    const AnalysisResult merged =
+        analysePreparedPage(page, preparation, AnalysisOptions{}, nothing);
+    EXPECT_EQ(merged.outcome, AnalysisOutcome::Report);
+    EXPECT_GT(merged.record.lineCount, alone(lower, 10).record.lineCount);
+
+    Raster blank = Raster::blank(640, 600);
+    for (int x = 100; x < 110; ++x) blank.setInk(x, 500, true);
+    const AnalysisResult refused =
+        analysePreparedPage(blank, preparation, AnalysisOptions{}, nothing);
+    EXPECT_EQ(refused.outcome, AnalysisOutcome::Rejected);
+    ASSERT_TRUE(pageRefusal(refused.state));
+    EXPECT_EQ(refused.state.firstInkRow, 501);
+}
+
+}  // namespace
+}  // namespace scriptal

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "variables/page_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "variables/margins.h"
+
+namespace scriptal {
+namespace {
+
+// The drawing of a window's run, moved to the window's place on the page.
+class WindowFeedback final : public AnalysisFeedback {
+  public:
+    WindowFeedback(AnalysisFeedback& page, const PixelBox& window) : page_(page), at_(window) {}
+    void showPicture() override { page_.showPicture(); }
+    void repaintPicture() override { page_.repaintPicture(); }
+    void progress(AnalysisStage stage) override { page_.progress(stage); }
+    void progressOff() override { page_.progressOff(); }
+    bool stopRequested() override { return page_.stopRequested(); }
+    void drawOnPicture() override { page_.drawOnPicture(); }
+    void selectColour(int index) override { page_.selectColour(index); }
+    void point(int x, int y) override { page_.point(x + at_.x, y + at_.y); }
+    void line(int x1, int y1, int x2, int y2) override {
+        page_.line(x1 + at_.x, y1 + at_.y, x2 + at_.x, y2 + at_.y);
+    }
+    void rectangle(int x1, int y1, int x2, int y2) override {
+        page_.rectangle(x1 + at_.x, y1 + at_.y, x2 + at_.x, y2 + at_.y);
+    }
+    // The page shows the cleaned window once the window's run has written it back.
+    void pageCleaned(const Raster&) override { cleaned_ = true; }
+    bool followsEachPixel() const override { return page_.followsEachPixel(); }
+    bool cleaned() const { return cleaned_; }
+
+  private:
+    AnalysisFeedback& page_;
+    PixelBox at_;
+    bool cleaned_ = false;
+};
+
+Raster windowOf(const Raster& page, const PixelBox& box) {
+    Raster window = Raster::blank(box.width, box.height);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            if (page.ink(box.x + x, box.y + y)) window.setInk(x, y, true);
+    return window;
+}
+
+void putBack(Raster& page, const Raster& window, const PixelBox& box) {
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x) page.setInk(box.x + x, box.y + y, window.ink(x, y));
+}
+
+// How far a run went, for the choice of the run that stands for a page without a report.
+int progressOf(const AnalysisResult& run) {
+    if (run.outcome == AnalysisOutcome::Report) return 3;
+    if (run.record.lineLoopStarted) return 2;
+    return run.outcome == AnalysisOutcome::Rejected ? 1 : 0;
+}
+
+// The page tests' measures of the whole prepared page, over its writing block, as the
+// digitization takes them of a picture: the ink's bounds (columns and rows from 1), its density
+// over their box, and the most ink runs of a row.
+AnalysisState pageInk(const Raster& page, const PixelBox& block) {
+    AnalysisState state;
+    state.firstInkColumn = state.firstInkRow = std::numeric_limits<int>::max();
+    state.lastInkColumn = state.lastInkRow = 0;
+    int64_t ink = 0;
+    for (int y = block.y; y < block.y + block.height; ++y)
+        for (int x = block.x; x < block.x + block.width; ++x) {
+            if (!page.ink(x, y)) continue;
+            ++ink;
+            state.firstInkColumn = std::min(state.firstInkColumn, x + 1);
+            state.lastInkColumn = std::max(state.lastInkColumn, x + 1);
+            state.firstInkRow = std::min(state.firstInkRow, y + 1);
+            state.lastInkRow = std::max(state.lastInkRow, y + 1);
+        }
+    state.pageMostInkRunsPerRow = mostInkRunsPerRow(page, block);
+    if (ink == 0) {
+        state.firstInkColumn = state.firstInkRow = 0;
+        return state;
+    }
+    state.inkDensity =
+        static_cast<double>(ink) / (static_cast<double>(state.lastInkRow - state.firstInkRow + 1) *
+                                    (state.lastInkColumn - state.firstInkColumn + 1));
+    return state;
+}
+
+}  // namespace
+
+AnalysisResult mergeRuns(const std::vector<RunPart>& parts, const AnalysisOptions& options) {
+    AnalysisResult merged;
+    merged.options = options;
+    const RunPart* lead = nullptr;  // the reported part with most lines, else the furthest
+    for (const RunPart& part : parts) {
+        if (!lead || progressOf(*part.run) > progressOf(*lead->run) ||
+            (progressOf(*part.run) == progressOf(*lead->run) &&
+             part.run->record.lineCount > lead->run->record.lineCount))
+            lead = &part;
+    }
+    if (!lead) return merged;
+    merged.outcome = lead->run->outcome;
+    merged.state = lead->run->state;
+    merged.variables = lead->run->variables;
+    merged.record = lead->run->record;
+    if (lead->run->outcome != AnalysisOutcome::Report) {
+        merged.state.firstInkColumn += lead->columnOffset;
+        merged.state.lastInkColumn += lead->columnOffset;
+        merged.state.firstInkRow += lead->rowOffset;
+        merged.state.lastInkRow += lead->rowOffset;
+        return merged;
+    }
+
+    AnalysisState& state = merged.state;
+    VariableState& vars = merged.variables;
+    RunRecord& record = merged.record;
+    vars.table.clear();
+    vars.leftMarginColumns = {};
+    vars.rightMarginColumns = {};
+    record.classCounts = {};
+    record.passes.clear();
+    record.lineCount = 0;
+    record.pageMostInkRunsAfterScan = 0;
+    state.firstInkColumn = state.firstInkRow = std::numeric_limits<int>::max();
+    state.lastInkColumn = state.lastInkRow = std::numeric_limits<int>::min();
+    double directionSum = 0;
+    int marginLine = 0;
+    for (const RunPart& part : parts) {
+        const AnalysisResult& run = *part.run;
+        record.pageMostInkRunsAfterScan =
+            std::max(record.pageMostInkRunsAfterScan, run.record.pageMostInkRunsAfterScan);
+        if (run.outcome != AnalysisOutcome::Report) continue;
+        const int lines = run.record.lineCount;
+        for (int v = 1; v <= kVariables; ++v) {
+            vars.table.measurementCount[v] += run.variables.table.measurementCount[v];
+            for (int c = 1; c <= kClasses; ++c)
+                record.classCounts[v][c] += run.record.classCounts[v][c];
+        }
+        for (int line = 1; line <= std::min(lines, 20) && marginLine < 20; ++line) {
+            ++marginLine;
+            const int l = run.variables.leftMarginColumns[line];
+            const int r = run.variables.rightMarginColumns[line];
+            vars.leftMarginColumns[marginLine] = l == 0 ? 0 : l + part.columnOffset;
+            vars.rightMarginColumns[marginLine] = r == 0 ? 0 : r + part.columnOffset;
+        }
+        for (LinePass pass : run.record.passes) {
+            pass.number += record.lineCount;
+            const double shift =
+                part.rowOffset - pass.baseLine.slopeRowsPerColumn * part.columnOffset;
+            pass.baseLine.rowAtColumn0 += shift;
+            pass.upperFrontAtColumn0 += shift;
+            record.passes.push_back(pass);
+        }
+        record.lineCount += lines;
+        directionSum += run.state.meanDirectionDegrees * lines;
+        state.firstInkColumn =
+            std::min(state.firstInkColumn, run.state.firstInkColumn + part.columnOffset);
+        state.lastInkColumn =
+            std::max(state.lastInkColumn, run.state.lastInkColumn + part.columnOffset);
+        state.firstInkRow = std::min(state.firstInkRow, run.state.firstInkRow + part.rowOffset);
+        state.lastInkRow = std::max(state.lastInkRow, run.state.lastInkRow + part.rowOffset);
+    }
+    state.meanDirectionDegrees =
+        std::nearbyint(directionSum / std::max(record.lineCount, 1) * 100) / 100;
+    vars.leftMarginShape = 0;
+    vars.rightMarginRegular = true;
+    if (record.lineCount > 1) judgeMargins(vars, record.lineCount);
+    vars.table.byClass = record.classCounts;
+    vars.table.toPercentages();
+    return merged;
+}
+
+AnalysisResult analysePreparedPage(Raster& page, const PagePreparation& preparation,
+                                   const AnalysisOptions& options, AnalysisFeedback& feedback) {
+    const std::vector<PixelBox>& windows = preparation.windows;
+    if (windows.empty() ||
+        (windows.size() == 1 && windows[0] == PixelBox{0, 0, page.width(), page.height()}))
+        return runAnalysis(page, options, feedback);
+
+    // The page tests are the page's: a window of a few short lines is no picture to refuse.
+    AnalysisResult whole;
+    whole.options = options;
+    whole.state = pageInk(page, preparation.writing);
+    whole.record.pageMostInkRunsAfterScan = whole.state.pageMostInkRunsPerRow;
+    if (pageRefusal(whole.state)) {
+        whole.outcome = AnalysisOutcome::Rejected;
+        return whole;
+    }
+
+    std::vector<AnalysisResult> runs;
+    runs.reserve(windows.size());
+    for (const PixelBox& box : windows) {
+        Raster window = windowOf(page, box);
+        AnalysisOptions own = options;
+        own.pageTestsPassed = true;
+        // The real height of the window's rows: millimetres stay millimetres.
+        own.realHeightCm = options.realHeightCm * box.height / page.height();
+        WindowFeedback moved(feedback, box);
+        runs.push_back(runAnalysis(window, own, moved));
+        if (moved.cleaned()) {
+            putBack(page, window, box);
+            feedback.pageCleaned(page);
+        }
+        if (runs.back().outcome == AnalysisOutcome::Stopped) return runs.back();
+    }
+    std::vector<RunPart> parts;
+    for (size_t i = 0; i < runs.size(); ++i)
+        parts.push_back({&runs[i], windows[i].x, windows[i].y});
+    return mergeRuns(parts, options);
+}
+
+}  // namespace scriptal
