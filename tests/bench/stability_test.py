@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""scriptal_rescan as its users run it.
+"""bench/stability.py and scriptal_rescan as their users run them, on the committed pages.
 
 Usage: stability_test.py SOURCE_DIR TOOL RESCAN_TOOL"""
+import importlib.util
 import json
 import os
 import struct
@@ -14,7 +15,12 @@ import zlib
 
 SOURCE, TOOL, RESCAN = sys.argv[1:4]
 DATA = os.path.join(SOURCE, "tests", "data")
+SCRIPT = os.path.join(SOURCE, "bench", "stability.py")
 VARIANT_SUFFIXES = [".half.png", ".turned.png", ".jpeg60.jpg"]
+
+spec = importlib.util.spec_from_file_location("stability", SCRIPT)
+stability = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(stability)
 
 
 def png_chunk(kind, data):
@@ -128,6 +134,97 @@ class RescanTest(unittest.TestCase):
         self.assertEqual(run.returncode, 1)
         self.assertIn(f"cannot read {source}", run.stderr)
         self.assertFalse(os.path.exists(out))
+
+
+class FiguresTest(unittest.TestCase):
+    def test_writer_is_the_name_without_a_page_number(self):
+        cases = [("d/TestamentsDePoilus_will_AN_0008-2.jpg", "TestamentsDePoilus_will_AN_0008"),
+                 ("page-12.tiff", "page"), ("a-b.png", "a-b"), ("2-3-4.bmp", "2-3"),
+                 ("x-.pcx", "x-"), ("plain.jpg", "plain")]
+        for path, expected in cases:
+            self.assertEqual(stability.writer(path), expected, path)
+
+    def test_a_tie_with_another_writer_is_missed(self):
+        def page(first, lines=10):
+            return {"lineCount": lines,
+                    "variables": [{"variable": v, "percentages": [first if v == 1 else 0] * 7}
+                                  for v in range(1, 21)]}
+        # A-0 is as far from A-1 as from B-0; A-1 is nearest A-0; B-0 has no other page;
+        # A-2 has too few lines to be tried, but may be nearest.
+        reported = [("A-0.jpg", page(10)), ("A-1.jpg", page(20)), ("B-0.jpg", page(0)),
+                    ("A-2.jpg", page(50, lines=4))]
+        tried, hits, chance = stability.same_writer_figure(reported)
+        self.assertEqual((tried, hits), (2, 1))
+        self.assertAlmostEqual(chance, 2 / 3)
+
+    def test_bits_per_pixel_from_the_headers(self):
+        pictures = os.path.join(DATA, "pictures")
+        cases = [("bmp1.bmp", 1), ("bmp4_os2.bmp", 4), ("bmp24.bmp", 24), ("pcx1.pcx", 1),
+                 ("pcx1x4.pcx", 4), ("pcx24.pcx", 24), ("png1.png", 1), ("png8.png", 8),
+                 ("tiff24.tif", 24), ("../photos/scan_tdp_AN_0001.jpg", None)]
+        for name, bits in cases:
+            self.assertEqual(stability.bits_per_pixel(os.path.join(pictures, name)), bits, name)
+
+    def test_the_four_figures_of_a_small_set(self):
+        with tempfile.TemporaryDirectory() as work:
+            pages = os.path.join(work, "pages")
+            os.mkdir(pages)
+            # Two writers of two pages, and one whose 1-bit page is rejected.
+            for name, committed in [("AN_0001-0.bmp", "pages/tdp_AN_0001.bmp"),
+                                    ("AN_0001-1.jpg", "photos/scan_tdp_AN_0001.jpg"),
+                                    ("AD78_0045-0.bmp", "pages/tdp_AD78_0045.bmp"),
+                                    ("AD78_0045-1.jpg", "photos/photo_tdp_AD78_0045.jpg"),
+                                    ("AN_0056-0.pcx", "pages/tdp_AN_0056.pcx"),
+                                    ("README.md", "pages/README.md")]:
+                os.symlink(os.path.join(DATA, committed), os.path.join(pages, name))
+            temporary = os.path.join(work, "tmp")
+            os.mkdir(temporary)
+            figures_file = os.path.join(work, "figures.json")
+            command = [sys.executable, SCRIPT, TOOL, pages, "--one-bit",
+                       os.path.join(DATA, "pages"), "--baseline", TOOL, "--rescan-tool", RESCAN,
+                       "--jobs", "2"]
+            run = subprocess.run(command + ["--json", figures_file], capture_output=True,
+                                 text=True, env=dict(os.environ, TMPDIR=temporary))
+            self.assertEqual(run.returncode, 0, run.stderr)
+            lines = run.stdout.splitlines()
+            self.assertEqual([line.split(":")[0] for line in lines],
+                             ["reported", "same writer nearest", "rescan outcome kept",
+                              "1-bit unchanged"], run.stdout)
+            self.assertEqual(os.listdir(temporary), [], "the variants' folder is removed")
+
+            with open(figures_file, encoding="utf-8") as file:
+                figures = json.load(file)
+            self.assertEqual((figures["pages"], figures["reported"]), (5, 4))
+            self.assertEqual(figures["sameWriter"]["pages"], 4)
+            rescan = figures["rescan"]
+            self.assertEqual((rescan["variants"], rescan["pagesNotMade"]), (12, 0))
+            self.assertIsNotNone(rescan["meanL1PerVariable"])
+            one_bit = figures["oneBit"]
+            self.assertGreater(one_bit["pictures"], 0)
+            self.assertEqual(one_bit["identical"], one_bit["pictures"], "the same tool twice")
+
+            run = subprocess.run(command + ["--markdown"], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            table = run.stdout.splitlines()
+            self.assertEqual(len(table), 3, run.stdout)
+            self.assertTrue(all(row.startswith("|") and row.endswith("|") for row in table))
+            self.assertEqual(table[0].count("|"), table[2].count("|"))
+
+    def test_a_missing_rescan_tool_is_named(self):
+        run = subprocess.run([sys.executable, SCRIPT, TOOL, os.path.join(DATA, "pages"),
+                              "--rescan-tool", os.path.join(DATA, "missing")],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("no scriptal_rescan at", run.stderr)
+
+    def test_a_name_with_a_line_break_is_refused(self):
+        with tempfile.TemporaryDirectory() as pages:
+            os.symlink(os.path.join(DATA, "pages", "tdp_AN_0001.bmp"),
+                       os.path.join(pages, "two\nlines.bmp"))
+            run = subprocess.run([sys.executable, SCRIPT, TOOL, pages, "--rescan-tool", RESCAN],
+                                 capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("holds a line break", run.stderr)
 
 
 if __name__ == "__main__":
