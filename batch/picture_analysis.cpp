@@ -137,6 +137,7 @@ std::string describeRun(const RunAccount& a) {
     json["options"] = optionsObject(a.options);
     if (result.outcome == PictureOutcome::Unreadable) {
         json["message"] = utf8Text(result.message);
+        if (!result.reason.empty()) json["reason"] = utf8Text(result.reason);
         return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
     }
     const Manuscript& manuscript = a.manuscript;
@@ -294,9 +295,11 @@ std::string csvHeader() {
 }
 
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message, PictureResolution* resolution) {
+                                      std::string& message, PictureResolution* resolution,
+                                      std::string* reason) {
     LoadedPicture loaded = readPictureFile(files, path, PictureSize::FitToPage);
     if (resolution) *resolution = loaded.resolution;
+    if (reason) *reason = unreadableReasonText(loaded, french);
     if (!loaded.raster) {
         const bool missing = loaded.failure == PictureLoadFailure::Missing;
         // Copies: a reference to a member would bring the whole catalogue into the tool.
@@ -350,8 +353,8 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
     LocalFiles files;
     Manuscript manuscript;
     manuscript.name = result.name;
-    auto raster =
-        loadPictureFile(files, path, options.french, result.message, &manuscript.resolution);
+    auto raster = loadPictureFile(files, path, options.french, result.message,
+                                  &manuscript.resolution, &result.reason);
     AnalysisResult run;
     HeightSource& source = result.heightSource;
     source = options.height ? HeightSource::Option : HeightSource::Default;

@@ -50,7 +50,8 @@ struct PictureResult {
     std::string name;     // the file name without its directory, Windows-1252
     ReportLines lines;    // the report, Windows-1252, for Report
     std::string message;  // Windows-1252, for every other outcome
-    std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps
+    std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps; why
+                          // Unreadable, when known
     HeightSource heightSource = HeightSource::Default;
     std::string json;      // UTF-8, one line ended by LF, with OutputFormat::Json
     std::string csvRow;    // UTF-8, one row ended by LF, with OutputFormat::Csv
@@ -69,11 +70,12 @@ PictureResult unreadablePicture(const std::string& path, const std::string& mess
                                 const PictureOptions& options);
 
 // Reads a picture as the desktop's Load does: reduced to fit the page when larger, then made
-// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, and `resolution`,
-// when given, to the one the file states.
+// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, `reason`, when given,
+// to why the file is unreadable (unreadableReasonText), and `resolution`, when given, to the one
+// the file states.
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message,
-                                      PictureResolution* resolution = nullptr);
+                                      std::string& message, PictureResolution* resolution = nullptr,
+                                      std::string* reason = nullptr);
 
 // Analyses one picture file. `heights`, when given, is only read (for the height of a file
 // without --height); it is never written.

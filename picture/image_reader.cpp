@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "picture/picture_decoder.h"
 
@@ -19,19 +21,56 @@ namespace {
 constexpr int kReaderAllocationLimitMb = 512;
 
 // Qt's messages while this thread reads a picture (a broken colour profile, corrupt data) are
-// dropped: a file that cannot be read is reported once as unreadable, and a warning about one
-// that can says nothing to the user. Other messages go to the handler that was in place.
-thread_local bool tReadingPicture = false;
+// kept for that picture and never printed: a file that cannot be read is reported once as
+// unreadable, and a warning about one that can says nothing to the user. Other messages go to
+// the handler that was in place.
+struct ReaderMessages {
+    std::string first;     // printable ASCII, at most kLongestLibraryMessage bytes
+    bool damaged = false;  // the JPEG reader said its data is corrupt or ends early
+};
+thread_local ReaderMessages* tReaderMessages = nullptr;
 QtMessageHandler gPreviousHandler = nullptr;
 
-void quietWhileReading(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (tReadingPicture && type != QtFatalMsg) return;
+constexpr size_t kLongestLibraryMessage = 200;
+
+// A library's text as it may stand in a reason: printable ASCII, control bytes and others as
+// "?", so that no byte of the file reaches a terminal raw.
+std::string printable(const QString& text) {
+    std::string out;
+    for (const QChar c : text.trimmed()) {
+        if (out.size() == kLongestLibraryMessage) break;
+        out += c.unicode() >= 0x20 && c.unicode() < 0x7f ? static_cast<char>(c.unicode()) : '?';
+    }
+    return out;
+}
+
+// libjpeg's warnings of lost data; its warning of extraneous bytes before a marker is not one,
+// many cameras' files that decode whole give it.
+bool saysJpegDamage(const QString& text) {
+    return text.startsWith("Premature end of JPEG file") ||
+           (text.startsWith("Corrupt JPEG data") && !text.contains("extraneous bytes"));
+}
+
+void keepWhileReading(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (tReaderMessages && type != QtFatalMsg) {
+        ReaderMessages& kept = *tReaderMessages;
+        if (kept.first.empty()) kept.first = printable(text);
+        const bool jpeg =
+            context.category && std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0;
+        kept.damaged = kept.damaged || (jpeg && saysJpegDamage(text));
+        return;
+    }
     gPreviousHandler(type, context, text);
 }
 
 struct ReadingPicture {
-    ReadingPicture() { tReadingPicture = true; }
-    ~ReadingPicture() { tReadingPicture = false; }
+    explicit ReadingPicture(ReaderMessages& messages) {
+        static std::once_flag installed;
+        std::call_once(installed,
+                       [] { gPreviousHandler = qInstallMessageHandler(keepWhileReading); });
+        tReaderMessages = &messages;
+    }
+    ~ReadingPicture() { tReaderMessages = nullptr; }
 };
 
 bool startsWith(std::span<const uint8_t> bytes, const char* magic, size_t at = 0) {
@@ -75,8 +114,74 @@ bool pngChunksFit(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
-                                                 DecodeError& error) {
+namespace {
+
+bool tooLarge(int64_t width, int64_t height) {
+    return width > kMaxPictureSide || height > kMaxPictureSide ||
+           width * height > kMaxPicturePixels;
+}
+
+// A GIF's logical screen, px, which Qt's reader decodes whole whatever its frames' sizes.
+ClaimedSize gifScreen(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 10) return {};
+    return {bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8};
+}
+
+}  // namespace
+
+int jpegScanCount(std::span<const uint8_t> bytes) {
+    if (imageReaderFormat(bytes) == nullptr || std::strcmp(imageReaderFormat(bytes), "jpeg") != 0)
+        return 0;
+    const size_t n = bytes.size();
+    const auto isRestart = [](uint8_t m) { return m >= 0xD0 && m <= 0xD7; };
+    int scans = 0;
+    size_t at = 2;  // after SOI
+    while (at + 1 < n && scans <= kMostJpegScans) {
+        if (bytes[at] != 0xFF) break;  // no marker where one belongs: the reader judges
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // a fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) break;  // EOI
+        if (marker == 0x01 || isRestart(marker)) {
+            at += 2;
+            continue;
+        }
+        if (at + 3 >= n) break;
+        at += 2 + (static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3]);
+        if (marker != 0xDA) continue;
+        ++scans;
+        // The entropy-coded data runs to the next marker other than a stuffed 0 or a restart.
+        while (at + 1 < n &&
+               !(bytes[at] == 0xFF && bytes[at + 1] != 0 && !isRestart(bytes[at + 1])))
+            ++at;
+    }
+    return scans;
+}
+
+std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes) {
+    const char* format = imageReaderFormat(bytes);
+    if (!format) return std::nullopt;
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    ReaderMessages ignored;
+    const ReadingPicture reading(ignored);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    ClaimedSize claimed = size.isValid() ? ClaimedSize{size.width(), size.height()} : ClaimedSize{};
+    if (std::strcmp(format, "gif") == 0) {
+        const ClaimedSize screen = gifScreen(bytes);
+        claimed = {std::max(claimed.width, screen.width), std::max(claimed.height, screen.height)};
+    }
+    if (claimed.width <= 0 || claimed.height <= 0) return std::nullopt;
+    return claimed;
+}
+
+std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes, DecodeError& error,
+                                                 std::string* libraryMessage) {
     const char* format = imageReaderFormat(bytes);
     if (!format) {
         error = DecodeError::BadHeader;
@@ -86,9 +191,17 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         error = DecodeError::Truncated;
         return std::nullopt;
     }
-    static std::once_flag installed;
-    std::call_once(installed, [] { gPreviousHandler = qInstallMessageHandler(quietWhileReading); });
-    const ReadingPicture reading;
+    if (jpegScanCount(bytes) > kMostJpegScans) {
+        error = DecodeError::TooManyScans;
+        return std::nullopt;
+    }
+    ReaderMessages messages;
+    const ReadingPicture reading(messages);
+    const auto fail = [&](DecodeError why) {
+        error = why;
+        if (libraryMessage) *libraryMessage = messages.first;
+        return std::nullopt;
+    };
     QImageReader::setAllocationLimit(kReaderAllocationLimitMb);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
@@ -96,30 +209,25 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(true);  // a photo taken upright is read upright
-    if (!reader.canRead()) {
-        error = DecodeError::BadHeader;
-        return std::nullopt;
+    if (!reader.canRead()) return fail(DecodeError::BadHeader);
+    // The size the header claims, when the reader knows it before decoding; of a GIF, the
+    // logical screen too, which the reader decodes whole.
+    QSize claimed = reader.size();
+    if (std::strcmp(format, "gif") == 0) {
+        const ClaimedSize screen = gifScreen(bytes);
+        claimed = claimed.expandedTo(
+            QSize(static_cast<int>(screen.width), static_cast<int>(screen.height)));
     }
-    // The size the header claims, when the reader knows it before decoding.
-    const QSize claimed = reader.size();
-    if (claimed.isValid() &&
-        (claimed.width() > kMaxPictureSide || claimed.height() > kMaxPictureSide ||
-         static_cast<int64_t>(claimed.width()) * claimed.height() > kMaxPicturePixels)) {
-        error = DecodeError::TooLarge;
-        return std::nullopt;
-    }
+    if (claimed.isValid() && tooLarge(claimed.width(), claimed.height()))
+        return fail(DecodeError::TooLarge);
     // The first frame of an animation, the first page of a multi-page file.
     const QImage image = reader.read();
-    if (image.isNull()) {
-        error = reader.error() == QImageReader::UnsupportedFormatError ? DecodeError::Unsupported
-                                                                       : DecodeError::Truncated;
-        return std::nullopt;
-    }
-    if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide ||
-        static_cast<int64_t>(image.width()) * image.height() > kMaxPicturePixels) {
-        error = DecodeError::TooLarge;
-        return std::nullopt;
-    }
+    if (image.isNull())
+        return fail(reader.error() == QImageReader::UnsupportedFormatError
+                        ? DecodeError::Unsupported
+                        : DecodeError::Truncated);
+    if (tooLarge(image.width(), image.height())) return fail(DecodeError::TooLarge);
+    if (messages.damaged) return fail(DecodeError::Damaged);
 
     GreyPicture picture;
     picture.width = image.width();

@@ -45,6 +45,7 @@ struct LoadedPicture {
     std::optional<Raster> raster;
     PictureLoadFailure failure = PictureLoadFailure::None;
     DecodeError decodeError = DecodeError::None;  // what was wrong, for Undecodable
+    std::string libraryMessage = {};  // for Undecodable, the image library's first message, if any
     PictureResolution resolution = {};  // as the file states it; a PCX file's is never read
 };
 

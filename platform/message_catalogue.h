@@ -49,6 +49,11 @@ struct MessageCatalogue {
     Bilingual inkDensityRefusal, lowInkAdvice, highInkAdvice, strokesRefusal, fewStrokesAdvice,
         manyStrokesAdvice, noTextLineFound;
 
+    // Why a picture file is unreadable, under its message: damaged or cut short, with what
+    // the image library said (%1) when it said something; a header that claims far more
+    // pixels than its file holds; a JPEG of more scans than %1.
+    Bilingual damagedPicture, pictureReaderSays, implausiblePicture, tooManyScans;
+
     // The picture dialog and the report's text-file dialog.
     Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, allPicturesFilter,
         reportFileDialogTitle, txtFilesFilter, pdfReportDialogTitle, pdfFilesFilter,
@@ -165,6 +170,13 @@ inline constexpr MessageCatalogue kMessages{
     .manyStrokesAdvice = {"Recadrez l'image sur moins de lignes d'écriture.",
                           "Crop the picture to fewer lines of writing."},
     .noTextLineFound = {"Aucune ligne d'écriture n'a été trouvée.", "No text line was found."},
+    .damagedPicture = {"L'image est endommagée ou tronquée.",
+                       "The picture is damaged or truncated."},
+    .pictureReaderSays = {"Le lecteur d'images dit : \"%1\".", "The picture reader says: \"%1\"."},
+    .implausiblePicture = {"Son en-tête annonce bien plus de pixels que le fichier n'en contient.",
+                           "Its header claims far more pixels than the file holds."},
+    .tooManyScans = {"C'est un JPEG de plus de %1 passes, trop long à décoder.",
+                     "It is a JPEG of more than %1 scans, too long to decode."},
 
     .pictureDialogTitle = {"Choix d'une image", "Choose a picture"},
     .pcxFilesFilter = {"Fichiers .PCX", "PCX files"},

@@ -6,6 +6,7 @@
 
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
+#include "report/refusal_text.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/slots_and_windows.h"
@@ -92,7 +93,9 @@ void loadIntoSlot(ShellState& state, Desktop& desktop, int chosenSlot, const std
     if (!loaded.raster) {
         slot.manuscript.name.clear();
         hideProgressNotice(state, desktop);
-        showNotice(desktop, state.text(state.messages.unreadableFile));
+        const std::string reason = unreadableReasonText(loaded, state.french);
+        showNotice(desktop, state.text(state.messages.unreadableFile) +
+                                (reason.empty() ? "" : " " + reason));
         slot.slotNumber = -1;
         return;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 
 #include "shell/image_loading.h"
 #include "shell/slots_and_windows.h"
@@ -19,6 +20,9 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
     const std::string text = writeFile("SCAN.TXT", "text");
     const std::string jpg = writeFile("SCAN.JPG", "jpeg");
     const int64_t length = static_cast<int64_t>(std::filesystem::file_size(scan));
+    // A BMP of 100 x 80 px cut after its first rows.
+    const std::string damaged =
+        writeFile("CUT.BMP", encodeBmp1(Raster::blank(100, 80)).substr(0, 200));
     struct Case {
         const char* what;
         bool french;
@@ -46,6 +50,22 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
          ""},
         {"twice the length fits", false, {scan}, 2 * length + 1, {}, 1, "SCAN.BMP"},
         {"memory, French", true, {scan}, 2 * length, {"D\xE9sol\xE9, m\xE9moire pleine."}, 1, ""},
+        {"a damaged picture",
+         false,
+         {damaged},
+         1 << 30,
+         {"Unreadable file. The picture is damaged or truncated."},
+         1,
+         ""},
+        {"a damaged picture, French",
+         true,
+         {damaged},
+         1 << 30,
+         {"Lecture impossible. L'image est endommag\xE9"
+          "e ou tronqu\xE9"
+          "e."},
+         1,
+         ""},
         {"unreadable", false, {bad}, 1 << 30, {"Unreadable file."}, 1, ""},
         {"unreadable, French", true, {bad}, 1 << 30, {"Lecture impossible."}, 1, ""},
     };
@@ -70,6 +90,22 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
             EXPECT_EQ(d.fileDialogsShown[1].fileName, c.choices[0]);
         }
     }
+}
+
+TEST_F(ShellTest, LoadCallsACutJpegUnreadableWithWhatItsReaderSaid) {
+    start();
+    std::ifstream in(std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg",
+                     std::ios::binary);
+    std::string jpeg(5000, '\0');
+    in.read(jpeg.data(), 5000);
+    load(writeFile("CUT.JPG", jpeg));  // it was analysed as a page of 49 % ink
+    ASSERT_EQ(messageTexts().size(), 1u);
+    EXPECT_EQ(messageTexts()[0].rfind("Unreadable file. The picture is damaged or truncated. "
+                                      "The picture reader says: \"",
+                                      0),
+              0u)
+        << messageTexts()[0];
+    EXPECT_FALSE(s.slot[2].loaded());
 }
 
 TEST_F(ShellTest, LoadOpensThePictureDialogAndShowsTheNotice) {
