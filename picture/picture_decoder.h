@@ -63,6 +63,12 @@ struct ClaimedSize {
     int64_t pixels() const { return width * height; }
 };
 
+// What decoding would claim of memory, bytes: the file, then a Qt image of 4 bytes a pixel and
+// the grey levels made of it.
+inline int64_t decodingBytes(const ClaimedSize& size, int64_t fileBytes) {
+    return fileBytes + 5 * size.pixels();
+}
+
 // The size the header of a BMP, a PCX or a file of imageReaderFormat claims (of a GIF the
 // logical screen's, which Qt decodes whole, when larger than the first frame); nullopt when
 // the header does not tell it.
