@@ -38,6 +38,12 @@ std::optional<ClaimedSize> claimedSize(std::span<const uint8_t> bytes) {
     return pcx;
 }
 
+bool startsAsPicture(std::span<const uint8_t> bytes) {
+    if (isBmp(bytes) || imageReaderFormat(bytes)) return true;
+    return bytes.size() >= 4 && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] <= 1 &&
+           (bytes[3] == 1 || bytes[3] == 2 || bytes[3] == 4 || bytes[3] == 8);
+}
+
 bool implausiblySmall(std::span<const uint8_t> bytes) {
     const std::optional<ClaimedSize> size = claimedSize(bytes);
     // A claim past kMaxPictureSide or kMaxPicturePixels is the readers' to refuse as TooLarge.

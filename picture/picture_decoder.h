@@ -112,6 +112,11 @@ std::optional<Raster> decodeTwoColourRaster(std::span<const uint8_t> bytes, int 
 // otherwise nullptr.
 const char* imageReaderFormat(std::span<const uint8_t> bytes);
 
+// True when a file's first bytes are those of a picture this program reads: "BM", a
+// signature of imageReaderFormat, or a PCX header (maker 10, version 0 to 5, encoding 0 or 1,
+// 1, 2, 4 or 8 bits a pixel).
+bool startsAsPicture(std::span<const uint8_t> bytes);
+
 // claimedSize of a file of imageReaderFormat, as Qt's reader tells it from the header.
 std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes);
 

@@ -36,7 +36,7 @@ struct MessageCatalogue {
     Bilingual fileMissing, overwriteQuestion, memoryFull, windowContentsLost, tooManyFiles,
         alreadyLoaded, allDataLost, wrongFileName, unreadableFile, quitQuestion, setupNotSaved,
         userGuideMissing, viewerMissing, fileNotWritten, reportCopied, analysisImpossible,
-        stopScanQuestion, heightNotRecorded, heightsFileUnreadable;
+        stopScanQuestion, heightNotRecorded, heightsFileUnreadable, pictureNotReplaced;
 
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
     // rejected, impossible, unreadable, seconds.
@@ -141,6 +141,12 @@ inline constexpr MessageCatalogue kMessages{
                           "The height could not be recorded."},
     .heightsFileUnreadable = {"Le fichier des hauteurs n'a pas pu être lu.",
                               "The heights file could not be read."},
+    // A save dialog's choice of a picture's file, which no report replaces; the dialog comes
+    // again.
+    .pictureNotReplaced = {"Ce fichier est une image : un rapport ne la remplace jamais. "
+                           "Choisissez un autre nom.",
+                           "This file is a picture: a report never replaces one. Choose "
+                           "another name."},
     .notRegularFile = {"Ce n'est pas un fichier ordinaire.", "This is not a regular file."},
     .standardOutput = {"sortie standard", "standard output"},
     .batchSummary =
