@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG, JPEG, TIFF, GIF and WebP files, read with Qt's image readers (the TIFF and WebP readers
 // come with the image formats plugins). The format is told by the file's first bytes.
+#include <png.h>
+#include <tiffio.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QtGlobal>
+
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "picture/picture_decoder.h"
 
@@ -63,11 +69,36 @@ void keepWhileReading(QtMsgType type, const QMessageLogContext& context, const Q
     gPreviousHandler(type, context, text);
 }
 
+// libtiff prints its errors and warnings on standard error unless told otherwise: they are
+// kept as Qt's are, and only those outside a picture's reading go to its former handlers.
+TIFFErrorHandler gTiffError = nullptr;
+TIFFErrorHandler gTiffWarning = nullptr;
+
+void keepTiffMessage(TIFFErrorHandler previous, const char* module, const char* format,
+                     va_list arguments) {
+    if (!tReaderMessages) {
+        if (previous) previous(module, format, arguments);
+        return;
+    }
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    if (tReaderMessages->first.empty()) tReaderMessages->first = printable(QString::fromUtf8(text));
+}
+void keepTiffError(const char* module, const char* format, va_list arguments) {
+    keepTiffMessage(gTiffError, module, format, arguments);
+}
+void keepTiffWarning(const char* module, const char* format, va_list arguments) {
+    keepTiffMessage(gTiffWarning, module, format, arguments);
+}
+
 struct ReadingPicture {
     explicit ReadingPicture(ReaderMessages& messages) {
         static std::once_flag installed;
-        std::call_once(installed,
-                       [] { gPreviousHandler = qInstallMessageHandler(keepWhileReading); });
+        std::call_once(installed, [] {
+            gPreviousHandler = qInstallMessageHandler(keepWhileReading);
+            gTiffError = TIFFSetErrorHandler(keepTiffError);
+            gTiffWarning = TIFFSetWarningHandler(keepTiffWarning);
+        });
         tReaderMessages = &messages;
     }
     ~ReadingPicture() { tReaderMessages = nullptr; }
@@ -127,6 +158,52 @@ ClaimedSize gifScreen(std::span<const uint8_t> bytes) {
     return {bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8};
 }
 
+// A PNG read through by libpng, row by row into one row's room, before Qt's reader reads it:
+// libpng prints its errors on standard error unless its reader gives it a handler, as Qt's
+// does not. What libpng says goes to `message`.
+struct PngCheck {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;  // bytes read
+    std::string message = {};
+    std::vector<png_byte> row = {};
+};
+
+void pngError(png_structp png, png_const_charp text) {
+    static_cast<PngCheck*>(png_get_error_ptr(png))->message = printable(QString::fromUtf8(text));
+    png_longjmp(png, 1);
+}
+// Its warnings come again from Qt's reader, which gives them to Qt's messages.
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep out, size_t count) {
+    PngCheck& check = *static_cast<PngCheck*>(png_get_io_ptr(png));
+    if (check.bytes.size() - check.at < count) png_error(png, "Read Error");
+    std::memcpy(out, check.bytes.data() + check.at, count);
+    check.at += count;
+}
+
+// True when libpng reads every row of the PNG and its end without an error.
+bool pngReadsWhole(PngCheck& check) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &check, pngError, pngWarning);
+    if (!png) return true;  // no memory for libpng's state: Qt's reader judges
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &check, pngRead);
+    png_read_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    check.row.resize(png_get_rowbytes(png, info));
+    const png_uint_32 height = png_get_image_height(png, info);
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, check.row.data(), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 }  // namespace
 
 int jpegScanCount(std::span<const uint8_t> bytes) {
@@ -163,6 +240,18 @@ int jpegScanCount(std::span<const uint8_t> bytes) {
 std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes) {
     const char* format = imageReaderFormat(bytes);
     if (!format) return std::nullopt;
+    // A PNG's size from its first chunk, IHDR: Qt's reader would give libpng the rest of the
+    // header, whose errors libpng prints.
+    if (std::strcmp(format, "png") == 0) {
+        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+            return std::nullopt;
+        const auto u32 = [&](size_t at) {
+            return int64_t{bytes[at]} << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
+                   bytes[at + 3];
+        };
+        if (u32(16) <= 0 || u32(20) <= 0) return std::nullopt;
+        return ClaimedSize{u32(16), u32(20)};
+    }
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -202,6 +291,17 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         if (libraryMessage) *libraryMessage = messages.first;
         return std::nullopt;
     };
+    // A PNG is read through by libpng first, as its size allows, so that Qt's reader never
+    // meets an error that libpng would print.
+    if (std::strcmp(format, "png") == 0) {
+        const std::optional<ClaimedSize> size = imageReaderClaimedSize(bytes);
+        if (size && tooLarge(size->width, size->height)) return fail(DecodeError::TooLarge);
+        PngCheck check{bytes};
+        if (!pngReadsWhole(check)) {
+            messages.first = check.message;
+            return fail(DecodeError::Damaged);
+        }
+    }
     QImageReader::setAllocationLimit(kReaderAllocationLimitMb);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));

@@ -279,6 +279,38 @@ TEST_F(BatchTool, DamagedFilesAndBombsAreUnreadableWithTheirReason) {
     }
 }
 
+// libpng and libtiff print their errors on standard error themselves: they reach only the
+// picture's own line, and nothing with -q.
+TEST_F(BatchTool, TheImageLibrariesMessagesStayInThePicturesReason) {
+    std::string png = slurp(kData + "/pictures/png24.png");
+    const size_t idat = png.find("IDAT");
+    const size_t length =
+        static_cast<uint8_t>(png[idat - 2]) << 8 | static_cast<uint8_t>(png[idat - 1]);
+    png[idat + 4 + length] ^= 0x01;  // the chunk's CRC, after its data
+    const std::string tiff = slurp(kData + "/pictures/tiff24.tif");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"CRC.PNG", png, "IDAT: CRC error"},
+        {"HEADER.TIF", std::string("II*\0\x08\0", 6), "Cannot read TIFF header"},
+        {"CUT.TIF", tiff.substr(0, 8), ""},  // libtiff: "Seek error accessing TIFF directory."
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        spit(path, c.bytes);
+        const ToolRun quiet = run({"-q", path});
+        EXPECT_EQ(quiet.status, 3);
+        EXPECT_EQ(quiet.err, "");
+        const ToolRun r = run({path});
+        EXPECT_EQ(r.err.rfind(path + ": Unreadable file.", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(BatchTool, BadFilesNeverStopTheOthers) {
     spit(dir / "BROKEN.BMP", "BM this is no picture");
     spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
