@@ -158,6 +158,39 @@ ClaimedSize gifScreen(std::span<const uint8_t> bytes) {
     return {bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8};
 }
 
+// Whether a GIF holds its first frame whole, to the end of its data's sub-blocks: Qt's reader
+// decodes a cut frame as far as it goes, and says nothing.
+bool gifFirstFrameWhole(std::span<const uint8_t> bytes) {
+    const size_t n = bytes.size();
+    const auto palette = [](uint8_t packed) {
+        return packed & 0x80 ? size_t{3} << ((packed & 7) + 1) : size_t{0};
+    };
+    // Skips a chain of sub-blocks from `at`; false when the file ends before its terminator.
+    const auto skipSubBlocks = [&](size_t& at) {
+        while (at < n) {
+            const size_t length = bytes[at++];
+            if (length == 0) return true;
+            at += length;
+        }
+        return false;
+    };
+    if (n < 13) return false;
+    size_t at = 13 + palette(bytes[10]);  // after the screen and its palette
+    while (at < n) {
+        if (bytes[at] == 0x21) {  // an extension: its label, then its sub-blocks
+            at += 2;
+            if (!skipSubBlocks(at)) return false;
+        } else if (bytes[at] == 0x2C) {  // the frame: its descriptor, palette, code size, data
+            if (at + 10 > n) return false;
+            at += 10 + palette(bytes[at + 9]) + 1;
+            return skipSubBlocks(at);
+        } else {
+            return true;  // no frame where one belongs: the reader judges
+        }
+    }
+    return false;
+}
+
 // A PNG read through by libpng, row by row into one row's room, before Qt's reader reads it:
 // libpng prints its errors on standard error unless its reader gives it a handler, as Qt's
 // does not. What libpng says goes to `message`.
@@ -302,6 +335,8 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
             return fail(DecodeError::Damaged);
         }
     }
+    if (std::strcmp(format, "gif") == 0 && !gifFirstFrameWhole(bytes))
+        return fail(DecodeError::Truncated);
     QImageReader::setAllocationLimit(kReaderAllocationLimitMb);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));

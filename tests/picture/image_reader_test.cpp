@@ -151,6 +151,9 @@ TEST(ImageReader, CallsACutOrCorruptPictureDamagedWithWhatItsReaderSaid) {
     const std::vector<uint8_t> jpeg =
         fileBytes(std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg");
     std::vector<uint8_t> png = encode(barPicture(400, 300), "png");
+    const std::string pictures = std::string(SCRIPTAL_TEST_DATA) + "/pictures/";
+    const std::vector<uint8_t> gif = fileBytes(pictures + "gif8.gif");
+    const std::vector<uint8_t> animated = fileBytes(pictures + "gif8_animated.gif");
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -160,6 +163,11 @@ TEST(ImageReader, CallsACutOrCorruptPictureDamagedWithWhatItsReaderSaid) {
         {"a JPEG's first 5,000 bytes", {jpeg.begin(), jpeg.begin() + 5000}, true},
         {"a JPEG's first 60 %", {jpeg.begin(), jpeg.begin() + jpeg.size() * 6 / 10}, true},
         {"a PNG's first half", {png.begin(), png.begin() + png.size() / 2}, false},
+        // The reader decodes a cut GIF as far as it goes, and says nothing.
+        {"a GIF's first 90 %", {gif.begin(), gif.begin() + gif.size() * 9 / 10}, false},
+        {"an animated GIF cut in its first frame",
+         {animated.begin(), animated.begin() + 80},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +178,8 @@ TEST(ImageReader, CallsACutOrCorruptPictureDamagedWithWhatItsReaderSaid) {
         EXPECT_EQ(!loaded.libraryMessage.empty(), c.saysWhy) << loaded.libraryMessage;
         for (char ch : loaded.libraryMessage) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f);
     }
-    EXPECT_TRUE(pictureFromBytes(jpeg, PictureSize::FitToPage).raster);
+    for (const std::vector<uint8_t>& whole : {jpeg, gif, animated})
+        EXPECT_TRUE(pictureFromBytes(whole, PictureSize::FitToPage).raster);
 }
 
 // A small JPEG whose frame header claims `width` x `height` px.
