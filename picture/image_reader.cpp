@@ -101,7 +101,8 @@ struct ReadingPicture {
         });
         tReaderMessages = &messages;
     }
-    ~ReadingPicture() { tReaderMessages = nullptr; }
+    ~ReadingPicture() { tReaderMessages = outer_; }
+    ReaderMessages* outer_ = tReaderMessages;  // of a reading this one is within
 };
 
 bool startsWith(std::span<const uint8_t> bytes, const char* magic, size_t at = 0) {
