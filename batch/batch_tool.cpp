@@ -400,6 +400,10 @@ A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .j
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
 keeping the relative path with "/" turned into "_".
 
+A picture is unreadable when it is damaged or truncated, when its header claims more than
+10,000 pixels for each byte of the file, when it is a JPEG of more than 300 scans, or when it
+has more than 32,767 pixels on a side or 100 million pixels.
+
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
 error; 3 a file could not be read or written (this wins over 1).
 )";

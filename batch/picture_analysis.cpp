@@ -168,6 +168,7 @@ std::string describeRun(const RunAccount& a) {
     json["options"] = optionsObject(a.options);
     if (result.outcome == PictureOutcome::Unreadable) {
         json["message"] = utf8Text(result.message);
+        if (!result.reason.empty()) json["reason"] = utf8Text(result.reason);
         return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
     }
     const Manuscript& manuscript = a.manuscript;
@@ -328,8 +329,10 @@ std::string csvHeader() {
 }
 
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message, Manuscript* details) {
+                                      std::string& message, Manuscript* details,
+                                      std::string* reason) {
     LoadedPicture loaded = readPictureFile(files, path, PictureSize::FitToPage);
+    if (reason) *reason = unreadableReasonText(loaded, french);
     if (details) {
         details->resolution = loaded.resolution;
         details->preparation = std::move(loaded.preparation);
@@ -422,7 +425,8 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
     LocalFiles files;
     Manuscript manuscript;
     manuscript.name = result.name;
-    auto raster = loadPictureFile(files, path, options.french, result.message, &manuscript);
+    auto raster =
+        loadPictureFile(files, path, options.french, result.message, &manuscript, &result.reason);
     AnalysisResult run;
     HeightSource& source = result.heightSource;
     source = options.height ? HeightSource::Option : HeightSource::Default;

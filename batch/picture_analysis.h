@@ -52,7 +52,8 @@ struct PictureResult {
     std::string name;     // the file name without its directory, Windows-1252
     ReportLines lines;    // the report, Windows-1252, for Report
     std::string message;  // Windows-1252, for every other outcome
-    std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps
+    std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps; why
+                          // Unreadable, when known
     HeightSource heightSource = HeightSource::Default;
     std::string json;      // UTF-8, one line ended by LF, with OutputFormat::Json
     std::string csvRow;    // UTF-8, one row ended by LF, with OutputFormat::Csv
@@ -77,10 +78,12 @@ PictureResult unreadablePicture(const std::string& path, const std::string& mess
                                 const PictureOptions& options);
 
 // Reads a picture as the desktop's Load does: a real page prepared for the analysis, then made
-// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, and in `details`,
-// when given, the resolution the file states, the page's preparation and its height share.
+// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, `reason`, when given,
+// to why the file is unreadable (unreadableReasonText), and in `details`, when given, the
+// resolution the file states, the page's preparation and its height share.
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message, Manuscript* details = nullptr);
+                                      std::string& message, Manuscript* details = nullptr,
+                                      std::string* reason = nullptr);
 
 // Analyses one picture file. `heights`, when given, is only read (for the height of a file
 // without --height); it is never written. A prepared page saved takes the name of

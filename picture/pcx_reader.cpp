@@ -102,7 +102,10 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
         error = code;
         return false;
     };
-    if (bytes.size() < kHeaderSize) return fail(DecodeError::Truncated);
+    // A short file is a cut PCX when empty or when it starts as one.
+    if (bytes.size() < kHeaderSize)
+        return fail(bytes.empty() || bytes[0] == 0x0A ? DecodeError::Truncated
+                                                      : DecodeError::BadHeader);
     const uint8_t* hd = bytes.data();
     const unsigned version = hd[1], encoding = hd[2], bpp = hd[3], planes = hd[65];
     layout.encoding = encoding;

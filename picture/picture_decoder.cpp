@@ -4,15 +4,67 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace scriptal {
 
-std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes, DecodeError* error) {
+namespace {
+
+bool isBmp(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
+int64_t u16(std::span<const uint8_t> b, size_t at) {
+    return b[at] | b[at + 1] << 8;
+}
+
+}  // namespace
+
+std::optional<ClaimedSize> claimedSize(std::span<const uint8_t> bytes) {
+    if (isBmp(bytes)) {
+        if (bytes.size() < 26) return std::nullopt;
+        if (u16(bytes, 14) == 12) return ClaimedSize{u16(bytes, 18), u16(bytes, 20)};
+        const auto s32 = [&](size_t at) {
+            return static_cast<int64_t>(static_cast<int32_t>(
+                static_cast<uint32_t>(u16(bytes, at) | u16(bytes, at + 2) << 16)));
+        };
+        return ClaimedSize{std::abs(s32(18)), std::abs(s32(22))};
+    }
+    if (imageReaderFormat(bytes)) return imageReaderClaimedSize(bytes);
+    if (bytes.size() < 12) return std::nullopt;
+    // PCX: the window's corners, inclusive.
+    const ClaimedSize pcx{u16(bytes, 8) - u16(bytes, 4) + 1, u16(bytes, 10) - u16(bytes, 6) + 1};
+    if (pcx.width <= 0 || pcx.height <= 0) return std::nullopt;
+    return pcx;
+}
+
+bool startsAsPicture(std::span<const uint8_t> bytes) {
+    if (isBmp(bytes) || imageReaderFormat(bytes)) return true;
+    return bytes.size() >= 4 && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] <= 1 &&
+           (bytes[3] == 1 || bytes[3] == 2 || bytes[3] == 4 || bytes[3] == 8);
+}
+
+bool implausiblySmall(std::span<const uint8_t> bytes) {
+    const std::optional<ClaimedSize> size = claimedSize(bytes);
+    // A claim past kMaxPictureSide or kMaxPicturePixels is the readers' to refuse as TooLarge.
+    return size && size->width <= kMaxPictureSide && size->height <= kMaxPictureSide &&
+           size->pixels() <= kMaxPicturePixels &&
+           size->pixels() > kMostPixelsPerFileByte * static_cast<int64_t>(bytes.size());
+}
+
+std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes, DecodeError* error,
+                                         std::string* libraryMessage) {
     DecodeError e = DecodeError::None;
-    const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-    std::optional<GreyPicture> pic = bmp                        ? decodeBmp(bytes, e)
-                                     : imageReaderFormat(bytes) ? decodeWithImageReader(bytes, e)
-                                                                : decodePcx(bytes, e);
+    std::optional<GreyPicture> pic;
+    if (libraryMessage) libraryMessage->clear();
+    if (implausiblySmall(bytes))
+        e = DecodeError::Implausible;
+    else if (isBmp(bytes))
+        pic = decodeBmp(bytes, e);
+    else if (imageReaderFormat(bytes))
+        pic = decodeWithImageReader(bytes, e, libraryMessage);
+    else
+        pic = decodePcx(bytes, e);
     if (!pic && e == DecodeError::None) e = DecodeError::BadHeader;
     if (error) *error = pic ? DecodeError::None : e;
     return pic;
@@ -20,8 +72,7 @@ std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes, DecodeE
 
 std::optional<Raster> decodeTwoColourRaster(std::span<const uint8_t> bytes, int maxWidth,
                                             int maxHeight) {
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
-        return decodeBmpRaster(bytes, maxWidth, maxHeight);
+    if (isBmp(bytes)) return decodeBmpRaster(bytes, maxWidth, maxHeight);
     if (imageReaderFormat(bytes)) return std::nullopt;
     return decodePcxRaster(bytes, maxWidth, maxHeight);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "picture/raster.h"
@@ -31,12 +32,55 @@ enum class DecodeError {
     TooLarge,
     BadRle,
     NoPalette,
-    Unsupported
+    Unsupported,
+    Damaged,       // the reader found corrupt data where the picture should be
+    Implausible,   // the header claims more pixels than a file of its length holds
+    TooManyScans,  // a JPEG of more scans than kMostJpegScans
 };
+
+// Truncated, BadRle and Damaged: the file was a picture, and lost or broke some of its bytes.
+inline bool isDamage(DecodeError error) {
+    return error == DecodeError::Truncated || error == DecodeError::BadRle ||
+           error == DecodeError::Damaged;
+}
 
 // Largest side (px) and largest area (pixels) of a picture that is decoded.
 inline constexpr int kMaxPictureSide = 32767;
 inline constexpr int64_t kMaxPicturePixels = 100'000'000;
+
+// The most pixels a header may claim for each byte of its file. Written pages blown up 6 times
+// reach 486 (1-bit PNG), a blank A4 page at 300 dpi 4,163 (LZW TIFF); a header alone, with
+// nothing of the pixels, claims hundreds of thousands (JPEG) or millions (GIF).
+inline constexpr int64_t kMostPixelsPerFileByte = 10'000;
+
+// The most scans of a JPEG file that is decoded: a progressive JPEG has about ten, while a file
+// that repeats an empty scan 100,000 times takes minutes to decode.
+inline constexpr int kMostJpegScans = 300;
+
+// The size a picture file's header claims, px, before any pixel is decoded.
+struct ClaimedSize {
+    int64_t width = 0, height = 0;
+    int64_t pixels() const { return width * height; }
+};
+
+// What decoding would claim of memory, bytes: the file, then a Qt image of 4 bytes a pixel and
+// the grey levels made of it.
+inline int64_t decodingBytes(const ClaimedSize& size, int64_t fileBytes) {
+    return fileBytes + 5 * size.pixels();
+}
+
+// The size the header of a BMP, a PCX or a file of imageReaderFormat claims (of a GIF the
+// logical screen's, which Qt decodes whole, when larger than the first frame); nullopt when
+// the header does not tell it.
+std::optional<ClaimedSize> claimedSize(std::span<const uint8_t> bytes);
+
+// True when the header claims more than kMostPixelsPerFileByte pixels a byte of the file, and
+// no more than kMaxPictureSide and kMaxPicturePixels (a larger claim is TooLarge).
+bool implausiblySmall(std::span<const uint8_t> bytes);
+
+// The scans (SOS markers) of a JPEG file, counted by its markers' lengths and up to
+// kMostJpegScans + 1; 0 for any other file.
+int jpegScanCount(std::span<const uint8_t> bytes);
 
 // Grey level of a colour: (299 R + 587 G + 114 B) / 1000, truncated.
 inline uint8_t luminanceOf(unsigned r, unsigned g, unsigned b) {
@@ -45,9 +89,11 @@ inline uint8_t luminanceOf(unsigned r, unsigned g, unsigned b) {
 
 // The format is told by the content: "BM" at the start is a BMP file; a PNG, JPEG, TIFF, GIF or
 // WebP signature is read by decodeWithImageReader; anything else is read as PCX. On failure returns
-// nullopt and sets *error; on success *error is None.
+// nullopt and sets *error, and *libraryMessage to the first message of the image library that
+// read it ("" for none); on success *error is None.
 std::optional<GreyPicture> decodePicture(std::span<const uint8_t> bytes,
-                                         DecodeError* error = nullptr);
+                                         DecodeError* error = nullptr,
+                                         std::string* libraryMessage = nullptr);
 
 // The two readers behind decodePicture; `error` is set only on failure.
 std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError& error);
@@ -66,13 +112,24 @@ std::optional<Raster> decodeTwoColourRaster(std::span<const uint8_t> bytes, int 
 // otherwise nullptr.
 const char* imageReaderFormat(std::span<const uint8_t> bytes);
 
+// True when a file's first bytes are those of a picture this program reads: "BM", a
+// signature of imageReaderFormat, or a PCX header (maker 10, version 0 to 5, encoding 0 or 1,
+// 1, 2, 4 or 8 bits a pixel).
+bool startsAsPicture(std::span<const uint8_t> bytes);
+
+// claimedSize of a file of imageReaderFormat, as Qt's reader tells it from the header.
+std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes);
+
 // A PNG, JPEG, TIFF, GIF or WebP file read with Qt's image readers, turned upright by its
 // orientation tag; of an animation or a multi-page file, the first frame or page. A picture
 // with more than kMaxPictureSide px on a side or kMaxPicturePixels pixels is TooLarge, refused
-// from its header when the header tells the size. Transparent pixels are laid on white. Qt's
-// messages about the file (corrupt data, a broken colour profile) are dropped while it is read.
-std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
-                                                 DecodeError& error);
+// from its header when the header tells the size; a JPEG of more than kMostJpegScans scans is
+// TooManyScans. Transparent pixels are laid on white. The messages of Qt and of its image
+// libraries about the file (corrupt data, a broken colour profile) are never printed: the
+// first goes to `libraryMessage`, when given, and a JPEG whose reader said its data is corrupt
+// or ends early is Damaged.
+std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes, DecodeError& error,
+                                                 std::string* libraryMessage = nullptr);
 
 // The 1-bit raster: for two-colour pictures the darker palette colour is ink and the lighter
 // paper (levels below paperLevel are ink); otherwise Otsu's threshold on the luminance histogram

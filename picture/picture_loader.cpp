@@ -34,7 +34,8 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
         loaded.raster = std::move(direct);
         return loaded;
     }
-    const std::optional<GreyPicture> grey = decodePicture(bytes, &loaded.decodeError);
+    const std::optional<GreyPicture> grey =
+        decodePicture(bytes, &loaded.decodeError, &loaded.libraryMessage);
     if (!grey) {
         loaded.failure = PictureLoadFailure::Undecodable;
         return loaded;

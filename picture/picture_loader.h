@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,7 @@ enum class PictureLoadFailure {
     Missing,      // no file at the path
     Unreadable,   // the file exists but its bytes cannot be read
     Undecodable,  // the bytes are no picture this program reads
+    NoMemory,     // decoding the picture its header claims would pass the memory given
 };
 
 // Whether a picture larger than the page is reduced to fit it (the analysis's pictures) or
@@ -46,6 +48,7 @@ struct LoadedPicture {
     std::optional<Raster> raster;
     PictureLoadFailure failure = PictureLoadFailure::None;
     DecodeError decodeError = DecodeError::None;  // what was wrong, for Undecodable
+    std::string libraryMessage = {};  // for Undecodable, the image library's first message, if any
     PictureResolution resolution = {};  // as the file states it; a PCX file's is never read
     // Of a page brought to the analysis by prepareWritingPage: how, and its windows; empty
     // windows for a picture analysed as it is.
@@ -63,9 +66,11 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
 // Reads the picture file at `path` through `files` (anything with `bool exists(path)`,
 // `std::optional<std::string> readStart(path, count)` and `readAtMost(path, maxBytes)`, such
 // as the desktop's files), then as pictureFromBytes. A file larger than its header can need,
-// or above kLargestPictureFileBytes, is Unreadable and never read whole.
+// or above kLargestPictureFileBytes, is Unreadable and never read whole. A picture whose
+// decodingBytes, as its header claims them, reach `memoryBytes` is NoMemory and not decoded.
 template <class FileSource>
-LoadedPicture readPictureFile(const FileSource& files, const std::string& path, PictureSize size) {
+LoadedPicture readPictureFile(const FileSource& files, const std::string& path, PictureSize size,
+                              int64_t memoryBytes = std::numeric_limits<int64_t>::max()) {
     if (!files.exists(path)) return {std::nullopt, PictureLoadFailure::Missing};
     const std::optional<std::string> header = files.readStart(path, kPictureHeaderBytes);
     if (!header) return {std::nullopt, PictureLoadFailure::Unreadable};
@@ -75,8 +80,15 @@ LoadedPicture readPictureFile(const FileSource& files, const std::string& path, 
         std::min(needed.value_or(kLargestPictureFileBytes), kLargestPictureFileBytes);
     const std::optional<std::string> bytes = files.readAtMost(path, limit);
     if (!bytes) return {std::nullopt, PictureLoadFailure::Unreadable};
-    return pictureFromBytes(
-        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), size);
+    const std::span<const uint8_t> content(reinterpret_cast<const uint8_t*>(bytes->data()),
+                                           bytes->size());
+    if (memoryBytes < std::numeric_limits<int64_t>::max()) {
+        const std::optional<ClaimedSize> claimed = claimedSize(content);
+        const int64_t fileBytes = static_cast<int64_t>(content.size());
+        if ((claimed ? decodingBytes(*claimed, fileBytes) : fileBytes) >= memoryBytes)
+            return {std::nullopt, PictureLoadFailure::NoMemory};
+    }
+    return pictureFromBytes(content, size);
 }
 
 }  // namespace scriptal

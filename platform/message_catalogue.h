@@ -36,7 +36,7 @@ struct MessageCatalogue {
     Bilingual fileMissing, overwriteQuestion, memoryFull, windowContentsLost, tooManyFiles,
         alreadyLoaded, allDataLost, wrongFileName, unreadableFile, quitQuestion, setupNotSaved,
         userGuideMissing, viewerMissing, fileNotWritten, reportCopied, analysisImpossible,
-        stopScanQuestion, heightNotRecorded, heightsFileUnreadable;
+        stopScanQuestion, heightNotRecorded, heightsFileUnreadable, pictureNotReplaced;
 
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
     // rejected, impossible, unreadable, seconds.
@@ -50,6 +50,11 @@ struct MessageCatalogue {
     // and the range expected (%2 to %3), then what usually helps.
     Bilingual inkDensityRefusal, lowInkAdvice, highInkAdvice, strokesRefusal, fewStrokesAdvice,
         manyStrokesAdvice, noTextLineFound;
+
+    // Why a picture file is unreadable, under its message: damaged or cut short, with what
+    // the image library said (%1) when it said something; a header that claims far more
+    // pixels than its file holds; a JPEG of more scans than %1.
+    Bilingual damagedPicture, pictureReaderSays, implausiblePicture, tooManyScans;
 
     // The picture dialog and the report's text-file dialog.
     Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, allPicturesFilter,
@@ -138,6 +143,12 @@ inline constexpr MessageCatalogue kMessages{
                           "The height could not be recorded."},
     .heightsFileUnreadable = {"Le fichier des hauteurs n'a pas pu être lu.",
                               "The heights file could not be read."},
+    // A save dialog's choice of a picture's file, which no report replaces; the dialog comes
+    // again.
+    .pictureNotReplaced = {"Ce fichier est une image : un rapport ne la remplace jamais. "
+                           "Choisissez un autre nom.",
+                           "This file is a picture: a report never replaces one. Choose "
+                           "another name."},
     .notRegularFile = {"Ce n'est pas un fichier ordinaire.", "This is not a regular file."},
     .standardOutput = {"sortie standard", "standard output"},
     .batchSummary =
@@ -169,6 +180,13 @@ inline constexpr MessageCatalogue kMessages{
     .manyStrokesAdvice = {"Recadrez l'image sur moins de lignes d'écriture.",
                           "Crop the picture to fewer lines of writing."},
     .noTextLineFound = {"Aucune ligne d'écriture n'a été trouvée.", "No text line was found."},
+    .damagedPicture = {"L'image est endommagée ou tronquée.",
+                       "The picture is damaged or truncated."},
+    .pictureReaderSays = {"Le lecteur d'images dit : \"%1\".", "The picture reader says: \"%1\"."},
+    .implausiblePicture = {"Son en-tête annonce bien plus de pixels que le fichier n'en contient.",
+                           "Its header claims far more pixels than the file holds."},
+    .tooManyScans = {"C'est un JPEG de plus de %1 passes, trop long à décoder.",
+                     "It is a JPEG of more than %1 scans, too long to decode."},
 
     .pictureDialogTitle = {"Choix d'une image", "Choose a picture"},
     .pcxFilesFilter = {"Fichiers .PCX", "PCX files"},

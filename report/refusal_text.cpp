@@ -16,6 +16,10 @@ constexpr Bilingual kStrokesRefusal = kMessages.strokesRefusal;
 constexpr Bilingual kFewStrokesAdvice = kMessages.fewStrokesAdvice;
 constexpr Bilingual kManyStrokesAdvice = kMessages.manyStrokesAdvice;
 constexpr Bilingual kNoTextLineFound = kMessages.noTextLineFound;
+constexpr Bilingual kDamagedPicture = kMessages.damagedPicture;
+constexpr Bilingual kPictureReaderSays = kMessages.pictureReaderSays;
+constexpr Bilingual kImplausiblePicture = kMessages.implausiblePicture;
+constexpr Bilingual kTooManyScans = kMessages.tooManyScans;
 
 // A number as the reader writes it: `decimals` places (none when 0), a decimal comma in French.
 std::string numberText(double x, int decimals, bool french) {
@@ -42,6 +46,22 @@ std::string filledIn(std::string text, const std::string& value, const std::stri
 }
 
 }  // namespace
+
+std::string unreadableReasonText(const LoadedPicture& picture, bool french) {
+    if (picture.failure != PictureLoadFailure::Undecodable) return "";
+    const DecodeError error = picture.decodeError;
+    if (error == DecodeError::Implausible) return inLanguage(kImplausiblePicture, french);
+    if (error == DecodeError::TooManyScans)
+        return filledIn(inLanguage(kTooManyScans, french), std::to_string(kMostJpegScans), "", "");
+    if (!isDamage(error)) return "";
+    std::string reason = inLanguage(kDamagedPicture, french);
+    if (!picture.libraryMessage.empty()) {
+        std::string says = inLanguage(kPictureReaderSays, french);
+        says.replace(says.find("%1"), 2, toCp1252(picture.libraryMessage));
+        reason += " " + says;
+    }
+    return reason;
+}
 
 std::string refusalReasonText(const AnalysisResult& run, bool french) {
     if (run.outcome == AnalysisOutcome::NoTextLine) return inLanguage(kNoTextLineFound, french);

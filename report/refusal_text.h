@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "picture/picture_loader.h"
 #include "variables/analysis_run.h"
 
 namespace scriptal {
@@ -12,5 +13,10 @@ namespace scriptal {
 // then what helps; for NoTextLine, that no text line was found. Windows-1252, in the chosen
 // language; "" for a run that gave a report or was stopped.
 std::string refusalReasonText(const AnalysisResult& run, bool french);
+
+// Why a picture file gave no raster, after "Unreadable file.": damaged or truncated (with what
+// the image library said of it), a header that claims far more pixels than the file holds, a
+// JPEG of too many scans. Windows-1252, in the chosen language; "" for any other failure.
+std::string unreadableReasonText(const LoadedPicture& picture, bool french);
 
 }  // namespace scriptal

@@ -6,6 +6,7 @@
 
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
+#include "report/refusal_text.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/slots_and_windows.h"
@@ -78,8 +79,11 @@ void loadIntoSlot(ShellState& state, Desktop& desktop, int chosenSlot, const std
     const std::string chosenFileName = fileNameOf(path);
     if (namePart(chosenFileName).empty()) return;
 
+    // The file's bytes must fit in memory before its header is read; then the picture that
+    // header claims, decoded.
+    const int64_t freeBytes = desktop.system().largestFreeBlock();
     const std::optional<int64_t> length = desktop.files().length(path);
-    if (!length || 2 * *length >= desktop.system().largestFreeBlock()) {
+    if (!length || *length >= freeBytes) {
         showNotice(desktop, state.text(state.messages.memoryFull));
         return;
     }
@@ -88,11 +92,18 @@ void loadIntoSlot(ShellState& state, Desktop& desktop, int chosenSlot, const std
     slot.manuscript.name = chosenFileName;
     enableAnalysisItem(state, desktop);
     showProgressNotice(state, desktop, state.text(state.messages.loadingNotice));
-    LoadedPicture loaded = readPictureFile(desktop.files(), path, PictureSize::FitToPage);
+    LoadedPicture loaded =
+        readPictureFile(desktop.files(), path, PictureSize::FitToPage, freeBytes);
     if (!loaded.raster) {
         slot.manuscript.name.clear();
         hideProgressNotice(state, desktop);
-        showNotice(desktop, state.text(state.messages.unreadableFile));
+        if (loaded.failure == PictureLoadFailure::NoMemory) {
+            showNotice(desktop, state.text(state.messages.memoryFull));
+        } else {
+            const std::string reason = unreadableReasonText(loaded, state.french);
+            showNotice(desktop, state.text(state.messages.unreadableFile) +
+                                    (reason.empty() ? "" : " " + reason));
+        }
         slot.slotNumber = -1;
         return;
     }

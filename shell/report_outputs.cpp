@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "designed/designed_report.h"
+#include "picture/picture_loader.h"
 #include "platform/cp1252.h"
 #include "report/report_text.h"
+#include "shell/image_loading.h"
 #include "shell/messages.h"
 #include "shell/slots_and_windows.h"
 
@@ -83,6 +87,29 @@ void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& titl
     fileName = desktop.fileDialogs().choose(form);
 }
 
+namespace {
+
+enum class Replacing { NoFile, Picture, Confirmed, Declined };
+
+// Whether a report may go to `path`: nothing there, a picture (by its first bytes or its
+// extension), which no report replaces and which is said so, or a file the user agrees to
+// replace.
+Replacing mayReplace(ShellState& state, Desktop& desktop, const std::string& path) {
+    if (!desktop.files().exists(path)) return Replacing::NoFile;
+    const std::optional<std::string> start = desktop.files().readStart(path, kPictureHeaderBytes);
+    if (hasPictureExtension(path) ||
+        (start && startsAsPicture(
+                      std::span(reinterpret_cast<const uint8_t*>(start->data()), start->size())))) {
+        showNotice(desktop, state.text(state.messages.pictureNotReplaced) + "\n" + toCp1252(path));
+        return Replacing::Picture;
+    }
+    return confirm(desktop, state.text(state.messages.overwriteQuestion) + "\n" + toCp1252(path))
+               ? Replacing::Confirmed
+               : Replacing::Declined;
+}
+
+}  // namespace
+
 std::string reportFileName(const ShellState& state, int slot) {
     return namePart(state.slot[slot].manuscript.name) + ".TXT";
 }
@@ -100,9 +127,9 @@ void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& comm
             state.reportFileDirectory.empty() ? chosen.pictureFolder : state.reportFileDirectory;
         chooseTextFile(state, desktop, title, directory, path);
         if (path.empty()) return;
-        if (desktop.files().exists(path) &&
-            !confirm(desktop, state.text(state.messages.overwriteQuestion) + "\n" + toCp1252(path)))
-            return;
+        const Replacing replacing = mayReplace(state, desktop, path);
+        if (replacing == Replacing::Declined) return;
+        if (replacing == Replacing::Picture) continue;
         const size_t sep = path.rfind(kPathSeparator);
         const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
         state.reportFileDirectory = sep == std::string::npos ? std::string() : path.substr(0, sep);
@@ -143,8 +170,14 @@ void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& co
     form.filters = {pdf ? FileFilter{state.text(state.messages.pdfFilesFilter), "*.PDF"}
                         : FileFilter{state.text(state.messages.htmlFilesFilter), "*.HTML"}};
     form.save = true;
-    const std::string path = desktop.fileDialogs().choose(form);
-    if (path.empty()) return;
+    std::string path;
+    for (;;) {
+        path = desktop.fileDialogs().choose(form);
+        if (path.empty()) return;
+        const Replacing replacing = mayReplace(state, desktop, path);
+        if (replacing == Replacing::Declined) return;
+        if (replacing != Replacing::Picture) break;
+    }
 
     desktop.dialogs().progressOn(state.text(state.messages.savingReportNotice));
     DesignedRun run;

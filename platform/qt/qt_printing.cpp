@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the print dialog, or a PDF file where no printer is installed, and the print job.
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -13,8 +15,11 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <memory>
+#include <span>
 
+#include "picture/picture_loader.h"
 #include "platform/cp1252.h"
+#include "platform/message_catalogue.h"
 #include "platform/qt/qt_desktop.h"
 
 namespace scriptal {
@@ -90,6 +95,19 @@ class QtPrintJob : public PrintJob {
     bool pageEnded_ = false;  // the next line starts a new page
 };
 
+// Whether `path` holds a picture this program reads, by its first bytes or its extension.
+bool isPictureFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return false;
+    const QString extension = QFileInfo(path).suffix().toLower();
+    for (const char* picture : kPictureExtensions)
+        if (extension == QLatin1String(picture)) return true;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray start = file.read(kPictureHeaderBytes);
+    return startsAsPicture(std::span(reinterpret_cast<const uint8_t*>(start.constData()),
+                                     static_cast<size_t>(start.size())));
+}
+
 }  // namespace
 
 std::unique_ptr<PrintJob> QtDesktop::start(const std::string& documentName, int& copies) {
@@ -105,8 +123,28 @@ std::unique_ptr<PrintJob> QtDesktop::start(const std::string& documentName, int&
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
         dialog.setDirectory(QDir::current());
         dialog.selectFile(QStringLiteral("SCRIPTAL.pdf"));
-        ModalWait wait(*this);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+        // A picture, told by its first bytes or its extension, is never replaced: said so, and
+        // the dialog comes again; any other file only after Yes.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        for (;;) {
+            {
+                ModalWait wait(*this);
+                if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                    return nullptr;
+            }
+            const QString chosen = dialog.selectedFiles().front();
+            const std::string named = "\n" + toCp1252(chosen.toStdString());
+            if (isPictureFile(chosen)) {
+                messageBox(inLanguage(kMessages.pictureNotReplaced, french_) + named,
+                           MessageKind::Notice);
+                continue;
+            }
+            if (!QFileInfo::exists(chosen)) break;
+            if (messageBox(inLanguage(kMessages.overwriteQuestion, french_) + named,
+                           MessageKind::Confirmation) != MessageAnswer::Yes)
+                return nullptr;
+            break;
+        }
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(dialog.selectedFiles().front());
     } else {

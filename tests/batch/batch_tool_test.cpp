@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/encoded_image.h"
 #include "tests/support/page_maker.h"
 
 extern char** environ;
@@ -294,12 +296,96 @@ TEST_F(BatchTool, LightWritingOnADarkGroundIsReported) {
 }
 
 TEST_F(BatchTool, ACorruptJpegGivesNoMessageButTheTools) {
-    // Cut after 60 % of its bytes, the decoder warns of a premature end and fills the rest.
+    // Cut after 60 % of its bytes, the decoder warns of a premature end and fills the rest:
+    // what it said is only in the picture's own line.
     const std::string whole = slurp(kData + "/photos/scan_tdp_AN_0001.jpg");
-    spit(dir / "CUT.JPG", whole.substr(0, whole.size() * 6 / 10));
-    const ToolRun r = run({(dir / "CUT.JPG").string()});
-    EXPECT_EQ(r.err.find("JPEG"), std::string::npos) << r.err;
+    const std::string cut = (dir / "CUT.JPG").string();
+    spit(cut, whole.substr(0, whole.size() * 6 / 10));
+    const ToolRun r = run({cut});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err.rfind(cut + ": Unreadable file. The picture is damaged or truncated.", 0), 0u)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.find("qt."), std::string::npos) << r.err;
+}
+
+TEST_F(BatchTool, DamagedFilesAndBombsAreUnreadableWithTheirReason) {
+    const std::string jpeg = slurp(kData + "/photos/scan_tdp_AN_0001.jpg");
+    const std::vector<uint8_t> screen = testing::gifScreen(9000, 9000);
+    const std::vector<uint8_t> scans =
+        testing::withScans(testing::progressiveJpeg(QImage(64, 48, QImage::Format_RGB32)), 400);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* en;
+        const char* fr;
+    } cases[] = {
+        // It was analysed: "rejected: ink covers 25.4 %".
+        {"CUT.JPG", jpeg.substr(0, 5000), "The picture is damaged or truncated.",
+         "L'image est endommag\xC3\xA9"
+         "e ou tronqu\xC3\xA9"
+         "e."},
+        // It took 324 MB.
+        {"SCREEN.GIF",
+         {screen.begin(), screen.end()},
+         "Its header claims far more pixels than the file holds.",
+         "Son en-t\xC3\xAAte annonce bien plus de pixels que le fichier n'en contient."},
+        {"SCANS.JPG",
+         {scans.begin(), scans.end()},
+         "It is a JPEG of more than 300 scans, too long to decode.",
+         "C'est un JPEG de plus de 300 passes, trop long \xC3\xA0 d\xC3\xA9\x63oder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        spit(path, c.bytes);
+        const ToolRun r = run({path});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(path + ": Unreadable file. " + c.en, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        const ToolRun fr = run({"--lang", "fr", path});
+        EXPECT_EQ(fr.err.rfind(path + ": Lecture impossible. " + c.fr, 0), 0u) << fr.err;
+        const ToolRun json = run({"--json", path});
+        EXPECT_EQ(json.status, 3);
+        const QJsonObject object =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+        EXPECT_EQ(object["outcome"].toString(), "unreadable");
+        EXPECT_TRUE(object["reason"].toString().startsWith(c.en)) << json.out;
+        EXPECT_EQ(run({"-q", path}).err, "");
+    }
+}
+
+// libpng and libtiff print their errors on standard error themselves: they reach only the
+// picture's own line, and nothing with -q.
+TEST_F(BatchTool, TheImageLibrariesMessagesStayInThePicturesReason) {
+    std::string png = slurp(kData + "/pictures/png24.png");
+    const size_t idat = png.find("IDAT");
+    const size_t length =
+        static_cast<uint8_t>(png[idat - 2]) << 8 | static_cast<uint8_t>(png[idat - 1]);
+    png[idat + 4 + length] ^= 0x01;  // the chunk's CRC, after its data
+    const std::string tiff = slurp(kData + "/pictures/tiff24.tif");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"CRC.PNG", png, "IDAT: CRC error"},
+        {"HEADER.TIF", std::string("II*\0\x08\0", 6), "Cannot read TIFF header"},
+        {"CUT.TIF", tiff.substr(0, 8), ""},  // libtiff: "Seek error accessing TIFF directory."
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        spit(path, c.bytes);
+        const ToolRun quiet = run({"-q", path});
+        EXPECT_EQ(quiet.status, 3);
+        EXPECT_EQ(quiet.err, "");
+        const ToolRun r = run({path});
+        EXPECT_EQ(r.err.rfind(path + ": Unreadable file.", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(BatchTool, BadFilesNeverStopTheOthers) {

@@ -142,6 +142,116 @@ TEST(ImageReader, RefusesBrokenAndAbsurdFilesWithoutReadingThem) {
     EXPECT_NE(error, DecodeError::None);
 }
 
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ImageReader, CallsACutOrCorruptPictureDamagedWithWhatItsReaderSaid) {
+    const std::vector<uint8_t> jpeg =
+        fileBytes(std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg");
+    std::vector<uint8_t> png = encode(barPicture(400, 300), "png");
+    const std::string pictures = std::string(SCRIPTAL_TEST_DATA) + "/pictures/";
+    const std::vector<uint8_t> gif = fileBytes(pictures + "gif8.gif");
+    const std::vector<uint8_t> animated = fileBytes(pictures + "gif8_animated.gif");
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool saysWhy;  // the image library said something of it
+    } cases[] = {
+        // The reader fills what is missing with grey and only warns.
+        {"a JPEG's first 5,000 bytes", {jpeg.begin(), jpeg.begin() + 5000}, true},
+        {"a JPEG's first 60 %", {jpeg.begin(), jpeg.begin() + jpeg.size() * 6 / 10}, true},
+        {"a PNG's first half", {png.begin(), png.begin() + png.size() / 2}, false},
+        // The reader decodes a cut GIF as far as it goes, and says nothing.
+        {"a GIF's first 90 %", {gif.begin(), gif.begin() + gif.size() * 9 / 10}, false},
+        {"an animated GIF cut in its first frame",
+         {animated.begin(), animated.begin() + 80},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadedPicture loaded = pictureFromBytes(c.bytes, PictureSize::FitToPage);
+        EXPECT_FALSE(loaded.raster);
+        EXPECT_EQ(loaded.failure, PictureLoadFailure::Undecodable);
+        EXPECT_TRUE(isDamage(loaded.decodeError));
+        EXPECT_EQ(!loaded.libraryMessage.empty(), c.saysWhy) << loaded.libraryMessage;
+        for (char ch : loaded.libraryMessage) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f);
+    }
+    for (const std::vector<uint8_t>& whole : {jpeg, gif, animated})
+        EXPECT_TRUE(pictureFromBytes(whole, PictureSize::FitToPage).raster);
+}
+
+// A small JPEG whose frame header claims `width` x `height` px.
+std::vector<uint8_t> jpegClaiming(int width, int height) {
+    std::vector<uint8_t> jpeg = encode(barPicture(64, 48), "jpeg");
+    for (size_t at = 2; at + 8 < jpeg.size(); ++at)
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0) {
+            jpeg[at + 5] = static_cast<uint8_t>(height >> 8), jpeg[at + 6] = height & 0xff;
+            jpeg[at + 7] = static_cast<uint8_t>(width >> 8), jpeg[at + 8] = width & 0xff;
+            break;
+        }
+    return jpeg;
+}
+
+TEST(ImageReader, RefusesSmallFilesThatClaimHugePictures) {
+    QImage page = barPicture(2000, 2000).convertToFormat(QImage::Format_Mono);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        DecodeError error;
+    } cases[] = {
+        // Qt decodes a GIF's whole screen, whatever its frame's size.
+        {"a GIF's screen of 9,000 x 9,000 px in 35 bytes", testing::gifScreen(9000, 9000),
+         DecodeError::Implausible},
+        {"a GIF's screen of 11,585 x 11,585 px", testing::gifScreen(11585, 11585),
+         DecodeError::TooLarge},
+        {"a JPEG of 64 x 48 px claiming 8,000 x 8,000", jpegClaiming(8000, 8000),
+         DecodeError::Implausible},
+        {"a 1-bit BMP header of 20,000 x 4,000 px",
+         [] {
+             std::vector<uint8_t> bmp =
+                 fileBytes(std::string(SCRIPTAL_TEST_DATA) + "/pictures/bmp8_rle.bmp");
+             for (int i = 0; i < 4; ++i) bmp[18 + i] = static_cast<uint8_t>(20000 >> 8 * i);
+             for (int i = 0; i < 4; ++i) bmp[22 + i] = static_cast<uint8_t>(4000 >> 8 * i);
+             return bmp;
+         }(),
+         DecodeError::Implausible},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodeError error = DecodeError::None;
+        EXPECT_FALSE(decodePicture(c.bytes, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    ASSERT_TRUE(claimedSize(testing::gifScreen(9000, 9000)));
+    EXPECT_EQ(claimedSize(testing::gifScreen(9000, 9000))->width, 9000);
+    ASSERT_TRUE(claimedSize(jpegClaiming(8000, 6000)));
+    EXPECT_EQ(claimedSize(jpegClaiming(8000, 6000))->height, 6000);
+    // A page of 2,000 x 2,000 px, nearly blank, in a 1-bit PNG of a few hundred bytes, passes.
+    const std::vector<uint8_t> png = encode(page, "png");
+    EXPECT_LT(png.size(), 4000u);
+    EXPECT_TRUE(decodePicture(png));
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 1'000'000) << "KB";
+}
+
+TEST(ImageReader, RefusesAJpegOfTooManyScansBeforeDecodingIt) {
+    const std::vector<uint8_t> progressive = testing::progressiveJpeg(barPicture(64, 48));
+    const int scans = jpegScanCount(progressive);
+    EXPECT_GT(scans, 1);
+    EXPECT_TRUE(decodePicture(progressive));
+    EXPECT_EQ(jpegScanCount(testing::withScans(progressive, 5)), scans + 5);
+    EXPECT_EQ(jpegScanCount(testing::withScans(progressive, kMostJpegScans - scans)),
+              kMostJpegScans);
+    DecodeError error = DecodeError::None;
+    const std::vector<uint8_t> many = testing::withScans(progressive, kMostJpegScans + 1 - scans);
+    EXPECT_FALSE(decodePicture(many, &error));
+    EXPECT_EQ(error, DecodeError::TooManyScans);
+    EXPECT_EQ(jpegScanCount(encode(barPicture(64, 48), "png")), 0);
+}
+
 // A sheet of 300 x 400 px with 10 dark lines, on a table of level 80, under a light that falls
 // from the left (paper 250 there, 170 on the right).
 GreyPicture photographedSheet() {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 
 #include "shell/image_loading.h"
 #include "shell/slots_and_windows.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/encoded_image.h"
 
 namespace scriptal::testing {
 namespace {
@@ -19,6 +21,14 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
     const std::string text = writeFile("SCAN.TXT", "text");
     const std::string jpg = writeFile("SCAN.JPG", "jpeg");
     const int64_t length = static_cast<int64_t>(std::filesystem::file_size(scan));
+    QImage page(2000, 2000, QImage::Format_Mono);
+    page.fill(1);
+    for (int y = 100; y < 1900; y += 40) page.setPixel(y, y, 0);
+    const std::vector<uint8_t> png = encodeImage(page, "png");
+    const std::string large = writeFile("LARGE.PNG", std::string(png.begin(), png.end()));
+    // A BMP of 100 x 80 px cut after its first rows.
+    const std::string damaged =
+        writeFile("CUT.BMP", encodeBmp1(Raster::blank(100, 80)).substr(0, 200));
     struct Case {
         const char* what;
         bool french;
@@ -37,15 +47,48 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
         {"missing file, French", true, {missing}, 1 << 30, {"Ce fichier n'existe pas !"}, 2, ""},
         {"lower-case extension", false, {lower}, 1 << 30, {}, 1, "low.bmp"},
         {"empty name part", false, {empty}, 1 << 30, {}, 1, ""},
-        {"twice the length is the free block",
+        // The file and its 100 x 80 px decoded at 5 bytes a pixel.
+        {"the decoded picture is the free block",
          false,
          {scan},
-         2 * length,
+         length + 40'000,
          {"No more memory available."},
          1,
          ""},
-        {"twice the length fits", false, {scan}, 2 * length + 1, {}, 1, "SCAN.BMP"},
-        {"memory, French", true, {scan}, 2 * length, {"D\xE9sol\xE9, m\xE9moire pleine."}, 1, ""},
+        {"the decoded picture fits", false, {scan}, length + 40'001, {}, 1, "SCAN.BMP"},
+        {"memory, French",
+         true,
+         {scan},
+         length + 40'000,
+         {"D\xE9sol\xE9, m\xE9moire pleine."},
+         1,
+         ""},
+        {"the file is the free block", false, {scan}, length, {"No more memory available."}, 1, ""},
+        // A few KB that claim 4 million pixels: their length passes, their picture does not.
+        {"a small file of a large picture",
+         false,
+         {large},
+         int64_t{10} << 20,
+         {"No more memory available."},
+         1,
+         ""},
+        {"a large picture in ample memory", false, {large}, int64_t{1} << 30, {}, 1, "LARGE.PNG"},
+        {"a damaged picture",
+         false,
+         {damaged},
+         1 << 30,
+         {"Unreadable file. The picture is damaged or truncated."},
+         1,
+         ""},
+        {"a damaged picture, French",
+         true,
+         {damaged},
+         1 << 30,
+         {"Lecture impossible. L'image est endommag\xE9"
+          "e ou tronqu\xE9"
+          "e."},
+         1,
+         ""},
         {"unreadable", false, {bad}, 1 << 30, {"Unreadable file."}, 1, ""},
         {"unreadable, French", true, {bad}, 1 << 30, {"Lecture impossible."}, 1, ""},
     };
@@ -70,6 +113,22 @@ TEST_F(ShellTest, LoadRefusesWithTheRightMessageAndAsksAgain) {
             EXPECT_EQ(d.fileDialogsShown[1].fileName, c.choices[0]);
         }
     }
+}
+
+TEST_F(ShellTest, LoadCallsACutJpegUnreadableWithWhatItsReaderSaid) {
+    start();
+    std::ifstream in(std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg",
+                     std::ios::binary);
+    std::string jpeg(5000, '\0');
+    in.read(jpeg.data(), 5000);
+    load(writeFile("CUT.JPG", jpeg));  // it was analysed as a page of 49 % ink
+    ASSERT_EQ(messageTexts().size(), 1u);
+    EXPECT_EQ(messageTexts()[0].rfind("Unreadable file. The picture is damaged or truncated. "
+                                      "The picture reader says: \"",
+                                      0),
+              0u)
+        << messageTexts()[0];
+    EXPECT_FALSE(s.slot[2].loaded());
 }
 
 TEST_F(ShellTest, LoadOpensThePictureDialogAndShowsTheNotice) {

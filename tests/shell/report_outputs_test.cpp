@@ -169,6 +169,54 @@ TEST_F(ReportOutputsTest, AnExistingFileIsReplacedWholeOnlyAfterYes) {
     EXPECT_EQ(readBytes(target), expected);
 }
 
+// Text (3), PDF (5) and HTML (6): a picture, by its extension or its first bytes, is never
+// replaced and the dialog comes again; any other file only after Yes.
+TEST_F(ReportOutputsTest, NoSaveReplacesAPictureAndEachAsksBeforeReplacingAFile) {
+    loadPage();
+    const std::string picture = pagesDir() + "/LETTRE.BMP";
+    const std::string pictureBytes = readBytes(picture);
+    const std::string disguised = (dir / "PAGE.TXT").string();  // a BMP by its bytes
+    std::ofstream(disguised, std::ios::binary) << pictureBytes;
+    const std::string other = (dir / "OLD.OUT").string();
+    const std::string old(20000, 'x');
+    for (int entry : {3, 5, 6}) {
+        for (const std::string& target : {picture, disguised}) {
+            SCOPED_TRACE(std::to_string(entry) + " " + target);
+            d.messages.clear();
+            d.fileDialogsShown.clear();
+            d.fileChoices = {target};  // then cancelled
+            output(entry);
+            EXPECT_EQ(messageTexts(),
+                      (std::vector<std::string>{"This file is a picture: a report never replaces "
+                                                "one. Choose another name.\n" +
+                                                target}));
+            EXPECT_EQ(d.fileDialogsShown.size(), 2u);  // offered again
+            EXPECT_EQ(readBytes(target), pictureBytes);
+        }
+        SCOPED_TRACE(entry);
+        std::ofstream(other, std::ios::binary) << old;
+        d.messages.clear();
+        d.fileChoices = {other};
+        output(entry);  // No by default
+        EXPECT_EQ(messageTexts(),
+                  (std::vector<std::string>{"This file exists. Overwrite ?\n" + other}));
+        EXPECT_EQ(readBytes(other), old);
+        d.messages.clear();
+        d.fileChoices = {other};
+        d.messageAnswers.push_back(MessageAnswer::Yes);
+        output(entry);
+        EXPECT_NE(readBytes(other), old);
+    }
+    s.french = true;
+    d.messages.clear();
+    d.fileChoices = {picture};
+    output(5);
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{"Ce fichier est une image : un rapport ne la remplace "
+                                        "jamais. Choisissez un autre nom.\n" +
+                                        picture}));
+}
+
 TEST_F(ReportOutputsTest, ANameWithoutBaseAsksAgainFromItsDirectory) {
     const std::string expected = loadPage();
     std::filesystem::create_directories(dir / "out");
@@ -288,6 +336,7 @@ TEST_F(ReportOutputsTest, TheDesignedReportsAreSavedUnderThePicturesName) {
         d.fileDialogsShown.clear();
         d.messages.clear();
         const std::string target = (dir / c.fileName).string();
+        std::filesystem::remove(target);  // written by the English case: replaced after a Yes
         d.fileChoices.push_back(target);
         output(c.entry);
         ASSERT_EQ(optionsDialogs().size(), 1u);

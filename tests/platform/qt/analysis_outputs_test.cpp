@@ -230,5 +230,36 @@ TEST_F(QtAnalysisTest, TheSamplePageOnScreenOnPaperAndOnTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
 }
 
+// With no printer, the PDF file of printing never replaces a picture, by its extension or its
+// first bytes: said so, and the dialog comes again; another file only after Yes.
+TEST_F(QtAnalysisTest, PrintingToAPdfFileNeverReplacesAPicture) {
+    ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty());
+    boxes.then(chooseFile(SCRIPTAL_SAMPLE));
+    menuCommand(kLoadCommand);
+    const std::string picture = readBytes(SCRIPTAL_SAMPLE);
+    const std::string photo = (dir / "photo.jpg").string();
+    const std::string page = (dir / "page.dat").string();  // a BMP by its bytes
+    const std::string old = (dir / "old.pdf").string();
+    for (const std::string& path : {photo, page}) std::ofstream(path, std::ios::binary) << picture;
+    std::ofstream(old, std::ios::binary) << "old";
+    std::string refusal, question;
+    boxes.then(chooseOutput(2));
+    boxes.then(confirmOptionsByMouse());
+    boxes.then(chooseFile(photo));
+    boxes.then(answer(QMessageBox::Ok, &refusal));
+    boxes.then(chooseFile(page));
+    boxes.then(answer(QMessageBox::Ok, &refusal));
+    boxes.then(chooseFile(old));
+    boxes.then(answer(QMessageBox::Yes, &question));
+    menuCommand(kAnalyseCommand);
+    EXPECT_TRUE(boxes.done());
+    EXPECT_EQ(refusal,
+              "This file is a picture: a report never replaces one. Choose another name.\n" + page);
+    EXPECT_EQ(question, "This file exists. Overwrite ?\n" + old);
+    EXPECT_EQ(readBytes(photo), picture);
+    EXPECT_EQ(readBytes(page), picture);
+    EXPECT_EQ(readBytes(old).substr(0, 4), "%PDF");
+}
+
 }  // namespace
 }  // namespace scriptal::testing
