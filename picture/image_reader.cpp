@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -304,6 +305,13 @@ std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes
     return claimed;
 }
 
+int jpegReduction(int width, int height) {
+    int reduction = 1;
+    while (reduction < 8 && std::min(width, height) / (2 * reduction) >= kLeastDecodedSidePx)
+        reduction *= 2;
+    return reduction;
+}
+
 std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes, DecodeError& error,
                                                  std::string* libraryMessage) {
     const char* format = imageReaderFormat(bytes);
@@ -357,6 +365,15 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     }
     if (claimed.isValid() && tooLarge(claimed.width(), claimed.height()))
         return fail(DecodeError::TooLarge);
+    // A large JPEG is decoded at 1/2, 1/4 or 1/8 by the decoder itself, for almost nothing:
+    // the preparation brings a page to at most 640 px of writing, which a picture of twice
+    // that keeps whole.
+    const int reduction = std::strcmp(format, "jpeg") == 0 && claimed.isValid()
+                              ? jpegReduction(claimed.width(), claimed.height())
+                              : 1;
+    if (reduction > 1)
+        reader.setScaledSize(QSize((claimed.width() + reduction - 1) / reduction,
+                                   (claimed.height() + reduction - 1) / reduction));
     // The first frame of an animation, the first page of a multi-page file.
     const QImage image = reader.read();
     if (image.isNull())
@@ -376,6 +393,10 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         picture.pixelsPerMetreY = image.dotsPerMeterY();
     else
         picture.pixelsPerMetreY = exifPixelsPerMetreY(bytes);
+    // The file states the resolution of its full size.
+    if (reduction > 1)
+        picture.pixelsPerMetreY =
+            static_cast<int>(std::lround(static_cast<double>(picture.pixelsPerMetreY) / reduction));
     picture.twoColour = image.format() == QImage::Format_Mono ||
                         image.format() == QImage::Format_MonoLSB ||
                         (image.format() == QImage::Format_Indexed8 && image.colorCount() == 2);

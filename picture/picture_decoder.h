@@ -131,6 +131,13 @@ std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes
 std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes, DecodeError& error,
                                                  std::string* libraryMessage = nullptr);
 
+// The shorter side, px, below which a JPEG is not decoded at a reduced size: twice the widest
+// writing a prepared page holds.
+inline constexpr int kLeastDecodedSidePx = 1200;
+// The reduction (1, 2, 4 or 8) at which a JPEG of `width` x `height` is decoded: the largest
+// that keeps its shorter side at kLeastDecodedSidePx at least.
+int jpegReduction(int width, int height);
+
 // The 1-bit raster: for two-colour pictures the darker palette colour is ink and the lighter
 // paper (levels below paperLevel are ink); otherwise Otsu's threshold on the luminance histogram
 // (ink at or below it). A grey picture of a single level is ink when that level is below 128.

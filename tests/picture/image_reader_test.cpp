@@ -322,3 +322,31 @@ TEST(PagePreparation, LeavesAnEvenScanToOtsu) {
 
 }  // namespace
 }  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// A large JPEG is decoded at a reduced size, its stated resolution reduced with it, so that
+// its real height stays; a smaller one is decoded whole.
+TEST(ImageReader, DecodesALargeJpegReducedKeepingItsRealHeight) {
+    EXPECT_EQ(jpegReduction(2000, 1100), 1);
+    EXPECT_EQ(jpegReduction(2480, 3508), 2);
+    EXPECT_EQ(jpegReduction(4800, 6000), 4);
+    EXPECT_EQ(jpegReduction(30000, 30000), 8);
+    for (const int side : {1000, 2600}) {
+        SCOPED_TRACE(side);
+        QImage page(side, side, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        page.setDotsPerMeterX(11811);  // 300 dpi
+        page.setDotsPerMeterY(11811);
+        const std::optional<GreyPicture> read = decodePicture(testing::encodeImage(page, "jpeg"));
+        ASSERT_TRUE(read);
+        const int reduction = jpegReduction(side, side);
+        EXPECT_EQ(read->width, side / reduction);
+        EXPECT_NEAR(static_cast<double>(read->height) / read->pixelsPerMetreY,
+                    static_cast<double>(side) / 11811, 0.001);
+    }
+}
+
+}  // namespace
+}  // namespace scriptal
