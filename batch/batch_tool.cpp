@@ -119,6 +119,7 @@ constexpr Bilingual kNotRegularFile = kMessages.notRegularFile;
 constexpr Bilingual kMemoryFull = kMessages.memoryFull;
 constexpr Bilingual kStandardOutput = kMessages.standardOutput;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
+constexpr Bilingual kNotRegularTarget = kMessages.notRegularTarget;
 constexpr Bilingual kBatchSummary = kMessages.batchSummary;
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
 constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
@@ -339,12 +340,21 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
 }
 
 // Writes a delivery's file, whose bytes it then lets go, and tells a failure in its messages.
+// Only -o writes in place what is no regular file (-o /dev/null): in --out-dir a link, a FIFO or
+// a device under a picture's name is left alone.
 void writeFile(Delivery& d, LocalFiles& files, const BatchOptions& o) {
-    d.written = files.replace(d.target, d.fileBytes);
+    const WriteResult result =
+        o.outDir.isEmpty()
+            ? (files.replace(d.target, d.fileBytes) ? WriteResult::Written : WriteResult::Failed)
+            : files.replaceRegular(d.target, d.fileBytes);
+    d.written = result == WriteResult::Written;
     std::string().swap(d.fileBytes);
     if (!d.written && !o.quiet)
-        d.messages += "scriptal-report: " + d.target + ": " +
-                      messageText(kFileNotWritten, o.picture.french) + "\n";
+        d.messages +=
+            "scriptal-report: " + d.target + ": " +
+            messageText(result == WriteResult::NotRegularFile ? kNotRegularTarget : kFileNotWritten,
+                        o.picture.french) +
+            "\n";
 }
 
 // Standard output, which a run stops writing at its first failure.
@@ -394,6 +404,9 @@ Output forms (--format):
 A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
 keeping the relative path with "/" turned into "_".
+
+In --out-dir only a regular file or nothing may stand under a report's name: a link, a FIFO
+or a device there fails its picture, untouched. -o writes such a file in place (-o /dev/null).
 
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
 error; 3 a file could not be read or written (this wins over 1).

@@ -49,6 +49,13 @@ class Files {
 // of the whole file system a run of many files makes (FileSystemSync).
 enum class FileSync { EachFile, Later };
 
+// What a write of a file into a folder of outputs did.
+enum class WriteResult {
+    Written,
+    Failed,
+    NotRegularFile,  // a link, a FIFO or a device stands under the name: left alone
+};
+
 // The files of the local file system. Paths are bytes, passed to the system unchanged.
 class LocalFiles : public Files {
   public:
@@ -60,10 +67,17 @@ class LocalFiles : public Files {
     std::optional<std::string> readStart(const std::string& path, int64_t count) const override;
     bool append(const std::string& path, const std::string& bytes) override;
     bool replace(const std::string& path, const std::string& bytes) override;
+    // As replace, but only a regular file or nothing may stand under the name: anything else
+    // is left alone, never opened, so that no write goes through a link nor waits on a FIFO.
+    WriteResult replaceRegular(const std::string& path, const std::string& bytes);
 
   private:
-    bool replaceThroughTemporary(const std::string& path, const std::string& directory,
-                                 const std::string& bytes);
+    // Whether what stands under a target's name that is not a regular file is written in place
+    // (replace) or left alone (replaceRegular).
+    enum class Others { WrittenInPlace, Refused };
+    WriteResult write(const std::string& path, const std::string& bytes, Others others);
+    WriteResult writeThroughTemporary(const std::string& path, const std::string& directory,
+                                      const std::string& bytes, Others others);
 
     FileSync sync_;
 };

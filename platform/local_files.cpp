@@ -138,6 +138,26 @@ bool linkAs(const std::string& self, const std::string& path) {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+// Looks at what stands under `path` before a file is renamed over it: `existed` and `target`
+// tell it. What is no regular file is written in place with `inPlace` (the result then says
+// how that went) and refused otherwise; Written means: go on with the rename.
+// The entry itself is looked at, never opened, so that a link is not followed and a FIFO does
+// not wait for a reader.
+WriteResult lookAtTarget(const std::string& path, bool inPlace, const std::string& bytes,
+                         struct stat& target, bool& existed) {
+    if (inPlace) {
+        existed = ::stat(path.c_str(), &target) == 0;
+        if (existed && !S_ISREG(target.st_mode))
+            return writeInPlace(path, bytes) ? WriteResult::Written : WriteResult::Failed;
+        return WriteResult::Written;
+    }
+    existed = ::lstat(path.c_str(), &target) == 0;
+    // A folder takes no file, as with replace.
+    if (existed && S_ISDIR(target.st_mode)) return WriteResult::Failed;
+    if (existed && !S_ISREG(target.st_mode)) return WriteResult::NotRegularFile;
+    return WriteResult::Written;
+}
+
 }  // namespace
 
 bool LocalFiles::exists(const std::string& path) const {
@@ -193,51 +213,66 @@ bool LocalFiles::append(const std::string& path, const std::string& bytes) {
 }
 
 bool LocalFiles::replace(const std::string& path, const std::string& bytes) {
+    return write(path, bytes, Others::WrittenInPlace) == WriteResult::Written;
+}
+
+WriteResult LocalFiles::replaceRegular(const std::string& path, const std::string& bytes) {
+    return write(path, bytes, Others::Refused);
+}
+
+WriteResult LocalFiles::write(const std::string& path, const std::string& bytes, Others others) {
     const fs::path parent = fs::path(path).parent_path();
     const std::string directory = parent.empty() ? std::string(".") : parent.string();
     Descriptor unnamed = openFile(directory, O_WRONLY | O_TMPFILE, 0666);
-    if (!unnamed.valid()) return replaceThroughTemporary(path, directory, bytes);
-    if (!writeAll(unnamed.get(), bytes) || !flushWritten(unnamed.get(), sync_)) return false;
+    if (!unnamed.valid()) return writeThroughTemporary(path, directory, bytes, others);
+    if (!writeAll(unnamed.get(), bytes) || !flushWritten(unnamed.get(), sync_))
+        return WriteResult::Failed;
     // Linked through its name in /proc, which needs no privilege, as AT_EMPTY_PATH would.
     const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
     // A new file is named once whole, without a look at the name first: that look would wait
     // for every other file being named in the folder meanwhile.
     if (linkAs(self, path)) {
-        if (unnamed.close()) return true;
+        if (unnamed.close()) return WriteResult::Written;
         ::unlink(path.c_str());  // a write the system could not complete: the name is let go
-        return false;
+        return WriteResult::Failed;
     }
-    if (errno != EEXIST) return replaceThroughTemporary(path, directory, bytes);
+    if (errno != EEXIST) return writeThroughTemporary(path, directory, bytes, others);
     struct stat target {};
-    const bool existed = ::stat(path.c_str(), &target) == 0;
-    if (existed && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
-    if (existed && !takeOwnerAndPermissions(unnamed.get(), target)) return false;
+    bool existed = false;
+    if (const WriteResult r =
+            lookAtTarget(path, others == Others::WrittenInPlace, bytes, target, existed);
+        r != WriteResult::Written || (existed && !S_ISREG(target.st_mode)))
+        return r;
+    if (existed && !takeOwnerAndPermissions(unnamed.get(), target)) return WriteResult::Failed;
     // A file, or a link that leads nowhere: the written file takes a temporary name beside it,
     // then the file's.
     std::string temporary;
     if (!takeTemporaryName(directory, temporary,
                            [&](const std::string& name) { return linkAs(self, name); }))
-        return false;
+        return WriteResult::Failed;
     const bool ok = unnamed.close() && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return ok ? WriteResult::Written : WriteResult::Failed;
 }
 
 // Where a file system has no unnamed files.
-bool LocalFiles::replaceThroughTemporary(const std::string& path, const std::string& directory,
-                                         const std::string& bytes) {
+WriteResult LocalFiles::writeThroughTemporary(const std::string& path, const std::string& directory,
+                                              const std::string& bytes, Others others) {
     struct stat target {};
-    const bool existed = ::stat(path.c_str(), &target) == 0;
-    if (existed && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
+    bool existed = false;
+    if (const WriteResult r =
+            lookAtTarget(path, others == Others::WrittenInPlace, bytes, target, existed);
+        r != WriteResult::Written || (existed && !S_ISREG(target.st_mode)))
+        return r;
     std::string temporary;
     Descriptor f = createTemporary(directory, temporary);
-    if (!f.valid()) return false;
+    if (!f.valid()) return WriteResult::Failed;
     bool ok = !existed || takeOwnerAndPermissions(f.get(), target);
     ok = ok && writeAll(f.get(), bytes) && flushWritten(f.get(), sync_);
     ok = f.close() && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return ok ? WriteResult::Written : WriteResult::Failed;
 }
 
 }  // namespace scriptal

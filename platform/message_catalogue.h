@@ -40,7 +40,8 @@ struct MessageCatalogue {
 
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
     // rejected, impossible, unreadable, seconds.
-    Bilingual notRegularFile, standardOutput, batchSummary;
+    // notRegularTarget: what stands under a report's name in --out-dir is no regular file.
+    Bilingual notRegularFile, notRegularTarget, standardOutput, batchSummary;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
 
@@ -137,6 +138,8 @@ inline constexpr MessageCatalogue kMessages{
     .heightsFileUnreadable = {"Le fichier des hauteurs n'a pas pu être lu.",
                               "The heights file could not be read."},
     .notRegularFile = {"Ce n'est pas un fichier ordinaire.", "This is not a regular file."},
+    .notRegularTarget = {"Ce n'est pas un fichier ordinaire : le rapport n'y est pas écrit.",
+                         "This is not a regular file: the report is not written there."},
     .standardOutput = {"sortie standard", "standard output"},
     .batchSummary =
         {"%1 images : %2 analysées, %3 refusées, %4 impossibles, %5 illisibles, en %6 s.",

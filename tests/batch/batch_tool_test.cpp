@@ -55,7 +55,9 @@ struct ToolRun {
 // Standard error without the closing summary line of a run on several pictures.
 std::string withoutSummary(const std::string& err) {
     const size_t at = err.rfind("scriptal-report: ");
-    if (at == std::string::npos || err.find(" pictures: ", at) == std::string::npos) return err;
+    if (at == std::string::npos || (err.find(" pictures: ", at) == std::string::npos &&
+                                    err.find(" images : ", at) == std::string::npos))
+        return err;
     return err.substr(0, at);
 }
 
@@ -443,6 +445,44 @@ TEST_F(BatchTool, AnOutputThatIsNoRegularFileIsWrittenInPlace) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(dir / "null"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// In --out-dir only a regular file or nothing may stand under a report's name: a link, a FIFO
+// or a device fails that picture alone, untouched and without waiting for a reader.
+TEST_F(BatchTool, AnOutputDirectoryEntryThatIsNoRegularFileFailsItsPictureAlone) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    spit(dir / "victim", "precious");
+    fs::create_symlink(dir / "victim", out / "LINK.TXT");
+    fs::create_symlink("/dev/null", out / "DEVICE.TXT");
+    ASSERT_EQ(::mkfifo((out / "FIFO.TXT").c_str(), 0600), 0);
+    std::vector<std::string> args = {"-j", "2", "--out-dir", out.string()};
+    for (const char* name : {"LINK", "FIFO", "DEVICE", "PLAIN"}) {
+        fs::copy_file(SCRIPTAL_SAMPLE, dir / (std::string(name) + ".BMP"));
+        args.push_back(dir / (std::string(name) + ".BMP"));
+    }
+    for (const char* lang : {"en", "fr"}) {
+        std::vector<std::string> withLang = args;
+        withLang.insert(withLang.begin(), {"--lang", lang});
+        const ToolRun r = run(withLang);
+        EXPECT_EQ(r.status, 3) << r.err;
+        const std::string because = lang == std::string("en")
+                                        ? ": This is not a regular file: the report is not "
+                                          "written there.\n"
+                                        : ": Ce n'est pas un fichier ordinaire : le rapport n'y "
+                                          "est pas \xC3\xA9"
+                                          "crit.\n";
+        std::string expected;
+        for (const char* name : {"LINK", "FIFO", "DEVICE"})
+            expected +=
+                "scriptal-report: " + (out / (std::string(name) + ".TXT")).string() + because;
+        EXPECT_EQ(withoutSummary(r.err), expected);
+        EXPECT_EQ(slurp(dir / "victim"), "precious");
+        EXPECT_TRUE(fs::is_symlink(out / "LINK.TXT"));
+        EXPECT_TRUE(fs::is_symlink(out / "DEVICE.TXT"));
+        EXPECT_TRUE(fs::is_fifo(out / "FIFO.TXT"));
+        EXPECT_NE(slurp(out / "PLAIN.TXT").find("PLAIN"), std::string::npos);
+    }
 }
 
 TEST_F(BatchTool, AnUnreadableHeightsFileIsToldOnce) {

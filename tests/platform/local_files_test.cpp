@@ -159,6 +159,44 @@ TEST_F(LocalFilesTest, ReplaceWritesAFifoInPlace) {
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
 }
 
+// replaceRegular writes a new file or over a regular one, and leaves anything else alone without
+// opening it: no FIFO waits for a reader, no link leads the bytes elsewhere.
+TEST_F(LocalFilesTest, ReplaceRegularLeavesAnythingButARegularFileAlone) {
+    std::ofstream(dir / "victim") << "precious";
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "victim", dir / "to-file");
+    fs::create_symlink("/dev/null", dir / "to-device");
+    fs::create_symlink(dir / "fifo", dir / "to-fifo");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    std::ofstream(dir / "regular") << "old";
+    const struct {
+        const char* name;
+        WriteResult result;
+    } cases[] = {
+        {"new", WriteResult::Written},
+        {"regular", WriteResult::Written},
+        {"fifo", WriteResult::NotRegularFile},
+        {"folder", WriteResult::Failed},
+        {"to-file", WriteResult::NotRegularFile},
+        {"to-device", WriteResult::NotRegularFile},
+        {"to-fifo", WriteResult::NotRegularFile},
+        {"dangling", WriteResult::NotRegularFile},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files.replaceRegular(dir / c.name, "report"), c.result) << c.name;
+        if (c.result == WriteResult::Written) {
+            EXPECT_EQ(slurp(dir / c.name), "report") << c.name;
+        }
+    }
+    EXPECT_EQ(slurp(dir / "victim"), "precious");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    for (const char* link : {"to-file", "to-device", "to-fifo", "dangling"})
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"dangling", "fifo", "folder", "new", "regular",
+                                                   "to-device", "to-fifo", "to-file", "victim"}));
+}
+
 TEST_F(LocalFilesTest, ConcurrentReplacesOfOneTargetAllSucceedAndReadersSeeWholeFiles) {
     const std::string path = dir / "SAME.TXT";
     const std::string a(20000, 'a'), b(30000, 'b');
