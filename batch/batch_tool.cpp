@@ -120,6 +120,7 @@ constexpr Bilingual kMemoryFull = kMessages.memoryFull;
 constexpr Bilingual kStandardOutput = kMessages.standardOutput;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
 constexpr Bilingual kNotRegularTarget = kMessages.notRegularTarget;
+constexpr Bilingual kOneDocumentOnStandardOutput = kMessages.oneDocumentOnStandardOutput;
 constexpr Bilingual kBatchSummary = kMessages.batchSummary;
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
 constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
@@ -400,6 +401,7 @@ Output forms (--format):
         locale that measures in inches).
   html  the designed report as one self-contained file (NAME.html).
   svg   the chart alone: the variables' classes and the profiles' marks (NAME.svg).
+  pdf, html and svg make one document a picture: several pictures need --out-dir.
 
 A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
@@ -568,6 +570,11 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     if (pictures.empty()) return usageError("no picture given");
     if (!o.outFile.isEmpty() && o.picture.format != OutputFormat::Csv && pictures.size() != 1)
         return usageError("-o takes exactly one picture");
+    // Documents back to back are no document: a viewer shows the last, the XML is invalid.
+    if (isDesignedFormat(o.picture.format) && !writesFiles(o) && pictures.size() > 1)
+        return usageError(
+            QString::fromStdString(messageText(kOneDocumentOnStandardOutput, o.picture.french))
+                .arg(QString(extension(o.picture.format) + 1)));
     if (writesFiles(o))
         if (const int status = refuseOverwrites(pictures, o); status != 0) return status;
     if (!o.outDir.isEmpty()) {

@@ -41,7 +41,9 @@ struct MessageCatalogue {
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
     // rejected, impossible, unreadable, seconds.
     // notRegularTarget: what stands under a report's name in --out-dir is no regular file.
-    Bilingual notRegularFile, notRegularTarget, standardOutput, batchSummary;
+    // oneDocumentOnStandardOutput: --format %1 (pdf, html, svg) of several pictures.
+    Bilingual notRegularFile, notRegularTarget, oneDocumentOnStandardOutput, standardOutput,
+        batchSummary;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
 
@@ -140,6 +142,11 @@ inline constexpr MessageCatalogue kMessages{
     .notRegularFile = {"Ce n'est pas un fichier ordinaire.", "This is not a regular file."},
     .notRegularTarget = {"Ce n'est pas un fichier ordinaire : le rapport n'y est pas écrit.",
                          "This is not a regular file: the report is not written there."},
+    .oneDocumentOnStandardOutput =
+        {"--format %1 n'écrit qu'une image sur la sortie standard : donnez --out-dir, ou -o avec "
+         "une seule image",
+         "--format %1 writes only one picture to standard output: give --out-dir, or -o with one "
+         "picture"},
     .standardOutput = {"sortie standard", "standard output"},
     .batchSummary =
         {"%1 images : %2 analysées, %3 refusées, %4 impossibles, %5 illisibles, en %6 s.",

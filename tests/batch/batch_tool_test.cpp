@@ -350,6 +350,36 @@ TEST_F(BatchTool, UsageErrors) {
     EXPECT_EQ(run({"--version"}).out.rfind("scriptal-report ", 0), 0u);
 }
 
+// Documents back to back on standard output are no document: a viewer shows the last, and the
+// SVG would be invalid XML.
+TEST_F(BatchTool, SeveralDesignedReportsOnStandardOutputAreRefused) {
+    for (const char* format : {"pdf", "html", "svg"}) {
+        for (const std::vector<std::string>& given :
+             {std::vector<std::string>{SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE},
+              std::vector<std::string>{"-o", "-", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE}}) {
+            std::vector<std::string> args = {"--format", format};
+            args.insert(args.end(), given.begin(), given.end());
+            const ToolRun r = run(args);
+            EXPECT_EQ(r.status, 2) << format;
+            EXPECT_EQ(r.out, "") << format;
+            EXPECT_EQ(r.err, "scriptal-report: --format " + std::string(format) +
+                                 " writes only one picture to standard output: give --out-dir, "
+                                 "or -o with one picture\nTry 'scriptal-report --help'.\n");
+        }
+    }
+    const ToolRun fr = run({"--lang", "fr", "--format", "svg", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE});
+    EXPECT_EQ(fr.status, 2);
+    EXPECT_EQ(fr.err.rfind("scriptal-report: --format svg n'\xC3\xA9"
+                           "crit qu'une image",
+                           0),
+              0u)
+        << fr.err;
+    // One picture is one document.
+    const ToolRun one = run({"--format", "svg", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out.rfind("<?xml", 0), 0u);
+}
+
 TEST_F(BatchTool, JsonDescribesTheRun) {
     const ToolRun r = run({"--json", SCRIPTAL_SAMPLE});
     ASSERT_EQ(r.status, 0) << r.err;
