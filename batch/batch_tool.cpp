@@ -122,6 +122,7 @@ constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
 constexpr Bilingual kNotRegularTarget = kMessages.notRegularTarget;
 constexpr Bilingual kOneDocumentOnStandardOutput = kMessages.oneDocumentOnStandardOutput;
 constexpr Bilingual kBatchSummary = kMessages.batchSummary;
+constexpr Bilingual kBatchSummaryWritten = kMessages.batchSummaryWritten;
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
 constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
 constexpr Bilingual kHeightsAssumed = kMessages.heightsAssumed;
@@ -587,18 +588,18 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     return 0;
 }
 
-// The closing line; with `heightsAssumed` pictures analysed at 5 cm, it says how many.
+// The closing line; with `heightsAssumed` pictures analysed at 5 cm, it says how many. A run
+// that writes files says how many it wrote (`filesWritten`), which a failed write leaves below
+// the pictures reported.
 std::string summaryText(const std::array<int, 4>& outcomes, int total, double seconds,
-                        int heightsAssumed, bool french) {
-    QString text = QString::fromStdString(messageText(kBatchSummary, french));
+                        int heightsAssumed, std::optional<int> filesWritten, bool french) {
+    QString text = QString::fromStdString(
+        messageText(filesWritten ? kBatchSummaryWritten : kBatchSummary, french));
     QString time = QString::number(seconds, 'f', 1);
     if (french) time.replace('.', ',');
-    text = text.arg(total)
-               .arg(outcomes[0])
-               .arg(outcomes[1])
-               .arg(outcomes[2])
-               .arg(outcomes[3])
-               .arg(time);
+    text = text.arg(total).arg(outcomes[0]);
+    if (filesWritten) text = text.arg(*filesWritten);
+    text = text.arg(outcomes[1]).arg(outcomes[2]).arg(outcomes[3]).arg(time);
     if (heightsAssumed == 1)
         text += " " + QString::fromStdString(messageText(kOneHeightAssumed, french));
     else if (heightsAssumed > 1)
@@ -744,7 +745,7 @@ int runBatchTool(int argc, char** argv) {
     std::array<int, 4> outcomes{};  // reported, rejected, impossible, unreadable
     int heightsAssumed = 0;         // pictures analysed at 5 cm for want of a known height
     int status = kAllReported;
-    bool filesWritten = false;
+    int filesWritten = 0;
     while (written < total) {
         progress.show(written + 1, total, pictures[written].path);
         Delivery r;
@@ -769,7 +770,7 @@ int runBatchTool(int argc, char** argv) {
         progress.clear();
         const bool ok = deliver(r, out, french, tableToFile ? &table : nullptr);
         if (!r.target.empty() && r.written) {
-            filesWritten = true;
+            ++filesWritten;
             outSync->fileWritten();
         }
         const PictureOutcome outcome = r.outcome;
@@ -795,18 +796,22 @@ int runBatchTool(int argc, char** argv) {
                     messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
     } else if (tableToFile && !out.failed()) {
-        filesWritten = true;
+        ++filesWritten;
     }
-    // The files are on the disk before the run says it succeeded.
-    if (filesWritten && !outSync->finish()) {
+    // The files are on the disk before the run says it succeeded; if the system cannot tell,
+    // none is known written.
+    if (filesWritten > 0 && !outSync->finish()) {
         writeStderr("scriptal-report: " + (outFolder.empty() ? std::string(".") : outFolder) +
                     ": " + messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
+        filesWritten = 0;
     }
     if (!o.quiet && total > 1 && !out.failed()) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        writeStderr(summaryText(outcomes, total, seconds, heightsAssumed, french));
+        writeStderr(summaryText(outcomes, total, seconds, heightsAssumed,
+                                writesFiles(o) ? std::optional(filesWritten) : std::nullopt,
+                                french));
     }
     return status;
 }

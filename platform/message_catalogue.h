@@ -39,11 +39,12 @@ struct MessageCatalogue {
         stopScanQuestion, heightNotRecorded, heightsFileUnreadable;
 
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
-    // rejected, impossible, unreadable, seconds.
+    // rejected, impossible, unreadable, seconds; batchSummaryWritten's, of a run that writes
+    // files, the same with the files written (%3) after the reported.
     // notRegularTarget: what stands under a report's name in --out-dir is no regular file.
     // oneDocumentOnStandardOutput: --format %1 (pdf, html, svg) of several pictures.
     Bilingual notRegularFile, notRegularTarget, oneDocumentOnStandardOutput, standardOutput,
-        batchSummary;
+        batchSummary, batchSummaryWritten;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
 
@@ -151,6 +152,10 @@ inline constexpr MessageCatalogue kMessages{
     .batchSummary =
         {"%1 images : %2 analysées, %3 refusées, %4 impossibles, %5 illisibles, en %6 s.",
          "%1 pictures: %2 reported, %3 rejected, %4 impossible, %5 unreadable, in %6 s."},
+    .batchSummaryWritten = {"%1 images : %2 analysées, %3 fichiers écrits, %4 refusées, %5 "
+                            "impossibles, %6 illisibles, en %7 s.",
+                            "%1 pictures: %2 reported, %3 written, %4 rejected, %5 impossible, %6 "
+                            "unreadable, in %7 s."},
     .oneHeightAssumed = {"1 image n'avait pas de hauteur réelle connue : 5 cm admis ; donnez "
                          "--height.",
                          "1 picture had no known real height: 5 cm assumed; give --height."},

@@ -915,6 +915,39 @@ TEST_F(BatchTool, QuietRunsSayNothingAndOthersEndWithASummary) {
     EXPECT_EQ(run({SCRIPTAL_SAMPLE}).err, "");
 }
 
+// A run that writes files says how many it wrote: a report that could not be written is
+// reported all the same, and not written.
+TEST_F(BatchTool, TheSummaryTellsTheFilesWritten) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "A.TXT");  // a folder where A's report would go
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "A.BMP");
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "B.BMP");
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    const std::vector<std::string> pictures = {dir / "A.BMP", dir / "B.BMP", dir / "BLANK.BMP"};
+    const struct {
+        std::vector<std::string> options;
+        std::string counts;
+    } cases[] = {
+        {{"--out-dir", out}, "3 pictures: 2 reported, 1 written, 1 rejected, 0 impossible, "},
+        // JSON writes a file of the rejected picture too.
+        {{"--json", "--out-dir", out}, "3 pictures: 2 reported, 3 written, 1 rejected, "},
+        {{"--format", "csv", "-o", dir / "table.csv"}, "3 pictures: 2 reported, 1 written, "},
+        {{"--lang", "fr", "--out-dir", out},
+         "3 images : 2 analys\xC3\xA9"
+         "es, 1 fichiers \xC3\xA9"
+         "crits, 1 refus\xC3\xA9"
+         "es, "},
+        // Standard output: no file, no count of files.
+        {{}, "3 pictures: 2 reported, 1 rejected, 0 impossible, "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), pictures.begin(), pictures.end());
+        const ToolRun r = run(args);
+        EXPECT_NE(r.err.find("scriptal-report: " + c.counts), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace scriptal
 
