@@ -649,7 +649,11 @@ int runBatchTool(int argc, char** argv) {
                                       ? fs::path(argumentBytes(o.outFile)).parent_path().string()
                                       : argumentBytes(o.outDir);
     std::optional<FileSystemSync> outSync;
-    if (writesFiles(o)) outSync.emplace(outFolder);
+    if (writesFiles(o)) {
+        outSync.emplace(outFolder);
+        // A run stopped by a signal leaves no temporary beside its files.
+        removeTemporariesOnSignals();
+    }
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     if (!o.picture.height) {

@@ -56,6 +56,11 @@ enum class WriteResult {
     NotRegularFile,  // a link, a FIFO or a device stands under the name: left alone
 };
 
+// From now on SIGINT, SIGTERM and SIGHUP remove the temporary files of the LocalFiles writes under
+// way (on a file system without unnamed files, and beside a file being replaced), then end the
+// process as the signal would have.
+void removeTemporariesOnSignals();
+
 // The files of the local file system. Paths are bytes, passed to the system unchanged.
 class LocalFiles : public Files {
   public:

@@ -2,16 +2,22 @@
 // Local files through the system calls, so that a path's bytes reach the system unchanged
 // whatever their encoding.
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/files.h"
@@ -85,16 +91,82 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The temporaries being written, for the signal handler of removeTemporariesOnSignals: static
+// storage, the only kind a handler may reach. A slot is 0 free, 1 taken, 2 holding a name.
+struct TemporarySlot {
+    std::atomic<int> state{0};
+    char name[PATH_MAX];
+};
+constexpr size_t kTemporarySlots = 4096;  // writes under way at once, far above any -j
+TemporarySlot temporarySlots[kTemporarySlots];
+std::atomic<bool> terminating{false};
+
+void removeTemporariesAndEnd(int signal) {
+    // Set before the slots are read, so that a name recorded after that read is not created.
+    terminating.store(true);
+    for (TemporarySlot& slot : temporarySlots)
+        if (slot.state.load() == 2) ::unlink(slot.name);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);  // delivered once this handler returns
+}
+
+// A temporary's name, recorded from before its file is made until it is renamed or removed.
+class TemporaryName {
+  public:
+    TemporaryName() = default;
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() {
+        if (slot_) slot_->state.store(0);
+    }
+    const std::string& path() const { return path_; }
+    const char* c_str() const { return path_.c_str(); }
+    // Takes `path` as the name; recorded before its file exists, so that no signal finds a
+    // file of it unrecorded. A name too long for the system makes no file, and is not recorded.
+    void take(std::string path) {
+        path_ = std::move(path);
+        if (path_.size() >= PATH_MAX) return;
+        if (!slot_) slot_ = freeSlot();
+        slot_->state.store(1);
+        std::memcpy(slot_->name, path_.c_str(), path_.size() + 1);
+        slot_->state.store(2);
+        // The process is ending and the handler may have read the slots already: this thread
+        // makes no file more and waits for the end.
+        if (terminating.load())
+            for (;;) ::pause();
+    }
+
+  private:
+    static TemporarySlot* freeSlot() {
+        thread_local size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id());
+        for (;;) {
+            for (size_t i = 0; i < kTemporarySlots; ++i) {
+                TemporarySlot& slot = temporarySlots[(start + i) % kTemporarySlots];
+                int free = 0;
+                if (slot.state.compare_exchange_strong(free, 1)) {
+                    start += i;
+                    return &slot;
+                }
+            }
+            std::this_thread::yield();
+        }
+    }
+
+    std::string path_;
+    TemporarySlot* slot_ = nullptr;
+};
+
 // A name nobody holds in `directory`, short, so that a target near the file-name limit still
 // has a temporary beside it; `take` tries to create it and fails with EEXIST when it is held.
 template <typename Take>
-bool takeTemporaryName(const std::string& directory, std::string& name, Take take) {
+bool takeTemporaryName(const std::string& directory, TemporaryName& name, Take take) {
     thread_local std::mt19937_64 random{std::random_device{}()};
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = directory + "/.scriptal-";
-        for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        if (take(name)) return true;
+        std::string candidate = directory + "/.scriptal-";
+        for (int i = 0; i < 10; ++i) candidate += kLetters[random() % (sizeof kLetters - 1)];
+        name.take(std::move(candidate));
+        if (take(name.path())) return true;
         if (errno != EEXIST) return false;
     }
     return false;
@@ -103,7 +175,7 @@ bool takeTemporaryName(const std::string& directory, std::string& name, Take tak
 // Creates a new file of a name nobody else holds in `directory`, refusing any entry already
 // there (a symlink included); `name` receives its path. Its permissions are those a new file
 // gets.
-Descriptor createTemporary(const std::string& directory, std::string& name) {
+Descriptor createTemporary(const std::string& directory, TemporaryName& name) {
     int fd = -1;
     takeTemporaryName(directory, name, [&](const std::string& candidate) {
         fd = openFile(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666).release();
@@ -159,6 +231,18 @@ WriteResult lookAtTarget(const std::string& path, bool inPlace, const std::strin
 }
 
 }  // namespace
+
+void removeTemporariesOnSignals() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        // A signal ignored from the start (nohup) stays ignored.
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = removeTemporariesAndEnd;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 bool LocalFiles::exists(const std::string& path) const {
     std::error_code ec;
@@ -246,7 +330,7 @@ WriteResult LocalFiles::write(const std::string& path, const std::string& bytes,
     if (existed && !takeOwnerAndPermissions(unnamed.get(), target)) return WriteResult::Failed;
     // A file, or a link that leads nowhere: the written file takes a temporary name beside it,
     // then the file's.
-    std::string temporary;
+    TemporaryName temporary;
     if (!takeTemporaryName(directory, temporary,
                            [&](const std::string& name) { return linkAs(self, name); }))
         return WriteResult::Failed;
@@ -264,7 +348,7 @@ WriteResult LocalFiles::writeThroughTemporary(const std::string& path, const std
             lookAtTarget(path, others == Others::WrittenInPlace, bytes, target, existed);
         r != WriteResult::Written || (existed && !S_ISREG(target.st_mode)))
         return r;
-    std::string temporary;
+    TemporaryName temporary;
     Descriptor f = createTemporary(directory, temporary);
     if (!f.valid()) return WriteResult::Failed;
     bool ok = !existed || takeOwnerAndPermissions(f.get(), target);

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 
 #include "platform/desktop.h"
 #include "platform/file_system_sync.h"
+#include "tests/support/vfat_folder.h"
 
 namespace scriptal {
 namespace {
@@ -195,6 +197,48 @@ TEST_F(LocalFilesTest, ReplaceRegularLeavesAnythingButARegularFileAlone) {
         EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
     EXPECT_EQ(entries(), (std::vector<std::string>{"dangling", "fifo", "folder", "new", "regular",
                                                    "to-device", "to-fifo", "to-file", "victim"}));
+}
+
+// The temporaries in `folder`.
+std::vector<std::string> temporariesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with(".scriptal-")) names.push_back(e.path());
+    return names;
+}
+
+// On a file system without unnamed files a file is written under a temporary name first: a
+// process ended by SIGTERM or SIGINT meanwhile removes it.
+TEST_F(LocalFilesTest, ASignalRemovesTheTemporariesOfTheWritesUnderWay) {
+    testing::VfatFolder fat(dir);
+    if (!fat.unavailable().empty()) GTEST_SKIP() << fat.unavailable();
+    const std::string bytes(24 << 20, 'r');  // long enough to write that it is caught
+    for (const int signal : {SIGTERM, SIGINT}) {
+        bool caught = false;
+        for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                removeTemporariesOnSignals();
+                ::_exit(LocalFiles().replace(fat.path() / "REPORT.TXT", bytes) ? 0 : 1);
+            }
+            ASSERT_GT(child, 0);
+            // Until the temporary shows, or the child is done.
+            int status = 0;
+            while (temporariesIn(fat.path()).empty() && ::waitpid(child, &status, WNOHANG) == 0) {
+            }
+            ::kill(child, SIGSTOP);
+            ::waitpid(child, &status, WUNTRACED);
+            caught = WIFSTOPPED(status) && !temporariesIn(fat.path()).empty();
+            if (caught) ::kill(child, signal);
+            ::kill(child, SIGCONT);
+            ::waitpid(child, &status, 0);
+            if (caught) {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            }
+            EXPECT_EQ(temporariesIn(fat.path()), std::vector<std::string>{}) << signal;
+        }
+        EXPECT_TRUE(caught) << "no write was caught with its temporary, signal " << signal;
+    }
 }
 
 TEST_F(LocalFilesTest, ConcurrentReplacesOfOneTargetAllSucceedAndReadersSeeWholeFiles) {
