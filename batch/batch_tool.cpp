@@ -36,6 +36,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_system_sync.h"
 #include "platform/message_catalogue.h"
+#include "platform/usable_resources.h"
 #include "report/report_text.h"
 
 namespace scriptal {
@@ -485,8 +486,9 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption outDir(
         "out-dir", "Write one NAME.TXT per picture into DIR, made when missing.", "DIR");
     const QCommandLineOption json("json", "Describe each run as JSON instead of the report.");
-    const QCommandLineOption jobs(QStringList{"j", "jobs"},
-                                  "Pictures analysed in parallel (default: the cores).", "N");
+    const QCommandLineOption jobs(
+        QStringList{"j", "jobs"},
+        "Pictures analysed in parallel (default: the CPUs the run may use).", "N");
     const QCommandLineOption format(
         "format", "Output form: text, json, csv, pdf, html or svg (default text).",
         "text|json|csv|pdf|html|svg", "text");
@@ -547,7 +549,7 @@ int parse(const QStringList& args, BatchOptions& o) {
         return usageError("-o and --out-dir exclude each other");
     if (o.picture.format == OutputFormat::Csv && !o.outDir.isEmpty())
         return usageError("--format csv writes one table: to standard output or -o FILE");
-    o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.jobs = usableCpus();
     if (p.isSet(jobs)) {
         bool ok = false;
         o.jobs = p.value(jobs).toInt(&ok);

@@ -2,8 +2,10 @@
 // The batch tool, tested by running it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -570,6 +572,61 @@ TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(withoutSummary(r.err), (dir / "SPARSE.BMP").string() + ": Unreadable file.\n");
     EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+}
+
+// The threads of a run bound to one CPU, counted once standard output, a pipe nobody reads, is
+// full and every worker waits: with `jobs` given to -j, or the default with none.
+int threadsOfARunOnOneCpu(const std::string& list, const char* jobs) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return -1;
+    cpu_set_t all, one;
+    CPU_ZERO(&one);
+    if (sched_getaffinity(0, sizeof all, &all) != 0) return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<std::string> args = {SCRIPTAL_REPORT_TOOL, "--json", "--from", list};
+        if (*jobs) args.insert(args.end(), {"-j", jobs});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::sched_setaffinity(0, sizeof one, &one);
+        ::dup2(pipeEnds[1], 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::close(pipeEnds[0]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    // Full: the writer waits for the reader, the workers for room among the waiting results.
+    int queued = 0, status = 0;
+    while (queued < 60000 && ::waitpid(pid, &status, WNOHANG) == 0)
+        ::ioctl(pipeEnds[0], FIONREAD, &queued);
+    int threads = -1;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Threads:", 0) == 0) threads = std::stoi(line.substr(8));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    ::close(pipeEnds[0]);
+    return threads;
+}
+
+// The workers follow the CPUs the run may use: one by default on one CPU.
+TEST_F(BatchTool, TheWorkersFollowTheCpusTheRunMayUse) {
+    // More results than the waiting ones may hold, so that the workers wait rather than end.
+    std::string list;
+    for (int i = 0; i < 40000; ++i)
+        list += (dir / ("missing" + std::to_string(i) + ".bmp")).string() + "\n";
+    spit(dir / "list", list);
+    // The tool's own thread and its workers.
+    EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", ""), 1 + 1);
+    EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", "3"), 1 + 3);
 }
 
 TEST_F(BatchTool, ThreadsThatCannotStartMeanFewerWorkers) {
