@@ -456,6 +456,9 @@ bool asksDesignedFormat(int argc, char** argv) {
     return false;
 }
 
+// The most workers a CPU the process may use gets: some wait for the file system.
+constexpr int kJobsPerCpu = 4;
+
 int parse(const QStringList& args, BatchOptions& o) {
     QCommandLineParser p;
     p.setApplicationDescription(
@@ -488,7 +491,7 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption json("json", "Describe each run as JSON instead of the report.");
     const QCommandLineOption jobs(
         QStringList{"j", "jobs"},
-        "Pictures analysed in parallel (default: the CPUs the run may use).", "N");
+        "Pictures analysed in parallel (default: the CPUs the run may use; at most 4 a CPU).", "N");
     const QCommandLineOption format(
         "format", "Output form: text, json, csv, pdf, html or svg (default text).",
         "text|json|csv|pdf|html|svg", "text");
@@ -549,11 +552,15 @@ int parse(const QStringList& args, BatchOptions& o) {
         return usageError("-o and --out-dir exclude each other");
     if (o.picture.format == OutputFormat::Csv && !o.outDir.isEmpty())
         return usageError("--format csv writes one table: to standard output or -o FILE");
-    o.jobs = usableCpus();
+    // The analyses are bound by the processors: more workers than a few a CPU only add threads
+    // to wake.
+    const int cpus = usableCpus();
+    o.jobs = cpus;
     if (p.isSet(jobs)) {
         bool ok = false;
         o.jobs = p.value(jobs).toInt(&ok);
         if (!ok || o.jobs < 1) return usageError("-j takes a positive number");
+        o.jobs = std::min(o.jobs, kJobsPerCpu * cpus);
     }
     return 0;
 }

@@ -617,7 +617,8 @@ int threadsOfARunOnOneCpu(const std::string& list, const char* jobs) {
     return threads;
 }
 
-// The workers follow the CPUs the run may use: one by default on one CPU.
+// The workers follow the CPUs the run may use: one by default on one CPU, and at most 4 a CPU
+// whatever -j asks.
 TEST_F(BatchTool, TheWorkersFollowTheCpusTheRunMayUse) {
     // More results than the waiting ones may hold, so that the workers wait rather than end.
     std::string list;
@@ -626,6 +627,7 @@ TEST_F(BatchTool, TheWorkersFollowTheCpusTheRunMayUse) {
     spit(dir / "list", list);
     // The tool's own thread and its workers.
     EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", ""), 1 + 1);
+    EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", "1000"), 1 + 4);
     EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", "3"), 1 + 3);
 }
 
