@@ -121,6 +121,8 @@ constexpr Bilingual kMemoryFull = kMessages.memoryFull;
 constexpr Bilingual kStandardOutput = kMessages.standardOutput;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
 constexpr Bilingual kNotRegularTarget = kMessages.notRegularTarget;
+constexpr Bilingual kTargetIsAPicture = kMessages.targetIsAPicture;
+constexpr Bilingual kTargetIsAnotherReport = kMessages.targetIsAnotherReport;
 constexpr Bilingual kOneDocumentOnStandardOutput = kMessages.oneDocumentOnStandardOutput;
 constexpr Bilingual kBatchSummary = kMessages.batchSummary;
 constexpr Bilingual kBatchSummaryWritten = kMessages.batchSummaryWritten;
@@ -343,21 +345,70 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
 }
 
 // Writes a delivery's file, whose bytes it then lets go, and tells a failure in its messages.
+// The files of a run by identity, not by the names' bytes: its pictures', and those its writes
+// named, so that on a folder that folds letter case no report replaces a picture, nor another
+// picture's report.
+class RunFiles : public TargetGuard {
+  public:
+    explicit RunFiles(const std::vector<Picture>& pictures) {
+        for (const Picture& p : pictures)
+            if (p.identity) pictures_.emplace(*p.identity, &p);
+    }
+    void naming(const std::string& path, FileIdentity written) override {
+        std::lock_guard lock(mutex_);
+        named_[written] = path;
+    }
+    bool mayReplace(const std::string& path, FileIdentity existing) override {
+        std::lock_guard lock(mutex_);
+        if (const auto p = pictures_.find(existing); p != pictures_.end()) {
+            refusals_[path] = {p->second->path, true};
+            return false;
+        }
+        const auto named = named_.find(existing);
+        if (named == named_.end()) return true;
+        if (named->second != path) {
+            refusals_[path] = {named->second, false};
+            return false;
+        }
+        named_.erase(named);  // replaced: its inode may come back as another file
+        return true;
+    }
+    // Why the write for `path` was refused, for standard error.
+    std::string refusal(const std::string& path, bool french) {
+        std::lock_guard lock(mutex_);
+        const auto& [other, picture] = refusals_[path];
+        return QString::fromStdString(
+                   messageText(picture ? kTargetIsAPicture : kTargetIsAnotherReport, french))
+            .arg(QString::fromStdString(path), QString::fromStdString(other))
+            .toStdString();
+    }
+
+  private:
+    std::map<FileIdentity, const Picture*> pictures_;
+    std::mutex mutex_;
+    std::map<FileIdentity, std::string> named_;  // the files written, by the names they took
+    std::map<std::string, std::pair<std::string, bool>> refusals_;  // the file found, a picture?
+};
+
 // Only -o writes in place what is no regular file (-o /dev/null): in --out-dir a link, a FIFO or
 // a device under a picture's name is left alone.
-void writeFile(Delivery& d, LocalFiles& files, const BatchOptions& o) {
+void writeFile(Delivery& d, LocalFiles& files, RunFiles& runFiles, const BatchOptions& o) {
     const WriteResult result =
         o.outDir.isEmpty()
             ? (files.replace(d.target, d.fileBytes) ? WriteResult::Written : WriteResult::Failed)
-            : files.replaceRegular(d.target, d.fileBytes);
+            : files.replaceRegular(d.target, d.fileBytes, &runFiles);
     d.written = result == WriteResult::Written;
     std::string().swap(d.fileBytes);
-    if (!d.written && !o.quiet)
-        d.messages +=
-            "scriptal-report: " + d.target + ": " +
-            messageText(result == WriteResult::NotRegularFile ? kNotRegularTarget : kFileNotWritten,
-                        o.picture.french) +
-            "\n";
+    if (d.written || o.quiet) return;
+    const bool french = o.picture.french;
+    d.messages += "scriptal-report: " +
+                  (result == WriteResult::Refused
+                       ? runFiles.refusal(d.target, french)
+                       : d.target + ": " +
+                             messageText(result == WriteResult::NotRegularFile ? kNotRegularTarget
+                                                                               : kFileNotWritten,
+                                         french)) +
+                  "\n";
 }
 
 // Standard output, which a run stops writing at its first failure.
@@ -411,6 +462,8 @@ keeping the relative path with "/" turned into "_".
 
 In --out-dir only a regular file or nothing may stand under a report's name: a link, a FIFO
 or a device there fails its picture, untouched. -o writes such a file in place (-o /dev/null).
+On a folder that folds letter case, a report never replaces the file of a picture or of another
+report of the run found under its name in another case: it fails, by the file's identity.
 
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
 error; 3 a file could not be read or written (this wins over 1).
@@ -663,6 +716,7 @@ int runBatchTool(int argc, char** argv) {
         // A run stopped by a signal leaves no temporary beside its files.
         removeTemporariesOnSignals();
     }
+    RunFiles runFiles(pictures);
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     if (!o.picture.height) {
@@ -703,7 +757,7 @@ int runBatchTool(int argc, char** argv) {
         if (!d.toWrite) return;
         const size_t before = deliveryBytes(d);
         lock.unlock();
-        writeFile(d, files, o);
+        writeFile(d, files, runFiles, o);
         lock.lock();
         d.toWrite = false;
         waitingBytes = waitingBytes - before + deliveryBytes(d);
@@ -764,7 +818,7 @@ int runBatchTool(int argc, char** argv) {
         Delivery r;
         if (alone) {
             r = analyse(pictures[written], written == 0, o, heights);
-            if (r.toWrite) writeFile(r, files, o);
+            if (r.toWrite) writeFile(r, files, runFiles, o);
             ++written;
         } else {
             std::unique_lock lock(mutex);

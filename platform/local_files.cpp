@@ -205,6 +205,12 @@ bool takeOwnerAndPermissions(int fd, const struct stat& target) {
     return ::fchmod(fd, target.st_mode & 07777) == 0;
 }
 
+// The same for a file by its name, once closed.
+bool takeOwnerAndPermissionsOf(const std::string& path, const struct stat& target) {
+    if (geteuid() == 0 && ::lchown(path.c_str(), target.st_uid, target.st_gid) != 0) return false;
+    return ::chmod(path.c_str(), target.st_mode & 07777) == 0;
+}
+
 // Links the open file `self` names (in /proc) under `path`; false, errno set, when it fails.
 bool linkAs(const std::string& self, const std::string& path) {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -228,6 +234,14 @@ WriteResult lookAtTarget(const std::string& path, bool inPlace, const std::strin
     if (existed && S_ISDIR(target.st_mode)) return WriteResult::Failed;
     if (existed && !S_ISREG(target.st_mode)) return WriteResult::NotRegularFile;
     return WriteResult::Written;
+}
+
+// Tells `guard` of the file open as `fd` that is about to take the name `path`.
+bool tellNaming(TargetGuard& guard, const std::string& path, int fd) {
+    struct stat written {};
+    if (::fstat(fd, &written) != 0) return false;
+    guard.naming(path, {written.st_dev, written.st_ino});
+    return true;
 }
 
 }  // namespace
@@ -297,36 +311,43 @@ bool LocalFiles::append(const std::string& path, const std::string& bytes) {
 }
 
 bool LocalFiles::replace(const std::string& path, const std::string& bytes) {
-    return write(path, bytes, Others::WrittenInPlace) == WriteResult::Written;
+    return write(path, bytes, Others::WrittenInPlace, nullptr) == WriteResult::Written;
 }
 
-WriteResult LocalFiles::replaceRegular(const std::string& path, const std::string& bytes) {
-    return write(path, bytes, Others::Refused);
+WriteResult LocalFiles::replaceRegular(const std::string& path, const std::string& bytes,
+                                       TargetGuard* guard) {
+    return write(path, bytes, Others::Refused, guard);
 }
 
-WriteResult LocalFiles::write(const std::string& path, const std::string& bytes, Others others) {
+WriteResult LocalFiles::write(const std::string& path, const std::string& bytes, Others others,
+                              TargetGuard* guard) {
     const fs::path parent = fs::path(path).parent_path();
     const std::string directory = parent.empty() ? std::string(".") : parent.string();
     Descriptor unnamed = openFile(directory, O_WRONLY | O_TMPFILE, 0666);
-    if (!unnamed.valid()) return writeThroughTemporary(path, directory, bytes, others);
+    if (!unnamed.valid()) return writeThroughTemporary(path, directory, bytes, others, guard);
     if (!writeAll(unnamed.get(), bytes) || !flushWritten(unnamed.get(), sync_))
         return WriteResult::Failed;
+    if (guard && !tellNaming(*guard, path, unnamed.get())) return WriteResult::Failed;
     // Linked through its name in /proc, which needs no privilege, as AT_EMPTY_PATH would.
     const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
     // A new file is named once whole, without a look at the name first: that look would wait
-    // for every other file being named in the folder meanwhile.
+    // for every other file being named in the folder meanwhile. A link never replaces.
     if (linkAs(self, path)) {
         if (unnamed.close()) return WriteResult::Written;
         ::unlink(path.c_str());  // a write the system could not complete: the name is let go
         return WriteResult::Failed;
     }
-    if (errno != EEXIST) return writeThroughTemporary(path, directory, bytes, others);
+    if (errno != EEXIST) return writeThroughTemporary(path, directory, bytes, others, guard);
+    std::unique_lock<std::mutex> turn;
+    if (guard) turn = std::unique_lock(guard->replacing);
     struct stat target {};
     bool existed = false;
     if (const WriteResult r =
             lookAtTarget(path, others == Others::WrittenInPlace, bytes, target, existed);
         r != WriteResult::Written || (existed && !S_ISREG(target.st_mode)))
         return r;
+    if (existed && guard && !guard->mayReplace(path, {target.st_dev, target.st_ino}))
+        return WriteResult::Refused;
     if (existed && !takeOwnerAndPermissions(unnamed.get(), target)) return WriteResult::Failed;
     // A file, or a link that leads nowhere: the written file takes a temporary name beside it,
     // then the file's.
@@ -341,22 +362,52 @@ WriteResult LocalFiles::write(const std::string& path, const std::string& bytes,
 
 // Where a file system has no unnamed files.
 WriteResult LocalFiles::writeThroughTemporary(const std::string& path, const std::string& directory,
-                                              const std::string& bytes, Others others) {
+                                              const std::string& bytes, Others others,
+                                              TargetGuard* guard) {
+    const bool inPlace = others == Others::WrittenInPlace;
     struct stat target {};
     bool existed = false;
-    if (const WriteResult r =
-            lookAtTarget(path, others == Others::WrittenInPlace, bytes, target, existed);
+    if (const WriteResult r = lookAtTarget(path, inPlace, bytes, target, existed);
         r != WriteResult::Written || (existed && !S_ISREG(target.st_mode)))
         return r;
     TemporaryName temporary;
     Descriptor f = createTemporary(directory, temporary);
     if (!f.valid()) return WriteResult::Failed;
-    bool ok = !existed || takeOwnerAndPermissions(f.get(), target);
-    ok = ok && writeAll(f.get(), bytes) && flushWritten(f.get(), sync_);
+    bool ok = writeAll(f.get(), bytes) && flushWritten(f.get(), sync_);
+    if (ok && guard) ok = tellNaming(*guard, path, f.get());
+    if (ok && !existed) {
+        // A new file takes a free name only: one that another write took meanwhile, perhaps
+        // in another letter case, is looked at as any file found there.
+        ok = f.close();
+        if (ok &&
+            ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+            return WriteResult::Written;
+        // A file system that cannot tell (EINVAL) has its names looked at as below.
+        ok = ok && (errno == EEXIST || errno == EINVAL);
+    }
+    std::unique_lock<std::mutex> turn;
+    if (guard) turn = std::unique_lock(guard->replacing);
+    WriteResult result = ok ? WriteResult::Written : WriteResult::Failed;
+    if (ok) {
+        // Looked at again in turn: the name may have been taken, or its file replaced, since.
+        result = lookAtTarget(path, inPlace, bytes, target, existed);
+        if (result == WriteResult::Written && existed && !S_ISREG(target.st_mode)) {
+            ::unlink(temporary.c_str());
+            return result;  // written in place
+        }
+    }
+    if (result == WriteResult::Written && existed && guard &&
+        !guard->mayReplace(path, {target.st_dev, target.st_ino}))
+        result = WriteResult::Refused;
+    ok = result == WriteResult::Written;
+    if (ok && existed)
+        ok = f.valid() ? takeOwnerAndPermissions(f.get(), target)
+                       : takeOwnerAndPermissionsOf(temporary.path(), target);
     ok = f.close() && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
-    return ok ? WriteResult::Written : WriteResult::Failed;
+    if (ok) return WriteResult::Written;
+    return result == WriteResult::Written ? WriteResult::Failed : result;
 }
 
 }  // namespace scriptal

@@ -41,10 +41,12 @@ struct MessageCatalogue {
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
     // rejected, impossible, unreadable, seconds; batchSummaryWritten's, of a run that writes
     // files, the same with the files written (%3) after the reported.
-    // notRegularTarget: what stands under a report's name in --out-dir is no regular file.
+    // notRegularTarget: what stands under a report's name in --out-dir is no regular file;
+    // targetIsAPicture, targetIsAnotherReport: the file found under a report's name (%1) is the
+    // picture %2, or the report %2 the run wrote (the folder folds letter case).
     // oneDocumentOnStandardOutput: --format %1 (pdf, html, svg) of several pictures.
-    Bilingual notRegularFile, notRegularTarget, oneDocumentOnStandardOutput, standardOutput,
-        batchSummary, batchSummaryWritten;
+    Bilingual notRegularFile, notRegularTarget, targetIsAPicture, targetIsAnotherReport,
+        oneDocumentOnStandardOutput, standardOutput, batchSummary, batchSummaryWritten;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
 
@@ -143,6 +145,12 @@ inline constexpr MessageCatalogue kMessages{
     .notRegularFile = {"Ce n'est pas un fichier ordinaire.", "This is not a regular file."},
     .notRegularTarget = {"Ce n'est pas un fichier ordinaire : le rapport n'y est pas écrit.",
                          "This is not a regular file: the report is not written there."},
+    .targetIsAPicture = {"%1 : ce fichier est l'image %2, qu'un rapport ne remplace jamais.",
+                         "%1: this file is the picture %2, which a report never replaces."},
+    .targetIsAnotherReport = {"%1 : ce fichier est %2, que cette exécution a déjà écrit (le "
+                              "dossier ne distingue pas les majuscules des minuscules).",
+                              "%1: this file is %2, which this run has written already (the "
+                              "folder does not tell capitals from small letters)."},
     .oneDocumentOnStandardOutput =
         {"--format %1 n'écrit qu'une image sur la sortie standard : donnez --out-dir, ou -o avec "
          "une seule image",

@@ -11,7 +11,8 @@ packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbe
           poppler-utils  # the tests read the PDF reports back (pdfinfo, pdftotext)
           qt6-translations-l10n  # Qt's own dialogs in French
           python3  # the tests check the batch tool's JSON and CSV
-          dosfstools fusefat fuse  # the tests write on a FAT image, which folds letter case
+          dosfstools fusefat fuse  # the tests write on a FAT image, which has no unnamed files
+          ntfs-3g  # and on an NTFS image that ignores letter case
           dpkg-dev desktop-file-utils man-db  # packaging: dpkg-shlibdeps, the entry, the pages
           lintian appstream)  # checking the package and its metainfo
 missing=()

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/mounted_image.h"
 #include "tests/support/page_maker.h"
 
 extern char** environ;
@@ -754,6 +755,38 @@ TEST_F(BatchTool, OutputsNeverReplaceAPicture) {
     fs::create_symlink(picture, dir / "link.TXT");
     EXPECT_EQ(run({"-o", dir / "link.TXT", picture}).status, 2);
     EXPECT_EQ(slurp(picture), before);
+}
+
+// On a folder that folds letter case, names of other bytes lead to one file: which file a report
+// may replace is decided by its identity once found, so that no picture and no other report of
+// the run is lost (exit 3, the file named).
+TEST_F(BatchTool, OnAFolderThatFoldsCaseNoReportReplacesAPictureOrAnotherReport) {
+    testing::MountedImage folder(dir, testing::MountedImage::Kind::NtfsIgnoringCase);
+    if (!folder.unavailable().empty()) GTEST_SKIP() << folder.unavailable();
+    const fs::path out = folder.path();
+    // A picture whose report would take its own name, in another case.
+    fs::copy_file(SCRIPTAL_SAMPLE, out / "memo.txt");
+    const std::string picture = slurp(out / "memo.txt");
+    const ToolRun own = run({"--out-dir", out, out / "memo.txt"});
+    EXPECT_EQ(own.status, 3);
+    EXPECT_EQ(own.err, "scriptal-report: " + (out / "memo.TXT").string() +
+                           ": this file is the picture " + (out / "memo.txt").string() +
+                           ", which a report never replaces.\n");
+    EXPECT_EQ(slurp(out / "memo.txt"), picture);
+    // Two pictures whose reports' names differ only in case.
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "Page.BMP");
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "page.bmp");
+    for (const char* jobs : {"1", "2"}) {
+        fs::remove(out / "Page.TXT");
+        const ToolRun two = run({"-j", jobs, "--out-dir", out, dir / "Page.BMP", dir / "page.bmp"});
+        EXPECT_EQ(two.status, 3) << jobs;
+        EXPECT_EQ(withoutSummary(two.err), "scriptal-report: " + (out / "page.TXT").string() +
+                                               ": this file is " + (out / "Page.TXT").string() +
+                                               ", which this run has written already (the folder "
+                                               "does not tell capitals from small letters).\n");
+        EXPECT_NE(slurp(out / "Page.TXT").find("ANALYSIS OF Page "), std::string::npos);
+        EXPECT_NE(two.err.find(" 2 reported, 1 written, "), std::string::npos) << two.err;
+    }
 }
 
 TEST_F(BatchTool, AFailedWriteToStandardOutputExits3) {

@@ -19,7 +19,7 @@
 
 #include "platform/desktop.h"
 #include "platform/file_system_sync.h"
-#include "tests/support/vfat_folder.h"
+#include "tests/support/mounted_image.h"
 
 namespace scriptal {
 namespace {
@@ -210,7 +210,7 @@ std::vector<std::string> temporariesIn(const fs::path& folder) {
 // On a file system without unnamed files a file is written under a temporary name first: a
 // process ended by SIGTERM or SIGINT meanwhile removes it.
 TEST_F(LocalFilesTest, ASignalRemovesTheTemporariesOfTheWritesUnderWay) {
-    testing::VfatFolder fat(dir);
+    testing::MountedImage fat(dir, testing::MountedImage::Kind::Fat);
     if (!fat.unavailable().empty()) GTEST_SKIP() << fat.unavailable();
     const std::string bytes(24 << 20, 'r');  // long enough to write that it is caught
     for (const int signal : {SIGTERM, SIGINT}) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/support/vfat_folder.h"
+#include "tests/support/mounted_image.h"
 
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -38,28 +38,35 @@ constexpr long kFuseMagic = 0x65735546;
 
 }  // namespace
 
-VfatFolder::VfatFolder(const fs::path& work) : image_(work / "fat.img"), mount_(work / "fat") {
+MountedImage::MountedImage(const fs::path& work, Kind kind)
+    : image_(work / "image.img"), mount_(work / "mounted") {
     fs::create_directories(mount_);
     { std::ofstream image(image_, std::ios::binary); }
     fs::resize_file(image_, 32 << 20);
-    if (!runQuietly({"mkfs.vfat", image_.string()})) {
-        unavailable_ = "mkfs.vfat (dosfstools) could not make a FAT image";
+    const bool fat = kind == Kind::Fat;
+    if (!(fat ? runQuietly({"mkfs.vfat", image_.string()})
+              : runQuietly({"mkntfs", "-F", "-f", "-q", image_.string()}))) {
+        unavailable_ = fat ? "mkfs.vfat (dosfstools) could not make a FAT image"
+                           : "mkntfs (ntfs-3g) could not make an NTFS image";
         return;
     }
-    // The kernel's vfat, else the FUSE one.
-    if (!runQuietly({"mount", "-t", "vfat", "-o", "loop", image_.string(), mount_.string()}) &&
-        !runQuietly({"fusefat", "-o", "rw+", image_.string(), mount_.string()})) {
-        unavailable_ = "neither a loop mount of vfat nor fusefat could mount a FAT image here";
+    // For FAT the kernel's vfat, else the FUSE one.
+    const bool mounted =
+        fat ? runQuietly({"mount", "-t", "vfat", "-o", "loop", image_.string(), mount_.string()}) ||
+                  runQuietly({"fusefat", "-o", "rw+", image_.string(), mount_.string()})
+            : runQuietly({"lowntfs-3g", "-o", "ignore_case", image_.string(), mount_.string()});
+    if (!mounted) {
+        unavailable_ = fat ? "neither a loop mount of vfat nor fusefat could mount a FAT image"
+                           : "lowntfs-3g could not mount an NTFS image";
         return;
     }
     struct statfs s {};
     if (::statfs(mount_.c_str(), &s) != 0 ||
-        (s.f_type != kFuseMagic && s.f_type != 0x4d44 /* MSDOS_SUPER_MAGIC */)) {
-        unavailable_ = "the FAT image did not show as mounted";
-    }
+        (s.f_type != kFuseMagic && s.f_type != 0x4d44 /* MSDOS_SUPER_MAGIC */))
+        unavailable_ = "the image did not show as mounted";
 }
 
-VfatFolder::~VfatFolder() {
+MountedImage::~MountedImage() {
     // Not mounted, neither succeeds, harmlessly.
     if (!runQuietly({"fusermount", "-u", mount_.string()})) runQuietly({"umount", mount_.string()});
     std::error_code ec;
