@@ -30,8 +30,10 @@
 
 #include "analysis/heights_file.h"
 #include "batch/batch_progress.h"
+#include "batch/memory_budget.h"
 #include "batch/picture_analysis.h"
 #include "batch/run_pictures.h"
+#include "picture/decoding_memory.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/file_system_sync.h"
@@ -55,6 +57,7 @@ struct BatchOptions {
     QString outFile;  // "" for standard output
     QString outDir;
     int jobs = 1;
+    int64_t memoryBytes = 0;  // the workers' budget
 };
 
 // A byte that is not part of valid UTF-8 stands for itself as a lone low surrogate, which
@@ -121,6 +124,8 @@ constexpr Bilingual kMemoryFull = kMessages.memoryFull;
 constexpr Bilingual kStandardOutput = kMessages.standardOutput;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
 constexpr Bilingual kNotRegularTarget = kMessages.notRegularTarget;
+constexpr Bilingual kTooLargeForMemory = kMessages.tooLargeForMemory;
+constexpr Bilingual kMemoryOption = kMessages.memoryOption;
 constexpr Bilingual kTargetIsAPicture = kMessages.targetIsAPicture;
 constexpr Bilingual kTargetIsAnotherReport = kMessages.targetIsAnotherReport;
 constexpr Bilingual kOneDocumentOnStandardOutput = kMessages.oneDocumentOnStandardOutput;
@@ -297,14 +302,42 @@ size_t deliveryBytes(const Delivery& d) {
            (d.printed ? d.printed->size() : 0) + d.csvRow.size();
 }
 
+// MB of `bytes`, rounded up or down.
+int64_t megabytes(int64_t bytes, bool up) {
+    return (bytes + (up ? (int64_t{1} << 20) - 1 : 0)) >> 20;
+}
+
+// Analyses a picture file once the memory its decoding claims is free in the budget; one that
+// could never fit is not read.
+PictureResult analyseInBudget(const Picture& picture, const BatchOptions& o,
+                              const HeightsFile& heights, MemoryBudget& budget) {
+    const LocalFiles files;
+    const std::optional<std::string> start = files.readStart(picture.path, kClaimedSizeBytes);
+    const int64_t needed =
+        start ? decodingBytes(
+                    std::span(reinterpret_cast<const uint8_t*>(start->data()), start->size()),
+                    files.length(picture.path).value_or(0))
+              : 0;
+    const std::optional<MemoryBudget::Share> share = budget.take(needed);
+    if (!share)
+        return unreadablePicture(
+            picture.path,
+            toCp1252(QString::fromStdString(messageText(kTooLargeForMemory, o.picture.french))
+                         .arg(megabytes(needed, true))
+                         .arg(megabytes(budget.bytes(), false))
+                         .toStdString()),
+            o.picture);
+    return analysePictureFile(picture.path, o.picture, &heights);
+}
+
 // Analyses one picture and prepares what the writer will print and the file it will write.
 // `first`: the run's first picture, which standard output's text and CSV begin with.
 Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
-                 const HeightsFile& heights) {
+                 const HeightsFile& heights, MemoryBudget& budget) {
     PictureResult r;
     try {
         r = picture.regular
-                ? analysePictureFile(picture.path, o.picture, &heights)
+                ? analyseInBudget(picture, o, heights, budget)
                 : unreadablePicture(picture.path, inLanguage(kNotRegularFile, o.picture.french),
                                     o.picture);
     } catch (const std::bad_alloc&) {
@@ -465,6 +498,9 @@ or a device there fails its picture, untouched. -o writes such a file in place (
 On a folder that folds letter case, a report never replaces the file of a picture or of another
 report of the run found under its name in another case: it fails, by the file's identity.
 
+The analyses share --memory: a picture whose decoding would pass it, by the pixels its header
+claims, waits; one that could never fit is too large for the memory available (exit 3).
+
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
 error; 3 a file could not be read or written (this wins over 1).
 )";
@@ -545,6 +581,11 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption jobs(
         QStringList{"j", "jobs"},
         "Pictures analysed in parallel (default: the CPUs the run may use; at most 4 a CPU).", "N");
+    const QCommandLineOption memory(
+        "memory",
+        "Memory the analyses share, MB (default: half of what the run may use); a picture that "
+        "would pass it waits.",
+        "MB");
     const QCommandLineOption format(
         "format", "Output form: text, json, csv, pdf, html or svg (default text).",
         "text|json|csv|pdf|html|svg", "text");
@@ -556,7 +597,7 @@ int parse(const QStringList& args, BatchOptions& o) {
                                    "No progress, no message per picture, no summary.");
     p.addOptions(
         {lang, height, margins, noMargins, direction, noDirection, clean, out, outDir, json, jobs});
-    p.addOptions({format, recursive, from, quiet});
+    p.addOptions({format, recursive, from, quiet, memory});
     p.addPositionalArgument(
         "PICTURE", "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting, or folders.",
         "PICTURE...");
@@ -614,6 +655,15 @@ int parse(const QStringList& args, BatchOptions& o) {
         o.jobs = p.value(jobs).toInt(&ok);
         if (!ok || o.jobs < 1) return usageError("-j takes a positive number");
         o.jobs = std::min(o.jobs, kJobsPerCpu * cpus);
+    }
+    // Half: the rest is the run's own (threads, results waiting, the libraries) and others'.
+    o.memoryBytes = static_cast<int64_t>(std::min<uint64_t>(usableMemory() / 2, INT64_MAX));
+    if (p.isSet(memory)) {
+        bool ok = false;
+        const qlonglong mb = p.value(memory).toLongLong(&ok);
+        if (!ok || mb < 1 || mb > (INT64_MAX >> 20))
+            return usageError(QString::fromStdString(messageText(kMemoryOption, o.picture.french)));
+        o.memoryBytes = mb << 20;
     }
     return 0;
 }
@@ -717,6 +767,7 @@ int runBatchTool(int argc, char** argv) {
         removeTemporariesOnSignals();
     }
     RunFiles runFiles(pictures);
+    MemoryBudget budget(o.memoryBytes);
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     if (!o.picture.height) {
@@ -781,7 +832,7 @@ int runBatchTool(int argc, char** argv) {
             if (!analyses) return;  // every picture is taken, and no file is there to write
             const int index = next++;
             lock.unlock();
-            Delivery r = analyse(pictures[index], index == 0, o, heights);
+            Delivery r = analyse(pictures[index], index == 0, o, heights, budget);
             lock.lock();
             const size_t slot = static_cast<size_t>(index - written);
             if (pending.size() <= slot) pending.resize(slot + 1);
@@ -817,7 +868,7 @@ int runBatchTool(int argc, char** argv) {
         progress.show(written + 1, total, pictures[written].path);
         Delivery r;
         if (alone) {
-            r = analyse(pictures[written], written == 0, o, heights);
+            r = analyse(pictures[written], written == 0, o, heights, budget);
             if (r.toWrite) writeFile(r, files, runFiles, o);
             ++written;
         } else {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "picture/decoding_memory.h"
 #include "picture/picture_decoder.h"
 
 namespace scriptal {
@@ -27,6 +28,12 @@ QtMessageHandler gPreviousHandler = nullptr;
 void quietWhileReading(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (tReadingPicture && type != QtFatalMsg) return;
     gPreviousHandler(type, context, text);
+}
+
+// Once for the process: a second handler would call the first for ever.
+void dropMessagesWhileReading() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { gPreviousHandler = qInstallMessageHandler(quietWhileReading); });
 }
 
 struct ReadingPicture {
@@ -86,8 +93,7 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         error = DecodeError::Truncated;
         return std::nullopt;
     }
-    static std::once_flag installed;
-    std::call_once(installed, [] { gPreviousHandler = qInstallMessageHandler(quietWhileReading); });
+    dropMessagesWhileReading();
     const ReadingPicture reading;
     QImageReader::setAllocationLimit(kReaderAllocationLimitMb);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
@@ -159,6 +165,24 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         }
     }
     return picture;
+}
+
+std::optional<int64_t> imageReaderClaimedPixels(std::span<const uint8_t> start) {
+    const char* format = imageReaderFormat(start);
+    if (!format) return std::nullopt;
+    dropMessagesWhileReading();
+    const ReadingPicture reading;
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(start.data()),
+                                              static_cast<qsizetype>(start.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize claimed = reader.size();
+    if (!claimed.isValid() || claimed.width() > kMaxPictureSide ||
+        claimed.height() > kMaxPictureSide ||
+        static_cast<int64_t>(claimed.width()) * claimed.height() > kMaxPicturePixels)
+        return std::nullopt;
+    return static_cast<int64_t>(claimed.width()) * claimed.height();
 }
 
 }  // namespace scriptal

@@ -41,12 +41,15 @@ struct MessageCatalogue {
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
     // rejected, impossible, unreadable, seconds; batchSummaryWritten's, of a run that writes
     // files, the same with the files written (%3) after the reported.
+    // tooLargeForMemory: a picture whose decoding needs %1 MB, more than the %2 MB of the
+    // budget; memoryOption: --memory given no number of MB.
     // notRegularTarget: what stands under a report's name in --out-dir is no regular file;
     // targetIsAPicture, targetIsAnotherReport: the file found under a report's name (%1) is the
     // picture %2, or the report %2 the run wrote (the folder folds letter case).
     // oneDocumentOnStandardOutput: --format %1 (pdf, html, svg) of several pictures.
     Bilingual notRegularFile, notRegularTarget, targetIsAPicture, targetIsAnotherReport,
-        oneDocumentOnStandardOutput, standardOutput, batchSummary, batchSummaryWritten;
+        oneDocumentOnStandardOutput, tooLargeForMemory, memoryOption, standardOutput, batchSummary,
+        batchSummaryWritten;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
 
@@ -156,6 +159,12 @@ inline constexpr MessageCatalogue kMessages{
          "une seule image",
          "--format %1 writes only one picture to standard output: give --out-dir, or -o with one "
          "picture"},
+    .tooLargeForMemory = {"Image trop grande pour la mémoire disponible : %1 Mo nécessaires, %2 "
+                          "Mo disponibles.",
+                          "Picture too large for the memory available: %1 MB needed, %2 MB "
+                          "available."},
+    .memoryOption = {"--memory prend un nombre de Mo supérieur à 0",
+                     "--memory takes a number of MB greater than 0"},
     .standardOutput = {"sortie standard", "standard output"},
     .batchSummary =
         {"%1 images : %2 analysées, %3 refusées, %4 impossibles, %5 illisibles, en %6 s.",

@@ -559,10 +559,43 @@ TEST_F(BatchTool, APictureThatRunsOutOfMemoryFailsAlone) {
     if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
     writeBlankBmp(dir / "HUGE.BMP", 10000);  // 100 million pixels
     limits = {{RLIMIT_AS, 150 * kMB}};
-    const ToolRun r = run({"-j", "1", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
+    // A budget above what the run may use: the picture is decoded, and runs out of memory.
+    const ToolRun r = run({"-j", "1", "--memory", "100000", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(withoutSummary(r.err), (dir / "HUGE.BMP").string() + ": No more memory available.\n");
     EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+}
+
+// The workers share a memory budget, by default half of what the run may use: a picture that
+// could never fit in it fails, with the figures, and is never decoded; pictures that fit one at
+// a time wait for each other.
+TEST_F(BatchTool, PicturesWaitForTheMemoryTheyNeedAndFailOnlyIfItCouldNeverBeHad) {
+    writeBlankBmp(dir / "HUGE.BMP", 10000);  // 100 million pixels: 12 MB and 200 MB decoding
+    const std::string tooLarge = (dir / "HUGE.BMP").string() +
+                                 ": Picture too large for the memory available: 203 MB " +
+                                 "needed, ";
+    if (kAddressSpaceLimitsWork) {
+        limits = {{RLIMIT_AS, 300 * kMB}};
+        const ToolRun r = run({"-j", "2", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(withoutSummary(r.err), tooLarge + "150 MB available.\n");
+        EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+        limits.clear();
+    }
+    const ToolRun fr = run({"--lang", "fr", "--memory", "100", dir / "HUGE.BMP"});
+    EXPECT_EQ(fr.status, 3);
+    EXPECT_EQ(fr.err, (dir / "HUGE.BMP").string() +
+                          ": Image trop grande pour la m\xC3\xA9moire disponible : 203 Mo "
+                          "n\xC3\xA9"
+                          "cessaires, 100 Mo disponibles.\n");
+    // Room for one at a time: each waits for the other, and both are analysed.
+    fs::copy_file(dir / "HUGE.BMP", dir / "HUGE2.BMP");
+    const ToolRun both = run({"-j", "4", "--memory", "300", "--json", dir / "HUGE.BMP",
+                              dir / "HUGE2.BMP", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(both.status, 1) << both.err;  // the blank pages are rejected, not unreadable
+    EXPECT_EQ(QByteArray::fromStdString(both.out).count("\"outcome\":\"rejected\""), 2) << both.out;
+    for (const std::string& bad : {std::string("--memory=0"), std::string("--memory=x")})
+        EXPECT_EQ(run({bad, SCRIPTAL_SAMPLE}).status, 2) << bad;
 }
 
 TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
