@@ -822,6 +822,48 @@ TEST_F(BatchTool, OnAFolderThatFoldsCaseNoReportReplacesAPictureOrAnotherReport)
     }
 }
 
+// The temporaries in `folder`, where a file system without unnamed files has reports written
+// first.
+int temporariesIn(const fs::path& folder) {
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        count += e.path().filename().string().starts_with(".scriptal-");
+    return count;
+}
+
+// A run interrupted while it writes its reports on such a file system leaves none of them.
+TEST_F(BatchTool, AnInterruptedRunLeavesNoTemporary) {
+    testing::MountedImage fat(dir, testing::MountedImage::Kind::Fat);
+    if (!fat.unavailable().empty()) GTEST_SKIP() << fat.unavailable();
+    std::vector<std::string> args = {SCRIPTAL_REPORT_TOOL, "-q",      "-j", "4",
+                                     "--out-dir",          fat.path()};
+    for (int i = 0; i < 200; ++i) args.push_back(SCRIPTAL_SAMPLE);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Stopped while a temporary is there, the run is interrupted; else it goes on.
+    int status = 0;
+    bool caught = false;
+    while (!caught && ::waitpid(pid, &status, WNOHANG) == 0) {
+        if (temporariesIn(fat.path()) == 0) continue;
+        ::kill(pid, SIGSTOP);
+        ::waitpid(pid, &status, WUNTRACED);
+        caught = temporariesIn(fat.path()) > 0;
+        if (caught) ::kill(pid, SIGINT);
+        ::kill(pid, SIGCONT);
+    }
+    if (caught) ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(caught) << "the run ended before a temporary was caught";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_EQ(temporariesIn(fat.path()), 0);
+}
+
 TEST_F(BatchTool, AFailedWriteToStandardOutputExits3) {
     stdoutPath = "/dev/full";
     for (const char* format : {"text", "json", "csv"}) {
