@@ -59,6 +59,9 @@ TEST(UsableResources, ThePhysicalMemoryAndTheAddressSpaceLimitBoundTheMemory) {
     const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
     EXPECT_GT(usableMemory(), uint64_t{0});
     EXPECT_LE(usableMemory(), static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize));
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
     // In a child, so that this process keeps its address space.
     const pid_t child = ::fork();
     if (child == 0) {
