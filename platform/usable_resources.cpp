@@ -64,8 +64,11 @@ std::vector<std::string> cgroupFolders(std::string_view controller) {
         const size_t first = line.find(':'), second = line.find(':', first + 1);
         if (first == std::string::npos || second == std::string::npos) continue;
         const std::string_view names = std::string_view(line).substr(first + 1, second - first - 1);
-        found = controller.empty() ? line.compare(0, first, "0") == 0 && names.empty()
-                                   : names == controller;
+        // v1 names the controllers mounted together: "cpu,cpuacct".
+        found = controller.empty()
+                    ? line.compare(0, first, "0") == 0 && names.empty()
+                    : ("," + std::string(names) + ",").find("," + std::string(controller) + ",") !=
+                          std::string::npos;
         if (found) relative = line.substr(second + 1);
     }
     if (!found) return {};
@@ -100,6 +103,11 @@ int usableCpus() {
                    : static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
     if (const auto quota = tightest<int>(cgroupFolders(), "cpu.max", cpusOfQuota))
         cpus = std::min(cpus, *quota);
+    // v1 keeps the quota (-1 for none) and its period in two files.
+    for (const std::string& folder : cgroupFolders("cpu"))
+        if (const auto quota = cpusOfQuota(firstLine(folder + "/cpu.cfs_quota_us") + " " +
+                                           firstLine(folder + "/cpu.cfs_period_us")))
+            cpus = std::min(cpus, *quota);
     return std::max(cpus, 1);
 }
 

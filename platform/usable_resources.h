@@ -12,7 +12,7 @@
 namespace scriptal {
 
 // The CPUs this process may use: those of its affinity, fewer under a CPU quota of its control
-// group or of one above it; at least 1.
+// group or of one above it (cgroup v2 cpu.max, v1 cpu.cfs_quota_us); at least 1.
 int usableCpus();
 
 // The CPUs a cgroup v2 cpu.max allows ("150000 100000" gives 2, rounded up); nothing for "max"
