@@ -241,6 +241,47 @@ TEST_F(LocalFilesTest, ASignalRemovesTheTemporariesOfTheWritesUnderWay) {
     }
 }
 
+// A guard is told each file by its identity before it takes its name, and decides by identity
+// whether a file found under a name is replaced.
+class RecordingGuard : public TargetGuard {
+  public:
+    void naming(const std::string& path, FileIdentity written) override {
+        named.emplace_back(path, written);
+    }
+    bool mayReplace(const std::string&, FileIdentity existing) override {
+        asked.push_back(existing);
+        return existing != kept;
+    }
+    std::vector<std::pair<std::string, FileIdentity>> named;
+    std::vector<FileIdentity> asked;
+    FileIdentity kept{};
+};
+
+FileIdentity identityOf(const fs::path& p) {
+    struct stat s {};
+    EXPECT_EQ(::stat(p.c_str(), &s), 0) << p;
+    return {s.st_dev, s.st_ino};
+}
+
+TEST_F(LocalFilesTest, AGuardDecidesByIdentityWhichFilesAreReplaced) {
+    RecordingGuard guard;
+    const fs::path path = dir / "REPORT.TXT";
+    ASSERT_EQ(files.replaceRegular(path, "first", &guard), WriteResult::Written);
+    ASSERT_EQ(guard.named.size(), 1u);
+    EXPECT_EQ(guard.named[0], std::make_pair(path.string(), identityOf(path)));
+    EXPECT_TRUE(guard.asked.empty());  // a new name: nothing to ask
+    // Asked about the file there, and refused: it stays whole.
+    guard.kept = identityOf(path);
+    EXPECT_EQ(files.replaceRegular(path, "second", &guard), WriteResult::Refused);
+    EXPECT_EQ(guard.asked, std::vector<FileIdentity>{guard.kept});
+    EXPECT_EQ(slurp(path), "first");
+    guard.kept = {};
+    EXPECT_EQ(files.replaceRegular(path, "third", &guard), WriteResult::Written);
+    EXPECT_EQ(slurp(path), "third");
+    EXPECT_EQ(guard.named.back().second, identityOf(path));
+    EXPECT_EQ(entries(), std::vector<std::string>{"REPORT.TXT"});
+}
+
 TEST_F(LocalFilesTest, ConcurrentReplacesOfOneTargetAllSucceedAndReadersSeeWholeFiles) {
     const std::string path = dir / "SAME.TXT";
     const std::string a(20000, 'a'), b(30000, 'b');
