@@ -26,6 +26,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analysis/heights_file.h"
@@ -380,12 +381,16 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
 // Writes a delivery's file, whose bytes it then lets go, and tells a failure in its messages.
 // The files of a run by identity, not by the names' bytes: its pictures', and those its writes
 // named, so that on a folder that folds letter case no report replaces a picture, nor another
-// picture's report.
+// picture's report. Of two reports whose names lead to one file the earlier picture's is kept,
+// as one worker would keep it, whichever is written first.
 class RunFiles : public TargetGuard {
   public:
-    explicit RunFiles(const std::vector<Picture>& pictures) {
+    RunFiles(const std::vector<Picture>& pictures, const BatchOptions& o) {
         for (const Picture& p : pictures)
             if (p.identity) pictures_.emplace(*p.identity, &p);
+        if (o.outDir.isEmpty()) return;
+        for (size_t i = 0; i < pictures.size(); ++i)
+            order_.emplace(outputTarget(pictures[i], o), i);
     }
     void naming(const std::string& path, FileIdentity written) override {
         std::lock_guard lock(mutex_);
@@ -399,10 +404,12 @@ class RunFiles : public TargetGuard {
         }
         const auto named = named_.find(existing);
         if (named == named_.end()) return true;
-        if (named->second != path) {
+        if (named->second != path && rank(path) > rank(named->second)) {
             refusals_[path] = {named->second, false};
             return false;
         }
+        // A later picture's report, not yet delivered, is told when it is.
+        if (named->second != path) displaced_[named->second] = path;
         named_.erase(named);  // replaced: its inode may come back as another file
         return true;
     }
@@ -410,17 +417,37 @@ class RunFiles : public TargetGuard {
     std::string refusal(const std::string& path, bool french) {
         std::lock_guard lock(mutex_);
         const auto& [other, picture] = refusals_[path];
+        return refusalText(path, other, picture, french);
+    }
+    // Why the report written for `path` is not there, when an earlier picture's report took its
+    // file since.
+    std::optional<std::string> displacement(const std::string& path, bool french) {
+        std::lock_guard lock(mutex_);
+        const auto by = displaced_.find(path);
+        if (by == displaced_.end()) return std::nullopt;
+        return refusalText(path, by->second, false, french);
+    }
+
+  private:
+    static std::string refusalText(const std::string& path, const std::string& other, bool picture,
+                                   bool french) {
         return QString::fromStdString(
                    messageText(picture ? kTargetIsAPicture : kTargetIsAnotherReport, french))
             .arg(QString::fromStdString(path), QString::fromStdString(other))
             .toStdString();
     }
+    // The first picture whose report `target` is.
+    size_t rank(const std::string& target) const {
+        const auto found = order_.find(target);
+        return found == order_.end() ? SIZE_MAX : found->second;
+    }
 
-  private:
     std::map<FileIdentity, const Picture*> pictures_;
+    std::unordered_map<std::string, size_t> order_;  // filled once, then only read
     std::mutex mutex_;
     std::map<FileIdentity, std::string> named_;  // the files written, by the names they took
     std::map<std::string, std::pair<std::string, bool>> refusals_;  // the file found, a picture?
+    std::map<std::string, std::string> displaced_;  // a report's name, the earlier one's
 };
 
 // Only -o writes in place what is no regular file (-o /dev/null): in --out-dir a link, a FIFO or
@@ -766,7 +793,7 @@ int runBatchTool(int argc, char** argv) {
         // A run stopped by a signal leaves no temporary beside its files.
         removeTemporariesOnSignals();
     }
-    RunFiles runFiles(pictures);
+    RunFiles runFiles(pictures, o);
     MemoryBudget budget(o.memoryBytes);
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
@@ -886,6 +913,12 @@ int runBatchTool(int argc, char** argv) {
         }
         workReady.notify_all();
         progress.clear();
+        if (r.written && !r.target.empty() && !o.outDir.isEmpty()) {
+            if (const auto displaced = runFiles.displacement(r.target, french)) {
+                r.written = false;
+                if (!o.quiet) r.messages += "scriptal-report: " + *displaced + "\n";
+            }
+        }
         const bool ok = deliver(r, out, french, tableToFile ? &table : nullptr);
         if (!r.target.empty() && r.written) {
             ++filesWritten;
