@@ -529,7 +529,8 @@ The analyses share --memory: a picture whose decoding would pass it, by the pixe
 claims, waits; one that could never fit is too large for the memory available (exit 3).
 
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
-error; 3 a file could not be read or written (this wins over 1).
+error; 3 a file could not be read or written, or a picture was too large for the memory
+available (this wins over 1).
 )";
 
 // The height typed on the command line, in cm: a finite number greater than 0, with a decimal
