@@ -68,7 +68,9 @@ MountedImage::MountedImage(const fs::path& work, Kind kind)
 
 MountedImage::~MountedImage() {
     // Not mounted, neither succeeds, harmlessly.
-    if (!runQuietly({"fusermount", "-u", mount_.string()})) runQuietly({"umount", mount_.string()});
+    if (!runQuietly({"fusermount3", "-u", mount_.string()}) &&
+        !runQuietly({"fusermount", "-u", mount_.string()}))
+        runQuietly({"umount", mount_.string()});
     std::error_code ec;
     fs::remove(image_, ec);
 }
