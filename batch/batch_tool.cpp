@@ -26,16 +26,20 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analysis/heights_file.h"
 #include "batch/batch_progress.h"
+#include "batch/memory_budget.h"
 #include "batch/picture_analysis.h"
 #include "batch/run_pictures.h"
+#include "picture/decoding_memory.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/file_system_sync.h"
 #include "platform/message_catalogue.h"
+#include "platform/usable_resources.h"
 #include "report/report_text.h"
 
 namespace scriptal {
@@ -54,6 +58,7 @@ struct BatchOptions {
     QString outFile;  // "" for standard output
     QString outDir;
     int jobs = 1;
+    int64_t memoryBytes = 0;  // the workers' budget
 };
 
 // A byte that is not part of valid UTF-8 stands for itself as a lone low surrogate, which
@@ -119,7 +124,14 @@ constexpr Bilingual kNotRegularFile = kMessages.notRegularFile;
 constexpr Bilingual kMemoryFull = kMessages.memoryFull;
 constexpr Bilingual kStandardOutput = kMessages.standardOutput;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
+constexpr Bilingual kNotRegularTarget = kMessages.notRegularTarget;
+constexpr Bilingual kTooLargeForMemory = kMessages.tooLargeForMemory;
+constexpr Bilingual kMemoryOption = kMessages.memoryOption;
+constexpr Bilingual kTargetIsAPicture = kMessages.targetIsAPicture;
+constexpr Bilingual kTargetIsAnotherReport = kMessages.targetIsAnotherReport;
+constexpr Bilingual kOneDocumentOnStandardOutput = kMessages.oneDocumentOnStandardOutput;
 constexpr Bilingual kBatchSummary = kMessages.batchSummary;
+constexpr Bilingual kBatchSummaryWritten = kMessages.batchSummaryWritten;
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
 constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
 constexpr Bilingual kHeightsAssumed = kMessages.heightsAssumed;
@@ -292,14 +304,42 @@ size_t deliveryBytes(const Delivery& d) {
            (d.printed ? d.printed->size() : 0) + d.csvRow.size();
 }
 
+// MB of `bytes`, rounded up or down.
+int64_t megabytes(int64_t bytes, bool up) {
+    return (bytes + (up ? (int64_t{1} << 20) - 1 : 0)) >> 20;
+}
+
+// Analyses a picture file once the memory its decoding claims is free in the budget; one that
+// could never fit is not read.
+PictureResult analyseInBudget(const Picture& picture, const BatchOptions& o,
+                              const HeightsFile& heights, MemoryBudget& budget) {
+    const LocalFiles files;
+    const std::optional<std::string> start = files.readStart(picture.path, kClaimedSizeBytes);
+    const int64_t needed =
+        start ? decodingBytes(
+                    std::span(reinterpret_cast<const uint8_t*>(start->data()), start->size()),
+                    files.length(picture.path).value_or(0))
+              : 0;
+    const std::optional<MemoryBudget::Share> share = budget.take(needed);
+    if (!share)
+        return unreadablePicture(
+            picture.path,
+            toCp1252(QString::fromStdString(messageText(kTooLargeForMemory, o.picture.french))
+                         .arg(megabytes(needed, true))
+                         .arg(megabytes(budget.bytes(), false))
+                         .toStdString()),
+            o.picture);
+    return analysePictureFile(picture.path, o.picture, &heights, picture.outputStem);
+}
+
 // Analyses one picture and prepares what the writer will print and the file it will write.
 // `first`: the run's first picture, which standard output's text and CSV begin with.
 Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
-                 const HeightsFile& heights) {
+                 const HeightsFile& heights, MemoryBudget& budget) {
     PictureResult r;
     try {
         r = picture.regular
-                ? analysePictureFile(picture.path, o.picture, &heights, picture.outputStem)
+                ? analyseInBudget(picture, o, heights, budget)
                 : unreadablePicture(picture.path, inLanguage(kNotRegularFile, o.picture.french),
                                     o.picture);
     } catch (const std::bad_alloc&) {
@@ -344,12 +384,96 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
 }
 
 // Writes a delivery's file, whose bytes it then lets go, and tells a failure in its messages.
-void writeFile(Delivery& d, LocalFiles& files, const BatchOptions& o) {
-    d.written = files.replace(d.target, d.fileBytes);
+// The files of a run by identity, not by the names' bytes: its pictures', and those its writes
+// named, so that on a folder that folds letter case no report replaces a picture, nor another
+// picture's report. Of two reports whose names lead to one file the earlier picture's is kept,
+// as one worker would keep it, whichever is written first.
+class RunFiles : public TargetGuard {
+  public:
+    RunFiles(const std::vector<Picture>& pictures, const BatchOptions& o) {
+        for (const Picture& p : pictures)
+            if (p.identity) pictures_.emplace(*p.identity, &p);
+        if (o.outDir.isEmpty()) return;
+        for (size_t i = 0; i < pictures.size(); ++i)
+            order_.emplace(outputTarget(pictures[i], o), i);
+    }
+    void naming(const std::string& path, FileIdentity written) override {
+        std::lock_guard lock(mutex_);
+        named_[written] = path;
+    }
+    bool mayReplace(const std::string& path, FileIdentity existing) override {
+        std::lock_guard lock(mutex_);
+        if (const auto p = pictures_.find(existing); p != pictures_.end()) {
+            refusals_[path] = {p->second->path, true};
+            return false;
+        }
+        const auto named = named_.find(existing);
+        if (named == named_.end()) return true;
+        if (named->second != path && rank(path) > rank(named->second)) {
+            refusals_[path] = {named->second, false};
+            return false;
+        }
+        // A later picture's report, not yet delivered, is told when it is.
+        if (named->second != path) displaced_[named->second] = path;
+        named_.erase(named);  // replaced: its inode may come back as another file
+        return true;
+    }
+    // Why the write for `path` was refused, for standard error.
+    std::string refusal(const std::string& path, bool french) {
+        std::lock_guard lock(mutex_);
+        const auto& [other, picture] = refusals_[path];
+        return refusalText(path, other, picture, french);
+    }
+    // Why the report written for `path` is not there, when an earlier picture's report took its
+    // file since.
+    std::optional<std::string> displacement(const std::string& path, bool french) {
+        std::lock_guard lock(mutex_);
+        const auto by = displaced_.find(path);
+        if (by == displaced_.end()) return std::nullopt;
+        return refusalText(path, by->second, false, french);
+    }
+
+  private:
+    static std::string refusalText(const std::string& path, const std::string& other, bool picture,
+                                   bool french) {
+        return QString::fromStdString(
+                   messageText(picture ? kTargetIsAPicture : kTargetIsAnotherReport, french))
+            .arg(QString::fromStdString(path), QString::fromStdString(other))
+            .toStdString();
+    }
+    // The first picture whose report `target` is.
+    size_t rank(const std::string& target) const {
+        const auto found = order_.find(target);
+        return found == order_.end() ? SIZE_MAX : found->second;
+    }
+
+    std::map<FileIdentity, const Picture*> pictures_;
+    std::unordered_map<std::string, size_t> order_;  // filled once, then only read
+    std::mutex mutex_;
+    std::map<FileIdentity, std::string> named_;  // the files written, by the names they took
+    std::map<std::string, std::pair<std::string, bool>> refusals_;  // the file found, a picture?
+    std::map<std::string, std::string> displaced_;  // a report's name, the earlier one's
+};
+
+// Only -o writes in place what is no regular file (-o /dev/null): in --out-dir a link, a FIFO or
+// a device under a picture's name is left alone.
+void writeFile(Delivery& d, LocalFiles& files, RunFiles& runFiles, const BatchOptions& o) {
+    const WriteResult result =
+        o.outDir.isEmpty()
+            ? (files.replace(d.target, d.fileBytes) ? WriteResult::Written : WriteResult::Failed)
+            : files.replaceRegular(d.target, d.fileBytes, &runFiles);
+    d.written = result == WriteResult::Written;
     std::string().swap(d.fileBytes);
-    if (!d.written && !o.quiet)
-        d.messages += "scriptal-report: " + d.target + ": " +
-                      messageText(kFileNotWritten, o.picture.french) + "\n";
+    if (d.written || o.quiet) return;
+    const bool french = o.picture.french;
+    d.messages += "scriptal-report: " +
+                  (result == WriteResult::Refused
+                       ? runFiles.refusal(d.target, french)
+                       : d.target + ": " +
+                             messageText(result == WriteResult::NotRegularFile ? kNotRegularTarget
+                                                                               : kFileNotWritten,
+                                         french)) +
+                  "\n";
 }
 
 // Standard output, which a run stops writing at its first failure.
@@ -395,6 +519,7 @@ Output forms (--format):
         locale that measures in inches).
   html  the designed report as one self-contained file (NAME.html).
   svg   the chart alone: the variables' classes and the profiles' marks (NAME.svg).
+  pdf, html and svg make one document a picture: several pictures need --out-dir.
 
 A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
@@ -404,8 +529,17 @@ A picture is unreadable when it is damaged or truncated, when its header claims 
 10,000 pixels for each byte of the file, when it is a JPEG of more than 300 scans, or when it
 has more than 32,767 pixels on a side or 100 million pixels.
 
+In --out-dir only a regular file or nothing may stand under a report's name: a link, a FIFO
+or a device there fails its picture, untouched. -o writes such a file in place (-o /dev/null).
+On a folder that folds letter case, a report never replaces the file of a picture or of another
+report of the run found under its name in another case: it fails, by the file's identity.
+
+The analyses share --memory: a picture whose decoding would pass it, by the pixels its header
+claims, waits; one that could never fit is too large for the memory available (exit 3).
+
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
-error; 3 a file could not be read or written (this wins over 1).
+error; 3 a file could not be read or written, or a picture was too large for the memory
+available (this wins over 1).
 )";
 
 // The height typed on the command line, in cm: a finite number greater than 0, with a decimal
@@ -448,6 +582,9 @@ bool asksDesignedFormat(int argc, char** argv) {
     return false;
 }
 
+// The most workers a CPU the process may use gets: some wait for the file system.
+constexpr int kJobsPerCpu = 4;
+
 int parse(const QStringList& args, BatchOptions& o) {
     QCommandLineParser p;
     p.setApplicationDescription(
@@ -478,8 +615,14 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption outDir(
         "out-dir", "Write one NAME.TXT per picture into DIR, made when missing.", "DIR");
     const QCommandLineOption json("json", "Describe each run as JSON instead of the report.");
-    const QCommandLineOption jobs(QStringList{"j", "jobs"},
-                                  "Pictures analysed in parallel (default: the cores).", "N");
+    const QCommandLineOption jobs(
+        QStringList{"j", "jobs"},
+        "Pictures analysed in parallel (default: the CPUs the run may use; at most 4 a CPU).", "N");
+    const QCommandLineOption memory(
+        "memory",
+        "Memory the analyses share, MB (default: half of what the run may use); a picture that "
+        "would pass it waits.",
+        "MB");
     const QCommandLineOption format(
         "format", "Output form: text, json, csv, pdf, html or svg (default text).",
         "text|json|csv|pdf|html|svg", "text");
@@ -496,7 +639,7 @@ int parse(const QStringList& args, BatchOptions& o) {
         "DIR");
     p.addOptions(
         {lang, height, margins, noMargins, direction, noDirection, clean, out, outDir, json, jobs});
-    p.addOptions({format, recursive, from, quiet, savePrepared});
+    p.addOptions({format, recursive, from, quiet, memory, savePrepared});
     p.addPositionalArgument(
         "PICTURE", "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting, or folders.",
         "PICTURE...");
@@ -553,11 +696,24 @@ int parse(const QStringList& args, BatchOptions& o) {
         return usageError("-o and --out-dir exclude each other");
     if (o.picture.format == OutputFormat::Csv && !o.outDir.isEmpty())
         return usageError("--format csv writes one table: to standard output or -o FILE");
-    o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The analyses are bound by the processors: more workers than a few a CPU only add threads
+    // to wake.
+    const int cpus = usableCpus();
+    o.jobs = cpus;
     if (p.isSet(jobs)) {
         bool ok = false;
         o.jobs = p.value(jobs).toInt(&ok);
         if (!ok || o.jobs < 1) return usageError("-j takes a positive number");
+        o.jobs = std::min(o.jobs, kJobsPerCpu * cpus);
+    }
+    // Half: the rest is the run's own (threads, results waiting, the libraries) and others'.
+    o.memoryBytes = static_cast<int64_t>(std::min<uint64_t>(usableMemory() / 2, INT64_MAX));
+    if (p.isSet(memory)) {
+        bool ok = false;
+        const qlonglong mb = p.value(memory).toLongLong(&ok);
+        if (!ok || mb < 1 || mb > (INT64_MAX >> 20))
+            return usageError(QString::fromStdString(messageText(kMemoryOption, o.picture.french)));
+        o.memoryBytes = mb << 20;
     }
     return 0;
 }
@@ -577,6 +733,11 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     if (pictures.empty()) return usageError("no picture given");
     if (!o.outFile.isEmpty() && o.picture.format != OutputFormat::Csv && pictures.size() != 1)
         return usageError("-o takes exactly one picture");
+    // Documents back to back are no document: a viewer shows the last, the XML is invalid.
+    if (isDesignedFormat(o.picture.format) && !writesFiles(o) && pictures.size() > 1)
+        return usageError(
+            QString::fromStdString(messageText(kOneDocumentOnStandardOutput, o.picture.french))
+                .arg(QString(extension(o.picture.format) + 1)));
     if (writesFiles(o))
         if (const int status = refuseOverwrites(pictures, o); status != 0) return status;
     if (!o.outDir.isEmpty()) {
@@ -589,18 +750,18 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     return 0;
 }
 
-// The closing line; with `heightsAssumed` pictures analysed at 5 cm, it says how many.
+// The closing line; with `heightsAssumed` pictures analysed at 5 cm, it says how many. A run
+// that writes files says how many it wrote (`filesWritten`), which a failed write leaves below
+// the pictures reported.
 std::string summaryText(const std::array<int, 4>& outcomes, int total, double seconds,
-                        int heightsAssumed, bool french) {
-    QString text = QString::fromStdString(messageText(kBatchSummary, french));
+                        int heightsAssumed, std::optional<int> filesWritten, bool french) {
+    QString text = QString::fromStdString(
+        messageText(filesWritten ? kBatchSummaryWritten : kBatchSummary, french));
     QString time = QString::number(seconds, 'f', 1);
     if (french) time.replace('.', ',');
-    text = text.arg(total)
-               .arg(outcomes[0])
-               .arg(outcomes[1])
-               .arg(outcomes[2])
-               .arg(outcomes[3])
-               .arg(time);
+    text = text.arg(total).arg(outcomes[0]);
+    if (filesWritten) text = text.arg(*filesWritten);
+    text = text.arg(outcomes[1]).arg(outcomes[2]).arg(outcomes[3]).arg(time);
     if (heightsAssumed == 1)
         text += " " + QString::fromStdString(messageText(kOneHeightAssumed, french));
     else if (heightsAssumed > 1)
@@ -650,7 +811,13 @@ int runBatchTool(int argc, char** argv) {
                                       ? fs::path(argumentBytes(o.outFile)).parent_path().string()
                                       : argumentBytes(o.outDir);
     std::optional<FileSystemSync> outSync;
-    if (writesFiles(o)) outSync.emplace(outFolder);
+    if (writesFiles(o)) {
+        outSync.emplace(outFolder);
+        // A run stopped by a signal leaves no temporary beside its files.
+        removeTemporariesOnSignals();
+    }
+    RunFiles runFiles(pictures, o);
+    MemoryBudget budget(o.memoryBytes);
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     if (!o.picture.height) {
@@ -691,7 +858,7 @@ int runBatchTool(int argc, char** argv) {
         if (!d.toWrite) return;
         const size_t before = deliveryBytes(d);
         lock.unlock();
-        writeFile(d, files, o);
+        writeFile(d, files, runFiles, o);
         lock.lock();
         d.toWrite = false;
         waitingBytes = waitingBytes - before + deliveryBytes(d);
@@ -715,7 +882,7 @@ int runBatchTool(int argc, char** argv) {
             if (!analyses) return;  // every picture is taken, and no file is there to write
             const int index = next++;
             lock.unlock();
-            Delivery r = analyse(pictures[index], index == 0, o, heights);
+            Delivery r = analyse(pictures[index], index == 0, o, heights, budget);
             lock.lock();
             const size_t slot = static_cast<size_t>(index - written);
             if (pending.size() <= slot) pending.resize(slot + 1);
@@ -746,13 +913,13 @@ int runBatchTool(int argc, char** argv) {
     std::array<int, 4> outcomes{};  // reported, rejected, impossible, unreadable
     int heightsAssumed = 0;         // pictures analysed at 5 cm for want of a known height
     int status = kAllReported;
-    bool filesWritten = false;
+    int filesWritten = 0;
     while (written < total) {
         progress.show(written + 1, total, pictures[written].path);
         Delivery r;
         if (alone) {
-            r = analyse(pictures[written], written == 0, o, heights);
-            if (r.toWrite) writeFile(r, files, o);
+            r = analyse(pictures[written], written == 0, o, heights, budget);
+            if (r.toWrite) writeFile(r, files, runFiles, o);
             ++written;
         } else {
             std::unique_lock lock(mutex);
@@ -769,9 +936,15 @@ int runBatchTool(int argc, char** argv) {
         }
         workReady.notify_all();
         progress.clear();
+        if (r.written && !r.target.empty() && !o.outDir.isEmpty()) {
+            if (const auto displaced = runFiles.displacement(r.target, french)) {
+                r.written = false;
+                if (!o.quiet) r.messages += "scriptal-report: " + *displaced + "\n";
+            }
+        }
         const bool ok = deliver(r, out, french, tableToFile ? &table : nullptr);
         if (!r.target.empty() && r.written) {
-            filesWritten = true;
+            ++filesWritten;
             outSync->fileWritten();
         }
         const PictureOutcome outcome = r.outcome;
@@ -797,18 +970,22 @@ int runBatchTool(int argc, char** argv) {
                     messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
     } else if (tableToFile && !out.failed()) {
-        filesWritten = true;
+        ++filesWritten;
     }
-    // The files are on the disk before the run says it succeeded.
-    if (filesWritten && !outSync->finish()) {
+    // The files are on the disk before the run says it succeeded; if the system cannot tell,
+    // none is known written.
+    if (filesWritten > 0 && !outSync->finish()) {
         writeStderr("scriptal-report: " + (outFolder.empty() ? std::string(".") : outFolder) +
                     ": " + messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
+        filesWritten = 0;
     }
     if (!o.quiet && total > 1 && !out.failed()) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        writeStderr(summaryText(outcomes, total, seconds, heightsAssumed, french));
+        writeStderr(summaryText(outcomes, total, seconds, heightsAssumed,
+                                writesFiles(o) ? std::optional(filesWritten) : std::nullopt,
+                                french));
     }
     return status;
 }

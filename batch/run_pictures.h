@@ -13,10 +13,9 @@
 #include <utility>
 #include <vector>
 
-namespace scriptal {
+#include "platform/files.h"
 
-// A file by device and inode: the same file under any of its names.
-using FileIdentity = std::pair<dev_t, ino_t>;
+namespace scriptal {
 
 // The file `path` names, following symbolic links; nothing when there is none.
 std::optional<FileIdentity> identityOf(const std::string& path);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/decoding_memory.h"
 #include "picture/exif_resolution.h"
 #include "picture/picture_decoder.h"
 
@@ -427,6 +428,12 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         }
     }
     return picture;
+}
+
+std::optional<int64_t> imageReaderClaimedPixels(std::span<const uint8_t> start) {
+    const std::optional<ClaimedSize> size = imageReaderClaimedSize(start);
+    if (!size || tooLarge(size->width, size->height)) return std::nullopt;
+    return static_cast<int64_t>(size->width) * size->height;
 }
 
 }  // namespace scriptal

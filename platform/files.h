@@ -3,10 +3,14 @@
 // its implementation on the local file system.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace scriptal {
 
@@ -49,6 +53,37 @@ class Files {
 // of the whole file system a run of many files makes (FileSystemSync).
 enum class FileSync { EachFile, Later };
 
+// What a write of a file into a folder of outputs did.
+enum class WriteResult {
+    Written,
+    Failed,
+    NotRegularFile,  // a link, a FIFO or a device stands under the name: left alone
+    Refused,         // the TargetGuard kept the file under the name
+};
+
+// A file by device and inode: the same file under any of its names, in any letter case on a
+// folder that folds it.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// Decides by identity, not by the name's bytes, which files the writes of a run may replace:
+// told the file that is about to take a name, and asked about the file found under a name.
+class TargetGuard {
+  public:
+    virtual ~TargetGuard() = default;
+    // Called with the file written for `path` before it takes the name.
+    virtual void naming(const std::string& path, FileIdentity written) = 0;
+    // Whether the write for `path` may replace `existing`, found under that name.
+    virtual bool mayReplace(const std::string& path, FileIdentity existing) = 0;
+    // Held from the look at what stands under a name to the rename over it, so that two writes
+    // whose names lead to one file take turns.
+    std::mutex replacing;
+};
+
+// From now on SIGINT, SIGTERM and SIGHUP remove the temporary files of the LocalFiles writes under
+// way (on a file system without unnamed files, and beside a file being replaced), then end the
+// process as the signal would have.
+void removeTemporariesOnSignals();
+
 // The files of the local file system. Paths are bytes, passed to the system unchanged.
 class LocalFiles : public Files {
   public:
@@ -60,10 +95,21 @@ class LocalFiles : public Files {
     std::optional<std::string> readStart(const std::string& path, int64_t count) const override;
     bool append(const std::string& path, const std::string& bytes) override;
     bool replace(const std::string& path, const std::string& bytes) override;
+    // As replace, but only a regular file or nothing may stand under the name: anything else
+    // is left alone, never opened, so that no write goes through a link nor waits on a FIFO.
+    // A new file never replaces one that took its name meanwhile (in another letter case, on a
+    // folder that folds it); with a `guard`, which files are replaced is its decision.
+    WriteResult replaceRegular(const std::string& path, const std::string& bytes,
+                               TargetGuard* guard = nullptr);
 
   private:
-    bool replaceThroughTemporary(const std::string& path, const std::string& directory,
-                                 const std::string& bytes);
+    // Whether what stands under a target's name that is not a regular file is written in place
+    // (replace) or left alone (replaceRegular).
+    enum class Others { WrittenInPlace, Refused };
+    WriteResult write(const std::string& path, const std::string& bytes, Others others,
+                      TargetGuard* guard);
+    WriteResult writeThroughTemporary(const std::string& path, const std::string& directory,
+                                      const std::string& bytes, Others others, TargetGuard* guard);
 
     FileSync sync_;
 };

@@ -2,16 +2,22 @@
 // Local files through the system calls, so that a path's bytes reach the system unchanged
 // whatever their encoding.
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/files.h"
@@ -85,16 +91,82 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The temporaries being written, for the signal handler of removeTemporariesOnSignals: static
+// storage, the only kind a handler may reach. A slot is 0 free, 1 taken, 2 holding a name.
+struct TemporarySlot {
+    std::atomic<int> state{0};
+    char name[PATH_MAX];
+};
+constexpr size_t kTemporarySlots = 4096;  // writes under way at once, far above any -j
+TemporarySlot temporarySlots[kTemporarySlots];
+std::atomic<bool> terminating{false};
+
+void removeTemporariesAndEnd(int signal) {
+    // Set before the slots are read, so that a name recorded after that read is not created.
+    terminating.store(true);
+    for (TemporarySlot& slot : temporarySlots)
+        if (slot.state.load() == 2) ::unlink(slot.name);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);  // delivered once this handler returns
+}
+
+// A temporary's name, recorded from before its file is made until it is renamed or removed.
+class TemporaryName {
+  public:
+    TemporaryName() = default;
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() {
+        if (slot_) slot_->state.store(0);
+    }
+    const std::string& path() const { return path_; }
+    const char* c_str() const { return path_.c_str(); }
+    // Takes `path` as the name; recorded before its file exists, so that no signal finds a
+    // file of it unrecorded. A name too long for the system makes no file, and is not recorded.
+    void take(std::string path) {
+        path_ = std::move(path);
+        if (path_.size() >= PATH_MAX) return;
+        if (!slot_) slot_ = freeSlot();
+        slot_->state.store(1);
+        std::memcpy(slot_->name, path_.c_str(), path_.size() + 1);
+        slot_->state.store(2);
+        // The process is ending and the handler may have read the slots already: this thread
+        // makes no file more and waits for the end.
+        if (terminating.load())
+            for (;;) ::pause();
+    }
+
+  private:
+    static TemporarySlot* freeSlot() {
+        thread_local size_t start = std::hash<std::thread::id>{}(std::this_thread::get_id());
+        for (;;) {
+            for (size_t i = 0; i < kTemporarySlots; ++i) {
+                TemporarySlot& slot = temporarySlots[(start + i) % kTemporarySlots];
+                int free = 0;
+                if (slot.state.compare_exchange_strong(free, 1)) {
+                    start += i;
+                    return &slot;
+                }
+            }
+            std::this_thread::yield();
+        }
+    }
+
+    std::string path_;
+    TemporarySlot* slot_ = nullptr;
+};
+
 // A name nobody holds in `directory`, short, so that a target near the file-name limit still
 // has a temporary beside it; `take` tries to create it and fails with EEXIST when it is held.
 template <typename Take>
-bool takeTemporaryName(const std::string& directory, std::string& name, Take take) {
+bool takeTemporaryName(const std::string& directory, TemporaryName& name, Take take) {
     thread_local std::mt19937_64 random{std::random_device{}()};
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = directory + "/.scriptal-";
-        for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        if (take(name)) return true;
+        std::string candidate = directory + "/.scriptal-";
+        for (int i = 0; i < 10; ++i) candidate += kLetters[random() % (sizeof kLetters - 1)];
+        name.take(std::move(candidate));
+        if (take(name.path())) return true;
         if (errno != EEXIST) return false;
     }
     return false;
@@ -103,7 +175,7 @@ bool takeTemporaryName(const std::string& directory, std::string& name, Take tak
 // Creates a new file of a name nobody else holds in `directory`, refusing any entry already
 // there (a symlink included); `name` receives its path. Its permissions are those a new file
 // gets.
-Descriptor createTemporary(const std::string& directory, std::string& name) {
+Descriptor createTemporary(const std::string& directory, TemporaryName& name) {
     int fd = -1;
     takeTemporaryName(directory, name, [&](const std::string& candidate) {
         fd = openFile(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666).release();
@@ -133,12 +205,58 @@ bool takeOwnerAndPermissions(int fd, const struct stat& target) {
     return ::fchmod(fd, target.st_mode & 07777) == 0;
 }
 
+// The same for a file by its name, once closed.
+bool takeOwnerAndPermissionsOf(const std::string& path, const struct stat& target) {
+    if (geteuid() == 0 && ::lchown(path.c_str(), target.st_uid, target.st_gid) != 0) return false;
+    return ::chmod(path.c_str(), target.st_mode & 07777) == 0;
+}
+
 // Links the open file `self` names (in /proc) under `path`; false, errno set, when it fails.
 bool linkAs(const std::string& self, const std::string& path) {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+// Looks at what stands under `path` before a file is renamed over it: `existed` and `target`
+// tell it. What is no regular file is written in place with `inPlace` (the result then says
+// how that went) and refused otherwise; Written means: go on with the rename.
+// The entry itself is looked at, never opened, so that a link is not followed and a FIFO does
+// not wait for a reader.
+WriteResult lookAtTarget(const std::string& path, bool inPlace, const std::string& bytes,
+                         struct stat& target, bool& existed) {
+    if (inPlace) {
+        existed = ::stat(path.c_str(), &target) == 0;
+        if (existed && !S_ISREG(target.st_mode))
+            return writeInPlace(path, bytes) ? WriteResult::Written : WriteResult::Failed;
+        return WriteResult::Written;
+    }
+    existed = ::lstat(path.c_str(), &target) == 0;
+    // A folder takes no file, as with replace.
+    if (existed && S_ISDIR(target.st_mode)) return WriteResult::Failed;
+    if (existed && !S_ISREG(target.st_mode)) return WriteResult::NotRegularFile;
+    return WriteResult::Written;
+}
+
+// Tells `guard` of the file open as `fd` that is about to take the name `path`.
+bool tellNaming(TargetGuard& guard, const std::string& path, int fd) {
+    struct stat written {};
+    if (::fstat(fd, &written) != 0) return false;
+    guard.naming(path, {written.st_dev, written.st_ino});
+    return true;
+}
+
 }  // namespace
+
+void removeTemporariesOnSignals() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        // A signal ignored from the start (nohup) stays ignored.
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = removeTemporariesAndEnd;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 bool LocalFiles::exists(const std::string& path) const {
     std::error_code ec;
@@ -193,51 +311,103 @@ bool LocalFiles::append(const std::string& path, const std::string& bytes) {
 }
 
 bool LocalFiles::replace(const std::string& path, const std::string& bytes) {
+    return write(path, bytes, Others::WrittenInPlace, nullptr) == WriteResult::Written;
+}
+
+WriteResult LocalFiles::replaceRegular(const std::string& path, const std::string& bytes,
+                                       TargetGuard* guard) {
+    return write(path, bytes, Others::Refused, guard);
+}
+
+WriteResult LocalFiles::write(const std::string& path, const std::string& bytes, Others others,
+                              TargetGuard* guard) {
     const fs::path parent = fs::path(path).parent_path();
     const std::string directory = parent.empty() ? std::string(".") : parent.string();
     Descriptor unnamed = openFile(directory, O_WRONLY | O_TMPFILE, 0666);
-    if (!unnamed.valid()) return replaceThroughTemporary(path, directory, bytes);
-    if (!writeAll(unnamed.get(), bytes) || !flushWritten(unnamed.get(), sync_)) return false;
+    if (!unnamed.valid()) return writeThroughTemporary(path, directory, bytes, others, guard);
+    if (!writeAll(unnamed.get(), bytes) || !flushWritten(unnamed.get(), sync_))
+        return WriteResult::Failed;
+    if (guard && !tellNaming(*guard, path, unnamed.get())) return WriteResult::Failed;
     // Linked through its name in /proc, which needs no privilege, as AT_EMPTY_PATH would.
     const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
     // A new file is named once whole, without a look at the name first: that look would wait
-    // for every other file being named in the folder meanwhile.
+    // for every other file being named in the folder meanwhile. A link never replaces.
     if (linkAs(self, path)) {
-        if (unnamed.close()) return true;
+        if (unnamed.close()) return WriteResult::Written;
         ::unlink(path.c_str());  // a write the system could not complete: the name is let go
-        return false;
+        return WriteResult::Failed;
     }
-    if (errno != EEXIST) return replaceThroughTemporary(path, directory, bytes);
+    if (errno != EEXIST) return writeThroughTemporary(path, directory, bytes, others, guard);
+    std::unique_lock<std::mutex> turn;
+    if (guard) turn = std::unique_lock(guard->replacing);
     struct stat target {};
-    const bool existed = ::stat(path.c_str(), &target) == 0;
-    if (existed && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
-    if (existed && !takeOwnerAndPermissions(unnamed.get(), target)) return false;
+    bool existed = false;
+    if (const WriteResult r =
+            lookAtTarget(path, others == Others::WrittenInPlace, bytes, target, existed);
+        r != WriteResult::Written || (existed && !S_ISREG(target.st_mode)))
+        return r;
+    if (existed && guard && !guard->mayReplace(path, {target.st_dev, target.st_ino}))
+        return WriteResult::Refused;
+    if (existed && !takeOwnerAndPermissions(unnamed.get(), target)) return WriteResult::Failed;
     // A file, or a link that leads nowhere: the written file takes a temporary name beside it,
     // then the file's.
-    std::string temporary;
+    TemporaryName temporary;
     if (!takeTemporaryName(directory, temporary,
                            [&](const std::string& name) { return linkAs(self, name); }))
-        return false;
+        return WriteResult::Failed;
     const bool ok = unnamed.close() && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return ok ? WriteResult::Written : WriteResult::Failed;
 }
 
 // Where a file system has no unnamed files.
-bool LocalFiles::replaceThroughTemporary(const std::string& path, const std::string& directory,
-                                         const std::string& bytes) {
+WriteResult LocalFiles::writeThroughTemporary(const std::string& path, const std::string& directory,
+                                              const std::string& bytes, Others others,
+                                              TargetGuard* guard) {
+    const bool inPlace = others == Others::WrittenInPlace;
     struct stat target {};
-    const bool existed = ::stat(path.c_str(), &target) == 0;
-    if (existed && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes);
-    std::string temporary;
+    bool existed = false;
+    if (const WriteResult r = lookAtTarget(path, inPlace, bytes, target, existed);
+        r != WriteResult::Written || (existed && !S_ISREG(target.st_mode)))
+        return r;
+    TemporaryName temporary;
     Descriptor f = createTemporary(directory, temporary);
-    if (!f.valid()) return false;
-    bool ok = !existed || takeOwnerAndPermissions(f.get(), target);
-    ok = ok && writeAll(f.get(), bytes) && flushWritten(f.get(), sync_);
+    if (!f.valid()) return WriteResult::Failed;
+    bool ok = writeAll(f.get(), bytes) && flushWritten(f.get(), sync_);
+    if (ok && guard) ok = tellNaming(*guard, path, f.get());
+    if (ok && !existed) {
+        // A new file takes a free name only: one that another write took meanwhile, perhaps
+        // in another letter case, is looked at as any file found there.
+        ok = f.close();
+        if (ok &&
+            ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+            return WriteResult::Written;
+        // A file system that cannot tell (EINVAL) has its names looked at as below.
+        ok = ok && (errno == EEXIST || errno == EINVAL);
+    }
+    std::unique_lock<std::mutex> turn;
+    if (guard) turn = std::unique_lock(guard->replacing);
+    WriteResult result = ok ? WriteResult::Written : WriteResult::Failed;
+    if (ok) {
+        // Looked at again in turn: the name may have been taken, or its file replaced, since.
+        result = lookAtTarget(path, inPlace, bytes, target, existed);
+        if (result == WriteResult::Written && existed && !S_ISREG(target.st_mode)) {
+            ::unlink(temporary.c_str());
+            return result;  // written in place
+        }
+    }
+    if (result == WriteResult::Written && existed && guard &&
+        !guard->mayReplace(path, {target.st_dev, target.st_ino}))
+        result = WriteResult::Refused;
+    ok = result == WriteResult::Written;
+    if (ok && existed)
+        ok = f.valid() ? takeOwnerAndPermissions(f.get(), target)
+                       : takeOwnerAndPermissionsOf(temporary.path(), target);
     ok = f.close() && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (ok) return WriteResult::Written;
+    return result == WriteResult::Written ? WriteResult::Failed : result;
 }
 
 }  // namespace scriptal

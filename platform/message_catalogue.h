@@ -39,8 +39,17 @@ struct MessageCatalogue {
         stopScanQuestion, heightNotRecorded, heightsFileUnreadable, pictureNotReplaced;
 
     // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
-    // rejected, impossible, unreadable, seconds.
-    Bilingual notRegularFile, standardOutput, batchSummary;
+    // rejected, impossible, unreadable, seconds; batchSummaryWritten's, of a run that writes
+    // files, the same with the files written (%3) after the reported.
+    // tooLargeForMemory: a picture whose decoding needs %1 MB, more than the %2 MB of the
+    // budget; memoryOption: --memory given no number of MB.
+    // notRegularTarget: what stands under a report's name in --out-dir is no regular file;
+    // targetIsAPicture, targetIsAnotherReport: the file found under a report's name (%1) is the
+    // picture %2, or the report %2 the run wrote (the folder folds letter case).
+    // oneDocumentOnStandardOutput: --format %1 (pdf, html, svg) of several pictures.
+    Bilingual notRegularFile, notRegularTarget, targetIsAPicture, targetIsAnotherReport,
+        oneDocumentOnStandardOutput, tooLargeForMemory, memoryOption, standardOutput, batchSummary,
+        batchSummaryWritten;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
     // --save-prepared found a file under the prepared page's name that it did not write.
@@ -150,10 +159,33 @@ inline constexpr MessageCatalogue kMessages{
                            "This file is a picture: a report never replaces one. Choose "
                            "another name."},
     .notRegularFile = {"Ce n'est pas un fichier ordinaire.", "This is not a regular file."},
+    .notRegularTarget = {"Ce n'est pas un fichier ordinaire : le rapport n'y est pas écrit.",
+                         "This is not a regular file: the report is not written there."},
+    .targetIsAPicture = {"%1 : ce fichier est l'image %2, qu'un rapport ne remplace jamais.",
+                         "%1: this file is the picture %2, which a report never replaces."},
+    .targetIsAnotherReport = {"%1 : ce fichier est %2, que cette exécution a déjà écrit (le "
+                              "dossier ne distingue pas les majuscules des minuscules).",
+                              "%1: this file is %2, which this run has written already (the "
+                              "folder does not tell capitals from small letters)."},
+    .oneDocumentOnStandardOutput =
+        {"--format %1 n'écrit qu'une image sur la sortie standard : donnez --out-dir, ou -o avec "
+         "une seule image",
+         "--format %1 writes only one picture to standard output: give --out-dir, or -o with one "
+         "picture"},
+    .tooLargeForMemory = {"Image trop grande pour la mémoire disponible : %1 Mo nécessaires, %2 "
+                          "Mo disponibles.",
+                          "Picture too large for the memory available: %1 MB needed, %2 MB "
+                          "available."},
+    .memoryOption = {"--memory prend un nombre de Mo supérieur à 0",
+                     "--memory takes a number of MB greater than 0"},
     .standardOutput = {"sortie standard", "standard output"},
     .batchSummary =
         {"%1 images : %2 analysées, %3 refusées, %4 impossibles, %5 illisibles, en %6 s.",
          "%1 pictures: %2 reported, %3 rejected, %4 impossible, %5 unreadable, in %6 s."},
+    .batchSummaryWritten = {"%1 images : %2 analysées, %3 fichiers écrits, %4 refusées, %5 "
+                            "impossibles, %6 illisibles, en %7 s.",
+                            "%1 pictures: %2 reported, %3 written, %4 rejected, %5 impossible, %6 "
+                            "unreadable, in %7 s."},
     .oneHeightAssumed = {"1 image n'avait pas de hauteur réelle connue : 5 cm admis ; donnez "
                          "--height.",
                          "1 picture had no known real height: 5 cm assumed; give --height."},

@@ -2,8 +2,10 @@
 // The batch tool, tested by running it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +28,7 @@
 
 #include "tests/support/bmp_writer.h"
 #include "tests/support/encoded_image.h"
+#include "tests/support/mounted_image.h"
 #include "tests/support/page_maker.h"
 
 extern char** environ;
@@ -57,7 +60,9 @@ struct ToolRun {
 // Standard error without the closing summary line of a run on several pictures.
 std::string withoutSummary(const std::string& err) {
     const size_t at = err.rfind("scriptal-report: ");
-    if (at == std::string::npos || err.find(" pictures: ", at) == std::string::npos) return err;
+    if (at == std::string::npos || (err.find(" pictures: ", at) == std::string::npos &&
+                                    err.find(" images : ", at) == std::string::npos))
+        return err;
     return err.substr(0, at);
 }
 
@@ -511,6 +516,36 @@ TEST_F(BatchTool, UsageErrors) {
     EXPECT_EQ(run({"--version"}).out.rfind("scriptal-report ", 0), 0u);
 }
 
+// Documents back to back on standard output are no document: a viewer shows the last, and the
+// SVG would be invalid XML.
+TEST_F(BatchTool, SeveralDesignedReportsOnStandardOutputAreRefused) {
+    for (const char* format : {"pdf", "html", "svg"}) {
+        for (const std::vector<std::string>& given :
+             {std::vector<std::string>{SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE},
+              std::vector<std::string>{"-o", "-", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE}}) {
+            std::vector<std::string> args = {"--format", format};
+            args.insert(args.end(), given.begin(), given.end());
+            const ToolRun r = run(args);
+            EXPECT_EQ(r.status, 2) << format;
+            EXPECT_EQ(r.out, "") << format;
+            EXPECT_EQ(r.err, "scriptal-report: --format " + std::string(format) +
+                                 " writes only one picture to standard output: give --out-dir, "
+                                 "or -o with one picture\nTry 'scriptal-report --help'.\n");
+        }
+    }
+    const ToolRun fr = run({"--lang", "fr", "--format", "svg", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE});
+    EXPECT_EQ(fr.status, 2);
+    EXPECT_EQ(fr.err.rfind("scriptal-report: --format svg n'\xC3\xA9"
+                           "crit qu'une image",
+                           0),
+              0u)
+        << fr.err;
+    // One picture is one document.
+    const ToolRun one = run({"--format", "svg", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out.rfind("<?xml", 0), 0u);
+}
+
 TEST_F(BatchTool, JsonDescribesTheRun) {
     const ToolRun r = run({"--json", SCRIPTAL_SAMPLE});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -608,6 +643,44 @@ TEST_F(BatchTool, AnOutputThatIsNoRegularFileIsWrittenInPlace) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// In --out-dir only a regular file or nothing may stand under a report's name: a link, a FIFO
+// or a device fails that picture alone, untouched and without waiting for a reader.
+TEST_F(BatchTool, AnOutputDirectoryEntryThatIsNoRegularFileFailsItsPictureAlone) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    spit(dir / "victim", "precious");
+    fs::create_symlink(dir / "victim", out / "LINK.TXT");
+    fs::create_symlink("/dev/null", out / "DEVICE.TXT");
+    ASSERT_EQ(::mkfifo((out / "FIFO.TXT").c_str(), 0600), 0);
+    std::vector<std::string> args = {"-j", "2", "--out-dir", out.string()};
+    for (const char* name : {"LINK", "FIFO", "DEVICE", "PLAIN"}) {
+        fs::copy_file(SCRIPTAL_SAMPLE, dir / (std::string(name) + ".BMP"));
+        args.push_back(dir / (std::string(name) + ".BMP"));
+    }
+    for (const char* lang : {"en", "fr"}) {
+        std::vector<std::string> withLang = args;
+        withLang.insert(withLang.begin(), {"--lang", lang});
+        const ToolRun r = run(withLang);
+        EXPECT_EQ(r.status, 3) << r.err;
+        const std::string because = lang == std::string("en")
+                                        ? ": This is not a regular file: the report is not "
+                                          "written there.\n"
+                                        : ": Ce n'est pas un fichier ordinaire : le rapport n'y "
+                                          "est pas \xC3\xA9"
+                                          "crit.\n";
+        std::string expected;
+        for (const char* name : {"LINK", "FIFO", "DEVICE"})
+            expected +=
+                "scriptal-report: " + (out / (std::string(name) + ".TXT")).string() + because;
+        EXPECT_EQ(withoutSummary(r.err), expected);
+        EXPECT_EQ(slurp(dir / "victim"), "precious");
+        EXPECT_TRUE(fs::is_symlink(out / "LINK.TXT"));
+        EXPECT_TRUE(fs::is_symlink(out / "DEVICE.TXT"));
+        EXPECT_TRUE(fs::is_fifo(out / "FIFO.TXT"));
+        EXPECT_NE(slurp(out / "PLAIN.TXT").find("PLAIN"), std::string::npos);
+    }
+}
+
 TEST_F(BatchTool, AnUnreadableHeightsFileIsToldOnce) {
     const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
     fs::create_directories(heights);  // a folder where the file should be
@@ -649,10 +722,43 @@ TEST_F(BatchTool, APictureThatRunsOutOfMemoryFailsAlone) {
     if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
     writeBlankBmp(dir / "HUGE.BMP", 10000);  // 100 million pixels
     limits = {{RLIMIT_AS, 150 * kMB}};
-    const ToolRun r = run({"-j", "1", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
+    // A budget above what the run may use: the picture is decoded, and runs out of memory.
+    const ToolRun r = run({"-j", "1", "--memory", "100000", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(withoutSummary(r.err), (dir / "HUGE.BMP").string() + ": No more memory available.\n");
     EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+}
+
+// The workers share a memory budget, by default half of what the run may use: a picture that
+// could never fit in it fails, with the figures, and is never decoded; pictures that fit one at
+// a time wait for each other.
+TEST_F(BatchTool, PicturesWaitForTheMemoryTheyNeedAndFailOnlyIfItCouldNeverBeHad) {
+    writeBlankBmp(dir / "HUGE.BMP", 10000);  // 100 million pixels: 12 MB and 200 MB decoding
+    const std::string tooLarge = (dir / "HUGE.BMP").string() +
+                                 ": Picture too large for the memory available: 203 MB " +
+                                 "needed, ";
+    if (kAddressSpaceLimitsWork) {
+        limits = {{RLIMIT_AS, 300 * kMB}};
+        const ToolRun r = run({"-j", "2", dir / "HUGE.BMP", SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(withoutSummary(r.err), tooLarge + "150 MB available.\n");
+        EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+        limits.clear();
+    }
+    const ToolRun fr = run({"--lang", "fr", "--memory", "100", dir / "HUGE.BMP"});
+    EXPECT_EQ(fr.status, 3);
+    EXPECT_EQ(fr.err, (dir / "HUGE.BMP").string() +
+                          ": Image trop grande pour la m\xC3\xA9moire disponible : 203 Mo "
+                          "n\xC3\xA9"
+                          "cessaires, 100 Mo disponibles.\n");
+    // Room for one at a time: each waits for the other, and both are analysed.
+    fs::copy_file(dir / "HUGE.BMP", dir / "HUGE2.BMP");
+    const ToolRun both = run({"-j", "4", "--memory", "300", "--json", dir / "HUGE.BMP",
+                              dir / "HUGE2.BMP", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(both.status, 1) << both.err;  // the blank pages are rejected, not unreadable
+    EXPECT_EQ(QByteArray::fromStdString(both.out).count("\"outcome\":\"rejected\""), 2) << both.out;
+    for (const std::string& bad : {std::string("--memory=0"), std::string("--memory=x")})
+        EXPECT_EQ(run({bad, SCRIPTAL_SAMPLE}).status, 2) << bad;
 }
 
 TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
@@ -663,6 +769,63 @@ TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(withoutSummary(r.err), (dir / "SPARSE.BMP").string() + ": Unreadable file.\n");
     EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+}
+
+// The threads of a run bound to one CPU, counted once standard output, a pipe nobody reads, is
+// full and every worker waits: with `jobs` given to -j, or the default with none.
+int threadsOfARunOnOneCpu(const std::string& list, const char* jobs) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return -1;
+    cpu_set_t all, one;
+    CPU_ZERO(&one);
+    if (sched_getaffinity(0, sizeof all, &all) != 0) return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<std::string> args = {SCRIPTAL_REPORT_TOOL, "--json", "--from", list};
+        if (*jobs) args.insert(args.end(), {"-j", jobs});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::sched_setaffinity(0, sizeof one, &one);
+        ::dup2(pipeEnds[1], 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::close(pipeEnds[0]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    // Full: the writer waits for the reader, the workers for room among the waiting results.
+    int queued = 0, status = 0;
+    while (queued < 60000 && ::waitpid(pid, &status, WNOHANG) == 0)
+        ::ioctl(pipeEnds[0], FIONREAD, &queued);
+    int threads = -1;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Threads:", 0) == 0) threads = std::stoi(line.substr(8));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    ::close(pipeEnds[0]);
+    return threads;
+}
+
+// The workers follow the CPUs the run may use: one by default on one CPU, and at most 4 a CPU
+// whatever -j asks.
+TEST_F(BatchTool, TheWorkersFollowTheCpusTheRunMayUse) {
+    // More results than the waiting ones may hold, so that the workers wait rather than end.
+    std::string list;
+    for (int i = 0; i < 40000; ++i)
+        list += (dir / ("missing" + std::to_string(i) + ".bmp")).string() + "\n";
+    spit(dir / "list", list);
+    // The tool's own thread and its workers.
+    EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", ""), 1 + 1);
+    EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", "1000"), 1 + 4);
+    EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", "3"), 1 + 3);
 }
 
 TEST_F(BatchTool, ThreadsThatCannotStartMeanFewerWorkers) {
@@ -788,6 +951,80 @@ TEST_F(BatchTool, OutputsNeverReplaceAPicture) {
     fs::create_symlink(picture, dir / "link.TXT");
     EXPECT_EQ(run({"-o", dir / "link.TXT", picture}).status, 2);
     EXPECT_EQ(slurp(picture), before);
+}
+
+// On a folder that folds letter case, names of other bytes lead to one file: which file a report
+// may replace is decided by its identity once found, so that no picture and no other report of
+// the run is lost (exit 3, the file named).
+TEST_F(BatchTool, OnAFolderThatFoldsCaseNoReportReplacesAPictureOrAnotherReport) {
+    testing::MountedImage folder(dir, testing::MountedImage::Kind::NtfsIgnoringCase);
+    if (!folder.unavailable().empty()) GTEST_SKIP() << folder.unavailable();
+    const fs::path out = folder.path();
+    // A picture whose report would take its own name, in another case.
+    fs::copy_file(SCRIPTAL_SAMPLE, out / "memo.txt");
+    const std::string picture = slurp(out / "memo.txt");
+    const ToolRun own = run({"--out-dir", out, out / "memo.txt"});
+    EXPECT_EQ(own.status, 3);
+    EXPECT_EQ(own.err, "scriptal-report: " + (out / "memo.TXT").string() +
+                           ": this file is the picture " + (out / "memo.txt").string() +
+                           ", which a report never replaces.\n");
+    EXPECT_EQ(slurp(out / "memo.txt"), picture);
+    // Two pictures whose reports' names differ only in case.
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "Page.BMP");
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "page.bmp");
+    for (const char* jobs : {"1", "2"}) {
+        fs::remove(out / "Page.TXT");
+        const ToolRun two = run({"-j", jobs, "--out-dir", out, dir / "Page.BMP", dir / "page.bmp"});
+        EXPECT_EQ(two.status, 3) << jobs;
+        EXPECT_EQ(withoutSummary(two.err), "scriptal-report: " + (out / "page.TXT").string() +
+                                               ": this file is " + (out / "Page.TXT").string() +
+                                               ", which this run has written already (the folder "
+                                               "does not tell capitals from small letters).\n");
+        EXPECT_NE(slurp(out / "Page.TXT").find("ANALYSIS OF Page "), std::string::npos);
+        EXPECT_NE(two.err.find(" 2 reported, 1 written, "), std::string::npos) << two.err;
+    }
+}
+
+// The temporaries in `folder`, where a file system without unnamed files has reports written
+// first.
+int temporariesIn(const fs::path& folder) {
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        count += e.path().filename().string().starts_with(".scriptal-");
+    return count;
+}
+
+// A run interrupted while it writes its reports on such a file system leaves none of them.
+TEST_F(BatchTool, AnInterruptedRunLeavesNoTemporary) {
+    testing::MountedImage fat(dir, testing::MountedImage::Kind::Fat);
+    if (!fat.unavailable().empty()) GTEST_SKIP() << fat.unavailable();
+    std::vector<std::string> args = {SCRIPTAL_REPORT_TOOL, "-q",      "-j", "4",
+                                     "--out-dir",          fat.path()};
+    for (int i = 0; i < 200; ++i) args.push_back(SCRIPTAL_SAMPLE);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Stopped while a temporary is there, the run is interrupted; else it goes on.
+    int status = 0;
+    bool caught = false;
+    while (!caught && ::waitpid(pid, &status, WNOHANG) == 0) {
+        if (temporariesIn(fat.path()) == 0) continue;
+        ::kill(pid, SIGSTOP);
+        ::waitpid(pid, &status, WUNTRACED);
+        caught = temporariesIn(fat.path()) > 0;
+        if (caught) ::kill(pid, SIGINT);
+        ::kill(pid, SIGCONT);
+    }
+    if (caught) ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(caught) << "the run ended before a temporary was caught";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_EQ(temporariesIn(fat.path()), 0);
 }
 
 TEST_F(BatchTool, AFailedWriteToStandardOutputExits3) {
@@ -1006,6 +1243,39 @@ TEST_F(BatchTool, QuietRunsSayNothingAndOthersEndWithASummary) {
               std::string::npos);
     // One picture: no summary.
     EXPECT_EQ(run({SCRIPTAL_SAMPLE}).err, "");
+}
+
+// A run that writes files says how many it wrote: a report that could not be written is
+// reported all the same, and not written.
+TEST_F(BatchTool, TheSummaryTellsTheFilesWritten) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "A.TXT");  // a folder where A's report would go
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "A.BMP");
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "B.BMP");
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    const std::vector<std::string> pictures = {dir / "A.BMP", dir / "B.BMP", dir / "BLANK.BMP"};
+    const struct {
+        std::vector<std::string> options;
+        std::string counts;
+    } cases[] = {
+        {{"--out-dir", out}, "3 pictures: 2 reported, 1 written, 1 rejected, 0 impossible, "},
+        // JSON writes a file of the rejected picture too.
+        {{"--json", "--out-dir", out}, "3 pictures: 2 reported, 3 written, 1 rejected, "},
+        {{"--format", "csv", "-o", dir / "table.csv"}, "3 pictures: 2 reported, 1 written, "},
+        {{"--lang", "fr", "--out-dir", out},
+         "3 images : 2 analys\xC3\xA9"
+         "es, 1 fichiers \xC3\xA9"
+         "crits, 1 refus\xC3\xA9"
+         "es, "},
+        // Standard output: no file, no count of files.
+        {{}, "3 pictures: 2 reported, 1 rejected, 0 impossible, "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), pictures.begin(), pictures.end());
+        const ToolRun r = run(args);
+        EXPECT_NE(r.err.find("scriptal-report: " + c.counts), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

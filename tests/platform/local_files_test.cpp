@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 
 #include "platform/desktop.h"
 #include "platform/file_system_sync.h"
+#include "tests/support/mounted_image.h"
 
 namespace scriptal {
 namespace {
@@ -157,6 +159,127 @@ TEST_F(LocalFilesTest, ReplaceWritesAFifoInPlace) {
     EXPECT_EQ(::read(again, buffer, sizeof buffer), 1);
     ::close(again);
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
+}
+
+// replaceRegular writes a new file or over a regular one, and leaves anything else alone without
+// opening it: no FIFO waits for a reader, no link leads the bytes elsewhere.
+TEST_F(LocalFilesTest, ReplaceRegularLeavesAnythingButARegularFileAlone) {
+    std::ofstream(dir / "victim") << "precious";
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "victim", dir / "to-file");
+    fs::create_symlink("/dev/null", dir / "to-device");
+    fs::create_symlink(dir / "fifo", dir / "to-fifo");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    std::ofstream(dir / "regular") << "old";
+    const struct {
+        const char* name;
+        WriteResult result;
+    } cases[] = {
+        {"new", WriteResult::Written},
+        {"regular", WriteResult::Written},
+        {"fifo", WriteResult::NotRegularFile},
+        {"folder", WriteResult::Failed},
+        {"to-file", WriteResult::NotRegularFile},
+        {"to-device", WriteResult::NotRegularFile},
+        {"to-fifo", WriteResult::NotRegularFile},
+        {"dangling", WriteResult::NotRegularFile},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files.replaceRegular(dir / c.name, "report"), c.result) << c.name;
+        if (c.result == WriteResult::Written) {
+            EXPECT_EQ(slurp(dir / c.name), "report") << c.name;
+        }
+    }
+    EXPECT_EQ(slurp(dir / "victim"), "precious");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    for (const char* link : {"to-file", "to-device", "to-fifo", "dangling"})
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"dangling", "fifo", "folder", "new", "regular",
+                                                   "to-device", "to-fifo", "to-file", "victim"}));
+}
+
+// The temporaries in `folder`.
+std::vector<std::string> temporariesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with(".scriptal-")) names.push_back(e.path());
+    return names;
+}
+
+// On a file system without unnamed files a file is written under a temporary name first: a
+// process ended by SIGTERM or SIGINT meanwhile removes it.
+TEST_F(LocalFilesTest, ASignalRemovesTheTemporariesOfTheWritesUnderWay) {
+    testing::MountedImage fat(dir, testing::MountedImage::Kind::Fat);
+    if (!fat.unavailable().empty()) GTEST_SKIP() << fat.unavailable();
+    const std::string bytes(24 << 20, 'r');  // long enough to write that it is caught
+    for (const int signal : {SIGTERM, SIGINT}) {
+        bool caught = false;
+        for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                removeTemporariesOnSignals();
+                ::_exit(LocalFiles().replace(fat.path() / "REPORT.TXT", bytes) ? 0 : 1);
+            }
+            ASSERT_GT(child, 0);
+            // Until the temporary shows, or the child is done.
+            int status = 0;
+            while (temporariesIn(fat.path()).empty() && ::waitpid(child, &status, WNOHANG) == 0) {
+            }
+            ::kill(child, SIGSTOP);
+            ::waitpid(child, &status, WUNTRACED);
+            caught = WIFSTOPPED(status) && !temporariesIn(fat.path()).empty();
+            if (caught) ::kill(child, signal);
+            ::kill(child, SIGCONT);
+            ::waitpid(child, &status, 0);
+            if (caught) {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            }
+            EXPECT_EQ(temporariesIn(fat.path()), std::vector<std::string>{}) << signal;
+        }
+        EXPECT_TRUE(caught) << "no write was caught with its temporary, signal " << signal;
+    }
+}
+
+// A guard is told each file by its identity before it takes its name, and decides by identity
+// whether a file found under a name is replaced.
+class RecordingGuard : public TargetGuard {
+  public:
+    void naming(const std::string& path, FileIdentity written) override {
+        named.emplace_back(path, written);
+    }
+    bool mayReplace(const std::string&, FileIdentity existing) override {
+        asked.push_back(existing);
+        return existing != kept;
+    }
+    std::vector<std::pair<std::string, FileIdentity>> named;
+    std::vector<FileIdentity> asked;
+    FileIdentity kept{};
+};
+
+FileIdentity identityOf(const fs::path& p) {
+    struct stat s {};
+    EXPECT_EQ(::stat(p.c_str(), &s), 0) << p;
+    return {s.st_dev, s.st_ino};
+}
+
+TEST_F(LocalFilesTest, AGuardDecidesByIdentityWhichFilesAreReplaced) {
+    RecordingGuard guard;
+    const fs::path path = dir / "REPORT.TXT";
+    ASSERT_EQ(files.replaceRegular(path, "first", &guard), WriteResult::Written);
+    ASSERT_EQ(guard.named.size(), 1u);
+    EXPECT_EQ(guard.named[0], std::make_pair(path.string(), identityOf(path)));
+    EXPECT_TRUE(guard.asked.empty());  // a new name: nothing to ask
+    // Asked about the file there, and refused: it stays whole.
+    guard.kept = identityOf(path);
+    EXPECT_EQ(files.replaceRegular(path, "second", &guard), WriteResult::Refused);
+    EXPECT_EQ(guard.asked, std::vector<FileIdentity>{guard.kept});
+    EXPECT_EQ(slurp(path), "first");
+    guard.kept = {};
+    EXPECT_EQ(files.replaceRegular(path, "third", &guard), WriteResult::Written);
+    EXPECT_EQ(slurp(path), "third");
+    EXPECT_EQ(guard.named.back().second, identityOf(path));
+    EXPECT_EQ(entries(), std::vector<std::string>{"REPORT.TXT"});
 }
 
 TEST_F(LocalFilesTest, ConcurrentReplacesOfOneTargetAllSucceedAndReadersSeeWholeFiles) {
