@@ -86,43 +86,51 @@ double parseHeight(const std::string& text) {
     return readNumber(t, used);
 }
 
-std::optional<std::string> HeightsFile::readBytes(HeightsReading& reading) const {
-    // Something else than a regular file under the name (a folder) cannot be read either.
-    const bool there = files_.exists(path_);
-    std::optional<std::string> bytes;
-    if (there) bytes = files_.readAll(path_);
-    reading = bytes                                ? HeightsReading::Read
-              : there || files_.entryExists(path_) ? HeightsReading::Unreadable
-                                                   : HeightsReading::Missing;
-    return bytes;
-}
-
 namespace {
 
-// Calls `found` with the name and height of each record, in the file's order.
+// Calls `found` with the name and height of each record of `line`, a line without its LF.
 template <typename Found>
-void forEachRecord(std::string_view rest, Found found) {
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::string_view recordName;
-        double height = 0;
-        if (parseRecord(line, recordName, height)) found(recordName, height);
-    }
+void recordOfLine(std::string_view line, Found& found) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view recordName;
+    double height = 0;
+    if (parseRecord(line, recordName, height)) found(recordName, height);
 }
 
 }  // namespace
 
+template <typename Found>
+HeightsReading HeightsFile::forEachRecord(Found found) const {
+    // Something else than a regular file under the name (a folder) cannot be read either.
+    if (!files_.exists(path_))
+        return files_.entryExists(path_) ? HeightsReading::Unreadable : HeightsReading::Missing;
+    std::string partial;  // the start of a line that the next piece ends
+    const PiecesRead read = files_.readPieces(path_, INT64_MAX, [&](std::string_view piece) {
+        for (size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
+            if (partial.empty()) {
+                recordOfLine(piece.substr(0, end), found);
+            } else {
+                partial.append(piece.substr(0, end));
+                recordOfLine(partial, found);
+                partial.clear();
+            }
+            piece.remove_prefix(end + 1);
+        }
+        partial.append(piece);
+    });
+    if (read != PiecesRead::Read) return HeightsReading::Unreadable;
+    if (!partial.empty()) recordOfLine(partial, found);
+    return HeightsReading::Read;
+}
+
 HeightsReading HeightsFile::keepRecords(const std::vector<std::string>& names) {
     kept_.emplace();
-    const std::optional<std::string> bytes = readBytes(keptReading_);
-    if (!bytes) return keptReading_;  // no record for any name
     for (const std::string& name : names) kept_->emplace(name, std::nullopt);
-    forEachRecord(*bytes, [this](std::string_view name, double height) {
+    keptReading_ = forEachRecord([this](std::string_view name, double height) {
         if (const auto at = kept_->find(name); at != kept_->end()) at->second = height;
     });
+    // A file that could not be read whole gives no record for any name.
+    if (keptReading_ != HeightsReading::Read) kept_->clear();
     return keptReading_;
 }
 
@@ -132,15 +140,12 @@ std::optional<double> HeightsFile::lookup(const std::string& name, HeightsReadin
         const auto at = kept_->find(name);
         return at == kept_->end() ? std::nullopt : at->second;
     }
-    HeightsReading read;
-    const std::optional<std::string> bytes = readBytes(read);
-    if (reading) *reading = read;
     std::optional<double> found;
-    if (bytes)
-        forEachRecord(*bytes, [&](std::string_view recordName, double height) {
-            if (recordName == name) found = height;
-        });
-    return found;
+    const HeightsReading read = forEachRecord([&](std::string_view recordName, double height) {
+        if (recordName == name) found = height;
+    });
+    if (reading) *reading = read;
+    return read == HeightsReading::Read ? found : std::nullopt;
 }
 
 bool HeightsFile::record(const std::string& name, double height) {

@@ -52,7 +52,10 @@ class HeightsFile {
     bool record(const std::string& name, double height);
 
   private:
-    std::optional<std::string> readBytes(HeightsReading& reading) const;
+    // Calls found(name, height) for each record, in the file's order, as the file is read
+    // under a shared lock.
+    template <typename Found>
+    HeightsReading forEachRecord(Found found) const;
 
     Files& files_;
     std::string path_;

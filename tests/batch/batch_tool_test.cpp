@@ -2,8 +2,10 @@
 // The batch tool, tested by running it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -124,6 +127,7 @@ class BatchTool : public ::testing::Test {
             started = pid > 0;
         }
         if (closedPipe) ::close(pipeEnds[1]);
+        if (started && whileRunning) whileRunning(pid);
         if (started) {
             int status = 0;
             waitpid(pid, &status, 0);
@@ -150,7 +154,26 @@ class BatchTool : public ::testing::Test {
     std::string stdinPath;                       // the runs' standard input, when given
     std::string stdoutPath;   // the runs' standard output, when not the file read back
     bool closedPipe = false;  // standard output a pipe nobody reads
+    std::function<void(pid_t)> whileRunning;  // called once the tool has started
 };
+
+// Whether process `pid` has ended, without reaping it.
+bool ended(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+// Whether process `pid` waits for a file lock that another holds.
+bool waitsForLock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        if (f.size() > 5 && f[1] == "->" && f[5] == std::to_string(pid)) return true;
+    }
+    return false;
+}
 
 TEST_F(BatchTool, PrintsTheSamplePagesReportAsUtf8) {
     const ToolRun r = run({SCRIPTAL_SAMPLE});
@@ -443,6 +466,29 @@ TEST_F(BatchTool, AnOutputThatIsNoRegularFileIsWrittenInPlace) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(dir / "null"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(BatchTool, ARecordBeingAppendedIsReadWhole) {
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    // The desktop appends under an exclusive lock; this record is half-written when the run
+    // starts.
+    spit(heights, "\"SAMPLE.BMP\",1");
+    const int appender = ::open(heights.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appender, 0);
+    ASSERT_EQ(::flock(appender, LOCK_EX), 0);
+    bool waited = false;
+    whileRunning = [&](pid_t pid) {
+        while (!(waited = waitsForLock(pid)) && !ended(pid)) sched_yield();
+        EXPECT_EQ(::write(appender, "2.5\r\n", 5), 5);
+        ::close(appender);
+    };
+    const ToolRun r = run({"--json", SCRIPTAL_SAMPLE});
+    EXPECT_TRUE(waited) << "the tool read the file without waiting for the lock";
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    EXPECT_EQ(o["realHeightCm"].toDouble(), 12.5);
+    EXPECT_EQ(o["heightSource"].toString(), "heightsFile");
 }
 
 TEST_F(BatchTool, AnUnreadableHeightsFileIsToldOnce) {
