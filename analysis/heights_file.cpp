@@ -2,6 +2,7 @@
 #include "analysis/heights_file.h"
 
 #include "analysis/analysis_options.h"
+#include "platform/lines.h"
 
 #include <charconv>
 #include <cmath>
@@ -86,40 +87,29 @@ double parseHeight(const std::string& text) {
     return readNumber(t, used);
 }
 
-namespace {
-
-// Calls `found` with the name and height of each record of `line`, a line without its LF.
-template <typename Found>
-void recordOfLine(std::string_view line, Found& found) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view recordName;
-    double height = 0;
-    if (parseRecord(line, recordName, height)) found(recordName, height);
-}
-
-}  // namespace
+// No record is longer, bytes: a name of the longest a file system allows (255 bytes), and the
+// height; a longer line is no record.
+constexpr size_t kLongestRecordBytes = 4096;
 
 template <typename Found>
 HeightsReading HeightsFile::forEachRecord(Found found) const {
     // Something else than a regular file under the name (a folder) cannot be read either.
     if (!files_.exists(path_))
         return files_.entryExists(path_) ? HeightsReading::Unreadable : HeightsReading::Missing;
-    std::string partial;  // the start of a line that the next piece ends
-    const PiecesRead read = files_.readPieces(path_, INT64_MAX, [&](std::string_view piece) {
-        for (size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
-            if (partial.empty()) {
-                recordOfLine(piece.substr(0, end), found);
-            } else {
-                partial.append(piece.substr(0, end));
-                recordOfLine(partial, found);
-                partial.clear();
-            }
-            piece.remove_prefix(end + 1);
-        }
-        partial.append(piece);
-    });
+    LineSplitter lines(
+        [&](std::string_view line) {
+            if (line.size() > kLongestRecordBytes) return;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            std::string_view recordName;
+            double height = 0;
+            if (parseRecord(line, recordName, height)) found(recordName, height);
+        },
+        kLongestRecordBytes);
+    const PiecesRead read = files_.readPieces(path_, kMostHeightsFileBytes,
+                                              [&](std::string_view piece) { lines.add(piece); });
+    if (read == PiecesRead::TooLarge) return HeightsReading::TooLarge;
     if (read != PiecesRead::Read) return HeightsReading::Unreadable;
-    if (!partial.empty()) recordOfLine(partial, found);
+    lines.finish();
     return HeightsReading::Read;
 }
 
@@ -161,7 +151,7 @@ bool lookUpRealHeight(Manuscript& m, const HeightsFile* file) {
         if (const std::optional<double> h = file->lookup(m.name, &reading)) m.realHeightCm = *h;
     }
     m.heightsLookedUp = true;
-    return reading != HeightsReading::Unreadable;
+    return reading == HeightsReading::Read || reading == HeightsReading::Missing;
 }
 
 bool recordRealHeight(const Manuscript& m, HeightsFile* file) {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <climits>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -35,6 +37,7 @@
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/file_system_sync.h"
+#include "platform/lines.h"
 #include "platform/message_catalogue.h"
 #include "report/report_text.h"
 
@@ -123,6 +126,8 @@ constexpr Bilingual kBatchSummary = kMessages.batchSummary;
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
 constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
 constexpr Bilingual kHeightsAssumed = kMessages.heightsAssumed;
+constexpr Bilingual kHeightsFileTooLarge = kMessages.heightsFileTooLarge;
+constexpr Bilingual kListTooLarge = kMessages.listTooLarge;
 
 // A catalogue text for standard error: UTF-8.
 std::string messageText(const Bilingual& text, bool french) {
@@ -139,27 +144,40 @@ int usageError(const QString& text) {
     return kUsage;
 }
 
-// The paths of --from: one a line, empty lines skipped.
-std::optional<std::vector<std::string>> listedPaths(const std::string& from) {
-    std::string bytes;
+// The largest list of --from read, bytes: some 2 million paths of some 128 bytes.
+constexpr int64_t kMostListBytes = int64_t{256} << 20;
+
+// The paths of --from, read as a stream: one a line, empty lines skipped. A line longer than
+// any path the system opens is kept cut, still too long, so that it is told as such.
+PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths) {
+    LineSplitter lines(
+        [&](std::string_view line) {
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (!line.empty()) paths.emplace_back(line);
+        },
+        PATH_MAX);
+    PiecesRead read = PiecesRead::Read;
     if (from == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+        std::array<char, 1 << 16> buffer;
+        int64_t total = 0;
+        while (std::cin.read(buffer.data(), buffer.size()) || std::cin.gcount() > 0) {
+            total += std::cin.gcount();
+            if (total > kMostListBytes) return PiecesRead::TooLarge;
+            lines.add({buffer.data(), static_cast<size_t>(std::cin.gcount())});
+        }
+        if (std::cin.bad()) return PiecesRead::Unreadable;
     } else {
-        std::optional<std::string> read = LocalFiles().readAll(from);
-        if (!read) return std::nullopt;
-        bytes = std::move(*read);
+        read = LocalFiles().readPieces(from, kMostListBytes,
+                                       [&](std::string_view piece) { lines.add(piece); });
     }
-    std::vector<std::string> paths;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) paths.push_back(std::move(line));
-        at = end + 1;
-    }
-    return paths;
+    lines.finish();
+    return read;
+}
+
+// A file of the run that cannot be read or written: nothing is done.
+int fileError(const std::string& utf8) {
+    writeStderr("scriptal-report: " + utf8 + "\n");
+    return kUnreadable;
 }
 
 // The picture whose file is `identity`, if one is.
@@ -396,7 +414,8 @@ A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .j
 keeping the relative path with "/" turned into "_".
 
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
-error; 3 a file could not be read or written (this wins over 1).
+error; 3 a file could not be read or written (this wins over 1), or the heights file (past
+64 MiB) or the --from list (past 256 MiB) is too large to be read.
 )";
 
 // The height typed on the command line, in cm: a finite number greater than 0, with a decimal
@@ -545,10 +564,14 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     std::vector<std::string> given;
     for (const QString& picture : o.pictures) given.push_back(argumentBytes(picture));
     if (!o.from.isEmpty()) {
-        auto listed = listedPaths(argumentBytes(o.from));
-        if (!listed) return usageError("--from: the file could not be read: " + o.from);
-        given.insert(given.end(), std::make_move_iterator(listed->begin()),
-                     std::make_move_iterator(listed->end()));
+        const PiecesRead read = listedPaths(argumentBytes(o.from), given);
+        if (read == PiecesRead::TooLarge)
+            return fileError("--from " + argumentBytes(o.from) + ": " +
+                             QString::fromStdString(messageText(kListTooLarge, o.picture.french))
+                                 .arg(kMostListBytes >> 20)
+                                 .toStdString());
+        if (read != PiecesRead::Read)
+            return usageError("--from: the file could not be read: " + o.from);
     }
     // Identities only to check what the run writes.
     pictures = runPictures(std::move(given), o.recursive, writesFiles(o), o.jobs);
@@ -635,7 +658,14 @@ int runBatchTool(int argc, char** argv) {
         std::vector<std::string> names(pictures.size());
         inParallel(pictures.size(), o.jobs,
                    [&](size_t i) { names[i] = toCp1252(fileName(pictures[i].path)); });
-        if (heights.keepRecords(names) == HeightsReading::Unreadable && !o.quiet)
+        const HeightsReading read = heights.keepRecords(names);
+        // Every result would change: the run stops before any work.
+        if (read == HeightsReading::TooLarge)
+            return fileError(heights.path() + ": " +
+                             QString::fromStdString(messageText(kHeightsFileTooLarge, french))
+                                 .arg(kMostHeightsFileBytes >> 20)
+                                 .toStdString());
+        if (read == HeightsReading::Unreadable && !o.quiet)
             writeStderr("scriptal-report: " + heights.path() + ": " +
                         messageText(kHeightsFileUnreadable, french) + "\n");
     }

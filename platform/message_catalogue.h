@@ -43,6 +43,8 @@ struct MessageCatalogue {
     Bilingual notRegularFile, standardOutput, batchSummary;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
+    // The batch tool's refusals of a file too large to read (%1: the largest read, MiB).
+    Bilingual heightsFileTooLarge, listTooLarge;
 
     // Why a run gave no report, under its message: the test failed with the value found (%1)
     // and the range expected (%2 to %3), then what usually helps.
@@ -147,6 +149,10 @@ inline constexpr MessageCatalogue kMessages{
     .heightsAssumed = {"%1 images n'avaient pas de hauteur réelle connue : 5 cm admis ; donnez "
                        "--height.",
                        "%1 pictures had no known real height: 5 cm assumed; give --height."},
+    .heightsFileTooLarge = {"Le fichier des hauteurs dépasse %1 Mio : il n'est pas lu.",
+                            "The heights file is larger than %1 MiB: it is not read."},
+    .listTooLarge = {"la liste dépasse %1 Mio : elle n'est pas lue.",
+                     "the list is larger than %1 MiB: it is not read."},
     .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
                           "attendus.",
                           "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},

@@ -121,6 +121,7 @@ class BatchTool : public ::testing::Test {
                 const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 ::dup2(out, 1);
                 ::dup2(err, 2);
+                if (!stdinPath.empty()) ::dup2(::open(stdinPath.c_str(), O_RDONLY), 0);
                 ::execve(argv[0], argv.data(), envp.data());
                 ::_exit(127);
             }
@@ -546,6 +547,52 @@ TEST_F(BatchTool, AFileLargerThanAnyPictureIsRefusedUnread) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(withoutSummary(r.err), (dir / "SPARSE.BMP").string() + ": Unreadable file.\n");
     EXPECT_NE(r.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+}
+
+// A file of `bytes`, sparse on disk, that ends with `end`.
+void writeSparse(const fs::path& p, int64_t bytes, const std::string& end = "") {
+    spit(p, "");
+    fs::resize_file(p, static_cast<uintmax_t>(bytes) - end.size());
+    std::ofstream(p, std::ios::binary | std::ios::app) << end;
+}
+
+TEST_F(BatchTool, HeightsFilesAndListsAreReadAsStreamsUpToABound) {
+    if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    limits = {{RLIMIT_AS, 400 * kMB}};
+    // At the bound, read in pieces: the last record counts.
+    writeSparse(heights, 64 * int64_t{kMB}, "\n\"SAMPLE.BMP\",9\r\n");
+    const ToolRun at = run({"-j", "1", "--json", SCRIPTAL_SAMPLE});
+    ASSERT_EQ(at.status, 0) << at.err;
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(at.out))
+                  .object()["realHeightCm"]
+                  .toDouble(),
+              9.0);
+    // Past it, nothing is read and nothing is analysed, even with -q.
+    writeSparse(heights, int64_t{4} << 30);
+    for (const char* lang : {"en", "fr"}) {
+        const ToolRun past = run({"-j", "1", "-q", "--lang", lang, SCRIPTAL_SAMPLE});
+        EXPECT_EQ(past.status, 3);
+        EXPECT_EQ(past.out, "");
+        EXPECT_EQ(past.err, "scriptal-report: " + heights.string() +
+                                (lang == std::string("en")
+                                     ? ": The heights file is larger than 64 MiB: it is not read.\n"
+                                     : ": Le fichier des hauteurs d\xC3\xA9passe 64 Mio : il n'est "
+                                       "pas lu.\n"));
+    }
+    EXPECT_EQ(run({"-j", "1", "--height", "5", SCRIPTAL_SAMPLE}).status, 0);  // not needed
+    fs::remove(heights);
+
+    const fs::path list = dir / "list";
+    writeSparse(list, int64_t{4} << 30);
+    for (const bool piped : {false, true}) {
+        stdinPath = piped ? list.string() : "";
+        const ToolRun r = run({"-j", "1", "--from", piped ? "-" : list.string()});
+        EXPECT_EQ(r.status, 3) << piped;
+        EXPECT_EQ(r.err, "scriptal-report: --from " + std::string(piped ? "-" : list.string()) +
+                             ": the list is larger than 256 MiB: it is not read.\n");
+    }
 }
 
 TEST_F(BatchTool, ThreadsThatCannotStartMeanFewerWorkers) {

@@ -60,6 +60,8 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
                                   &kMessages.heightsFileUnreadable,
                                   &kMessages.oneHeightAssumed,
                                   &kMessages.heightsAssumed,
+                                  &kMessages.heightsFileTooLarge,
+                                  &kMessages.listTooLarge,
                                   &kMessages.inkDensityRefusal,
                                   &kMessages.lowInkAdvice,
                                   &kMessages.highInkAdvice,
