@@ -128,6 +128,8 @@ constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
 constexpr Bilingual kHeightsAssumed = kMessages.heightsAssumed;
 constexpr Bilingual kHeightsFileTooLarge = kMessages.heightsFileTooLarge;
 constexpr Bilingual kListTooLarge = kMessages.listTooLarge;
+constexpr Bilingual kListUnreadable = kMessages.listUnreadable;
+constexpr Bilingual kOutDirNotMade = kMessages.outDirNotMade;
 
 // A catalogue text for standard error: UTF-8.
 std::string messageText(const Bilingual& text, bool french) {
@@ -414,8 +416,9 @@ A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .j
 keeping the relative path with "/" turned into "_".
 
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
-error; 3 a file could not be read or written (this wins over 1), or the heights file (past
-64 MiB) or the --from list (past 256 MiB) is too large to be read.
+error; 3 a file could not be read or written (this wins over 1): a picture, a report, the
+--from list, the --out-dir folder (that cannot be made), or the heights file (past 64 MiB) or the
+--from list (past 256 MiB) too large to be read.
 )";
 
 // The height typed on the command line, in cm: a finite number greater than 0, with a decimal
@@ -571,7 +574,8 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
                                  .arg(kMostListBytes >> 20)
                                  .toStdString());
         if (read != PiecesRead::Read)
-            return usageError("--from: the file could not be read: " + o.from);
+            return fileError("--from " + argumentBytes(o.from) + ": " +
+                             messageText(kListUnreadable, o.picture.french));
     }
     // Identities only to check what the run writes.
     pictures = runPictures(std::move(given), o.recursive, writesFiles(o), o.jobs);
@@ -585,7 +589,8 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (!fs::is_directory(dir, ec))
-            return usageError("--out-dir: not a directory, nor could it be made: " + o.outDir);
+            return fileError("--out-dir " + dir + ": " +
+                             messageText(kOutDirNotMade, o.picture.french));
     }
     return 0;
 }
@@ -665,7 +670,8 @@ int runBatchTool(int argc, char** argv) {
                              QString::fromStdString(messageText(kHeightsFileTooLarge, french))
                                  .arg(kMostHeightsFileBytes >> 20)
                                  .toStdString());
-        if (read == HeightsReading::Unreadable && !o.quiet)
+        // Every result changes too, so it is told even with -q.
+        if (read == HeightsReading::Unreadable)
             writeStderr("scriptal-report: " + heights.path() + ": " +
                         messageText(kHeightsFileUnreadable, french) + "\n");
     }

@@ -40,9 +40,9 @@ class Files {
             bytes->resize(static_cast<size_t>(count));
         return bytes;
     }
-    // Gives the file's bytes to `piece` in order, a piece at a time, under a shared lock: the
-    // appenders of other processes hold an exclusive one, so no record is seen half-written.
-    // TooLarge, with nothing more given, once the file holds more than `maxBytes`.
+    // Gives the file's bytes to `piece` in order, a piece at a time, a regular file under a
+    // shared lock: the appenders of other processes hold an exclusive one, so no record is seen
+    // half-written. TooLarge, with nothing more given, once it holds more than `maxBytes`.
     virtual PiecesRead readPieces(const std::string& path, int64_t maxBytes,
                                   const std::function<void(std::string_view)>& piece) const {
         if (!exists(path)) return entryExists(path) ? PiecesRead::Unreadable : PiecesRead::Missing;

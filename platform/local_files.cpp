@@ -174,16 +174,18 @@ std::optional<std::string> LocalFiles::readStart(const std::string& path, int64_
 
 PiecesRead LocalFiles::readPieces(const std::string& path, int64_t maxBytes,
                                   const std::function<void(std::string_view)>& piece) const {
-    // Not blocking on a FIFO: only a regular file is read.
-    const Descriptor f = openFile(path, O_RDONLY | O_NONBLOCK);
+    const Descriptor f = openFile(path, O_RDONLY);
     if (!f.valid()) return errno == ENOENT ? PiecesRead::Missing : PiecesRead::Unreadable;
     struct stat st {};
-    if (::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode)) return PiecesRead::Unreadable;
-    if (st.st_size > maxBytes) return PiecesRead::TooLarge;
-    int locked;
-    do locked = ::flock(f.get(), LOCK_SH);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) return PiecesRead::Unreadable;
+    if (::fstat(f.get(), &st) != 0) return PiecesRead::Unreadable;
+    // A pipe (a list made by another command) is read as it comes, and takes no lock.
+    if (S_ISREG(st.st_mode)) {
+        if (st.st_size > maxBytes) return PiecesRead::TooLarge;
+        int locked;
+        do locked = ::flock(f.get(), LOCK_SH);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) return PiecesRead::Unreadable;
+    }
     char buffer[1 << 16];
     int64_t total = 0;
     for (;;) {

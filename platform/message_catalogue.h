@@ -43,8 +43,9 @@ struct MessageCatalogue {
     Bilingual notRegularFile, standardOutput, batchSummary;
     // At the end of a batch run: how many pictures got 5 cm (%1, more than one).
     Bilingual oneHeightAssumed, heightsAssumed;
-    // The batch tool's refusals of a file too large to read (%1: the largest read, MiB).
-    Bilingual heightsFileTooLarge, listTooLarge;
+    // The batch tool's refusals of a file too large to read (%1: the largest read, MiB), and of
+    // the files of a run that cannot be read or made.
+    Bilingual heightsFileTooLarge, listTooLarge, listUnreadable, outDirNotMade;
 
     // Why a run gave no report, under its message: the test failed with the value found (%1)
     // and the range expected (%2 to %3), then what usually helps.
@@ -153,6 +154,9 @@ inline constexpr MessageCatalogue kMessages{
                             "The heights file is larger than %1 MiB: it is not read."},
     .listTooLarge = {"la liste dépasse %1 Mio : elle n'est pas lue.",
                      "the list is larger than %1 MiB: it is not read."},
+    .listUnreadable = {"la liste n'a pas pu être lue.", "the list could not be read."},
+    .outDirNotMade = {"ce n'est pas un dossier, et il n'a pas pu être créé.",
+                      "not a folder, nor could it be made."},
     .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
                           "attendus.",
                           "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},

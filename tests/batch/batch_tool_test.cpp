@@ -359,7 +359,6 @@ TEST_F(BatchTool, UsageErrors) {
         {"-o", "x.txt", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE},
         {"-j", "0", SCRIPTAL_SAMPLE},
         {"--margins", "--no-margins", SCRIPTAL_SAMPLE},
-        {"--out-dir", SCRIPTAL_SAMPLE + std::string("/dir"), SCRIPTAL_SAMPLE},
         {"--frobnicate", SCRIPTAL_SAMPLE},
     };
     for (const auto& args : cases) {
@@ -502,6 +501,9 @@ TEST_F(BatchTool, AnUnreadableHeightsFileIsToldOnce) {
     const ToolRun fr = run({"--lang", "fr", SCRIPTAL_SAMPLE});
     EXPECT_EQ(fr.err, "scriptal-report: " + heights.string() +
                           ": Le fichier des hauteurs n'a pas pu \xC3\xAAtre lu.\n");
+    // Every result changes: told even with -q.
+    EXPECT_EQ(run({"-q", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE}).err,
+              "scriptal-report: " + heights.string() + ": The heights file could not be read.\n");
     // Not needed with --height, so not read.
     EXPECT_EQ(run({"--height", "5", SCRIPTAL_SAMPLE}).err, "");
 }
@@ -906,7 +908,26 @@ TEST_F(BatchTool, PicturePathsFromAFileOrStandardInput) {
     EXPECT_EQ(listed.out, given.out);
     EXPECT_EQ(piped.out, given.out);
     EXPECT_EQ(QByteArray::fromStdString(given.out).count('\n'), 2);
-    EXPECT_EQ(run({"--from", dir / "nothing"}).status, 2);
+}
+
+TEST_F(BatchTool, AListThatCannotBeReadOrAnOutDirThatCannotBeMadeExits3) {
+    // Root-proof: a path through a file, a folder, nothing.
+    const std::string throughFile = std::string(SCRIPTAL_SAMPLE) + "/list";
+    for (const std::string& list : {(dir / "nothing").string(), throughFile, dir.string()}) {
+        const ToolRun r = run({"-q", "--from", list});
+        EXPECT_EQ(r.status, 3) << list;
+        EXPECT_EQ(r.err, "scriptal-report: --from " + list + ": the list could not be read.\n");
+        EXPECT_EQ(r.out, "");
+    }
+    const ToolRun fr = run({"--lang", "fr", "--from", throughFile});
+    EXPECT_EQ(fr.err, "scriptal-report: --from " + throughFile +
+                          ": la liste n'a pas pu \xC3\xAAtre lue.\n");
+    const std::string outDir = std::string(SCRIPTAL_SAMPLE) + "/dir";
+    const ToolRun r = run({"-q", "--out-dir", outDir, SCRIPTAL_SAMPLE});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err,
+              "scriptal-report: --out-dir " + outDir + ": not a folder, nor could it be made.\n");
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(BatchTool, QuietRunsSayNothingAndOthersEndWithASummary) {

@@ -62,6 +62,8 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
                                   &kMessages.heightsAssumed,
                                   &kMessages.heightsFileTooLarge,
                                   &kMessages.listTooLarge,
+                                  &kMessages.listUnreadable,
+                                  &kMessages.outDirNotMade,
                                   &kMessages.inkDensityRefusal,
                                   &kMessages.lowInkAdvice,
                                   &kMessages.highInkAdvice,
