@@ -30,6 +30,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
 #include "batch/batch_progress.h"
 #include "batch/picture_analysis.h"
@@ -130,6 +131,8 @@ constexpr Bilingual kHeightsFileTooLarge = kMessages.heightsFileTooLarge;
 constexpr Bilingual kListTooLarge = kMessages.listTooLarge;
 constexpr Bilingual kListUnreadable = kMessages.listUnreadable;
 constexpr Bilingual kOutDirNotMade = kMessages.outDirNotMade;
+constexpr Bilingual kHeightOutOfRange = kMessages.heightOutOfRange;
+constexpr Bilingual kRecordOutOfRange = kMessages.recordOutOfRange;
 
 // A catalogue text for standard error: UTF-8.
 std::string messageText(const Bilingual& text, bool french) {
@@ -421,13 +424,13 @@ error; 3 a file could not be read or written (this wins over 1): a picture, a re
 --from list (past 256 MiB) too large to be read.
 )";
 
-// The height typed on the command line, in cm: a finite number greater than 0, with a decimal
-// point or a decimal comma.
+// The height typed on the command line, in cm: a number of kLowestRealHeightCm to
+// kHighestRealHeightCm, with a decimal point or a decimal comma.
 std::optional<double> heightOption(QString text) {
     text.replace(',', '.');
     bool ok = false;
     const double h = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(h) || h <= 0) return std::nullopt;
+    if (!ok || !isRealHeightCm(h)) return std::nullopt;
     return h;
 }
 
@@ -475,8 +478,8 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption lang("lang", "Report language: fr or en (default en).", "fr|en", "en");
     const QCommandLineOption height(
         "height",
-        "Real height of the pictures in cm (default: the heights file, else the scan's "
-        "resolution, else 5).",
+        "Real height of the pictures in cm, 0.1 to 1000 (default: the heights file, else the "
+        "scan's resolution, else 5).",
         "CM");
     const QCommandLineOption margins("margins", "Interpret the margins (default).");
     const QCommandLineOption noMargins("no-margins", "Do not interpret the margins.");
@@ -525,8 +528,9 @@ int parse(const QStringList& args, BatchOptions& o) {
     if (p.isSet(height)) {
         o.picture.height = heightOption(p.value(height));
         if (!o.picture.height)
-            return usageError("--height takes a number of centimetres greater than 0, not " +
-                              p.value(height));
+            return usageError(
+                QString::fromStdString(messageText(kHeightOutOfRange, o.picture.french))
+                    .arg(p.value(height)));
     }
     if (p.isSet(margins) && p.isSet(noMargins))
         return usageError("--margins and --no-margins exclude each other");
@@ -660,9 +664,13 @@ int runBatchTool(int argc, char** argv) {
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     if (!o.picture.height) {
-        std::vector<std::string> names(pictures.size());
+        // A name that Windows-1252 cannot spell has no record: the file holds no such name.
+        std::vector<std::optional<std::string>> spelt(pictures.size());
         inParallel(pictures.size(), o.jobs,
-                   [&](size_t i) { names[i] = toCp1252(fileName(pictures[i].path)); });
+                   [&](size_t i) { spelt[i] = toCp1252Exactly(fileName(pictures[i].path)); });
+        std::vector<std::string> names;
+        for (std::optional<std::string>& name : spelt)
+            if (name) names.push_back(std::move(*name));
         const HeightsReading read = heights.keepRecords(names);
         // Every result would change: the run stops before any work.
         if (read == HeightsReading::TooLarge)
@@ -674,6 +682,18 @@ int runBatchTool(int argc, char** argv) {
         if (read == HeightsReading::Unreadable)
             writeStderr("scriptal-report: " + heights.path() + ": " +
                         messageText(kHeightsFileUnreadable, french) + "\n");
+        // A record out of range counts as none; each is told once, in the input order.
+        std::unordered_set<std::string_view> told;
+        for (const std::string& name : names) {
+            const std::optional<double> h = heights.lookup(name);
+            if (!h || isRealHeightCm(*h) || !told.insert(name).second) continue;
+            writeStderr(
+                "scriptal-report: " + heights.path() + ": " +
+                QString::fromStdString(messageText(kRecordOutOfRange, french))
+                    .arg(QString::fromStdString(fromCp1252(name)), QString::number(*h, 'g', 6))
+                    .toStdString() +
+                "\n");
+        }
     }
     const int total = static_cast<int>(pictures.size());
     const int workers = std::min(o.jobs, total);

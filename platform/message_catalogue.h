@@ -46,6 +46,8 @@ struct MessageCatalogue {
     // The batch tool's refusals of a file too large to read (%1: the largest read, MiB), and of
     // the files of a run that cannot be read or made.
     Bilingual heightsFileTooLarge, listTooLarge, listUnreadable, outDirNotMade;
+    // A real height out of range: --height's text (%1), or a record's name (%1) and height (%2).
+    Bilingual heightOutOfRange, recordOutOfRange;
 
     // Why a run gave no report, under its message: the test failed with the value found (%1)
     // and the range expected (%2 to %3), then what usually helps.
@@ -157,6 +159,11 @@ inline constexpr MessageCatalogue kMessages{
     .listUnreadable = {"la liste n'a pas pu être lue.", "the list could not be read."},
     .outDirNotMade = {"ce n'est pas un dossier, et il n'a pas pu être créé.",
                       "not a folder, nor could it be made."},
+    .heightOutOfRange = {"--height prend une hauteur de 0,1 à 1 000 cm, pas %1",
+                         "--height takes a height from 0.1 to 1,000 cm, not %1"},
+    .recordOutOfRange = {"la hauteur de %1, %2 cm, n'est pas de 0,1 à 1 000 cm : elle n'est pas "
+                         "prise.",
+                         "the height of %1, %2 cm, is not from 0.1 to 1,000 cm: it is not used."},
     .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
                           "attendus.",
                           "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},

@@ -794,16 +794,26 @@ TEST_F(BatchTool, AReaderThatStopsEndsTheToolQuietly) {
 }
 
 TEST_F(BatchTool, TheHeightIsAFinitePositiveNumber) {
-    for (const char* bad : {"-3", "0", "nan", "inf", "-inf", "1e999", "5cm", ""}) {
+    for (const char* bad : {"-3", "0", "nan", "inf", "-inf", "1e999", "5cm", "", "1e308",
+                            "4.9e-324", "0.09", "0,099", "1000.001", "1e4"}) {
         const ToolRun r = run({"--height", bad, SCRIPTAL_SAMPLE});
         EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_NE(r.err.find(std::string("not ") + bad + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string("from 0.1 to 1,000 cm, not ") + bad + "\n"),
+                  std::string::npos)
+            << r.err;
         EXPECT_EQ(r.out, "");
     }
+    const ToolRun fr = run({"--lang", "fr", "--height", "1e308", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(fr.status, 2);
+    EXPECT_EQ(fr.err.rfind("scriptal-report: --height prend une hauteur de 0,1 \xC3\xA0 1 000 cm, "
+                           "pas 1e308\n",
+                           0),
+              0u)
+        << fr.err;
     struct Case {
         const char* typed;
         double cm;
-    } cases[] = {{"5,5", 5.5}, {"12.5", 12.5}, {"7", 7.0}};
+    } cases[] = {{"5,5", 5.5}, {"12.5", 12.5}, {"7", 7.0}, {"0.1", 0.1}, {"1000", 1000.0}};
     for (const Case& c : cases) {
         const ToolRun r = run({"--json", "--height", c.typed, SCRIPTAL_SAMPLE});
         ASSERT_EQ(r.status, 0) << c.typed << r.err;
@@ -811,6 +821,42 @@ TEST_F(BatchTool, TheHeightIsAFinitePositiveNumber) {
         EXPECT_EQ(o["realHeightCm"].toDouble(), c.cm) << c.typed;
         EXPECT_EQ(o["heightSource"].toString(), "option");
     }
+}
+
+TEST_F(BatchTool, RecordsOutOfRangeOrOfNamesWindows1252CannotSpellAreNone) {
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    // A name Windows-1252 cannot spell would have been written "??.bmp", as every other one.
+    spit(heights,
+         "\"LOW.BMP\",7\r\n\"LOW.BMP\",0.05\r\n\"HIGH.BMP\",100000\r\n"
+         "\"EDGE.BMP\",0.1\r\n\"??.bmp\",12\r\n");
+    const std::vector<std::string> names = {"LOW.BMP",
+                                            "HIGH.BMP",
+                                            "EDGE.BMP",
+                                            "\xE6\x97\xA5\xE6\x9C\xAC.bmp",
+                                            "\xE4\xB8\xAD\xE6\x96\x87.bmp",
+                                            "LOW.BMP"};
+    std::vector<std::string> args = {"--json", "-j", "2"};
+    for (const std::string& name : names) {
+        if (!fs::exists(dir / name)) fs::copy_file(SCRIPTAL_SAMPLE, dir / name);
+        args.push_back(dir / name);
+    }
+    const ToolRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const QList<QByteArray> lines = QByteArray::fromStdString(r.out).split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    const double want[] = {5, 5, 0.1, 5, 5, 5};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QJsonObject o = QJsonDocument::fromJson(lines[static_cast<qsizetype>(i)]).object();
+        EXPECT_EQ(o["realHeightCm"].toDouble(), want[i]) << names[i];
+        EXPECT_EQ(o["heightSource"].toString(), want[i] == 5 ? "default" : "heightsFile")
+            << names[i];
+    }
+    // Each record out of range is named once.
+    const std::string told = "scriptal-report: " + heights.string() + ": the height of ";
+    EXPECT_EQ(r.err.substr(0, r.err.find("scriptal-report: 6 pictures")),
+              told + "LOW.BMP, 0.05 cm, is not from 0.1 to 1,000 cm: it is not used.\n" + told +
+                  "HIGH.BMP, 100000 cm, is not from 0.1 to 1,000 cm: it is not used.\n");
 }
 
 TEST_F(BatchTool, HelpAllPrintsTheFullHelp) {

@@ -64,6 +64,8 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
                                   &kMessages.listTooLarge,
                                   &kMessages.listUnreadable,
                                   &kMessages.outDirNotMade,
+                                  &kMessages.heightOutOfRange,
+                                  &kMessages.recordOutOfRange,
                                   &kMessages.inkDensityRefusal,
                                   &kMessages.lowInkAdvice,
                                   &kMessages.highInkAdvice,
