@@ -133,6 +133,7 @@ constexpr Bilingual kListUnreadable = kMessages.listUnreadable;
 constexpr Bilingual kOutDirNotMade = kMessages.outDirNotMade;
 constexpr Bilingual kHeightOutOfRange = kMessages.heightOutOfRange;
 constexpr Bilingual kRecordOutOfRange = kMessages.recordOutOfRange;
+constexpr Bilingual kListNulByte = kMessages.listNulByte;
 
 // A catalogue text for standard error: UTF-8.
 std::string messageText(const Bilingual& text, bool french) {
@@ -144,7 +145,7 @@ void writeStderr(const std::string& utf8) {
 }
 
 int usageError(const QString& text) {
-    writeStderr("scriptal-report: " + argumentBytes(text) + "\n" +
+    writeStderr("scriptal-report: " + shownPath(argumentBytes(text)) + "\n" +
                 "Try 'scriptal-report --help'.\n");
     return kUsage;
 }
@@ -154,9 +155,13 @@ constexpr int64_t kMostListBytes = int64_t{256} << 20;
 
 // The paths of --from, read as a stream: one a line, empty lines skipped. A line longer than
 // any path the system opens is kept cut, still too long, so that it is told as such.
-PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths) {
+// `nulLine` receives the number of the first line that holds a NUL byte, 0 when none does.
+PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths, size_t& nulLine) {
+    size_t number = 0;
     LineSplitter lines(
         [&](std::string_view line) {
+            ++number;
+            if (nulLine == 0 && line.find('\0') != std::string_view::npos) nulLine = number;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (!line.empty()) paths.emplace_back(line);
         },
@@ -272,8 +277,8 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
         end = first + 1;
         while (end < order.size() && targets[order[end]] == target) ++end;
         if (const Picture* p = pictureWith(there[order[first]], pictureFiles)) {
-            writeStderr("scriptal-report: " + target + " would replace the picture " + p->path +
-                        "\n");
+            writeStderr("scriptal-report: " + shownPath(target) + " would replace the picture " +
+                        shownPath(p->path) + "\n");
             status = kUsage;
         }
         if (end - first < 2) continue;
@@ -286,8 +291,9 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
         }
         if (same.size() < 2) continue;
         std::string names;
-        for (const Picture* p : same) names += (names.empty() ? "" : ", ") + p->path;
-        writeStderr("scriptal-report: " + names + " would all be written to " + target + "\n");
+        for (const Picture* p : same) names += (names.empty() ? "" : ", ") + shownPath(p->path);
+        writeStderr("scriptal-report: " + names + " would all be written to " + shownPath(target) +
+                    "\n");
         status = kUsage;
     }
     return status;
@@ -332,7 +338,7 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
     d.outcome = r.outcome;
     d.heightSource = r.heightSource;
     if (r.outcome != PictureOutcome::Report && !o.quiet)
-        d.messages = r.path + ": " + fromCp1252(r.message) +
+        d.messages = shownPath(r.path) + ": " + fromCp1252(r.message) +
                      (r.reason.empty() ? "" : " " + fromCp1252(r.reason)) + "\n";
     if (format == OutputFormat::Csv) {
         // One table, written in order: into -o FILE at the end, or on standard output.
@@ -366,7 +372,7 @@ void writeFile(Delivery& d, LocalFiles& files, const BatchOptions& o) {
     d.written = files.replace(d.target, d.fileBytes);
     std::string().swap(d.fileBytes);
     if (!d.written && !o.quiet)
-        d.messages += "scriptal-report: " + d.target + ": " +
+        d.messages += "scriptal-report: " + shownPath(d.target) + ": " +
                       messageText(kFileNotWritten, o.picture.french) + "\n";
 }
 
@@ -571,15 +577,21 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     std::vector<std::string> given;
     for (const QString& picture : o.pictures) given.push_back(argumentBytes(picture));
     if (!o.from.isEmpty()) {
-        const PiecesRead read = listedPaths(argumentBytes(o.from), given);
+        size_t nulLine = 0;
+        const PiecesRead read = listedPaths(argumentBytes(o.from), given, nulLine);
+        const std::string list = "--from " + shownPath(argumentBytes(o.from)) + ": ";
         if (read == PiecesRead::TooLarge)
-            return fileError("--from " + argumentBytes(o.from) + ": " +
+            return fileError(list +
                              QString::fromStdString(messageText(kListTooLarge, o.picture.french))
                                  .arg(kMostListBytes >> 20)
                                  .toStdString());
         if (read != PiecesRead::Read)
-            return fileError("--from " + argumentBytes(o.from) + ": " +
-                             messageText(kListUnreadable, o.picture.french));
+            return fileError(list + messageText(kListUnreadable, o.picture.french));
+        // A path cannot hold a NUL byte: the system would open a shorter one.
+        if (nulLine != 0)
+            return usageError(
+                QString::fromStdString(list + messageText(kListNulByte, o.picture.french))
+                    .arg(nulLine));
     }
     // Identities only to check what the run writes.
     pictures = runPictures(std::move(given), o.recursive, writesFiles(o), o.jobs);
@@ -593,7 +605,7 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (!fs::is_directory(dir, ec))
-            return fileError("--out-dir " + dir + ": " +
+            return fileError("--out-dir " + shownPath(dir) + ": " +
                              messageText(kOutDirNotMade, o.picture.french));
     }
     return 0;
@@ -674,25 +686,25 @@ int runBatchTool(int argc, char** argv) {
         const HeightsReading read = heights.keepRecords(names);
         // Every result would change: the run stops before any work.
         if (read == HeightsReading::TooLarge)
-            return fileError(heights.path() + ": " +
+            return fileError(shownPath(heights.path()) + ": " +
                              QString::fromStdString(messageText(kHeightsFileTooLarge, french))
                                  .arg(kMostHeightsFileBytes >> 20)
                                  .toStdString());
         // Every result changes too, so it is told even with -q.
         if (read == HeightsReading::Unreadable)
-            writeStderr("scriptal-report: " + heights.path() + ": " +
+            writeStderr("scriptal-report: " + shownPath(heights.path()) + ": " +
                         messageText(kHeightsFileUnreadable, french) + "\n");
         // A record out of range counts as none; each is told once, in the input order.
         std::unordered_set<std::string_view> told;
         for (const std::string& name : names) {
             const std::optional<double> h = heights.lookup(name);
             if (!h || isRealHeightCm(*h) || !told.insert(name).second) continue;
-            writeStderr(
-                "scriptal-report: " + heights.path() + ": " +
-                QString::fromStdString(messageText(kRecordOutOfRange, french))
-                    .arg(QString::fromStdString(fromCp1252(name)), QString::number(*h, 'g', 6))
-                    .toStdString() +
-                "\n");
+            writeStderr("scriptal-report: " + shownPath(heights.path()) + ": " +
+                        QString::fromStdString(messageText(kRecordOutOfRange, french))
+                            .arg(QString::fromStdString(shownPath(fromCp1252(name))),
+                                 QString::number(*h, 'g', 6))
+                            .toStdString() +
+                        "\n");
         }
     }
     const int total = static_cast<int>(pictures.size());
@@ -782,7 +794,7 @@ int runBatchTool(int argc, char** argv) {
     int status = kAllReported;
     bool filesWritten = false;
     while (written < total) {
-        progress.show(written + 1, total, pictures[written].path);
+        progress.show(written + 1, total, shownPath(pictures[written].path));
         Delivery r;
         if (alone) {
             r = analyse(pictures[written], written == 0, o, heights);
@@ -827,7 +839,7 @@ int runBatchTool(int argc, char** argv) {
     for (auto& t : pool) t.join();
     if (tableToFile && !out.failed() &&
         !files.replace(argumentBytes(o.outFile), csvHeader() + table)) {
-        writeStderr("scriptal-report: " + argumentBytes(o.outFile) + ": " +
+        writeStderr("scriptal-report: " + shownPath(argumentBytes(o.outFile)) + ": " +
                     messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
     } else if (tableToFile && !out.failed()) {
@@ -835,8 +847,9 @@ int runBatchTool(int argc, char** argv) {
     }
     // The files are on the disk before the run says it succeeded.
     if (filesWritten && !outSync->finish()) {
-        writeStderr("scriptal-report: " + (outFolder.empty() ? std::string(".") : outFolder) +
-                    ": " + messageText(kFileNotWritten, french) + "\n");
+        writeStderr(
+            "scriptal-report: " + (outFolder.empty() ? std::string(".") : shownPath(outFolder)) +
+            ": " + messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
     }
     if (!o.quiet && total > 1 && !out.failed()) {

@@ -78,6 +78,60 @@ std::string fileName(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
+namespace {
+
+// The bytes of the control character at the start of `s`: 1 for C0 and DEL, 2 for C1 in UTF-8,
+// 0 for anything else.
+size_t controlBytes(std::string_view s) {
+    const auto c = static_cast<uint8_t>(s[0]);
+    if (c < 0x20 || c == 0x7F) return 1;
+    if (c == 0xC2 && s.size() > 1 && static_cast<uint8_t>(s[1]) >= 0x80 &&
+        static_cast<uint8_t>(s[1]) <= 0x9F)
+        return 2;
+    return 0;
+}
+
+// A control byte inside $'...': its C escape, or three octal digits.
+std::string escapedByte(uint8_t b) {
+    static constexpr char kNamed[] = "abtnvfr";  // bytes 7 to 13
+    if (b >= 7 && b <= 13) return {'\\', kNamed[b - 7]};
+    return {'\\', static_cast<char>('0' + (b >> 6)), static_cast<char>('0' + ((b >> 3) & 7)),
+            static_cast<char>('0' + (b & 7))};
+}
+
+}  // namespace
+
+std::string shownPath(std::string_view path) {
+    bool control = false;
+    for (size_t i = 0; i < path.size() && !control; ++i) control = controlBytes(path.substr(i));
+    if (!control) return std::string(path);
+    std::string out;
+    char open = 0;  // the quoting open: '\'' for '...', '$' for $'...'
+    const auto quote = [&](char kind) {
+        if (open == kind) return;
+        if (open) out += '\'';
+        out += kind == '$' ? "$'" : "'";
+        open = kind;
+    };
+    for (size_t i = 0; i < path.size();) {
+        if (const size_t n = controlBytes(path.substr(i))) {
+            quote('$');
+            for (size_t k = 0; k < n; ++k) out += escapedByte(static_cast<uint8_t>(path[i + k]));
+            i += n;
+        } else if (path[i] == '\'') {
+            if (open) out += '\'';
+            open = 0;
+            out += "\\'";
+            ++i;
+        } else {
+            quote('\'');
+            out += path[i++];
+        }
+    }
+    if (open) out += '\'';
+    return out;
+}
+
 void inParallel(size_t count, int threads, const std::function<void(size_t)>& work) {
     // Below some hundred calls a thread costs more than it saves.
     constexpr size_t kLeastPerThread = 256;

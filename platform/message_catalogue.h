@@ -48,6 +48,8 @@ struct MessageCatalogue {
     Bilingual heightsFileTooLarge, listTooLarge, listUnreadable, outDirNotMade;
     // A real height out of range: --height's text (%1), or a record's name (%1) and height (%2).
     Bilingual heightOutOfRange, recordOutOfRange;
+    // A line of the --from list (its number, %1) that holds a NUL byte.
+    Bilingual listNulByte;
 
     // Why a run gave no report, under its message: the test failed with the value found (%1)
     // and the range expected (%2 to %3), then what usually helps.
@@ -164,6 +166,8 @@ inline constexpr MessageCatalogue kMessages{
     .recordOutOfRange = {"la hauteur de %1, %2 cm, n'est pas de 0,1 à 1 000 cm : elle n'est pas "
                          "prise.",
                          "the height of %1, %2 cm, is not from 0.1 to 1,000 cm: it is not used."},
+    .listNulByte = {"la ligne %1 contient un octet NUL, qu'aucun chemin ne peut contenir.",
+                    "line %1 holds a NUL byte, which no path can hold."},
     .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
                           "attendus.",
                           "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},

@@ -956,6 +956,47 @@ TEST_F(BatchTool, PicturePathsFromAFileOrStandardInput) {
     EXPECT_EQ(QByteArray::fromStdString(given.out).count('\n'), 2);
 }
 
+TEST_F(BatchTool, AListedPathWithANulByteRefusesTheRun) {
+    const fs::path plain = page("plain.bmp", 3);
+    spit(dir / "list", plain.string() + "\n" + plain.string() + std::string("\0junk\n", 6));
+    for (const char* lang : {"en", "fr"}) {
+        const ToolRun r = run({"--lang", lang, "--from", dir / "list"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                  "scriptal-report: --from " + (dir / "list").string() +
+                      (lang == std::string("en")
+                           ? ": line 2 holds a NUL byte, which no path can hold."
+                           : ": la ligne 2 contient un octet NUL, qu'aucun chemin ne peut "
+                             "contenir."));
+    }
+}
+
+TEST_F(BatchTool, ControlCharactersInPathsAreShownQuotedAsLsQuotesThem) {
+    spit(dir / "x\ty.bmp", testing::encodeBmp1(Raster::blank(64, 48)));
+    const std::string folder = dir.string() + "/";
+    struct Case {
+        std::string name, shown;
+    } cases[] = {
+        {"a\nb.bmp", "'" + folder + "a'$'\\n''b.bmp'"},
+        {"\x1b[2J\r.bmp", "'" + folder + "'$'\\033''[2J'$'\\r''.bmp'"},
+        {"it's\x7f\xc2\x9b.bmp", "'" + folder + "it'\\''s'$'\\177\\302\\233''.bmp'"},
+        {"caf\xc3\xa9 'x'.bmp", folder + "caf\xc3\xa9 'x'.bmp"},  // no control: as given
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run({"-q", dir / c.name});
+        EXPECT_EQ(r.status, 3) << c.shown;
+        EXPECT_EQ(run({dir / c.name}).err, c.shown + ": This file doesn't exist !\n");
+    }
+    const ToolRun rejected = run({dir / "x\ty.bmp"});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_EQ(rejected.err.substr(0, rejected.err.find(':')), "'" + folder + "x'$'\\t''y.bmp'");
+    // A value of an option too.
+    const ToolRun height = run({"--height", "\x1b]0;x\a", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(height.status, 2);
+    EXPECT_EQ(height.err.find('\x1b'), std::string::npos) << height.err;
+}
+
 TEST_F(BatchTool, AListThatCannotBeReadOrAnOutDirThatCannotBeMadeExits3) {
     // Root-proof: a path through a file, a folder, nothing.
     const std::string throughFile = std::string(SCRIPTAL_SAMPLE) + "/list";

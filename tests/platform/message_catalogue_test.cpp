@@ -66,6 +66,7 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
                                   &kMessages.outDirNotMade,
                                   &kMessages.heightOutOfRange,
                                   &kMessages.recordOutOfRange,
+                                  &kMessages.listNulByte,
                                   &kMessages.inkDensityRefusal,
                                   &kMessages.lowInkAdvice,
                                   &kMessages.highInkAdvice,
