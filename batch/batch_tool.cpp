@@ -134,6 +134,9 @@ constexpr Bilingual kOutDirNotMade = kMessages.outDirNotMade;
 constexpr Bilingual kHeightOutOfRange = kMessages.heightOutOfRange;
 constexpr Bilingual kRecordOutOfRange = kMessages.recordOutOfRange;
 constexpr Bilingual kListNulByte = kMessages.listNulByte;
+constexpr Bilingual kFolderUnreadable = kMessages.folderUnreadable;
+constexpr Bilingual kNameTooLong = kMessages.nameTooLong;
+constexpr Bilingual kUnreadableFile = kMessages.unreadableFile;
 
 // A catalogue text for standard error: UTF-8.
 std::string messageText(const Bilingual& text, bool french) {
@@ -320,16 +323,26 @@ size_t deliveryBytes(const Delivery& d) {
            (d.printed ? d.printed->size() : 0) + d.csvRow.size();
 }
 
+// What is told of a picture whose path could not be looked at or listed.
+const Bilingual& pathErrorText(const Picture& picture) {
+    if (picture.error == ENAMETOOLONG) return kNameTooLong;
+    return picture.regular && fs::is_directory(picture.path) ? kFolderUnreadable : kUnreadableFile;
+}
+
 // Analyses one picture and prepares what the writer will print and the file it will write.
 // `first`: the run's first picture, which standard output's text and CSV begin with.
 Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
                  const HeightsFile& heights) {
     PictureResult r;
     try {
-        r = picture.regular
-                ? analysePictureFile(picture.path, o.picture, &heights)
-                : unreadablePicture(picture.path, inLanguage(kNotRegularFile, o.picture.french),
-                                    o.picture);
+        if (picture.error != 0)
+            r = unreadablePicture(picture.path,
+                                  inLanguage(pathErrorText(picture), o.picture.french), o.picture);
+        else if (picture.regular)
+            r = analysePictureFile(picture.path, o.picture, &heights);
+        else
+            r = unreadablePicture(picture.path, inLanguage(kNotRegularFile, o.picture.french),
+                                  o.picture);
     } catch (const std::bad_alloc&) {
         r = unreadablePicture(picture.path, inLanguage(kMemoryFull, o.picture.french), o.picture);
     }
@@ -422,12 +435,14 @@ Output forms (--format):
 
 A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
-keeping the relative path with "/" turned into "_".
+keeping the relative path with "/" turned into "_". A folder that cannot be read, given or met
+with -r, is named on standard error, as a path too long for the system: exit status 3.
 
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
-error; 3 a file could not be read or written (this wins over 1): a picture, a report, the
---from list, the --out-dir folder (that cannot be made), or the heights file (past 64 MiB) or the
---from list (past 256 MiB) too large to be read.
+error (a --height outside 0.1 to 1000 cm, a --from line holding a NUL byte among them); 3 a
+file could not be read or written (this wins over 1): a picture, a folder, a report, the --from
+list, the --out-dir folder that could not be made, or a heights file past 64 MiB or a --from
+list past 256 MiB, which are not read.
 )";
 
 // The height typed on the command line, in cm: a number of kLowestRealHeightCm to

@@ -28,6 +28,9 @@ struct Picture {
     std::string outputStem;  // bytes: the output file's name without its extension
     bool regular = true;     // false for something that exists but is no file (a FIFO, a device)
     std::optional<FileIdentity> identity;  // of its file, when `identities` asked for it
+    // The errno of a folder that could not be listed (EACCES), or of a path that could not be
+    // looked at (ENAMETOOLONG, EACCES); 0 when none.
+    int error = 0;
 };
 
 // The file name of a path, bytes as given.

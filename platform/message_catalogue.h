@@ -50,6 +50,8 @@ struct MessageCatalogue {
     Bilingual heightOutOfRange, recordOutOfRange;
     // A line of the --from list (its number, %1) that holds a NUL byte.
     Bilingual listNulByte;
+    // A folder that cannot be listed, and a path longer than the system takes.
+    Bilingual folderUnreadable, nameTooLong;
 
     // Why a run gave no report, under its message: the test failed with the value found (%1)
     // and the range expected (%2 to %3), then what usually helps.
@@ -168,6 +170,9 @@ inline constexpr MessageCatalogue kMessages{
                          "the height of %1, %2 cm, is not from 0.1 to 1,000 cm: it is not used."},
     .listNulByte = {"la ligne %1 contient un octet NUL, qu'aucun chemin ne peut contenir.",
                     "line %1 holds a NUL byte, which no path can hold."},
+    .folderUnreadable = {"Ce dossier ne peut pas être lu.", "This folder cannot be read."},
+    .nameTooLong = {"Ce nom est trop long pour le système.",
+                    "This name is too long for the system."},
     .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
                           "attendus.",
                           "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool, tested by running it.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -107,10 +108,11 @@ class BatchTool : public ::testing::Test {
         pid_t pid;
         ToolRun r;
         bool started;
-        if (limits.empty()) {
+        const bool dropRoot = asUnprivileged && ::geteuid() == 0;
+        if (limits.empty() && !dropRoot) {
             started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0;
         } else {
-            // Limits need a child of its own: posix_spawn cannot set them.
+            // Limits and another user need a child of its own: posix_spawn cannot set them.
             pid = ::fork();
             if (pid == 0) {
                 for (const auto& [resource, bytes] : limits) {
@@ -122,6 +124,9 @@ class BatchTool : public ::testing::Test {
                 ::dup2(out, 1);
                 ::dup2(err, 2);
                 if (!stdinPath.empty()) ::dup2(::open(stdinPath.c_str(), O_RDONLY), 0);
+                if (dropRoot && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                                 ::setuid(kNobody) != 0))
+                    ::_exit(kNoOtherUser);
                 ::execve(argv[0], argv.data(), envp.data());
                 ::_exit(127);
             }
@@ -156,6 +161,11 @@ class BatchTool : public ::testing::Test {
     std::string stdoutPath;   // the runs' standard output, when not the file read back
     bool closedPipe = false;  // standard output a pipe nobody reads
     std::function<void(pid_t)> whileRunning;  // called once the tool has started
+    // The runs as a user without privileges (nobody) when the tests run as root, for whom
+    // no permission is ever missing.
+    bool asUnprivileged = false;
+    static constexpr uid_t kNobody = 65534;
+    static constexpr int kNoOtherUser = 125;  // the exit status of a child that could not switch
 };
 
 // Whether process `pid` has ended, without reaping it.
@@ -995,6 +1005,39 @@ TEST_F(BatchTool, ControlCharactersInPathsAreShownQuotedAsLsQuotesThem) {
     const ToolRun height = run({"--height", "\x1b]0;x\a", SCRIPTAL_SAMPLE});
     EXPECT_EQ(height.status, 2);
     EXPECT_EQ(height.err.find('\x1b'), std::string::npos) << height.err;
+}
+
+TEST_F(BatchTool, FoldersThatCannotBeReadAndNamesTooLongAreTold) {
+    const fs::path scans = dir / "scans";
+    for (const char* name : {"a.bmp", "locked/b.bmp", "open/c.bmp"}) {
+        fs::create_directories((scans / name).parent_path());
+        fs::copy_file(SCRIPTAL_SAMPLE, scans / name);
+    }
+    fs::permissions(scans / "locked", fs::perms::none);
+    asUnprivileged = true;
+    const ToolRun deep = run({"-r", "--json", scans});
+    if (deep.status == kNoOtherUser) GTEST_SKIP() << "the tests run as root and cannot be nobody";
+    const std::string locked = (scans / "locked").string();
+    EXPECT_EQ(deep.status, 3);
+    EXPECT_EQ(withoutSummary(deep.err), locked + ": This folder cannot be read.\n");
+    const QList<QByteArray> lines = QByteArray::fromStdString(deep.out).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object()["file"].toString().toStdString(), locked);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[2]).object()["outcome"].toString(), "report");
+    const ToolRun given = run({"--lang", "fr", locked});
+    EXPECT_EQ(given.status, 3);
+    EXPECT_EQ(given.err, locked + ": Ce dossier ne peut pas \xC3\xAAtre lu.\n");
+    fs::permissions(scans / "locked", fs::perms::owner_all);
+
+    // Root-proof: a name longer than any the file system holds, and a path longer than any.
+    const std::string longName = (dir / (std::string(300, 'n') + ".bmp")).string();
+    const std::string longPath =
+        dir.string() + std::string(2100, '/') + "x/" + std::string(2100, '/') + "y.bmp";
+    for (const std::string& path : {longName, longPath}) {
+        const ToolRun r = run({path, SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(withoutSummary(r.err), path + ": This name is too long for the system.\n");
+    }
 }
 
 TEST_F(BatchTool, AListThatCannotBeReadOrAnOutDirThatCannotBeMadeExits3) {

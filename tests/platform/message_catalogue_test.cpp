@@ -67,6 +67,8 @@ TEST(MessageCatalogue, EveryTextFitsWindows1252) {
                                   &kMessages.heightOutOfRange,
                                   &kMessages.recordOutOfRange,
                                   &kMessages.listNulByte,
+                                  &kMessages.folderUnreadable,
+                                  &kMessages.nameTooLong,
                                   &kMessages.inkDensityRefusal,
                                   &kMessages.lowInkAdvice,
                                   &kMessages.highInkAdvice,
