@@ -6,12 +6,11 @@
 #include <QDir>
 #include <QGuiApplication>
 
-#include <climits>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -326,7 +325,8 @@ size_t deliveryBytes(const Delivery& d) {
 // What is told of a picture whose path could not be looked at or listed.
 const Bilingual& pathErrorText(const Picture& picture) {
     if (picture.error == ENAMETOOLONG) return kNameTooLong;
-    return picture.regular && fs::is_directory(picture.path) ? kFolderUnreadable : kUnreadableFile;
+    std::error_code ec;
+    return fs::is_directory(picture.path, ec) ? kFolderUnreadable : kUnreadableFile;
 }
 
 // Analyses one picture and prepares what the writer will print and the file it will write.
