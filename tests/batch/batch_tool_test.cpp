@@ -569,10 +569,10 @@ void writeSparse(const fs::path& p, int64_t bytes, const std::string& end = "") 
 }
 
 TEST_F(BatchTool, HeightsFilesAndListsAreReadAsStreamsUpToABound) {
-    if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "built with AddressSanitizer";
     const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
     fs::create_directories(heights.parent_path());
-    limits = {{RLIMIT_AS, 400 * kMB}};
+    // Reading a file whole would run out of this space.
+    if (kAddressSpaceLimitsWork) limits = {{RLIMIT_AS, 400 * kMB}};
     // At the bound, read in pieces: the last record counts.
     writeSparse(heights, 64 * int64_t{kMB}, "\n\"SAMPLE.BMP\",9\r\n");
     const ToolRun at = run({"-j", "1", "--json", SCRIPTAL_SAMPLE});
