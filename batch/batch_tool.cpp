@@ -261,6 +261,8 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
     std::vector<std::string> targets(pictures.size());
     std::vector<std::optional<FileIdentity>> there(pictures.size());
     inParallel(pictures.size(), o.jobs, [&](size_t i) {
+        // A path that could not be looked at is unreadable: only JSON writes a file of it.
+        if (pictures[i].error != 0 && o.picture.format != OutputFormat::Json) return;
         const std::string name = outputName(pictures[i], o.picture.format);
         targets[i] = (folder / name).string();
         if (!listed || held.contains(name)) there[i] = identityOf(targets[i]);
@@ -278,6 +280,7 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
         const std::string& target = targets[order[first]];
         end = first + 1;
         while (end < order.size() && targets[order[end]] == target) ++end;
+        if (target.empty()) continue;  // none
         if (const Picture* p = pictureWith(there[order[first]], pictureFiles)) {
             writeStderr("scriptal-report: " + shownPath(target) + " would replace the picture " +
                         shownPath(p->path) + "\n");

@@ -1027,6 +1027,14 @@ TEST_F(BatchTool, FoldersThatCannotBeReadAndNamesTooLongAreTold) {
     const ToolRun given = run({"--lang", "fr", locked});
     EXPECT_EQ(given.status, 3);
     EXPECT_EQ(given.err, locked + ": Ce dossier ne peut pas \xC3\xAAtre lu.\n");
+    // It writes no report, so it takes no report's name: a picture of its name keeps its own.
+    fs::copy_file(SCRIPTAL_SAMPLE, scans / "locked.bmp");
+    fs::create_directories(dir / "out");
+    fs::permissions(dir / "out", fs::perms::all);  // for whoever runs the tool
+    const ToolRun named = run({"-r", "-q", "--out-dir", dir / "out", scans});
+    EXPECT_EQ(named.status, 3) << named.err;
+    EXPECT_EQ(filesIn(dir / "out"),
+              (std::vector<std::string>{"a.TXT", "locked.TXT", "open_c.TXT"}));
     fs::permissions(scans / "locked", fs::perms::owner_all);
 
     // Root-proof: a name longer than any the file system holds, and a path longer than any.
