@@ -7,6 +7,12 @@
 namespace scriptal {
 
 inline constexpr double kDefaultRealHeightCm = 5;
+// The real heights a page can have, cm: a line of a few mm to a poster of 10 m.
+inline constexpr double kLowestRealHeightCm = 0.1, kHighestRealHeightCm = 1000;
+
+inline bool isRealHeightCm(double cm) {
+    return cm >= kLowestRealHeightCm && cm <= kHighestRealHeightCm;
+}
 
 struct AnalysisOptions {
     double realHeightCm = kDefaultRealHeightCm;  // real height of the picture, cm

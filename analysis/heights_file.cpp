@@ -2,6 +2,7 @@
 #include "analysis/heights_file.h"
 
 #include "analysis/analysis_options.h"
+#include "platform/lines.h"
 
 #include <charconv>
 #include <cmath>
@@ -86,43 +87,40 @@ double parseHeight(const std::string& text) {
     return readNumber(t, used);
 }
 
-std::optional<std::string> HeightsFile::readBytes(HeightsReading& reading) const {
-    // Something else than a regular file under the name (a folder) cannot be read either.
-    const bool there = files_.exists(path_);
-    std::optional<std::string> bytes;
-    if (there) bytes = files_.readAll(path_);
-    reading = bytes                                ? HeightsReading::Read
-              : there || files_.entryExists(path_) ? HeightsReading::Unreadable
-                                                   : HeightsReading::Missing;
-    return bytes;
-}
+// No record is longer, bytes: a name of the longest a file system allows (255 bytes), and the
+// height; a longer line is no record.
+constexpr size_t kLongestRecordBytes = 4096;
 
-namespace {
-
-// Calls `found` with the name and height of each record, in the file's order.
 template <typename Found>
-void forEachRecord(std::string_view rest, Found found) {
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::string_view recordName;
-        double height = 0;
-        if (parseRecord(line, recordName, height)) found(recordName, height);
-    }
+HeightsReading HeightsFile::forEachRecord(Found found) const {
+    // Something else than a regular file under the name (a folder) cannot be read either.
+    if (!files_.exists(path_))
+        return files_.entryExists(path_) ? HeightsReading::Unreadable : HeightsReading::Missing;
+    LineSplitter lines(
+        [&](std::string_view line) {
+            if (line.size() > kLongestRecordBytes) return;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            std::string_view recordName;
+            double height = 0;
+            if (parseRecord(line, recordName, height)) found(recordName, height);
+        },
+        kLongestRecordBytes);
+    const PiecesRead read = files_.readPieces(path_, kMostHeightsFileBytes,
+                                              [&](std::string_view piece) { lines.add(piece); });
+    if (read == PiecesRead::TooLarge) return HeightsReading::TooLarge;
+    if (read != PiecesRead::Read) return HeightsReading::Unreadable;
+    lines.finish();
+    return HeightsReading::Read;
 }
-
-}  // namespace
 
 HeightsReading HeightsFile::keepRecords(const std::vector<std::string>& names) {
     kept_.emplace();
-    const std::optional<std::string> bytes = readBytes(keptReading_);
-    if (!bytes) return keptReading_;  // no record for any name
     for (const std::string& name : names) kept_->emplace(name, std::nullopt);
-    forEachRecord(*bytes, [this](std::string_view name, double height) {
+    keptReading_ = forEachRecord([this](std::string_view name, double height) {
         if (const auto at = kept_->find(name); at != kept_->end()) at->second = height;
     });
+    // A file that could not be read whole gives no record for any name.
+    if (keptReading_ != HeightsReading::Read) kept_->clear();
     return keptReading_;
 }
 
@@ -132,15 +130,12 @@ std::optional<double> HeightsFile::lookup(const std::string& name, HeightsReadin
         const auto at = kept_->find(name);
         return at == kept_->end() ? std::nullopt : at->second;
     }
-    HeightsReading read;
-    const std::optional<std::string> bytes = readBytes(read);
-    if (reading) *reading = read;
     std::optional<double> found;
-    if (bytes)
-        forEachRecord(*bytes, [&](std::string_view recordName, double height) {
-            if (recordName == name) found = height;
-        });
-    return found;
+    const HeightsReading read = forEachRecord([&](std::string_view recordName, double height) {
+        if (recordName == name) found = height;
+    });
+    if (reading) *reading = read;
+    return read == HeightsReading::Read ? found : std::nullopt;
 }
 
 bool HeightsFile::record(const std::string& name, double height) {
@@ -156,7 +151,7 @@ bool lookUpRealHeight(Manuscript& m, const HeightsFile* file) {
         if (const std::optional<double> h = file->lookup(m.name, &reading)) m.realHeightCm = *h;
     }
     m.heightsLookedUp = true;
-    return reading != HeightsReading::Unreadable;
+    return reading == HeightsReading::Read || reading == HeightsReading::Missing;
 }
 
 bool recordRealHeight(const Manuscript& m, HeightsFile* file) {

@@ -4,6 +4,7 @@
 // CR LF. The file only grows; the last record of a name is the valid one.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,7 +33,12 @@ enum class HeightsReading {
     Read,
     Missing,     // no file: nothing is found, and nothing is wrong
     Unreadable,  // an entry is there but cannot be read: nothing is found
+    TooLarge,    // the file holds more than kMostHeightsFileBytes: nothing is found
 };
+
+// The largest heights file read, bytes: some 3 million records of some 20 bytes, where one
+// record is written each time a height is confirmed; a larger file is not read at all.
+inline constexpr int64_t kMostHeightsFileBytes = int64_t{64} << 20;
 
 class HeightsFile {
   public:
@@ -52,7 +58,10 @@ class HeightsFile {
     bool record(const std::string& name, double height);
 
   private:
-    std::optional<std::string> readBytes(HeightsReading& reading) const;
+    // Calls found(name, height) for each record, in the file's order, as the file is read
+    // under a shared lock.
+    template <typename Found>
+    HeightsReading forEachRecord(Found found) const;
 
     Files& files_;
     std::string path_;
@@ -71,7 +80,7 @@ class HeightsFile {
 
 // Looks the manuscript up in the heights file (none when `file` is null) and marks it as
 // looked up; realHeightCm changes only when a record of its name is found. False when the
-// file is there but could not be read, which the user is to be told.
+// file is there but could not be read (or is too large to be), which the user is to be told.
 bool lookUpRealHeight(Manuscript& m, const HeightsFile* file);
 // Appends the manuscript's record; nothing when there is no heights file. False when the
 // record could not be written, which the user is to be told.

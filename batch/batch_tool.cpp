@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
 #include "batch/batch_progress.h"
 #include "batch/memory_budget.h"
@@ -38,6 +40,7 @@
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/file_system_sync.h"
+#include "platform/lines.h"
 #include "platform/message_catalogue.h"
 #include "platform/usable_resources.h"
 #include "report/report_text.h"
@@ -135,6 +138,16 @@ constexpr Bilingual kBatchSummaryWritten = kMessages.batchSummaryWritten;
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
 constexpr Bilingual kOneHeightAssumed = kMessages.oneHeightAssumed;
 constexpr Bilingual kHeightsAssumed = kMessages.heightsAssumed;
+constexpr Bilingual kHeightsFileTooLarge = kMessages.heightsFileTooLarge;
+constexpr Bilingual kListTooLarge = kMessages.listTooLarge;
+constexpr Bilingual kListUnreadable = kMessages.listUnreadable;
+constexpr Bilingual kOutDirNotMade = kMessages.outDirNotMade;
+constexpr Bilingual kHeightOutOfRange = kMessages.heightOutOfRange;
+constexpr Bilingual kRecordOutOfRange = kMessages.recordOutOfRange;
+constexpr Bilingual kListNulByte = kMessages.listNulByte;
+constexpr Bilingual kFolderUnreadable = kMessages.folderUnreadable;
+constexpr Bilingual kNameTooLong = kMessages.nameTooLong;
+constexpr Bilingual kUnreadableFile = kMessages.unreadableFile;
 
 // A catalogue text for standard error: UTF-8.
 std::string messageText(const Bilingual& text, bool french) {
@@ -146,32 +159,49 @@ void writeStderr(const std::string& utf8) {
 }
 
 int usageError(const QString& text) {
-    writeStderr("scriptal-report: " + argumentBytes(text) + "\n" +
+    writeStderr("scriptal-report: " + shownPath(argumentBytes(text)) + "\n" +
                 "Try 'scriptal-report --help'.\n");
     return kUsage;
 }
 
-// The paths of --from: one a line, empty lines skipped.
-std::optional<std::vector<std::string>> listedPaths(const std::string& from) {
-    std::string bytes;
+// The largest list of --from read, bytes: some 2 million paths of some 128 bytes.
+constexpr int64_t kMostListBytes = int64_t{256} << 20;
+
+// The paths of --from, read as a stream: one a line, empty lines skipped. A line longer than
+// any path the system opens is kept cut, still too long, so that it is told as such.
+// `nulLine` receives the number of the first line that holds a NUL byte, 0 when none does.
+PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths, size_t& nulLine) {
+    size_t number = 0;
+    LineSplitter lines(
+        [&](std::string_view line) {
+            ++number;
+            if (nulLine == 0 && line.find('\0') != std::string_view::npos) nulLine = number;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (!line.empty()) paths.emplace_back(line);
+        },
+        PATH_MAX);
+    PiecesRead read = PiecesRead::Read;
     if (from == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+        std::array<char, 1 << 16> buffer;
+        int64_t total = 0;
+        while (std::cin.read(buffer.data(), buffer.size()) || std::cin.gcount() > 0) {
+            total += std::cin.gcount();
+            if (total > kMostListBytes) return PiecesRead::TooLarge;
+            lines.add({buffer.data(), static_cast<size_t>(std::cin.gcount())});
+        }
+        if (std::cin.bad()) return PiecesRead::Unreadable;
     } else {
-        std::optional<std::string> read = LocalFiles().readAll(from);
-        if (!read) return std::nullopt;
-        bytes = std::move(*read);
+        read = LocalFiles().readPieces(from, kMostListBytes,
+                                       [&](std::string_view piece) { lines.add(piece); });
     }
-    std::vector<std::string> paths;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) paths.push_back(std::move(line));
-        at = end + 1;
-    }
-    return paths;
+    lines.finish();
+    return read;
+}
+
+// A file of the run that cannot be read or written: nothing is done.
+int fileError(const std::string& utf8) {
+    writeStderr("scriptal-report: " + utf8 + "\n");
+    return kUnreadable;
 }
 
 // The picture whose file is `identity`, if one is.
@@ -243,6 +273,8 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
     std::vector<std::string> targets(pictures.size());
     std::vector<std::optional<FileIdentity>> there(pictures.size());
     inParallel(pictures.size(), o.jobs, [&](size_t i) {
+        // A path that could not be looked at is unreadable: only JSON writes a file of it.
+        if (pictures[i].error != 0 && o.picture.format != OutputFormat::Json) return;
         const std::string name = outputName(pictures[i], o.picture.format);
         targets[i] = (folder / name).string();
         if (!listed || held.contains(name)) there[i] = identityOf(targets[i]);
@@ -260,9 +292,10 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
         const std::string& target = targets[order[first]];
         end = first + 1;
         while (end < order.size() && targets[order[end]] == target) ++end;
+        if (target.empty()) continue;  // none
         if (const Picture* p = pictureWith(there[order[first]], pictureFiles)) {
-            writeStderr("scriptal-report: " + target + " would replace the picture " + p->path +
-                        "\n");
+            writeStderr("scriptal-report: " + shownPath(target) + " would replace the picture " +
+                        shownPath(p->path) + "\n");
             status = kUsage;
         }
         if (end - first < 2) continue;
@@ -275,8 +308,9 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
         }
         if (same.size() < 2) continue;
         std::string names;
-        for (const Picture* p : same) names += (names.empty() ? "" : ", ") + p->path;
-        writeStderr("scriptal-report: " + names + " would all be written to " + target + "\n");
+        for (const Picture* p : same) names += (names.empty() ? "" : ", ") + shownPath(p->path);
+        writeStderr("scriptal-report: " + names + " would all be written to " + shownPath(target) +
+                    "\n");
         status = kUsage;
     }
     return status;
@@ -332,16 +366,27 @@ PictureResult analyseInBudget(const Picture& picture, const BatchOptions& o,
     return analysePictureFile(picture.path, o.picture, &heights, picture.outputStem);
 }
 
+// What is told of a picture whose path could not be looked at or listed.
+const Bilingual& pathErrorText(const Picture& picture) {
+    if (picture.error == ENAMETOOLONG) return kNameTooLong;
+    std::error_code ec;
+    return fs::is_directory(picture.path, ec) ? kFolderUnreadable : kUnreadableFile;
+}
+
 // Analyses one picture and prepares what the writer will print and the file it will write.
 // `first`: the run's first picture, which standard output's text and CSV begin with.
 Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
                  const HeightsFile& heights, MemoryBudget& budget) {
     PictureResult r;
     try {
-        r = picture.regular
-                ? analyseInBudget(picture, o, heights, budget)
-                : unreadablePicture(picture.path, inLanguage(kNotRegularFile, o.picture.french),
-                                    o.picture);
+        if (picture.error != 0)
+            r = unreadablePicture(picture.path,
+                                  inLanguage(pathErrorText(picture), o.picture.french), o.picture);
+        else if (picture.regular)
+            r = analyseInBudget(picture, o, heights, budget);
+        else
+            r = unreadablePicture(picture.path, inLanguage(kNotRegularFile, o.picture.french),
+                                  o.picture);
     } catch (const std::bad_alloc&) {
         r = unreadablePicture(picture.path, inLanguage(kMemoryFull, o.picture.french), o.picture);
     }
@@ -350,7 +395,7 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
     d.outcome = r.outcome;
     d.heightSource = r.heightSource;
     if (r.outcome != PictureOutcome::Report && !o.quiet)
-        d.messages = r.path + ": " + fromCp1252(r.message) +
+        d.messages = shownPath(r.path) + ": " + fromCp1252(r.message) +
                      (r.reason.empty() ? "" : " " + fromCp1252(r.reason)) + "\n";
     if (!r.preparedPageFailure.empty()) {
         d.messages += "scriptal-report: " + r.preparedPageFailure + "\n";
@@ -469,7 +514,7 @@ void writeFile(Delivery& d, LocalFiles& files, RunFiles& runFiles, const BatchOp
     d.messages += "scriptal-report: " +
                   (result == WriteResult::Refused
                        ? runFiles.refusal(d.target, french)
-                       : d.target + ": " +
+                       : shownPath(d.target) + ": " +
                              messageText(result == WriteResult::NotRegularFile ? kNotRegularTarget
                                                                                : kFileNotWritten,
                                          french)) +
@@ -523,7 +568,8 @@ Output forms (--format):
 
 A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
-keeping the relative path with "/" turned into "_".
+keeping the relative path with "/" turned into "_". A folder that cannot be read, given or met
+with -r, is named on standard error, as a path too long for the system: exit status 3.
 
 A picture is unreadable when it is damaged or truncated, when its header claims more than
 10,000 pixels for each byte of the file, when it is a JPEG of more than 300 scans, or when it
@@ -538,17 +584,19 @@ The analyses share --memory: a picture whose decoding would pass it, by the pixe
 claims, waits; one that could never fit is too large for the memory available (exit 3).
 
 Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
-error; 3 a file could not be read or written, or a picture was too large for the memory
-available (this wins over 1).
+error (a --height outside 0.1 to 1000 cm, a --from line holding a NUL byte among them); 3 a
+file could not be read or written (this wins over 1): a picture, a folder, a report, the --from
+list, the --out-dir folder that could not be made, or a heights file past 64 MiB or a --from
+list past 256 MiB, which are not read; or a picture was too large for the memory available.
 )";
 
-// The height typed on the command line, in cm: a finite number greater than 0, with a decimal
-// point or a decimal comma.
+// The height typed on the command line, in cm: a number of kLowestRealHeightCm to
+// kHighestRealHeightCm, with a decimal point or a decimal comma.
 std::optional<double> heightOption(QString text) {
     text.replace(',', '.');
     bool ok = false;
     const double h = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(h) || h <= 0) return std::nullopt;
+    if (!ok || !isRealHeightCm(h)) return std::nullopt;
     return h;
 }
 
@@ -599,8 +647,8 @@ int parse(const QStringList& args, BatchOptions& o) {
     const QCommandLineOption lang("lang", "Report language: fr or en (default en).", "fr|en", "en");
     const QCommandLineOption height(
         "height",
-        "Real height of the pictures in cm (default: the heights file, else the scan's "
-        "resolution, else 5).",
+        "Real height of the pictures in cm, 0.1 to 1000 (default: the heights file, else the "
+        "scan's resolution, else 5).",
         "CM");
     const QCommandLineOption margins("margins", "Interpret the margins (default).");
     const QCommandLineOption noMargins("no-margins", "Do not interpret the margins.");
@@ -660,8 +708,9 @@ int parse(const QStringList& args, BatchOptions& o) {
     if (p.isSet(height)) {
         o.picture.height = heightOption(p.value(height));
         if (!o.picture.height)
-            return usageError("--height takes a number of centimetres greater than 0, not " +
-                              p.value(height));
+            return usageError(
+                QString::fromStdString(messageText(kHeightOutOfRange, o.picture.french))
+                    .arg(p.value(height)));
     }
     if (p.isSet(margins) && p.isSet(noMargins))
         return usageError("--margins and --no-margins exclude each other");
@@ -723,10 +772,21 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
     std::vector<std::string> given;
     for (const QString& picture : o.pictures) given.push_back(argumentBytes(picture));
     if (!o.from.isEmpty()) {
-        auto listed = listedPaths(argumentBytes(o.from));
-        if (!listed) return usageError("--from: the file could not be read: " + o.from);
-        given.insert(given.end(), std::make_move_iterator(listed->begin()),
-                     std::make_move_iterator(listed->end()));
+        size_t nulLine = 0;
+        const PiecesRead read = listedPaths(argumentBytes(o.from), given, nulLine);
+        const std::string list = "--from " + shownPath(argumentBytes(o.from)) + ": ";
+        if (read == PiecesRead::TooLarge)
+            return fileError(list +
+                             QString::fromStdString(messageText(kListTooLarge, o.picture.french))
+                                 .arg(kMostListBytes >> 20)
+                                 .toStdString());
+        if (read != PiecesRead::Read)
+            return fileError(list + messageText(kListUnreadable, o.picture.french));
+        // A path cannot hold a NUL byte: the system would open a shorter one.
+        if (nulLine != 0)
+            return usageError(
+                QString::fromStdString(list + messageText(kListNulByte, o.picture.french))
+                    .arg(nulLine));
     }
     // Identities only to check what the run writes.
     pictures = runPictures(std::move(given), o.recursive, writesFiles(o), o.jobs);
@@ -745,7 +805,8 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (!fs::is_directory(dir, ec))
-            return usageError("--out-dir: not a directory, nor could it be made: " + o.outDir);
+            return fileError("--out-dir " + shownPath(dir) + ": " +
+                             messageText(kOutDirNotMade, o.picture.french));
     }
     return 0;
 }
@@ -821,12 +882,36 @@ int runBatchTool(int argc, char** argv) {
     HeightsFile heights(files, heightsFilePath());
     // Read once for the whole run, and only when a picture may need it.
     if (!o.picture.height) {
-        std::vector<std::string> names(pictures.size());
+        // A name that Windows-1252 cannot spell has no record: the file holds no such name.
+        std::vector<std::optional<std::string>> spelt(pictures.size());
         inParallel(pictures.size(), o.jobs,
-                   [&](size_t i) { names[i] = toCp1252(fileName(pictures[i].path)); });
-        if (heights.keepRecords(names) == HeightsReading::Unreadable && !o.quiet)
-            writeStderr("scriptal-report: " + heights.path() + ": " +
+                   [&](size_t i) { spelt[i] = toCp1252Exactly(fileName(pictures[i].path)); });
+        std::vector<std::string> names;
+        for (std::optional<std::string>& name : spelt)
+            if (name) names.push_back(std::move(*name));
+        const HeightsReading read = heights.keepRecords(names);
+        // Every result would change: the run stops before any work.
+        if (read == HeightsReading::TooLarge)
+            return fileError(shownPath(heights.path()) + ": " +
+                             QString::fromStdString(messageText(kHeightsFileTooLarge, french))
+                                 .arg(kMostHeightsFileBytes >> 20)
+                                 .toStdString());
+        // Every result changes too, so it is told even with -q.
+        if (read == HeightsReading::Unreadable)
+            writeStderr("scriptal-report: " + shownPath(heights.path()) + ": " +
                         messageText(kHeightsFileUnreadable, french) + "\n");
+        // A record out of range counts as none; each is told once, in the input order.
+        std::unordered_set<std::string_view> told;
+        for (const std::string& name : names) {
+            const std::optional<double> h = heights.lookup(name);
+            if (!h || isRealHeightCm(*h) || !told.insert(name).second) continue;
+            writeStderr("scriptal-report: " + shownPath(heights.path()) + ": " +
+                        QString::fromStdString(messageText(kRecordOutOfRange, french))
+                            .arg(QString::fromStdString(shownPath(fromCp1252(name))),
+                                 QString::number(*h, 'g', 6))
+                            .toStdString() +
+                        "\n");
+        }
     }
     const int total = static_cast<int>(pictures.size());
     const int workers = std::min(o.jobs, total);
@@ -915,7 +1000,7 @@ int runBatchTool(int argc, char** argv) {
     int status = kAllReported;
     int filesWritten = 0;
     while (written < total) {
-        progress.show(written + 1, total, pictures[written].path);
+        progress.show(written + 1, total, shownPath(pictures[written].path));
         Delivery r;
         if (alone) {
             r = analyse(pictures[written], written == 0, o, heights, budget);
@@ -966,7 +1051,7 @@ int runBatchTool(int argc, char** argv) {
     for (auto& t : pool) t.join();
     if (tableToFile && !out.failed() &&
         !files.replace(argumentBytes(o.outFile), csvHeader() + table)) {
-        writeStderr("scriptal-report: " + argumentBytes(o.outFile) + ": " +
+        writeStderr("scriptal-report: " + shownPath(argumentBytes(o.outFile)) + ": " +
                     messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
     } else if (tableToFile && !out.failed()) {
@@ -975,8 +1060,9 @@ int runBatchTool(int argc, char** argv) {
     // The files are on the disk before the run says it succeeded; if the system cannot tell,
     // none is known written.
     if (filesWritten > 0 && !outSync->finish()) {
-        writeStderr("scriptal-report: " + (outFolder.empty() ? std::string(".") : outFolder) +
-                    ": " + messageText(kFileNotWritten, french) + "\n");
+        writeStderr(
+            "scriptal-report: " + (outFolder.empty() ? std::string(".") : shownPath(outFolder)) +
+            ": " + messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;
         filesWritten = 0;
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
 #include "designed/designed_report.h"
 #include "picture/picture_loader.h"
@@ -440,9 +441,12 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
                     .string(),
                 manuscript.raster, options.french);
         }
-        // The heights file is only read: the batch tool never writes it.
-        if (!options.height && heights) {
-            if (auto h = heights->lookup(manuscript.name); h && *h > 0) {
+        // The heights file is only read: the batch tool never writes it. A name that
+        // Windows-1252 cannot spell has no record, and a record out of range counts as none.
+        const std::optional<std::string> recordName =
+            toCp1252Exactly(std::filesystem::path(path).filename().string());
+        if (!options.height && heights && recordName) {
+            if (auto h = heights->lookup(*recordName); h && isRealHeightCm(*h)) {
                 manuscript.realHeightCm = *h;
                 source = HeightSource::HeightsFile;
             }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -32,29 +33,32 @@ bool isPictureName(const std::string& name) {
 }
 
 // The picture files a folder holds, sorted by name; with `recursive` those of its subfolders
-// too, whose output names keep the relative path with "/" turned into "_". A folder that cannot
-// be listed stays a picture of its own, which cannot be read.
+// too (not through links), whose output names keep the relative path with "/" turned into "_".
+// A folder that cannot be listed, the one given or a subfolder, stays a picture of its own
+// that carries the error, to be told in its turn.
 void addFolder(const std::string& folder, bool recursive, std::vector<Picture>& pictures) {
-    std::vector<std::string> relative;
-    std::error_code ec;
-    const auto keep = [&](const fs::directory_entry& e) {
-        std::error_code fileError;
-        if (e.is_regular_file(fileError) && isPictureName(e.path().filename().string()))
-            relative.push_back(e.path().lexically_relative(folder).generic_string());
-    };
-    if (recursive) {
-        auto it = fs::recursive_directory_iterator(
-            folder, fs::directory_options::skip_permission_denied, ec);
-        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true, {}});
-        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) keep(*it);
-    } else {
-        auto it = fs::directory_iterator(folder, ec);
-        if (ec) return pictures.push_back({folder, outputStem(fileName(folder)), true, {}});
-        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) keep(*it);
+    std::vector<std::pair<std::string, int>> relative;  // paths below `folder`, and errors
+    std::vector<fs::path> folders = {fs::path(folder)};
+    for (size_t next = 0; next < folders.size(); ++next) {
+        const fs::path at = folders[next];
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(at, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            const fs::directory_entry& e = *it;
+            std::error_code fileError;
+            if (recursive && e.is_directory(fileError) && !e.is_symlink(fileError))
+                folders.push_back(e.path());
+            else if (e.is_regular_file(fileError) && isPictureName(e.path().filename().string()))
+                relative.emplace_back(e.path().lexically_relative(folder).generic_string(), 0);
+        }
+        if (!ec) continue;
+        if (next == 0)  // the folder given
+            return pictures.push_back({folder, outputStem(fileName(folder)), true, {}, ec.value()});
+        relative.emplace_back(at.lexically_relative(folder).generic_string(), ec.value());
     }
     std::sort(relative.begin(), relative.end());
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
-    for (const std::string& rel : relative) {
+    for (const auto& [rel, error] : relative) {
         const size_t slash = rel.rfind('/');
         std::string stem = outputStem(rel.substr(slash == std::string::npos ? 0 : slash + 1));
         if (slash != std::string::npos) {
@@ -62,7 +66,7 @@ void addFolder(const std::string& folder, bool recursive, std::vector<Picture>& 
             std::replace(dirs.begin(), dirs.end(), '/', '_');
             stem = dirs + "_" + stem;
         }
-        pictures.push_back({prefix + rel, stem, true, {}});
+        pictures.push_back({prefix + rel, stem, true, {}, error});
     }
 }
 
@@ -76,6 +80,60 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
 
 std::string fileName(const std::string& path) {
     return fs::path(path).filename().string();
+}
+
+namespace {
+
+// The bytes of the control character at the start of `s`: 1 for C0 and DEL, 2 for C1 in UTF-8,
+// 0 for anything else.
+size_t controlBytes(std::string_view s) {
+    const auto c = static_cast<uint8_t>(s[0]);
+    if (c < 0x20 || c == 0x7F) return 1;
+    if (c == 0xC2 && s.size() > 1 && static_cast<uint8_t>(s[1]) >= 0x80 &&
+        static_cast<uint8_t>(s[1]) <= 0x9F)
+        return 2;
+    return 0;
+}
+
+// A control byte inside $'...': its C escape, or three octal digits.
+std::string escapedByte(uint8_t b) {
+    static constexpr char kNamed[] = "abtnvfr";  // bytes 7 to 13
+    if (b >= 7 && b <= 13) return {'\\', kNamed[b - 7]};
+    return {'\\', static_cast<char>('0' + (b >> 6)), static_cast<char>('0' + ((b >> 3) & 7)),
+            static_cast<char>('0' + (b & 7))};
+}
+
+}  // namespace
+
+std::string shownPath(std::string_view path) {
+    bool control = false;
+    for (size_t i = 0; i < path.size() && !control; ++i) control = controlBytes(path.substr(i));
+    if (!control) return std::string(path);
+    std::string out;
+    char open = 0;  // the quoting open: '\'' for '...', '$' for $'...'
+    const auto quote = [&](char kind) {
+        if (open == kind) return;
+        if (open) out += '\'';
+        out += kind == '$' ? "$'" : "'";
+        open = kind;
+    };
+    for (size_t i = 0; i < path.size();) {
+        if (const size_t n = controlBytes(path.substr(i))) {
+            quote('$');
+            for (size_t k = 0; k < n; ++k) out += escapedByte(static_cast<uint8_t>(path[i + k]));
+            i += n;
+        } else if (path[i] == '\'') {
+            if (open) out += '\'';
+            open = 0;
+            out += "\\'";
+            ++i;
+        } else {
+            quote('\'');
+            out += path[i++];
+        }
+    }
+    if (open) out += '\'';
+    return out;
 }
 
 void inParallel(size_t count, int threads, const std::function<void(size_t)>& work) {
@@ -108,13 +166,16 @@ std::vector<Picture> runPictures(std::vector<std::string> given, bool recursive,
     inParallel(given.size(), threads, [&](size_t i) {
         struct stat s {};
         const bool found = ::stat(given[i].c_str(), &s) == 0;
+        // A name too long or a folder on the way that may not be searched is told as such.
+        const int error = !found && (errno == ENAMETOOLONG || errno == EACCES) ? errno : 0;
         folder[i] = found && S_ISDIR(s.st_mode);
         if (folder[i]) return;
         // A missing file is told when it is read; what is there and no file is never read.
         std::string stem = outputStem(fileName(given[i]));
         single[i] = {
             std::move(given[i]), std::move(stem), !found || S_ISREG(s.st_mode),
-            found && identities ? std::optional(FileIdentity{s.st_dev, s.st_ino}) : std::nullopt};
+            found && identities ? std::optional(FileIdentity{s.st_dev, s.st_ino}) : std::nullopt,
+            error};
     });
     // A long list of files is the run itself: it is not copied.
     if (std::find(folder.begin(), folder.end(), 1) == folder.end()) return single;

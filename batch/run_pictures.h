@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,17 @@ struct Picture {
     std::string outputStem;  // bytes: the output file's name without its extension
     bool regular = true;     // false for something that exists but is no file (a FIFO, a device)
     std::optional<FileIdentity> identity;  // of its file, when `identities` asked for it
+    // The errno of a folder that could not be listed (EACCES), or of a path that could not be
+    // looked at (ENAMETOOLONG, EACCES); 0 when none.
+    int error = 0;
 };
 
 // The file name of a path, bytes as given.
 std::string fileName(const std::string& path);
+
+// A path as standard error shows it: as given, unless it holds a control character (a
+// newline, an escape; C0, DEL or C1), when it is quoted as ls quotes it: 'a'$'\n''b'.
+std::string shownPath(std::string_view path);
 
 // Calls work(i) for every i below `count`, on at most `threads` threads (this one among them),
 // each taking a run of consecutive i. Few calls stay on this thread.

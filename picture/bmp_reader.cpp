@@ -176,10 +176,13 @@ bool readPalette(std::span<const uint8_t> bytes, const Header& h, size_t bitsOff
     if (room == 0) return failed(error, DecodeError::NoPalette);
     if (room < static_cast<size_t>(colours)) return failed(error, DecodeError::BadHeader);
     grey.fill(0);
+    std::array<unsigned, 2> sums{};  // of indices 0 and 1; past the palette, black
     for (int i = 0; i < colours; ++i) {
         const uint8_t* e = &bytes[h.tableStart + static_cast<size_t>(i) * h.paletteEntrySize];
         grey[static_cast<size_t>(i)] = luminanceOf(e[2], e[1], e[0]);  // blue, green, red
+        if (i < 2) sums[static_cast<size_t>(i)] = luminanceSum(e[2], e[1], e[0]);
     }
+    if (h.bpp == 1 || colours == 2) separateTwoColourLevels(grey[0], grey[1], sums[0], sums[1]);
     return true;
 }
 

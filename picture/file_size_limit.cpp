@@ -2,11 +2,24 @@
 #include "picture/file_size_limit.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace scriptal {
 namespace {
 
 constexpr int64_t kAppendedBytes = int64_t{1} << 20;
+constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+
+// A header's fields reach 2^32 and their products far more than 64 bits hold: the sums and
+// products of non-negative sizes stop at kMost, which no file reaches.
+int64_t plus(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? kMost : sum;
+}
+int64_t times(int64_t a, int64_t b) {
+    int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? kMost : product;
+}
 
 int64_t u16(std::span<const uint8_t> b, size_t at) {
     return b[at] | b[at + 1] << 8;
@@ -34,11 +47,12 @@ std::optional<int64_t> bmpLimit(std::span<const uint8_t> b) {
     } else {
         return std::nullopt;
     }
-    const int64_t stride = (width * bitsPerPixel + 31) / 32 * 4;
+    const int64_t stride = times(plus(times(width, bitsPerPixel), 31) / 32, 4);
     // RLE at its least compact: a two-byte run of one pixel each, two bytes more a row.
     const bool rle = compression == 1 || compression == 2;
-    const int64_t pixels = rle ? 2 * width * height + 2 * height + 2 : stride * height;
-    return 14 + headerSize + 4 * 256 + 16 + pixels + kAppendedBytes;
+    const int64_t pixels = rle ? plus(plus(times(times(2, width), height), times(2, height)), 2)
+                               : times(stride, height);
+    return plus(plus(14 + headerSize + 4 * 256 + 16, pixels), kAppendedBytes);
 }
 
 std::optional<int64_t> pcxLimit(std::span<const uint8_t> b) {

@@ -14,7 +14,8 @@ inline constexpr int64_t kPictureHeaderBytes = 128;
 
 // The most bytes a BMP or PCX file with this header can need: the header, the palette, the
 // pixels at their least compact encoding, and 1 MB for what writers append (colour profiles,
-// comments). Nothing for other formats, whose size their header does not bound.
+// comments); INT64_MAX when that passes what 64 bits count. Nothing for other formats, whose
+// size their header does not bound.
 std::optional<int64_t> largestFileBytes(std::span<const uint8_t> header);
 
 }  // namespace scriptal

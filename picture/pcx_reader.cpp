@@ -156,6 +156,9 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
         } else {
             for (size_t i = 0; i < 16; ++i)
                 grey[i] = luminanceOf(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+            if (mono)
+                separateTwoColourLevels(grey[0], grey[1], luminanceSum(p[0], p[1], p[2]),
+                                        luminanceSum(p[3], p[4], p[5]));
         }
     }
 

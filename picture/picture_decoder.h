@@ -82,9 +82,28 @@ bool implausiblySmall(std::span<const uint8_t> bytes);
 // kMostJpegScans + 1; 0 for any other file.
 int jpegScanCount(std::span<const uint8_t> bytes);
 
+// A colour's exact luminance, 1000 times its grey level: 299 R + 587 G + 114 B.
+inline unsigned luminanceSum(unsigned r, unsigned g, unsigned b) {
+    return 299 * r + 587 * g + 114 * b;
+}
+
 // Grey level of a colour: (299 R + 587 G + 114 B) / 1000, truncated.
 inline uint8_t luminanceOf(unsigned r, unsigned g, unsigned b) {
-    return static_cast<uint8_t>((299 * r + 587 * g + 114 * b) / 1000);
+    return static_cast<uint8_t>(luminanceSum(r, g, b) / 1000);
+}
+
+// The grey levels of a two-colour picture's colours, whose exact luminances are `sum0` and
+// `sum1`: colours whose sums differ but whose levels are the same are set one level apart, so
+// that the darker one stays ink; only colours of equal sums share a level.
+inline void separateTwoColourLevels(uint8_t& level0, uint8_t& level1, unsigned sum0,
+                                    unsigned sum1) {
+    if (sum0 == sum1 || level0 != level1) return;
+    uint8_t& darker = sum0 < sum1 ? level0 : level1;
+    uint8_t& lighter = sum0 < sum1 ? level1 : level0;
+    if (darker > 0)
+        --darker;
+    else
+        ++lighter;
 }
 
 // The format is told by the content: "BM" at the start is a BMP file; a PNG, JPEG, TIFF, GIF or

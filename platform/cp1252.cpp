@@ -53,9 +53,8 @@ char byteFor(char32_t point) {
     return '?';
 }
 
-}  // namespace
-
-std::string toCp1252(std::string_view utf8) {
+// toCp1252; `exact`, when given, is cleared when a character had no byte.
+std::string convertToCp1252(std::string_view utf8, bool* exact) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -67,6 +66,7 @@ std::string toCp1252(std::string_view utf8) {
                     : (lead >> 3) == 30 ? 3
                                         : -1;
         if (extra < 0 || i + extra >= utf8.size()) {
+            if (exact) *exact = false;
             out += '?';
             ++i;
             continue;
@@ -78,9 +78,24 @@ std::string toCp1252(std::string_view utf8) {
             if ((continuation & 0xC0) != 0x80) ok = false;
             point = (point << 6) | (continuation & 0x3F);
         }
-        out += ok ? byteFor(point) : '?';
+        const char byte = ok ? byteFor(point) : '?';
+        if (exact && (!ok || (byte == '?' && point != '?'))) *exact = false;
+        out += byte;
         i += ok ? extra + 1 : 1;
     }
+    return out;
+}
+
+}  // namespace
+
+std::string toCp1252(std::string_view utf8) {
+    return convertToCp1252(utf8, nullptr);
+}
+
+std::optional<std::string> toCp1252Exactly(std::string_view utf8) {
+    bool exact = true;
+    std::string out = convertToCp1252(utf8, &exact);
+    if (!exact) return std::nullopt;
     return out;
 }
 

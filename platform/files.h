@@ -7,12 +7,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace scriptal {
+
+// What a read of a file in pieces found.
+enum class PiecesRead {
+    Read,
+    Missing,     // no entry of that name
+    Unreadable,  // an entry is there but its bytes cannot be read
+    TooLarge,    // it holds more than the reader takes: read no further
+};
 
 class Files {
   public:
@@ -33,6 +43,18 @@ class Files {
         if (bytes && static_cast<int64_t>(bytes->size()) > count)
             bytes->resize(static_cast<size_t>(count));
         return bytes;
+    }
+    // Gives the file's bytes to `piece` in order, a piece at a time, a regular file under a
+    // shared lock: the appenders of other processes hold an exclusive one, so no record is seen
+    // half-written. TooLarge, with nothing more given, once it holds more than `maxBytes`.
+    virtual PiecesRead readPieces(const std::string& path, int64_t maxBytes,
+                                  const std::function<void(std::string_view)>& piece) const {
+        if (!exists(path)) return entryExists(path) ? PiecesRead::Unreadable : PiecesRead::Missing;
+        const std::optional<std::string> bytes = readAll(path);
+        if (!bytes) return PiecesRead::Unreadable;
+        if (static_cast<int64_t>(bytes->size()) > maxBytes) return PiecesRead::TooLarge;
+        piece(*bytes);
+        return PiecesRead::Read;
     }
     // True when `path` names an entry of any kind (file or directory).
     virtual bool entryExists(const std::string& path) const {
@@ -93,6 +115,8 @@ class LocalFiles : public Files {
     std::optional<std::string> readAll(const std::string& path) const override;
     std::optional<std::string> readAtMost(const std::string& path, int64_t maxBytes) const override;
     std::optional<std::string> readStart(const std::string& path, int64_t count) const override;
+    PiecesRead readPieces(const std::string& path, int64_t maxBytes,
+                          const std::function<void(std::string_view)>& piece) const override;
     bool append(const std::string& path, const std::string& bytes) override;
     bool replace(const std::string& path, const std::string& bytes) override;
     // As replace, but only a regular file or nothing may stand under the name: anything else

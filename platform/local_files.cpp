@@ -290,6 +290,33 @@ std::optional<std::string> LocalFiles::readStart(const std::string& path, int64_
     return readFile(path, count);
 }
 
+PiecesRead LocalFiles::readPieces(const std::string& path, int64_t maxBytes,
+                                  const std::function<void(std::string_view)>& piece) const {
+    const Descriptor f = openFile(path, O_RDONLY);
+    if (!f.valid()) return errno == ENOENT ? PiecesRead::Missing : PiecesRead::Unreadable;
+    struct stat st {};
+    if (::fstat(f.get(), &st) != 0) return PiecesRead::Unreadable;
+    // A pipe (a list made by another command) is read as it comes, and takes no lock.
+    if (S_ISREG(st.st_mode)) {
+        if (st.st_size > maxBytes) return PiecesRead::TooLarge;
+        int locked;
+        do locked = ::flock(f.get(), LOCK_SH);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) return PiecesRead::Unreadable;
+    }
+    char buffer[1 << 16];
+    int64_t total = 0;
+    for (;;) {
+        const ssize_t n = ::read(f.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return PiecesRead::Unreadable;
+        if (n == 0) return PiecesRead::Read;
+        total += n;
+        if (total > maxBytes) return PiecesRead::TooLarge;  // it grew meanwhile
+        piece(std::string_view(buffer, static_cast<size_t>(n)));
+    }
+}
+
 bool LocalFiles::append(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     const fs::path p(path);

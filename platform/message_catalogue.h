@@ -54,6 +54,15 @@ struct MessageCatalogue {
     Bilingual oneHeightAssumed, heightsAssumed;
     // --save-prepared found a file under the prepared page's name that it did not write.
     Bilingual notAPreparedPage;
+    // The batch tool's refusals of a file too large to read (%1: the largest read, MiB), and of
+    // the files of a run that cannot be read or made.
+    Bilingual heightsFileTooLarge, listTooLarge, listUnreadable, outDirNotMade;
+    // A real height out of range: --height's text (%1), or a record's name (%1) and height (%2).
+    Bilingual heightOutOfRange, recordOutOfRange;
+    // A line of the --from list (its number, %1) that holds a NUL byte.
+    Bilingual listNulByte;
+    // A folder that cannot be listed, and a path longer than the system takes.
+    Bilingual folderUnreadable, nameTooLong;
 
     // Why a run gave no report, under its message: the test failed with the value found (%1)
     // and the range expected (%2 to %3), then what usually helps.
@@ -194,6 +203,23 @@ inline constexpr MessageCatalogue kMessages{
                        "%1 pictures had no known real height: 5 cm assumed; give --height."},
     .notAPreparedPage = {"ce fichier n'est pas une page préparée : il n'est pas remplacé.",
                          "this file is no prepared page: it is not replaced."},
+    .heightsFileTooLarge = {"Le fichier des hauteurs dépasse %1 Mio : il n'est pas lu.",
+                            "The heights file is larger than %1 MiB: it is not read."},
+    .listTooLarge = {"la liste dépasse %1 Mio : elle n'est pas lue.",
+                     "the list is larger than %1 MiB: it is not read."},
+    .listUnreadable = {"la liste n'a pas pu être lue.", "the list could not be read."},
+    .outDirNotMade = {"ce n'est pas un dossier, et il n'a pas pu être créé.",
+                      "not a folder, nor could it be made."},
+    .heightOutOfRange = {"--height prend une hauteur de 0,1 à 1 000 cm, pas %1",
+                         "--height takes a height from 0.1 to 1,000 cm, not %1"},
+    .recordOutOfRange = {"la hauteur de %1, %2 cm, n'est pas de 0,1 à 1 000 cm : elle n'est pas "
+                         "prise.",
+                         "the height of %1, %2 cm, is not from 0.1 to 1,000 cm: it is not used."},
+    .listNulByte = {"la ligne %1 contient un octet NUL, qu'aucun chemin ne peut contenir.",
+                    "line %1 holds a NUL byte, which no path can hold."},
+    .folderUnreadable = {"Ce dossier ne peut pas être lu.", "This folder cannot be read."},
+    .nameTooLong = {"Ce nom est trop long pour le système.",
+                    "This name is too long for the system."},
     .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
                           "attendus.",
                           "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},

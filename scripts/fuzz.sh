@@ -4,8 +4,8 @@
 # core, from its committed seeds (fuzz/seeds/TARGET). A run that crashes, breaks a check, runs
 # out of memory or takes more than 5 s on one input is a finding: the input is kept in
 # build-fuzz/findings/TARGET and the script fails; add it to fuzz/seeds/TARGET once mended. New inputs go to build-fuzz/corpus/TARGET.
-# Usage: scripts/fuzz.sh TARGET [SECONDS]     TARGET: picture_decoder_fuzz, pipeline_fuzz,
-#                                                     raster_fuzz
+# Usage: scripts/fuzz.sh TARGET [SECONDS]     TARGET: picture_decoder_fuzz, picture_file_fuzz,
+#                                                     pipeline_fuzz, raster_fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS]}
@@ -19,7 +19,7 @@ cmake --build build-fuzz -j "$(nproc)" --target "$target" >/dev/null
 # The committed pictures seed the targets that read picture files.
 seeds=("fuzz/seeds/$target")
 case $target in
-    picture_decoder_fuzz) seeds+=(tests/data/pictures) ;;
+    picture_decoder_fuzz | picture_file_fuzz) seeds+=(tests/data/pictures) ;;
     pipeline_fuzz) seeds+=(tests/data/pictures tests/data/pages) ;;
 esac
 

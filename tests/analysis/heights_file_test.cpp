@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <string_view>
 
 #include "tests/support/heights_fixtures.h"
 #include "tests/support/memory_files.h"
@@ -157,6 +159,34 @@ TEST(HeightsFile, KeptRecordsAreReadOnce) {
     EXPECT_TRUE(file.record("C.BMP", 4));
     EXPECT_EQ(file.lookup("C.BMP"), 4);
     EXPECT_EQ(files.reads, 1);
+}
+
+// Files that give the heights file a few bytes at a time, as a large file is read.
+struct PieceByPieceFiles : MemoryFiles {
+    size_t pieceBytes = 1;
+    PiecesRead readPieces(const std::string& path, int64_t maxBytes,
+                          const std::function<void(std::string_view)>& piece) const override {
+        return MemoryFiles::readPieces(path, maxBytes, [&](std::string_view bytes) {
+            for (size_t at = 0; at < bytes.size(); at += pieceBytes)
+                piece(bytes.substr(at, pieceBytes));
+        });
+    }
+};
+
+TEST(HeightsFile, RecordsAreFoundWhereverThePiecesEnd) {
+    PieceByPieceFiles files;
+    files.content[kHeightsPath] = "\"A.BMP\",1\r\nno record\n\"B.BMP\",2\r\n\"A.BMP\",3.25";
+    for (const size_t bytes : {1, 2, 3, 7, 64}) {
+        SCOPED_TRACE(bytes);
+        files.pieceBytes = bytes;
+        HeightsFile file(files, kHeightsPath);
+        EXPECT_EQ(file.lookup("A.BMP"), 3.25);
+        EXPECT_EQ(file.lookup("B.BMP"), 2);
+        EXPECT_EQ(file.keepRecords({"A.BMP", "B.BMP", "C.BMP"}), HeightsReading::Read);
+        EXPECT_EQ(file.lookup("A.BMP"), 3.25);
+        EXPECT_EQ(file.lookup("B.BMP"), 2);
+        EXPECT_FALSE(file.lookup("C.BMP"));
+    }
 }
 
 TEST(HeightsFile, AnUnreadableFileIsToldFromAMissingOne) {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool, tested by running it.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -111,10 +114,11 @@ class BatchTool : public ::testing::Test {
         pid_t pid;
         ToolRun r;
         bool started;
-        if (limits.empty()) {
+        const bool dropRoot = asUnprivileged && ::geteuid() == 0;
+        if (limits.empty() && !dropRoot) {
             started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0;
         } else {
-            // Limits need a child of its own: posix_spawn cannot set them.
+            // Limits and another user need a child of its own: posix_spawn cannot set them.
             pid = ::fork();
             if (pid == 0) {
                 for (const auto& [resource, bytes] : limits) {
@@ -125,12 +129,17 @@ class BatchTool : public ::testing::Test {
                 const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 ::dup2(out, 1);
                 ::dup2(err, 2);
+                if (!stdinPath.empty()) ::dup2(::open(stdinPath.c_str(), O_RDONLY), 0);
+                if (dropRoot && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                                 ::setuid(kNobody) != 0))
+                    ::_exit(kNoOtherUser);
                 ::execve(argv[0], argv.data(), envp.data());
                 ::_exit(127);
             }
             started = pid > 0;
         }
         if (closedPipe) ::close(pipeEnds[1]);
+        if (started && whileRunning) whileRunning(pid);
         if (started) {
             int status = 0;
             waitpid(pid, &status, 0);
@@ -157,7 +166,31 @@ class BatchTool : public ::testing::Test {
     std::string stdinPath;                       // the runs' standard input, when given
     std::string stdoutPath;   // the runs' standard output, when not the file read back
     bool closedPipe = false;  // standard output a pipe nobody reads
+    std::function<void(pid_t)> whileRunning;  // called once the tool has started
+    // The runs as a user without privileges (nobody) when the tests run as root, for whom
+    // no permission is ever missing.
+    bool asUnprivileged = false;
+    static constexpr uid_t kNobody = 65534;
+    static constexpr int kNoOtherUser = 125;  // the exit status of a child that could not switch
 };
+
+// Whether process `pid` has ended, without reaping it.
+bool ended(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+// Whether process `pid` waits for a file lock that another holds.
+bool waitsForLock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        if (f.size() > 5 && f[1] == "->" && f[5] == std::to_string(pid)) return true;
+    }
+    return false;
+}
 
 TEST_F(BatchTool, PrintsTheSamplePagesReportAsUtf8) {
     const ToolRun r = run({SCRIPTAL_SAMPLE});
@@ -503,7 +536,6 @@ TEST_F(BatchTool, UsageErrors) {
         {"-o", "x.txt", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE},
         {"-j", "0", SCRIPTAL_SAMPLE},
         {"--margins", "--no-margins", SCRIPTAL_SAMPLE},
-        {"--out-dir", SCRIPTAL_SAMPLE + std::string("/dir"), SCRIPTAL_SAMPLE},
         {"--frobnicate", SCRIPTAL_SAMPLE},
     };
     for (const auto& args : cases) {
@@ -681,6 +713,29 @@ TEST_F(BatchTool, AnOutputDirectoryEntryThatIsNoRegularFileFailsItsPictureAlone)
     }
 }
 
+TEST_F(BatchTool, ARecordBeingAppendedIsReadWhole) {
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    // The desktop appends under an exclusive lock; this record is half-written when the run
+    // starts.
+    spit(heights, "\"SAMPLE.BMP\",1");
+    const int appender = ::open(heights.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appender, 0);
+    ASSERT_EQ(::flock(appender, LOCK_EX), 0);
+    bool waited = false;
+    whileRunning = [&](pid_t pid) {
+        while (!(waited = waitsForLock(pid)) && !ended(pid)) sched_yield();
+        EXPECT_EQ(::write(appender, "2.5\r\n", 5), 5);
+        ::close(appender);
+    };
+    const ToolRun r = run({"--json", SCRIPTAL_SAMPLE});
+    EXPECT_TRUE(waited) << "the tool read the file without waiting for the lock";
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    EXPECT_EQ(o["realHeightCm"].toDouble(), 12.5);
+    EXPECT_EQ(o["heightSource"].toString(), "heightsFile");
+}
+
 TEST_F(BatchTool, AnUnreadableHeightsFileIsToldOnce) {
     const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
     fs::create_directories(heights);  // a folder where the file should be
@@ -691,6 +746,9 @@ TEST_F(BatchTool, AnUnreadableHeightsFileIsToldOnce) {
     const ToolRun fr = run({"--lang", "fr", SCRIPTAL_SAMPLE});
     EXPECT_EQ(fr.err, "scriptal-report: " + heights.string() +
                           ": Le fichier des hauteurs n'a pas pu \xC3\xAAtre lu.\n");
+    // Every result changes: told even with -q.
+    EXPECT_EQ(run({"-q", SCRIPTAL_SAMPLE, SCRIPTAL_SAMPLE}).err,
+              "scriptal-report: " + heights.string() + ": The heights file could not be read.\n");
     // Not needed with --height, so not read.
     EXPECT_EQ(run({"--height", "5", SCRIPTAL_SAMPLE}).err, "");
 }
@@ -826,6 +884,52 @@ TEST_F(BatchTool, TheWorkersFollowTheCpusTheRunMayUse) {
     EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", ""), 1 + 1);
     EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", "1000"), 1 + 4);
     EXPECT_EQ(threadsOfARunOnOneCpu(dir / "list", "3"), 1 + 3);
+}
+
+// A file of `bytes`, sparse on disk, that ends with `end`.
+void writeSparse(const fs::path& p, int64_t bytes, const std::string& end = "") {
+    spit(p, "");
+    fs::resize_file(p, static_cast<uintmax_t>(bytes) - end.size());
+    std::ofstream(p, std::ios::binary | std::ios::app) << end;
+}
+
+TEST_F(BatchTool, HeightsFilesAndListsAreReadAsStreamsUpToABound) {
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    // Reading a file whole would run out of this space.
+    if (kAddressSpaceLimitsWork) limits = {{RLIMIT_AS, 400 * kMB}};
+    // At the bound, read in pieces: the last record counts.
+    writeSparse(heights, 64 * int64_t{kMB}, "\n\"SAMPLE.BMP\",9\r\n");
+    const ToolRun at = run({"-j", "1", "--json", SCRIPTAL_SAMPLE});
+    ASSERT_EQ(at.status, 0) << at.err;
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(at.out))
+                  .object()["realHeightCm"]
+                  .toDouble(),
+              9.0);
+    // Past it, nothing is read and nothing is analysed, even with -q.
+    writeSparse(heights, int64_t{4} << 30);
+    for (const char* lang : {"en", "fr"}) {
+        const ToolRun past = run({"-j", "1", "-q", "--lang", lang, SCRIPTAL_SAMPLE});
+        EXPECT_EQ(past.status, 3);
+        EXPECT_EQ(past.out, "");
+        EXPECT_EQ(past.err, "scriptal-report: " + heights.string() +
+                                (lang == std::string("en")
+                                     ? ": The heights file is larger than 64 MiB: it is not read.\n"
+                                     : ": Le fichier des hauteurs d\xC3\xA9passe 64 Mio : il n'est "
+                                       "pas lu.\n"));
+    }
+    EXPECT_EQ(run({"-j", "1", "--height", "5", SCRIPTAL_SAMPLE}).status, 0);  // not needed
+    fs::remove(heights);
+
+    const fs::path list = dir / "list";
+    writeSparse(list, int64_t{4} << 30);
+    for (const bool piped : {false, true}) {
+        stdinPath = piped ? list.string() : "";
+        const ToolRun r = run({"-j", "1", "--from", piped ? "-" : list.string()});
+        EXPECT_EQ(r.status, 3) << piped;
+        EXPECT_EQ(r.err, "scriptal-report: --from " + std::string(piped ? "-" : list.string()) +
+                             ": the list is larger than 256 MiB: it is not read.\n");
+    }
 }
 
 TEST_F(BatchTool, ThreadsThatCannotStartMeanFewerWorkers) {
@@ -1099,16 +1203,26 @@ TEST_F(BatchTool, AReaderThatStopsEndsTheToolQuietly) {
 }
 
 TEST_F(BatchTool, TheHeightIsAFinitePositiveNumber) {
-    for (const char* bad : {"-3", "0", "nan", "inf", "-inf", "1e999", "5cm", ""}) {
+    for (const char* bad : {"-3", "0", "nan", "inf", "-inf", "1e999", "5cm", "", "1e308",
+                            "4.9e-324", "0.09", "0,099", "1000.001", "1e4"}) {
         const ToolRun r = run({"--height", bad, SCRIPTAL_SAMPLE});
         EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_NE(r.err.find(std::string("not ") + bad + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string("from 0.1 to 1,000 cm, not ") + bad + "\n"),
+                  std::string::npos)
+            << r.err;
         EXPECT_EQ(r.out, "");
     }
+    const ToolRun fr = run({"--lang", "fr", "--height", "1e308", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(fr.status, 2);
+    EXPECT_EQ(fr.err.rfind("scriptal-report: --height prend une hauteur de 0,1 \xC3\xA0 1 000 cm, "
+                           "pas 1e308\n",
+                           0),
+              0u)
+        << fr.err;
     struct Case {
         const char* typed;
         double cm;
-    } cases[] = {{"5,5", 5.5}, {"12.5", 12.5}, {"7", 7.0}};
+    } cases[] = {{"5,5", 5.5}, {"12.5", 12.5}, {"7", 7.0}, {"0.1", 0.1}, {"1000", 1000.0}};
     for (const Case& c : cases) {
         const ToolRun r = run({"--json", "--height", c.typed, SCRIPTAL_SAMPLE});
         ASSERT_EQ(r.status, 0) << c.typed << r.err;
@@ -1116,6 +1230,42 @@ TEST_F(BatchTool, TheHeightIsAFinitePositiveNumber) {
         EXPECT_EQ(o["realHeightCm"].toDouble(), c.cm) << c.typed;
         EXPECT_EQ(o["heightSource"].toString(), "option");
     }
+}
+
+TEST_F(BatchTool, RecordsOutOfRangeOrOfNamesWindows1252CannotSpellAreNone) {
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    // A name Windows-1252 cannot spell would have been written "??.bmp", as every other one.
+    spit(heights,
+         "\"LOW.BMP\",7\r\n\"LOW.BMP\",0.05\r\n\"HIGH.BMP\",100000\r\n"
+         "\"EDGE.BMP\",0.1\r\n\"??.bmp\",12\r\n");
+    const std::vector<std::string> names = {"LOW.BMP",
+                                            "HIGH.BMP",
+                                            "EDGE.BMP",
+                                            "\xE6\x97\xA5\xE6\x9C\xAC.bmp",
+                                            "\xE4\xB8\xAD\xE6\x96\x87.bmp",
+                                            "LOW.BMP"};
+    std::vector<std::string> args = {"--json", "-j", "2"};
+    for (const std::string& name : names) {
+        if (!fs::exists(dir / name)) fs::copy_file(SCRIPTAL_SAMPLE, dir / name);
+        args.push_back(dir / name);
+    }
+    const ToolRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const QList<QByteArray> lines = QByteArray::fromStdString(r.out).split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    const double want[] = {5, 5, 0.1, 5, 5, 5};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QJsonObject o = QJsonDocument::fromJson(lines[static_cast<qsizetype>(i)]).object();
+        EXPECT_EQ(o["realHeightCm"].toDouble(), want[i]) << names[i];
+        EXPECT_EQ(o["heightSource"].toString(), want[i] == 5 ? "default" : "heightsFile")
+            << names[i];
+    }
+    // Each record out of range is named once.
+    const std::string told = "scriptal-report: " + heights.string() + ": the height of ";
+    EXPECT_EQ(r.err.substr(0, r.err.find("scriptal-report: 6 pictures")),
+              told + "LOW.BMP, 0.05 cm, is not from 0.1 to 1,000 cm: it is not used.\n" + told +
+                  "HIGH.BMP, 100000 cm, is not from 0.1 to 1,000 cm: it is not used.\n");
 }
 
 TEST_F(BatchTool, HelpAllPrintsTheFullHelp) {
@@ -1213,7 +1363,108 @@ TEST_F(BatchTool, PicturePathsFromAFileOrStandardInput) {
     EXPECT_EQ(listed.out, given.out);
     EXPECT_EQ(piped.out, given.out);
     EXPECT_EQ(QByteArray::fromStdString(given.out).count('\n'), 2);
-    EXPECT_EQ(run({"--from", dir / "nothing"}).status, 2);
+}
+
+TEST_F(BatchTool, AListedPathWithANulByteRefusesTheRun) {
+    const fs::path plain = page("plain.bmp", 3);
+    spit(dir / "list", plain.string() + "\n" + plain.string() + std::string("\0junk\n", 6));
+    for (const char* lang : {"en", "fr"}) {
+        const ToolRun r = run({"--lang", lang, "--from", dir / "list"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                  "scriptal-report: --from " + (dir / "list").string() +
+                      (lang == std::string("en")
+                           ? ": line 2 holds a NUL byte, which no path can hold."
+                           : ": la ligne 2 contient un octet NUL, qu'aucun chemin ne peut "
+                             "contenir."));
+    }
+}
+
+TEST_F(BatchTool, ControlCharactersInPathsAreShownQuotedAsLsQuotesThem) {
+    spit(dir / "x\ty.bmp", testing::encodeBmp1(Raster::blank(64, 48)));
+    const std::string folder = dir.string() + "/";
+    struct Case {
+        std::string name, shown;
+    } cases[] = {
+        {"a\nb.bmp", "'" + folder + "a'$'\\n''b.bmp'"},
+        {"\x1b[2J\r.bmp", "'" + folder + "'$'\\033''[2J'$'\\r''.bmp'"},
+        {"it's\x7f\xc2\x9b.bmp", "'" + folder + "it'\\''s'$'\\177\\302\\233''.bmp'"},
+        {"caf\xc3\xa9 'x'.bmp", folder + "caf\xc3\xa9 'x'.bmp"},  // no control: as given
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run({"-q", dir / c.name});
+        EXPECT_EQ(r.status, 3) << c.shown;
+        EXPECT_EQ(run({dir / c.name}).err, c.shown + ": This file doesn't exist !\n");
+    }
+    const ToolRun rejected = run({dir / "x\ty.bmp"});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_EQ(rejected.err.substr(0, rejected.err.find(':')), "'" + folder + "x'$'\\t''y.bmp'");
+    // A value of an option too.
+    const ToolRun height = run({"--height", "\x1b]0;x\a", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(height.status, 2);
+    EXPECT_EQ(height.err.find('\x1b'), std::string::npos) << height.err;
+}
+
+TEST_F(BatchTool, FoldersThatCannotBeReadAndNamesTooLongAreTold) {
+    const fs::path scans = dir / "scans";
+    for (const char* name : {"a.bmp", "locked/b.bmp", "open/c.bmp"}) {
+        fs::create_directories((scans / name).parent_path());
+        fs::copy_file(SCRIPTAL_SAMPLE, scans / name);
+    }
+    fs::permissions(scans / "locked", fs::perms::none);
+    asUnprivileged = true;
+    const ToolRun deep = run({"-r", "--json", scans});
+    if (deep.status == kNoOtherUser) GTEST_SKIP() << "the tests run as root and cannot be nobody";
+    const std::string locked = (scans / "locked").string();
+    EXPECT_EQ(deep.status, 3);
+    EXPECT_EQ(withoutSummary(deep.err), locked + ": This folder cannot be read.\n");
+    const QList<QByteArray> lines = QByteArray::fromStdString(deep.out).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object()["file"].toString().toStdString(), locked);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[2]).object()["outcome"].toString(), "report");
+    const ToolRun given = run({"--lang", "fr", locked});
+    EXPECT_EQ(given.status, 3);
+    EXPECT_EQ(given.err, locked + ": Ce dossier ne peut pas \xC3\xAAtre lu.\n");
+    // It writes no report, so it takes no report's name: a picture of its name keeps its own.
+    fs::copy_file(SCRIPTAL_SAMPLE, scans / "locked.bmp");
+    fs::create_directories(dir / "out");
+    fs::permissions(dir / "out", fs::perms::all);  // for whoever runs the tool
+    const ToolRun named = run({"-r", "-q", "--out-dir", dir / "out", scans});
+    EXPECT_EQ(named.status, 3) << named.err;
+    EXPECT_EQ(filesIn(dir / "out"),
+              (std::vector<std::string>{"a.TXT", "locked.TXT", "open_c.TXT"}));
+    fs::permissions(scans / "locked", fs::perms::owner_all);
+
+    // Root-proof: a name longer than any the file system holds, and a path longer than any.
+    const std::string longName = (dir / (std::string(300, 'n') + ".bmp")).string();
+    const std::string longPath =
+        dir.string() + std::string(2100, '/') + "x/" + std::string(2100, '/') + "y.bmp";
+    for (const std::string& path : {longName, longPath}) {
+        const ToolRun r = run({path, SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(withoutSummary(r.err), path + ": This name is too long for the system.\n");
+    }
+}
+
+TEST_F(BatchTool, AListThatCannotBeReadOrAnOutDirThatCannotBeMadeExits3) {
+    // Root-proof: a path through a file, a folder, nothing.
+    const std::string throughFile = std::string(SCRIPTAL_SAMPLE) + "/list";
+    for (const std::string& list : {(dir / "nothing").string(), throughFile, dir.string()}) {
+        const ToolRun r = run({"-q", "--from", list});
+        EXPECT_EQ(r.status, 3) << list;
+        EXPECT_EQ(r.err, "scriptal-report: --from " + list + ": the list could not be read.\n");
+        EXPECT_EQ(r.out, "");
+    }
+    const ToolRun fr = run({"--lang", "fr", "--from", throughFile});
+    EXPECT_EQ(fr.err, "scriptal-report: --from " + throughFile +
+                          ": la liste n'a pas pu \xC3\xAAtre lue.\n");
+    const std::string outDir = std::string(SCRIPTAL_SAMPLE) + "/dir";
+    const ToolRun r = run({"-q", "--out-dir", outDir, SCRIPTAL_SAMPLE});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err,
+              "scriptal-report: --out-dir " + outDir + ": not a folder, nor could it be made.\n");
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(BatchTool, QuietRunsSayNothingAndOthersEndWithASummary) {

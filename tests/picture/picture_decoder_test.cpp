@@ -388,7 +388,10 @@ TEST(TwoColourPictures, TheDarkerPaletteColourIsInk) {
     const std::string inkAt0 = "#..##.##", inkAt1 = ".##..#..";
     const Rgb grey100{100, 100, 100}, dark{20, 20, 20}, darkGrey{120, 120, 120},
         light{200, 200, 200}, lighter{250, 250, 250}, blue{0, 0, 255}, yellow{255, 255, 0};
-    const Rgb red{255, 0, 0}, green{0, 130, 0};  // both grey level 76
+    const Rgb red{255, 0, 0}, green{0, 130, 0};         // both grey level 76, red darker
+    const Rgb black1{1, 0, 0};                          // grey level 0, above black
+    const Rgb sameSum1{0, 31, 0}, sameSum2{1, 0, 157};  // both 18197 (299 R + 587 G + 114 B)
+    const Rgb white1{255, 255, 254};                    // grey level 255, below white
     auto bmp = [&](std::vector<Rgb> palette) {
         return makeBmp(8, 1, 1, 0, palette, {kIndices, 0, 0, 0});
     };
@@ -408,7 +411,16 @@ TEST(TwoColourPictures, TheDarkerPaletteColourIsInk) {
         {"BMP two light colours", bmp({lighter, light}), inkAt1},
         {"BMP blue on yellow", bmp({yellow, blue}), inkAt1},
         {"BMP two equal colours", bmp({grey100, grey100}), "........"},
-        {"BMP two colours of the same grey level", bmp({red, green}), "........"},
+        {"BMP two colours of the same grey level", bmp({red, green}), inkAt0},
+        {"BMP black and almost black", bmp({black1, kBlack}), inkAt1},
+        {"BMP almost black and black", bmp({kBlack, black1}), inkAt0},
+        {"BMP white and almost white", bmp({kWhite, white1}), inkAt1},
+        {"BMP two colours of the same exact luminance", bmp({sameSum1, sameSum2}), "........"},
+        {"BMP one palette colour, almost black", bmp({black1}), inkAt1},
+        {"BMP 8-bit, two colours of grey level 0",
+         makeBmp(8, 1, 8, 0, {black1, kBlack}, {0, 1, 1, 0, 0, 1, 0, 0}), inkAt1},
+        {"PCX black and almost black", pcx(black1, kBlack), inkAt1},
+        {"PCX two colours of the same exact luminance", pcx(sameSum2, sameSum1), "........"},
         // Index 1 lies past a one-colour palette: black.
         {"BMP one palette colour, white", bmp({kWhite}), inkAt1},
         {"BMP one palette colour, black", bmp({kBlack}), "........"},

@@ -37,5 +37,12 @@ TEST(Cp1252, UnmappableAndMalformedInputBecomeQuestionMarks) {
     EXPECT_EQ(fromCp1252("\x81"), "\xEF\xBF\xBD");
 }
 
+TEST(Cp1252, ExactlyGivesNothingForWhatItCannotSpell) {
+    EXPECT_EQ(toCp1252Exactly("caf\xC3\xA9 ? \xE2\x82\xAC.bmp"), "caf\xE9 ? \x80.bmp");
+    EXPECT_EQ(toCp1252Exactly(""), "");
+    for (const char* text : {"\xE6\x97\xA5\xE6\x9C\xAC.bmp", "caf\xE9.bmp", "a\xC3", "\xFF"})
+        EXPECT_FALSE(toCp1252Exactly(text)) << text;
+}
+
 }  // namespace
 }  // namespace scriptal
