@@ -36,6 +36,7 @@
 #include "batch/memory_budget.h"
 #include "batch/picture_analysis.h"
 #include "batch/run_pictures.h"
+#include "batch/writer_groups.h"
 #include "picture/decoding_memory.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
@@ -62,6 +63,8 @@ struct BatchOptions {
     QString outDir;
     int jobs = 1;
     int64_t memoryBytes = 0;  // the workers' budget
+    QString writer;           // --writer: every picture one writer's
+    QString groupBy;          // --group-by: a table of picture and writer
 };
 
 // A byte that is not part of valid UTF-8 stands for itself as a lone low surrogate, which
@@ -145,6 +148,9 @@ constexpr Bilingual kOutDirNotMade = kMessages.outDirNotMade;
 constexpr Bilingual kHeightOutOfRange = kMessages.heightOutOfRange;
 constexpr Bilingual kRecordOutOfRange = kMessages.recordOutOfRange;
 constexpr Bilingual kListNulByte = kMessages.listNulByte;
+constexpr Bilingual kWriterPages = kMessages.writerPages;
+constexpr Bilingual kGroupTableColumns = kMessages.groupTableColumns;
+constexpr Bilingual kGroupTableRow = kMessages.groupTableRow;
 constexpr Bilingual kFolderUnreadable = kMessages.folderUnreadable;
 constexpr Bilingual kNameTooLong = kMessages.nameTooLong;
 constexpr Bilingual kUnreadableFile = kMessages.unreadableFile;
@@ -330,6 +336,7 @@ struct Delivery {
     std::optional<std::string> printed;  // for standard output
     std::string csvRow;                  // for the table of -o FILE
     bool preparedPageSaved = true;       // false when --save-prepared could not write it
+    bool pagesRead = true;               // false when a writer's page could not be read
 };
 
 // What a waiting result holds in memory, bytes.
@@ -378,8 +385,12 @@ const Bilingual& pathErrorText(const Picture& picture) {
 Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
                  const HeightsFile& heights, MemoryBudget& budget) {
     PictureResult r;
+    std::optional<WriterResult> writer;
     try {
-        if (picture.error != 0)
+        if (!picture.pages.empty()) {
+            writer = analyseWriterPages(picture.path, picture.pages, o.picture, &heights);
+            r = std::move(writer->writer);
+        } else if (picture.error != 0)
             r = unreadablePicture(picture.path,
                                   inLanguage(pathErrorText(picture), o.picture.french), o.picture);
         else if (picture.regular)
@@ -394,12 +405,38 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
     Delivery d;
     d.outcome = r.outcome;
     d.heightSource = r.heightSource;
+    // A writer's pages tell their own reasons.
     if (r.outcome != PictureOutcome::Report && !o.quiet)
         d.messages = shownPath(r.path) + ": " + fromCp1252(r.message) +
-                     (r.reason.empty() ? "" : " " + fromCp1252(r.reason)) + "\n";
+                     (r.reason.empty() || writer ? "" : " " + fromCp1252(r.reason)) + "\n";
     if (!r.preparedPageFailure.empty()) {
         d.messages += "scriptal-report: " + r.preparedPageFailure + "\n";
         d.preparedPageSaved = false;
+    }
+    if (writer) {
+        // Each page that gave no report is told, and one that could not be read fails the run.
+        for (const PictureResult& page : writer->pages) {
+            if (!page.preparedPageFailure.empty()) {
+                d.messages += "scriptal-report: " + page.preparedPageFailure + "\n";
+                d.preparedPageSaved = false;
+            }
+            if (page.outcome == PictureOutcome::Unreadable) d.pagesRead = false;
+            if (page.outcome != PictureOutcome::Report && !o.quiet)
+                d.messages += shownPath(page.path) + ": " + fromCp1252(page.message) +
+                              (page.reason.empty() ? "" : " " + fromCp1252(page.reason)) + "\n";
+        }
+        if (r.outcome == PictureOutcome::Report) {
+            const int lines = writer->linesReported;
+            r.lines.insert(
+                r.lines.begin(),
+                {toCp1252(QString::fromStdString(messageText(kWriterPages, o.picture.french))
+                              .arg(QString::fromStdString(fromCp1252(r.name)))
+                              .arg(writer->pages.size())
+                              .arg(writer->pagesReported)
+                              .arg(lines)
+                              .toStdString()),
+                 " "});
+        }
     }
     if (format == OutputFormat::Csv) {
         // One table, written in order: into -o FILE at the end, or on standard output.
@@ -548,7 +585,7 @@ bool deliver(const Delivery& d, StandardOutput& out, bool french, std::string* t
     writeStderr(d.messages);
     if (!d.written) return false;
     if (table) *table += d.csvRow;
-    return (!d.printed || out.write(*d.printed, french)) && d.preparedPageSaved;
+    return (!d.printed || out.write(*d.printed, french)) && d.preparedPageSaved && d.pagesRead;
 }
 
 // The full help: the options, the output forms and the exit statuses.
@@ -680,6 +717,16 @@ int parse(const QStringList& args, BatchOptions& o) {
                                   "FILE");
     const QCommandLineOption quiet(QStringList{"q", "quiet"},
                                    "No progress, no message per picture, no summary.");
+    const QCommandLineOption writer(
+        "writer",
+        "Count every picture given into one report, of the writer NAME (its pages' lines, "
+        "measurements and marks together).",
+        "NAME");
+    const QCommandLineOption groupBy(
+        "group-by",
+        "Read the pictures from FILE, a CSV table with columns picture and writer, and give "
+        "one report per writer.",
+        "FILE");
     const QCommandLineOption savePrepared(
         "save-prepared",
         "Write each page prepared for the analysis (a scan or photo brought to the writing's "
@@ -687,7 +734,7 @@ int parse(const QStringList& args, BatchOptions& o) {
         "DIR");
     p.addOptions(
         {lang, height, margins, noMargins, direction, noDirection, clean, out, outDir, json, jobs});
-    p.addOptions({format, recursive, from, quiet, memory, savePrepared});
+    p.addOptions({format, recursive, from, quiet, memory, savePrepared, writer, groupBy});
     p.addPositionalArgument(
         "PICTURE", "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting, or folders.",
         "PICTURE...");
@@ -729,7 +776,15 @@ int parse(const QStringList& args, BatchOptions& o) {
     o.quiet = p.isSet(quiet);
     o.from = p.value(from);
     o.pictures = p.positionalArguments();
-    if (o.pictures.isEmpty() && o.from.isEmpty()) return usageError("no picture given");
+    o.writer = p.value(writer);
+    o.groupBy = p.value(groupBy);
+    if (p.isSet(writer) && o.writer.isEmpty()) return usageError("--writer takes a name");
+    if (p.isSet(writer) && p.isSet(groupBy))
+        return usageError("--writer and --group-by exclude each other");
+    if (p.isSet(groupBy) && (!o.pictures.isEmpty() || !o.from.isEmpty()))
+        return usageError("--group-by names the pictures itself: give no picture nor --from");
+    if (o.pictures.isEmpty() && o.from.isEmpty() && o.groupBy.isEmpty())
+        return usageError("no picture given");
     o.outFile = p.value(out);
     if (o.outFile == "-") o.outFile.clear();
     o.outDir = p.value(outDir);
@@ -788,9 +843,33 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
                 QString::fromStdString(list + messageText(kListNulByte, o.picture.french))
                     .arg(nulLine));
     }
-    // Identities only to check what the run writes.
-    pictures = runPictures(std::move(given), o.recursive, writesFiles(o), o.jobs);
-    if (pictures.empty()) return usageError("no picture given");
+    if (!o.groupBy.isEmpty()) {
+        const std::string table = argumentBytes(o.groupBy);
+        const std::string named = "--group-by " + shownPath(table) + ": ";
+        GroupTableError error = GroupTableError::None;
+        size_t badRow = 0;
+        const auto rows = readGroupTable(table, error, badRow);
+        if (error == GroupTableError::Unreadable)
+            return fileError(named + messageText(kListUnreadable, o.picture.french));
+        if (error == GroupTableError::NoColumns)
+            return usageError(
+                QString::fromStdString(named + messageText(kGroupTableColumns, o.picture.french)));
+        if (error == GroupTableError::BadRow)
+            return usageError(
+                QString::fromStdString(named + messageText(kGroupTableRow, o.picture.french))
+                    .arg(badRow));
+        pictures = writersOf(*rows);
+        if (pictures.empty()) return usageError("no picture given");
+    } else {
+        // Identities only to check what the run writes.
+        pictures = runPictures(std::move(given), o.recursive, writesFiles(o), o.jobs);
+        if (pictures.empty()) return usageError("no picture given");
+        if (!o.writer.isEmpty()) {
+            std::vector<std::string> pages;
+            for (Picture& page : pictures) pages.push_back(std::move(page.path));
+            pictures = {writerOf(argumentBytes(o.writer), std::move(pages))};
+        }
+    }
     if (!o.outFile.isEmpty() && o.picture.format != OutputFormat::Csv && pictures.size() != 1)
         return usageError("-o takes exactly one picture");
     // Documents back to back are no document: a viewer shows the last, the XML is invalid.

@@ -96,6 +96,7 @@ struct RunAccount {
     const Manuscript& manuscript;
     const AnalysisResult& run;
     HeightSource heightSource;
+    const WriterResult* writer = nullptr;  // of a writer's report: its pages
 };
 
 QJsonObject optionsObject(const PictureOptions& o) {
@@ -167,6 +168,15 @@ std::string describeRun(const RunAccount& a) {
     json["outcome"] = outcomeName(result.outcome);
     json["version"] = SCRIPTAL_VERSION;
     json["options"] = optionsObject(a.options);
+    if (a.writer) {
+        QJsonArray pages;
+        for (const PictureResult& page : a.writer->pages)
+            pages.append(QJsonObject{{"file", QString::fromStdString(pathText(page.path))},
+                                     {"outcome", outcomeName(page.outcome)}});
+        json["writer"] = QJsonObject{{"pages", pages},
+                                     {"pagesReported", a.writer->pagesReported},
+                                     {"linesReported", a.writer->linesReported}};
+    }
     if (result.outcome == PictureOutcome::Unreadable) {
         json["message"] = utf8Text(result.message);
         if (!result.reason.empty()) json["reason"] = utf8Text(result.reason);
@@ -417,77 +427,163 @@ std::string savePreparedPage(const std::string& target, const Raster& raster, bo
 
 }  // namespace
 
-PictureResult analysePictureFile(const std::string& path, const PictureOptions& options,
-                                 const HeightsFile* heights, const std::string& outputStem) {
+namespace {
+
+// One page analysed, before its report is built.
+struct PageRun {
     PictureResult result;
+    Manuscript manuscript;
+    AnalysisResult run;
+    AnalysisOptions chosen;  // the options with the page's real height
+    std::optional<PageDrawing> drawing;
+};
+
+// Loads a page, finds its real height and analyses it; its result holds the outcome and, for a
+// page without a report, why.
+PageRun analysePage(const std::string& path, const PictureOptions& options,
+                    const HeightsFile* heights, const std::string& outputStem) {
+    PageRun page;
+    PictureResult& result = page.result;
+    Manuscript& manuscript = page.manuscript;
     result.path = path;
     result.name = toCp1252(std::filesystem::path(path).filename().string());
-
     LocalFiles files;
-    Manuscript manuscript;
     manuscript.name = result.name;
     auto raster =
         loadPictureFile(files, path, options.french, result.message, &manuscript, &result.reason);
-    AnalysisResult run;
     HeightSource& source = result.heightSource;
     source = options.height ? HeightSource::Option : HeightSource::Default;
-    if (raster) {
-        manuscript.raster = std::move(*raster);
-        if (!options.savePreparedFolder.empty() && !manuscript.preparation.windows.empty()) {
-            const std::string stem =
-                outputStem.empty() ? std::filesystem::path(path).stem().string() : outputStem;
-            result.preparedPageFailure = savePreparedPage(
-                (std::filesystem::path(options.savePreparedFolder) / preparedPageName(stem))
-                    .string(),
-                manuscript.raster, options.french);
-        }
-        // The heights file is only read: the batch tool never writes it. A name that
-        // Windows-1252 cannot spell has no record, and a record out of range counts as none.
-        const std::optional<std::string> recordName =
-            toCp1252Exactly(std::filesystem::path(path).filename().string());
-        if (!options.height && heights && recordName) {
-            if (auto h = heights->lookup(*recordName); h && isRealHeightCm(*h)) {
-                manuscript.realHeightCm = *h;
-                source = HeightSource::HeightsFile;
-            }
-        }
-        if (manuscript.realHeightCm <= 0) {
-            manuscript.realHeightCm = proposedRealHeightCm(manuscript);
-            if (!options.height && heightFromResolutionCm(manuscript.resolution))
-                source = HeightSource::Resolution;
-        }
-        // The height as the options dialog would confirm it, through its text.
-        manuscript.realHeightCm =
-            realHeightFromText(formatHeight(options.height.value_or(manuscript.realHeightCm)));
-        AnalysisOptions chosen = options.options;
-        chosen.realHeightCm = manuscript.realHeightCm;
-        AnalysisOptions page = chosen;
-        if (manuscript.heightShare != 1) page.realHeightCm *= manuscript.heightShare;
-        const QDateTime analysedAt = QDateTime::currentDateTime();
-        std::optional<RecordingFeedback> recording;
-        NullFeedback nothing;
-        if (isDesignedFormat(options.format)) recording.emplace(manuscript.raster);
-        run = analysePreparedPage(manuscript.raster, manuscript.preparation, page,
-                                  recording ? static_cast<AnalysisFeedback&>(*recording) : nothing);
-        run.options = chosen;
-        if (run.outcome == AnalysisOutcome::Report) {
-            result.outcome = PictureOutcome::Report;
-            result.lines = buildReport(options.french, run, manuscript);
-            if (recording)
-                result.document =
-                    designedDocument({options.french, fromCp1252(result.name), "", analysedAt,
-                                      manuscript.realHeightCm, source, chosen, recording->take(),
-                                      chartData(run, result.lines, options.french), result.lines},
-                                     options.format);
-        } else {
-            result.outcome =
-                run.record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
-            result.message = analysisImpossibleText(options.french);
-            result.reason = refusalReasonText(run, options.french);
+    if (!raster) return page;
+    manuscript.raster = std::move(*raster);
+    if (!options.savePreparedFolder.empty() && !manuscript.preparation.windows.empty()) {
+        const std::string stem =
+            outputStem.empty() ? std::filesystem::path(path).stem().string() : outputStem;
+        result.preparedPageFailure = savePreparedPage(
+            (std::filesystem::path(options.savePreparedFolder) / preparedPageName(stem)).string(),
+            manuscript.raster, options.french);
+    }
+    // The heights file is only read: the batch tool never writes it. A name that Windows-1252
+    // cannot spell has no record, and a record out of range counts as none.
+    const std::optional<std::string> recordName =
+        toCp1252Exactly(std::filesystem::path(path).filename().string());
+    if (!options.height && heights && recordName) {
+        if (auto h = heights->lookup(*recordName); h && isRealHeightCm(*h)) {
+            manuscript.realHeightCm = *h;
+            source = HeightSource::HeightsFile;
         }
     }
-    describe(result, {result, options, manuscript, run, source});
-    return result;
+    if (manuscript.realHeightCm <= 0) {
+        manuscript.realHeightCm = proposedRealHeightCm(manuscript);
+        if (!options.height && heightFromResolutionCm(manuscript.resolution))
+            source = HeightSource::Resolution;
+    }
+    // The height as the options dialog would confirm it, through its text.
+    manuscript.realHeightCm =
+        realHeightFromText(formatHeight(options.height.value_or(manuscript.realHeightCm)));
+    page.chosen = options.options;
+    page.chosen.realHeightCm = manuscript.realHeightCm;
+    AnalysisOptions ofRaster = page.chosen;  // the real height of the rows analysed
+    if (manuscript.heightShare != 1) ofRaster.realHeightCm *= manuscript.heightShare;
+    std::optional<RecordingFeedback> recording;
+    NullFeedback nothing;
+    if (isDesignedFormat(options.format)) recording.emplace(manuscript.raster);
+    page.run =
+        analysePreparedPage(manuscript.raster, manuscript.preparation, ofRaster,
+                            recording ? static_cast<AnalysisFeedback&>(*recording) : nothing);
+    page.run.options = page.chosen;
+    if (recording) page.drawing = recording->take();
+    if (page.run.outcome == AnalysisOutcome::Report) {
+        result.outcome = PictureOutcome::Report;
+    } else {
+        result.outcome =
+            page.run.record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
+        result.message = analysisImpossibleText(options.french);
+        result.reason = refusalReasonText(page.run, options.french);
+    }
+    return page;
+}
+
+// The report of a run that ended with one, in every form asked for.
+void buildReportOf(PictureResult& result, const PictureOptions& options, const Manuscript& shown,
+                   const AnalysisResult& run, const AnalysisOptions& chosen,
+                   std::optional<PageDrawing>& drawing, const std::string& writer) {
+    result.lines = buildReport(options.french, run, shown);
+    if (drawing)
+        result.document = designedDocument(
+            {options.french, fromCp1252(result.name), writer, QDateTime::currentDateTime(),
+             shown.realHeightCm, result.heightSource, chosen, std::move(*drawing),
+             chartData(run, result.lines, options.french), result.lines},
+            options.format);
+}
+
+}  // namespace
+
+PictureResult analysePictureFile(const std::string& path, const PictureOptions& options,
+                                 const HeightsFile* heights, const std::string& outputStem) {
+    PageRun page = analysePage(path, options, heights, outputStem);
+    if (page.result.outcome == PictureOutcome::Report)
+        buildReportOf(page.result, options, page.manuscript, page.run, page.chosen, page.drawing,
+                      "");
+    describe(page.result,
+             {page.result, options, page.manuscript, page.run, page.result.heightSource});
+    return page.result;
+}
+
+WriterResult analyseWriterPages(const std::string& writer, const std::vector<std::string>& pages,
+                                const PictureOptions& options, const HeightsFile* heights) {
+    WriterResult out;
+    std::vector<PageRun> runs;
+    runs.reserve(pages.size());
+    for (const std::string& path : pages) {
+        runs.push_back(analysePage(path, options, heights, {}));
+        out.pages.push_back(runs.back().result);
+    }
+    // The page with most lines stands for the writer's margins, height and drawing.
+    const PageRun* lead = nullptr;
+    std::vector<RunPart> parts;
+    for (const PageRun& page : runs) {
+        if (page.result.outcome != PictureOutcome::Report) continue;
+        parts.push_back({&page.run, 0, 0});
+        ++out.pagesReported;
+        out.linesReported += page.run.record.lineCount;
+        if (!lead || page.run.record.lineCount > lead->run.record.lineCount) lead = &page;
+    }
+    PictureResult& result = out.writer;
+    result.path = writer;
+    result.name = toCp1252(writer);
+    if (!lead) {
+        // No report: the page that went furthest tells why.
+        const PageRun* furthest = nullptr;
+        for (const PageRun& page : runs)
+            if (!furthest || (furthest->result.outcome == PictureOutcome::Unreadable &&
+                              page.result.outcome != PictureOutcome::Unreadable))
+                furthest = &page;
+        constexpr Bilingual kNoPageReported = kMessages.noPageReported;
+        result.message = inLanguage(kNoPageReported, options.french);
+        if (furthest) {
+            result.outcome = furthest->result.outcome;
+            result.reason = furthest->result.path + ": " + furthest->result.message +
+                            (furthest->result.reason.empty() ? "" : " " + furthest->result.reason);
+            result.heightSource = furthest->result.heightSource;
+        }
+        describe(result, {result, options, furthest ? furthest->manuscript : Manuscript{},
+                          furthest ? furthest->run : AnalysisResult{}, result.heightSource, &out});
+        return out;
+    }
+    AnalysisResult merged = mergeRuns(parts, lead->chosen);
+    // The margins are the lead page's: the pages' own frames differ.
+    merged.state.firstInkColumn = lead->run.state.firstInkColumn;
+    merged.state.lastInkColumn = lead->run.state.lastInkColumn;
+    merged.state.firstInkRow = lead->run.state.firstInkRow;
+    merged.state.lastInkRow = lead->run.state.lastInkRow;
+    Manuscript shown = lead->manuscript;
+    shown.name = result.name;
+    result.outcome = PictureOutcome::Report;
+    result.heightSource = lead->result.heightSource;
+    std::optional<PageDrawing> drawing = runs[static_cast<size_t>(lead - runs.data())].drawing;
+    buildReportOf(result, options, shown, merged, lead->chosen, drawing, writer);
+    describe(result, {result, options, shown, merged, result.heightSource, &out});
+    return out;
 }
 
 }  // namespace scriptal

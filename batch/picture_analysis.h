@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/heights_file.h"
 #include "report/report_builder.h"
@@ -84,6 +85,22 @@ PictureResult unreadablePicture(const std::string& path, const std::string& mess
 std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
                                       std::string& message, Manuscript* details = nullptr,
                                       std::string* reason = nullptr);
+
+// The pages of one writer analysed as one writing, and each page's own result (no report of
+// its own: its outcome, and why when it gave none).
+struct WriterResult {
+    PictureResult writer;  // its path and name the writer's; a report when a page gave one
+    std::vector<PictureResult> pages;
+    int pagesReported = 0;
+    int linesReported = 0;  // the text lines of the pages reported
+};
+
+// Analyses the pages of one writer as one writing: each page prepared and analysed alone, the
+// measurements of every page reported counted into one variable table, as the windows of one
+// page are; the lines counted together, the margins, real height and drawing of the page with
+// most lines. Without a page reported, the page that went furthest tells why.
+WriterResult analyseWriterPages(const std::string& writer, const std::vector<std::string>& pages,
+                                const PictureOptions& options, const HeightsFile* heights);
 
 // Analyses one picture file. `heights`, when given, is only read (for the height of a file
 // without --height); it is never written. A prepared page saved takes the name of

@@ -30,6 +30,8 @@ struct Picture {
     // The errno of a folder that could not be listed (EACCES), or of a path that could not be
     // looked at (ENAMETOOLONG, EACCES); 0 when none.
     int error = 0;
+    // Of a writer (--writer, --group-by), whose path is its name: its pages' paths, as given.
+    std::vector<std::string> pages = {};
 };
 
 // The file name of a path, bytes as given.

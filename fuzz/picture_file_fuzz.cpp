@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as a picture file along the programs' path: the size its header
 // allows, then the loader. A header's sizes must never overflow the limit, and the loader
-// must refuse a file past it or give a raster that fits the page.
+// must refuse a file past it or give a raster that fits the page, or a prepared page whose
+// windows do.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(loaded.failure == PictureLoadFailure::None);
     const Raster& raster = *loaded.raster;
-    check(raster.width() >= 1 && raster.width() <= kPageWidthPx);
-    check(raster.height() >= 1 && raster.height() <= kPageHeightPx);
+    check(raster.width() >= 1 && raster.height() >= 1);
     check(raster.bits.size() == static_cast<size_t>(raster.stride()) * raster.height());
+    if (loaded.preparation.windows.empty())
+        check(raster.width() <= kPageWidthPx && raster.height() <= kPageHeightPx);
+    for (const PixelBox& w : loaded.preparation.windows)
+        check(w.width >= 1 && w.height >= 1 && w.width <= kPageWidthPx &&
+              w.height <= kPageHeightPx && w.x >= 0 && w.y >= 0 &&
+              w.x + w.width <= raster.width() && w.y + w.height <= raster.height());
     return 0;
 }

@@ -15,6 +15,9 @@ constexpr int kMeasureSidePx = 2048;
 // analysis refuses a page outside 5 to 15.
 constexpr double kFewestStrokesPer100Columns = 5.5;
 constexpr double kMostStrokesPer100Columns = 14;
+// The most pixels of a prepared page: sixteen windows, some 80 text lines at the writing's
+// scale; a taller page is brought smaller.
+constexpr double kMostPreparedPixels = 16.0 * 640 * 480;
 // Resampling up is bounded: a small picture gains no detail from more pixels, and its
 // lines are found no better.
 constexpr double kMostUpscale = 1.5;
@@ -277,7 +280,12 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
     }
     scale = std::min(scale, static_cast<double>(kWindowWidthPx) / std::max(1, sheetBlock.width));
 
-    const double widest = static_cast<double>(kWindowWidthPx) / std::max(1, sheetBlock.width);
+    // The largest scale: the block no wider than a window, no more up than kMostUpscale, and
+    // the page no larger than kMostPreparedPixels.
+    const double widest = std::min(
+        {static_cast<double>(kWindowWidthPx) / std::max(1, sheetBlock.width), kMostUpscale,
+         std::sqrt(kMostPreparedPixels / (static_cast<double>(sheet.width) * sheet.height))});
+    scale = std::min(scale, widest);
     // The page at a scale: resampled, thresholded, what is not the writing erased, its block.
     const auto render = [&](double at) {
         prep.scale = at;

@@ -54,6 +54,13 @@ struct MessageCatalogue {
     Bilingual oneHeightAssumed, heightsAssumed;
     // --save-prepared found a file under the prepared page's name that it did not write.
     Bilingual notAPreparedPage;
+    // A writer of --writer or --group-by none of whose pages gave a report.
+    Bilingual noPageReported;
+    // The first line of a writer's report: its name (%1), pages (%2), pages analysed (%3) and
+    // text lines (%4).
+    Bilingual writerPages;
+    // A --group-by table without its columns, or with a row (%1) that lacks a field.
+    Bilingual groupTableColumns, groupTableRow;
     // The batch tool's refusals of a file too large to read (%1: the largest read, MiB), and of
     // the files of a run that cannot be read or made.
     Bilingual heightsFileTooLarge, listTooLarge, listUnreadable, outDirNotMade;
@@ -203,6 +210,14 @@ inline constexpr MessageCatalogue kMessages{
                        "%1 pictures had no known real height: 5 cm assumed; give --height."},
     .notAPreparedPage = {"ce fichier n'est pas une page préparée : il n'est pas remplacé.",
                          "this file is no prepared page: it is not replaced."},
+    .noPageReported = {"Aucune page de ce scripteur n'a donné d'analyse.",
+                       "No page of this writer gave a report."},
+    .writerPages = {"Scripteur %1 : %2 pages, %3 analysées, %4 lignes.",
+                    "Writer %1: %2 pages, %3 of them analysed, %4 lines."},
+    .groupTableColumns = {"sa première ligne doit nommer les colonnes picture et writer.",
+                          "its first row must name the columns picture and writer."},
+    .groupTableRow = {"la ligne %1 n'a pas d'image ou pas de scripteur.",
+                      "row %1 has no picture or no writer."},
     .heightsFileTooLarge = {"Le fichier des hauteurs dépasse %1 Mio : il n'est pas lu.",
                             "The heights file is larger than %1 MiB: it is not read."},
     .listTooLarge = {"la liste dépasse %1 Mio : elle n'est pas lue.",

@@ -108,6 +108,21 @@ TEST(WritingPage, LightWritingOnADarkGroundIsTurned) {
     EXPECT_EQ(dark.raster.bits, light.raster.bits);
 }
 
+// A narrow block of dense strokes asks for a large scale; the page stays within sixteen
+// windows and one and a half times its size, however tall (a 1 KB file made it 13 megapixels).
+TEST(WritingPage, ThePreparedPageIsBounded) {
+    GreyPicture tall;
+    tall.width = 640;
+    tall.height = 3328;
+    tall.luminance.assign(static_cast<size_t>(tall.width) * tall.height, 255);
+    for (int y = 100; y < 3300; ++y)
+        for (int x = 300; x < 306; x += 2) tall.luminance[static_cast<size_t>(y) * 640 + x] = 0;
+    const PreparedPage page = prepareWritingPage(tall);
+    EXPECT_LE(page.preparation.scale, 1.5);
+    EXPECT_LE(static_cast<double>(page.raster.width()) * page.raster.height(),
+              16.0 * 640 * 480 * 1.01);
+}
+
 TEST(WritingPage, APageOfOneLevelGivesABlankPage) {
     GreyPicture blank;
     blank.width = 900;
