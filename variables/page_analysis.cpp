@@ -144,8 +144,11 @@ AnalysisResult mergeRuns(const std::vector<RunPart>& parts, const AnalysisOption
             vars.leftMarginColumns[marginLine] = l == 0 ? 0 : l + part.columnOffset;
             vars.rightMarginColumns[marginLine] = r == 0 ? 0 : r + part.columnOffset;
         }
+        // Passes numbered on from the window below: a window's last pass may be one its
+        // closing dropped, so its lines do not count them.
+        const int passesBelow = static_cast<int>(record.passes.size());
         for (LinePass pass : run.record.passes) {
-            pass.number += record.lineCount;
+            pass.number += passesBelow;
             const double shift =
                 part.rowOffset - pass.baseLine.slopeRowsPerColumn * part.columnOffset;
             pass.baseLine.rowAtColumn0 += shift;

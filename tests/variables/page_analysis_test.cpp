@@ -84,6 +84,9 @@ TEST(PageAnalysis, TheWindowsCountIntoOneTable) {
     // The lowest lines' margins come first, those of the window below.
     EXPECT_EQ(merged.variables.leftMarginColumns[1], below.variables.leftMarginColumns[1]);
     EXPECT_EQ(merged.record.passes.size(), below.record.passes.size() + above.record.passes.size());
+    // Numbered on from the window below, a pass its closing dropped counted too.
+    for (size_t i = 0; i < merged.record.passes.size(); ++i)
+        EXPECT_EQ(merged.record.passes[i].number, static_cast<int>(i) + 1) << i;
 }
 
 // The page tests are the page's: a window of a few words is not refused on its own ink, and a
