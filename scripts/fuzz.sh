@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build-fuzz and runs TARGET for SECONDS on every
 # core, from its committed seeds (fuzz/seeds/TARGET). A run that crashes, breaks a check, runs
-# out of memory or takes more than 5 s on one input is a finding: the input is kept in
+# out of memory (1 GB: a picture of a few bytes that claims a gigabyte is one) or takes more than
+# 5 s on one input is a finding: the input is kept in
 # build-fuzz/findings/TARGET and the script fails; add it to fuzz/seeds/TARGET once mended. New inputs go to build-fuzz/corpus/TARGET.
 # Usage: scripts/fuzz.sh TARGET [SECONDS]     TARGET: picture_decoder_fuzz, picture_file_fuzz,
 #                                                     pipeline_fuzz, raster_fuzz
@@ -29,7 +30,7 @@ mkdir -p "$corpus" "$findings"
 log=build-fuzz/$target.log
 # -fork runs one process per core and, with the ignore_ flags off, stops at the first finding.
 if ! build-fuzz/fuzz/"$target" -fork="$(nproc)" -ignore_crashes=0 -ignore_timeouts=0 \
-        -ignore_ooms=0 -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+        -ignore_ooms=0 -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 \
         -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "$target: a finding, kept in $findings" >&2
