@@ -98,7 +98,9 @@ struct TemporarySlot {
     char name[PATH_MAX];
 };
 constexpr size_t kTemporarySlots = 4096;  // writes under way at once, far above any -j
-TemporarySlot temporarySlots[kTemporarySlots];
+// Constant-initialized: 16 MB of slots that no write has used stay untouched, not a page each
+// faulted in at start.
+constinit TemporarySlot temporarySlots[kTemporarySlots];
 std::atomic<bool> terminating{false};
 
 void removeTemporariesAndEnd(int signal) {

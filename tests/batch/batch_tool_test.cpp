@@ -1845,3 +1845,29 @@ TEST_F(WritersTest, BadGroupTablesAndOptionsAreRefused) {
 
 }  // namespace
 }  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// The start costs no memory of its own: static tables that no run has used yet stay untouched
+// (a table of 4,096 file names, 16 MB, once faulted in a page each at every start).
+TEST(BatchToolStart, TouchesFewPagesOfMemory) {
+    if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "the sanitizers' shadow memory is faulted in";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execl(SCRIPTAL_REPORT_TOOL, SCRIPTAL_REPORT_TOOL, "--version", nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // About 800 here: the libraries' pages and the heap's first ones.
+    EXPECT_LT(usage.ru_minflt, 2500);
+}
+
+}  // namespace
+}  // namespace scriptal
