@@ -39,7 +39,9 @@ std::vector<std::pair<QString, QString>> titleBlock(const DesignedRun& run) {
     if (fr) height.replace('.', ',');
     const Bilingual& source = run.heightSource == HeightSource::Option        ? t.heightTyped
                               : run.heightSource == HeightSource::HeightsFile ? t.heightRecorded
-                                                                              : t.heightDefault;
+                              : run.heightSource == HeightSource::Resolution
+                                  ? t.heightFromResolution
+                                  : t.heightDefault;
     rows.emplace_back(text(t.realHeight, fr), height + " cm (" + text(source, fr) + ")");
     QStringList options{text(run.options.interpretMargins ? t.margins : t.noMargins, fr),
                         text(run.options.interpretDirection ? t.direction : t.noDirection, fr)};

@@ -60,6 +60,7 @@ struct DesignTexts {
     Bilingual realHeight{"Hauteur réelle", "Real height"};
     Bilingual heightTyped{"donnée", "given"};
     Bilingual heightRecorded{"fichier des hauteurs", "heights file"};
+    Bilingual heightFromResolution{"résolution de l'image", "the picture's resolution"};
     Bilingual heightDefault{"valeur par défaut", "default"};
     Bilingual options{"Options", "Options"};
     Bilingual margins{"marges interprétées", "margins interpreted"};

@@ -235,6 +235,30 @@ TEST_F(Designed, ToolWritesThePdfReport) {
     }
 }
 
+// The title block tells where the real height came from: a scan's stated resolution is not
+// the default.
+TEST_F(Designed, TheTitleBlockNamesTheHeightsSource) {
+    const std::string scan = std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg";
+    const struct {
+        std::vector<QString> args;
+        const char* said;
+    } cases[] = {
+        {{"--format", "html", QString::fromStdString(scan)}, "cm (the picture's resolution)"},
+        {{"--format", "html", SCRIPTAL_SAMPLE}, "cm (default)"},
+        {{"--format", "html", "--height", "12", SCRIPTAL_SAMPLE}, "12 cm (given)"},
+        {{"--lang", "fr", "--format", "html", QString::fromStdString(scan)},
+         "cm (résolution de l'image)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        QStringList args;
+        for (const QString& a : c.args) args << a;
+        const ToolRun run = runTool(args);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.out).contains(QString::fromUtf8(c.said)));
+    }
+}
+
 TEST_F(Designed, ToolWritesOneSelfContainedHtmlFile) {
     const ToolRun run = runTool({"--lang", "en", "--format", "html", SCRIPTAL_SAMPLE});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
