@@ -10,12 +10,18 @@
 namespace scriptal {
 namespace {
 
-// The drawing of a window's run, moved to the window's place on the page.
+// The drawing of a window's run, moved to the window's place on the page. Only the first
+// window's run shows the page afresh: the next ones draw beside what the earlier ones drew.
 class WindowFeedback final : public AnalysisFeedback {
   public:
-    WindowFeedback(AnalysisFeedback& page, const PixelBox& window) : page_(page), at_(window) {}
-    void showPicture() override { page_.showPicture(); }
-    void repaintPicture() override { page_.repaintPicture(); }
+    WindowFeedback(AnalysisFeedback& page, const PixelBox& window, bool first)
+        : page_(page), at_(window), first_(first) {}
+    void showPicture() override {
+        if (first_) page_.showPicture();
+    }
+    void repaintPicture() override {
+        if (first_) page_.repaintPicture();
+    }
     void progress(AnalysisStage stage) override { page_.progress(stage); }
     void progressOff() override { page_.progressOff(); }
     bool stopRequested() override { return page_.stopRequested(); }
@@ -30,12 +36,14 @@ class WindowFeedback final : public AnalysisFeedback {
     }
     // The page shows the cleaned window once the window's run has written it back.
     void pageCleaned(const Raster&) override { cleaned_ = true; }
-    bool followsEachPixel() const override { return page_.followsEachPixel(); }
+    // The next windows' scans paint nothing, which only a fresh page would wipe.
+    bool followsEachPixel() const override { return first_ && page_.followsEachPixel(); }
     bool cleaned() const { return cleaned_; }
 
   private:
     AnalysisFeedback& page_;
     PixelBox at_;
+    bool first_;
     bool cleaned_ = false;
 };
 
@@ -199,7 +207,7 @@ AnalysisResult analysePreparedPage(Raster& page, const PagePreparation& preparat
         own.pageTestsPassed = true;
         // The real height of the window's rows: millimetres stay millimetres.
         own.realHeightCm = options.realHeightCm * box.height / page.height();
-        WindowFeedback moved(feedback, box);
+        WindowFeedback moved(feedback, box, runs.empty());
         runs.push_back(runAnalysis(window, own, moved));
         if (moved.cleaned()) {
             putBack(page, window, box);

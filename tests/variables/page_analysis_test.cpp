@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/support/page_maker.h"
 
 namespace scriptal {
@@ -87,6 +90,43 @@ TEST(PageAnalysis, TheWindowsCountIntoOneTable) {
     // Numbered on from the window below, a pass its closing dropped counted too.
     for (size_t i = 0; i < merged.record.passes.size(); ++i)
         EXPECT_EQ(merged.record.passes[i].number, static_cast<int>(i) + 1) << i;
+}
+
+// What a run draws, and how often it shows the page afresh.
+class CountingFeedback final : public AnalysisFeedback {
+  public:
+    void showPicture() override {}
+    void repaintPicture() override {
+        ++repaints;
+        linesBelow.clear();
+    }
+    void progress(AnalysisStage) override {}
+    void progressOff() override {}
+    bool stopRequested() override { return false; }
+    void drawOnPicture() override {}
+    void selectColour(int) override {}
+    void point(int, int) override {}
+    void line(int, int y1, int, int) override { linesBelow.push_back(y1); }
+    void rectangle(int, int, int, int) override {}
+    void pageCleaned(const Raster&) override {}
+    int repaints = 0;
+    std::vector<int> linesBelow;  // the first row of each line drawn since the last repaint
+};
+
+// Every window's drawing stays on the page: only the first window's run wipes it.
+TEST(PageAnalysis, EveryWindowsDrawingStaysOverThePage) {
+    const Raster upper = testing::makePage({}), lower = testing::makePage({});
+    PagePreparation preparation;
+    preparation.writing = {0, 0, 640, 960};
+    preparation.windows = {{0, 480, 640, 480}, {0, 0, 640, 480}};
+    Raster page = stacked(upper, lower);
+    CountingFeedback drawn;
+    ASSERT_EQ(analysePreparedPage(page, preparation, AnalysisOptions{}, drawn).outcome,
+              AnalysisOutcome::Report);
+    EXPECT_EQ(drawn.repaints, 1);
+    const auto& rows = drawn.linesBelow;
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](int y) { return y >= 480; }));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](int y) { return y < 480; }));
 }
 
 // The page tests are the page's: a window of a few words is not refused on its own ink, and a
