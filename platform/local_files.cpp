@@ -95,7 +95,7 @@ bool writeAll(int fd, const std::string& bytes) {
 // storage, the only kind a handler may reach. A slot is 0 free, 1 taken, 2 holding a name.
 struct TemporarySlot {
     std::atomic<int> state{0};
-    char name[PATH_MAX];
+    char name[PATH_MAX] = {};
 };
 constexpr size_t kTemporarySlots = 4096;  // writes under way at once, far above any -j
 // Constant-initialized: 16 MB of slots that no write has used stay untouched, not a page each
