@@ -211,8 +211,21 @@ int fileError(const std::string& utf8) {
 }
 
 // The picture whose file is `identity`, if one is.
-const Picture* pictureWith(const std::optional<FileIdentity>& identity,
-                           const std::map<FileIdentity, const Picture*>& pictureFiles) {
+// The files of the run's pictures, and of its writers' pages, by identity: their paths.
+using PictureFiles = std::map<FileIdentity, const std::string*>;
+PictureFiles pictureFilesOf(const std::vector<Picture>& pictures) {
+    PictureFiles files;
+    for (const Picture& p : pictures) {
+        if (p.identity) files.emplace(*p.identity, &p.path);
+        for (size_t i = 0; i < p.pageIdentities.size(); ++i)
+            if (p.pageIdentities[i]) files.emplace(*p.pageIdentities[i], &p.pages[i]);
+    }
+    return files;
+}
+
+// The path of the picture whose file `identity` is, or nullptr.
+const std::string* pictureWith(const std::optional<FileIdentity>& identity,
+                               const PictureFiles& pictureFiles) {
     if (!identity) return nullptr;
     const auto found = pictureFiles.find(*identity);
     return found == pictureFiles.end() ? nullptr : found->second;
@@ -256,11 +269,8 @@ std::string outputTarget(const Picture& picture, const BatchOptions& o) {
 // Refuses a run that would write one file twice or write over one of its pictures; nothing
 // is analysed nor written then. The pictures carry the identities of their files.
 int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o) {
-    std::map<FileIdentity, const Picture*> pictureFiles;  // needed only for outputs that exist
-    const auto findPictureFiles = [&] {
-        for (const Picture& p : pictures)
-            if (p.identity) pictureFiles.emplace(*p.identity, &p);
-    };
+    PictureFiles pictureFiles;  // needed only for outputs that exist
+    const auto findPictureFiles = [&] { pictureFiles = pictureFilesOf(pictures); };
     if (!o.outFile.isEmpty()) {
         findPictureFiles();
         if (pictureWith(identityOf(argumentBytes(o.outFile)), pictureFiles))
@@ -299,9 +309,9 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
         end = first + 1;
         while (end < order.size() && targets[order[end]] == target) ++end;
         if (target.empty()) continue;  // none
-        if (const Picture* p = pictureWith(there[order[first]], pictureFiles)) {
+        if (const std::string* picture = pictureWith(there[order[first]], pictureFiles)) {
             writeStderr("scriptal-report: " + shownPath(target) + " would replace the picture " +
-                        shownPath(p->path) + "\n");
+                        shownPath(*picture) + "\n");
             status = kUsage;
         }
         if (end - first < 2) continue;
@@ -472,9 +482,8 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
 // as one worker would keep it, whichever is written first.
 class RunFiles : public TargetGuard {
   public:
-    RunFiles(const std::vector<Picture>& pictures, const BatchOptions& o) {
-        for (const Picture& p : pictures)
-            if (p.identity) pictures_.emplace(*p.identity, &p);
+    RunFiles(const std::vector<Picture>& pictures, const BatchOptions& o)
+        : pictures_(pictureFilesOf(pictures)) {
         if (o.outDir.isEmpty()) return;
         for (size_t i = 0; i < pictures.size(); ++i)
             order_.emplace(outputTarget(pictures[i], o), i);
@@ -486,7 +495,7 @@ class RunFiles : public TargetGuard {
     bool mayReplace(const std::string& path, FileIdentity existing) override {
         std::lock_guard lock(mutex_);
         if (const auto p = pictures_.find(existing); p != pictures_.end()) {
-            refusals_[path] = {p->second->path, true};
+            refusals_[path] = {*p->second, true};
             return false;
         }
         const auto named = named_.find(existing);
@@ -529,7 +538,7 @@ class RunFiles : public TargetGuard {
         return found == order_.end() ? SIZE_MAX : found->second;
     }
 
-    std::map<FileIdentity, const Picture*> pictures_;
+    PictureFiles pictures_;
     std::unordered_map<std::string, size_t> order_;  // filled once, then only read
     std::mutex mutex_;
     std::map<FileIdentity, std::string> named_;  // the files written, by the names they took
@@ -860,14 +869,24 @@ int gatherPictures(BatchOptions& o, std::vector<Picture>& pictures) {
                     .arg(badRow));
         pictures = writersOf(*rows);
         if (pictures.empty()) return usageError("no picture given");
+        // Identities only to check what the run writes.
+        if (writesFiles(o))
+            for (Picture& writer : pictures)
+                for (const std::string& page : writer.pages)
+                    writer.pageIdentities.push_back(identityOf(page));
     } else {
         // Identities only to check what the run writes.
         pictures = runPictures(std::move(given), o.recursive, writesFiles(o), o.jobs);
         if (pictures.empty()) return usageError("no picture given");
         if (!o.writer.isEmpty()) {
             std::vector<std::string> pages;
-            for (Picture& page : pictures) pages.push_back(std::move(page.path));
+            std::vector<std::optional<FileIdentity>> identities;
+            for (Picture& page : pictures) {
+                pages.push_back(std::move(page.path));
+                identities.push_back(page.identity);
+            }
             pictures = {writerOf(argumentBytes(o.writer), std::move(pages))};
+            pictures.front().pageIdentities = std::move(identities);
         }
     }
     if (!o.outFile.isEmpty() && o.picture.format != OutputFormat::Csv && pictures.size() != 1)

@@ -580,7 +580,8 @@ WriterResult analyseWriterPages(const std::string& writer, const std::vector<std
     shown.name = result.name;
     result.outcome = PictureOutcome::Report;
     result.heightSource = lead->result.heightSource;
-    std::optional<PageDrawing> drawing = runs[static_cast<size_t>(lead - runs.data())].drawing;
+    // The lead's drawing goes into the report: the pages are not needed after it.
+    std::optional<PageDrawing>& drawing = runs[static_cast<size_t>(lead - runs.data())].drawing;
     buildReportOf(result, options, shown, merged, lead->chosen, drawing, writer);
     describe(result, {result, options, shown, merged, result.heightSource, &out});
     return out;

@@ -32,6 +32,8 @@ struct Picture {
     int error = 0;
     // Of a writer (--writer, --group-by), whose path is its name: its pages' paths, as given.
     std::vector<std::string> pages = {};
+    // The identities of those pages' files, when `identities` asked for them, as `identity`.
+    std::vector<std::optional<FileIdentity>> pageIdentities = {};
 };
 
 // The file name of a path, bytes as given.

@@ -20,7 +20,7 @@ namespace scriptal {
 namespace {
 
 Manuscript benchPage() {
-    testing::PageSpec design;
+    testing::PageLayout design;
     design.slope = -0.02;
     Manuscript m;
     m.name = "BENCH.BMP";

@@ -32,7 +32,7 @@ std::vector<std::string> pages(int count) {
     for (int i = 0; i < count; ++i) {
         const fs::path p = dir / ("PAGE" + std::to_string(i) + ".BMP");
         if (!fs::exists(p)) {
-            testing::PageSpec design;
+            testing::PageLayout design;
             design.seed = static_cast<unsigned>(i + 1);
             design.slope = (i % 5 - 2) * 0.01;
             std::ofstream(p, std::ios::binary) << testing::encodeBmp1(testing::makePage(design));

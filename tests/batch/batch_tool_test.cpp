@@ -153,7 +153,7 @@ class BatchTool : public ::testing::Test {
     }
 
     fs::path page(const std::string& name, unsigned seed, double slope = 0) {
-        testing::PageSpec design;
+        testing::PageLayout design;
         design.seed = seed;
         design.slope = slope;
         const fs::path p = dir / name;
@@ -311,17 +311,17 @@ TEST_F(BatchTool, RealPagesArePreparedAndTheirPagesSaved) {
 
 // White writing on black, as scanners and microfilm export it, is turned, not refused.
 TEST_F(BatchTool, LightWritingOnADarkGroundIsReported) {
-    testing::PageSpec spec;
-    spec.width = 1200;
-    spec.height = 900;
-    spec.xHeight = 24;
-    spec.stroke = 4;
-    spec.letterPitch = 32;
-    spec.wordGap = 26;
-    spec.top = 100;
-    spec.spacing = 80;
-    spec.lines = std::vector<testing::PageLine>(9, testing::PageLine{80, 1120});
-    const Raster page = testing::makePage(spec);
+    testing::PageLayout layout;  // a page scanned large: 9 lines of small letters 24 px high
+    layout.width = 1200;
+    layout.height = 900;
+    layout.xHeight = 24;
+    layout.stroke = 4;
+    layout.letterPitch = 32;
+    layout.wordGap = 26;
+    layout.top = 100;
+    layout.spacing = 80;
+    layout.lines = std::vector<testing::PageLine>(9, testing::PageLine{80, 1120});
+    const Raster page = testing::makePage(layout);
     Raster turned = Raster::blank(page.width(), page.height());
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) turned.setInk(x, y, !page.ink(x, y));
@@ -1560,7 +1560,7 @@ TEST_F(BatchTool, TablesAndJsonOfAHundredPagesFollowTheirDocumentation) {
                 .string() +
             "\n";
     // A rule across the page below the writing leaves no text line to find.
-    Raster ruled = testing::makePage(testing::PageSpec{});
+    Raster ruled = testing::makePage(testing::PageLayout{});
     for (int y = 420; y < 423; ++y)
         for (int x = 40; x < 600; ++x) ruled.setInk(x, y, true);
     spit(dir / "RULED.BMP", testing::encodeBmp1(ruled));
@@ -1602,8 +1602,8 @@ QJsonObject jsonOf(const std::string& line) {
 }
 
 TEST_F(BatchTool, TheHeightIsTheOptionsTheRecordsTheResolutionsOrFiveCm) {
-    const std::string page = testing::encodeBmp1(testing::makePage(testing::PageSpec{}));
-    ASSERT_EQ(testing::makePage(testing::PageSpec{}).height(), 480);
+    const std::string page = testing::encodeBmp1(testing::makePage(testing::PageLayout{}));
+    ASSERT_EQ(testing::makePage(testing::PageLayout{}).height(), 480);
     spit(dir / "AT300.BMP", testing::withBmpResolution(page, 11811));
     spit(dir / "AT72.BMP", testing::withBmpResolution(page, 2835));
     spit(dir / "AT96.BMP", testing::withBmpResolution(page, 3780));
@@ -1674,7 +1674,7 @@ TEST_F(BatchTool, ARefusalSaysWhichTestRefusedItByHowMuchAndWhatHelps) {
         for (int x = 5; x < 190; x += 25)
             for (int i = 0; i < 3; ++i) sparse.setInk(x + i, y, true);
     }
-    Raster ruled = testing::makePage(testing::PageSpec{});
+    Raster ruled = testing::makePage(testing::PageLayout{});
     for (int y = 420; y < 423; ++y)
         for (int x = 40; x < 600; ++x) ruled.setInk(x, y, true);
     const struct {
@@ -1815,6 +1815,27 @@ TEST_F(WritersTest, AGroupTableGivesOneReportPerWriter) {
         << r.err;
     EXPECT_NE(r.err.find("C, the last: No page of this writer gave a report.\n"), std::string::npos)
         << r.err;
+}
+
+// A writer's report never replaces one of its pages, whatever the page's name.
+TEST_F(WritersTest, AWritersReportNeverReplacesItsPages) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    fs::copy_file(SCRIPTAL_SAMPLE, out / "Cortier.TXT");  // a BMP, told by its content
+    const std::string page = slurp(out / "Cortier.TXT");
+    spit(dir / "groups.csv", "picture,writer\n" + (out / "Cortier.TXT").string() + ",Cortier\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--writer", "Cortier", "--out-dir", out.string(),
+                                   (out / "Cortier.TXT").string()},
+          std::vector<std::string>{"--group-by", (dir / "groups.csv").string(), "--out-dir",
+                                   out.string()}}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_NE(r.err.find("would replace the picture " + (out / "Cortier.TXT").string()),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(slurp(out / "Cortier.TXT"), page);
+    }
 }
 
 TEST_F(WritersTest, BadGroupTablesAndOptionsAreRefused) {

@@ -3,13 +3,14 @@
 """bench/stability.py and scriptal_rescan as their users run them, on the committed pages.
 
 Usage: stability_test.py SOURCE_DIR TOOL RESCAN_TOOL"""
-import importlib.util
+import runpy
 import json
 import os
 import struct
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 import zlib
 
@@ -18,9 +19,8 @@ DATA = os.path.join(SOURCE, "tests", "data")
 SCRIPT = os.path.join(SOURCE, "bench", "stability.py")
 VARIANT_SUFFIXES = [".half.png", ".turned.png", ".jpeg60.jpg"]
 
-spec = importlib.util.spec_from_file_location("stability", SCRIPT)
-stability = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(stability)
+# The script's functions, loaded as a module without running its command line.
+stability = types.SimpleNamespace(**runpy.run_path(SCRIPT, run_name="stability"))
 
 
 def png_chunk(kind, data):

@@ -240,7 +240,7 @@ TEST_F(Designed, ToolWritesThePdfReport) {
 TEST_F(Designed, TheTitleBlockNamesTheHeightsSource) {
     const std::string scan = std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg";
     const struct {
-        std::vector<QString> args;
+        QStringList args;
         const char* said;
     } cases[] = {
         {{"--format", "html", QString::fromStdString(scan)}, "cm (the picture's resolution)"},
@@ -251,9 +251,7 @@ TEST_F(Designed, TheTitleBlockNamesTheHeightsSource) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
-        QStringList args;
-        for (const QString& a : c.args) args << a;
-        const ToolRun run = runTool(args);
+        const ToolRun run = runTool(c.args);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.out).contains(QString::fromUtf8(c.said)));
     }

@@ -24,19 +24,19 @@ GreyPicture greyPage(const Raster& page, bool lightOnDark = false) {
 }
 
 // A page scanned large: 1600 x 2200 px, lines 90 px apart, small letters `xHeight` high.
-testing::PageSpec largePage(int xHeight, int stroke) {
-    testing::PageSpec spec;
-    spec.width = 1600;
-    spec.height = 2200;
-    spec.top = 200;
-    spec.spacing = 3 * xHeight;
-    spec.xHeight = xHeight;
-    spec.stroke = stroke;
-    spec.letterPitch = xHeight + xHeight / 3;
-    spec.wordGap = xHeight;
-    spec.lines = std::vector<testing::PageLine>(
-        static_cast<size_t>((spec.height - 400) / spec.spacing), testing::PageLine{150, 1450});
-    return spec;
+testing::PageLayout largePage(int xHeight, int stroke) {
+    testing::PageLayout layout;
+    layout.width = 1600;
+    layout.height = 2200;
+    layout.top = 200;
+    layout.spacing = 3 * xHeight;
+    layout.xHeight = xHeight;
+    layout.stroke = stroke;
+    layout.letterPitch = xHeight + xHeight / 3;
+    layout.wordGap = xHeight;
+    layout.lines = std::vector<testing::PageLine>(
+        static_cast<size_t>((layout.height - 400) / layout.spacing), testing::PageLine{150, 1450});
+    return layout;
 }
 
 TEST(WindowRows, CutsIntoWindowsOfAboutEqualHeightAtTheWhiteBetweenLines) {

@@ -57,7 +57,7 @@ class OutputTest : public ShellTest {
 
     // A synthetic handwritten page that analyses to a report; `seed` varies its words.
     std::string page(const std::string& name, unsigned seed = 1) {
-        PageSpec design;
+        PageLayout design;
         design.seed = seed;
         return writeFile(name, encodeBmp1(makePage(design)));
     }

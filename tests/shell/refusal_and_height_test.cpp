@@ -34,7 +34,7 @@ TEST_F(RefusalAndHeightTest, ARefusedPictureSaysWhyUnderItsMessage) {
 }
 
 TEST_F(RefusalAndHeightTest, ARunWithoutATextLineSaysSo) {
-    Raster ruled = makePage(PageSpec{});
+    Raster ruled = makePage(PageLayout{});
     for (int y = 420; y < 423; ++y)
         for (int x = 40; x < 600; ++x) ruled.setInk(x, y, true);
     load(writeFile("RULED.BMP", encodeBmp1(ruled)));
@@ -45,7 +45,7 @@ TEST_F(RefusalAndHeightTest, ARunWithoutATextLineSaysSo) {
 }
 
 TEST_F(RefusalAndHeightTest, TheDialogProposesTheHeightTheResolutionGives) {
-    const std::string page = encodeBmp1(makePage(PageSpec{}));  // 480 rows
+    const std::string page = encodeBmp1(makePage(PageLayout{}));  // 480 rows
     struct Case {
         const char* name;
         int32_t ppm;
@@ -78,7 +78,7 @@ TEST_F(RefusalAndHeightTest, TheDialogProposesTheHeightTheResolutionGives) {
 TEST_F(RefusalAndHeightTest, ARecordInTheHeightsFileWinsOverTheResolution) {
     std::filesystem::create_directories(std::filesystem::path(cmd.heightsPath).parent_path());
     std::ofstream(cmd.heightsPath, std::ios::binary) << "\"AT300.BMP\",21\r\n";
-    load(writeFile("AT300.BMP", withBmpResolution(encodeBmp1(makePage(PageSpec{})), 11811)));
+    load(writeFile("AT300.BMP", withBmpResolution(encodeBmp1(makePage(PageLayout{})), 11811)));
     output(1);
     ASSERT_EQ(optionsDialogs().size(), 1u);
     EXPECT_EQ(optionsDialogs()[0]->control(kHeightEdit)->text, "21");

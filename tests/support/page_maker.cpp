@@ -24,7 +24,7 @@ unsigned nextRandom(unsigned& state) {
 
 }  // namespace
 
-Raster makePage(const PageSpec& design) {
+Raster makePage(const PageLayout& design) {
     Raster r = Raster::blank(design.width, design.height);
     Pen pen{r};
     unsigned state = design.seed;

@@ -15,7 +15,7 @@ struct PageLine {
     int right = 600;  // px: the line's writing ends before this column
 };
 
-struct PageSpec {
+struct PageLayout {
     int width = 640;
     int height = 480;
     int top = 40;            // px: base line of the first (top) line, at column 0
@@ -31,6 +31,6 @@ struct PageSpec {
     std::vector<PageLine> lines = std::vector<PageLine>(9);
 };
 
-Raster makePage(const PageSpec& design);
+Raster makePage(const PageLayout& design);
 
 }  // namespace scriptal::testing

@@ -27,7 +27,7 @@ struct Page {
     const VariableState& vars() const { return result.variables; }
     const RunRecord& record() const { return result.record; }
 
-    explicit Page(const testing::PageSpec& design) : Page(testing::makePage(design)) {}
+    explicit Page(const testing::PageLayout& design) : Page(testing::makePage(design)) {}
     explicit Page(Raster r) {
         m.name = "PAGE.BMP";
         m.raster = std::move(r);
@@ -42,8 +42,8 @@ struct Page {
 };
 
 // Letters of the median zone only, tall enough for every line to be measured.
-testing::PageSpec plainSpec() {
-    testing::PageSpec design;
+testing::PageLayout plainSpec() {
+    testing::PageLayout design;
     design.ascenders = false;
     design.descenders = false;
     design.xHeight = 20;
@@ -51,8 +51,8 @@ testing::PageSpec plainSpec() {
     return design;
 }
 
-testing::PageSpec linesAt(std::vector<int> lefts) {
-    testing::PageSpec design = plainSpec();
+testing::PageLayout linesAt(std::vector<int> lefts) {
+    testing::PageLayout design = plainSpec();
     design.lines.clear();
     for (int left : lefts) design.lines.push_back({left, 600});
     return design;
@@ -89,7 +89,7 @@ TEST(AnalysisRun, TheMeanDirectionFollowsTheLines) {
         double lo, hi;  // degrees
     };
     for (const Case c : {Case{-0.06, 1.6, 3.5}, Case{0.06, -3.5, -1.6}}) {
-        testing::PageSpec design = plainSpec();
+        testing::PageLayout design = plainSpec();
         design.slope = c.slope;
         design.top = c.slope < 0 ? 80 : 40;
         design.lines.resize(8);
@@ -141,7 +141,7 @@ TEST(AnalysisRun, ABlankPageIsRejectedWithItsMessage) {
 }
 
 TEST(AnalysisRun, StoppingTheScanEndsTheRunAndNoResumesIt) {
-    Page stopped(testing::PageSpec{});
+    Page stopped(testing::PageLayout{});
     stopped.desk.mousePressAt = {5000};
     stopped.desk.messageAnswers = {MessageAnswer::Yes};
     stopped.run();
@@ -149,11 +149,11 @@ TEST(AnalysisRun, StoppingTheScanEndsTheRunAndNoResumesIt) {
     EXPECT_FALSE(stopped.reported());
     EXPECT_FALSE(stopped.record().lineLoopStarted);
 
-    Page resumed(testing::PageSpec{});
+    Page resumed(testing::PageLayout{});
     resumed.desk.mousePressAt = {5000};
     resumed.desk.messageAnswers = {MessageAnswer::No};
     resumed.run();
-    Page plain(testing::PageSpec{});
+    Page plain(testing::PageLayout{});
     plain.run();
     ASSERT_TRUE(resumed.reported());
     EXPECT_EQ(resumed.vars().table.byClass, plain.vars().table.byClass);
@@ -161,12 +161,12 @@ TEST(AnalysisRun, StoppingTheScanEndsTheRunAndNoResumesIt) {
 }
 
 TEST(AnalysisRun, ASecondRunStartsFromEmptyTables) {
-    testing::PageSpec other;
+    testing::PageLayout other;
     other.seed = 7;
     other.slope = 0.02;
     Page fresh(other);
     fresh.run();
-    Page reused(testing::PageSpec{});
+    Page reused(testing::PageLayout{});
     reused.run();
     reused.m.raster = testing::makePage(other);
     reused.run();
@@ -179,7 +179,7 @@ TEST(AnalysisRun, ASecondRunStartsFromEmptyTables) {
 // A rule across the whole page below the writing stops every walk of the first base-line
 // fit on the same line: no text line can be found at all.
 TEST(AnalysisRun, NoTextLineMakesTheRunImpossibleWithTheMessage) {
-    Raster r = testing::makePage(testing::PageSpec{});
+    Raster r = testing::makePage(testing::PageLayout{});
     for (int y = 420; y < 423; ++y)
         for (int x = 40; x < 600; ++x) r.setInk(x, y, true);
     Page p(std::move(r));
@@ -194,7 +194,7 @@ TEST(AnalysisRun, NoTextLineMakesTheRunImpossibleWithTheMessage) {
 // The same rule above the writing: the pass that reaches it cannot fit a base line, so the
 // run ends on the lines found below it and still gives a report.
 TEST(AnalysisRun, AFailedFitAboveTheWritingClosesTheRunNormally) {
-    testing::PageSpec design;
+    testing::PageLayout design;
     design.top = 80;
     design.lines.resize(8);
     Raster r = testing::makePage(design);
@@ -232,7 +232,7 @@ TEST(AnalysisRun, ABaseLineFoundAgainClosesTheRunNormally) {
 }
 
 TEST(AnalysisRun, DrawsTheFeedbackOnTheImageWindow) {
-    Page p(testing::PageSpec{});
+    Page p(testing::PageLayout{});
     p.desk.recordDrawing = true;
     p.run();
     ASSERT_TRUE(p.reported());

@@ -47,7 +47,7 @@ TEST(PageAnalysis, APageOfOneWholeWindowIsAnalysedAsItIs) {
 // The measurements of every window count into one table: a page of two windows gives the
 // counts, lines and direction of its two halves analysed alone, and the ink bounds of both.
 TEST(PageAnalysis, TheWindowsCountIntoOneTable) {
-    testing::PageSpec upperSpec, lowerSpec;
+    testing::PageLayout upperSpec, lowerSpec;
     upperSpec.slope = -0.02;  // rising
     lowerSpec.seed = 7;
     lowerSpec.lines.resize(6);
@@ -132,10 +132,10 @@ TEST(PageAnalysis, EveryWindowsDrawingStaysOverThePage) {
 // The page tests are the page's: a window of a few words is not refused on its own ink, and a
 // page that fails them is refused as a whole, with its own values.
 TEST(PageAnalysis, ThePageTestsAreThoseOfThePageAsAWhole) {
-    testing::PageSpec fewWords;  // a word at the left of one line, one at the right of the next
+    testing::PageLayout fewWords;  // a word at the left of one line, one at the right of the next
     fewWords.height = 120;
     fewWords.lines = {testing::PageLine{40, 110}, testing::PageLine{530, 600}};
-    testing::PageSpec full;
+    testing::PageLayout full;
     full.top = 20;
     full.spacing = 38;
     full.lines.resize(12);

@@ -122,7 +122,7 @@ TEST(RunPaths, GeneratedPagesGiveTheSameRun) {
     const double slopes[] = {0, -0.02, 0.035, -0.08};
     unsigned seed = 1;
     for (const double slope : slopes) {
-        testing::PageSpec design;
+        testing::PageLayout design;
         design.slope = slope;
         design.seed = seed++;
         Raster page = testing::makePage(design);
