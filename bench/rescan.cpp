@@ -4,7 +4,8 @@
 //     STEM.half.png    at 50 %, area-averaged, its stated resolution halved: the same cm
 //     STEM.turned.png  turned by 1 degree, smoothly, the uncovered corners white
 //     STEM.jpeg60.jpg  saved again as JPEG at quality 60
-// Each file keeps the input's stated resolution, or states none when the input states none.
+// Each file keeps the input's stated resolution (JFIF, pHYs, TIFF or a JPEG's Exif block, as the
+// batch tool reads it), or states none when the input states none.
 // Exit status: 0 the three written; 1 the input unreadable or a file not written; 2 usage.
 #include <QColorSpace>
 #include <QDir>
@@ -19,7 +20,11 @@
 #include <QTransform>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <span>
+
+#include "picture/exif_resolution.h"
 
 namespace {
 
@@ -109,11 +114,26 @@ int main(int argc, char** argv) {
 
     QImageReader reader(in);
     reader.setAutoTransform(true);  // as the batch tool reads it: a photo taken upright, upright
-    const QImage source = reader.read();
+    QImage source = reader.read();
     if (source.isNull()) {
         std::fprintf(stderr, "scriptal_rescan: cannot read %s: %s\n", qPrintable(in),
                      qPrintable(reader.errorString()));
         return 1;
+    }
+    // Qt reads no Exif resolution, which many scanners write alone; a variant that dropped it
+    // would be measured in other millimetres than its page.
+    if (source.dotsPerMeterY() == unstatedPixelsPerMetre()) {
+        QFile file(in);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            const int stated = scriptal::exifPixelsPerMetreY(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                         static_cast<size_t>(bytes.size())));
+            if (stated > 0) {
+                source.setDotsPerMeterX(stated);
+                source.setDotsPerMeterY(stated);
+            }
+        }
     }
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "scriptal_rescan: cannot make the folder %s\n", qPrintable(outDir));
