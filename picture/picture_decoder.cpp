@@ -137,44 +137,64 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
         nw = std::max<int64_t>(1, w * maxHeight / h);
 
     // Source pixel i spans [i*nw, (i+1)*nw) and output pixel x spans [x*w, (x+1)*w) on a common
-    // axis (likewise rows); each source pixel weighs by the length of the overlap.
-    struct Share {
-        int64_t first = 0;
+    // axis (likewise rows); each source pixel weighs by the length of the overlap. The weights
+    // of one axis lie end to end, `first` and `count` say whose they are.
+    struct Shares {
+        std::vector<int64_t> first, count;
         std::vector<int64_t> weights;
     };
     auto shares = [](int64_t src, int64_t dst) {
-        std::vector<Share> out(static_cast<size_t>(dst));
+        Shares out;
+        out.first.resize(static_cast<size_t>(dst));
+        out.count.resize(static_cast<size_t>(dst));
+        out.weights.reserve(static_cast<size_t>(src + dst));
         for (int64_t o = 0; o < dst; ++o) {
             const int64_t lo = o * src, hi = (o + 1) * src;
-            Share& s = out[static_cast<size_t>(o)];
-            s.first = lo / dst;
-            for (int64_t i = s.first; i * dst < hi; ++i)
-                s.weights.push_back(std::min(hi, (i + 1) * dst) - std::max(lo, i * dst));
+            out.first[static_cast<size_t>(o)] = lo / dst;
+            int64_t n = 0;
+            for (int64_t i = lo / dst; i * dst < hi; ++i, ++n)
+                out.weights.push_back(std::min(hi, (i + 1) * dst) - std::max(lo, i * dst));
+            out.count[static_cast<size_t>(o)] = n;
         }
         return out;
     };
-    const std::vector<Share> columns = shares(w, nw), rows = shares(h, nh);
+    const Shares columns = shares(w, nw), rows = shares(h, nh);
 
     GreyPicture out;
     out.width = static_cast<int>(nw);
     out.height = static_cast<int>(nh);
     out.luminance.resize(static_cast<size_t>(nw * nh));
     const int64_t area = w * h;
-    std::vector<int64_t> acc(static_cast<size_t>(nw));
+    // Each source row reduced along the row once, even when it falls in two output rows: a
+    // weight is at most nw and a level 255, so a row's sum stays below 255 * w.
+    std::vector<int64_t> acc(static_cast<size_t>(nw)), across(static_cast<size_t>(nw));
+    int64_t acrossRow = -1;
+    const auto reduceRow = [&](int64_t sourceRow) {
+        if (sourceRow == acrossRow) return;
+        acrossRow = sourceRow;
+        const uint8_t* in = picture.luminance.data() + static_cast<size_t>(sourceRow * w);
+        const int64_t* weight = columns.weights.data();
+        for (int64_t x = 0; x < nw; ++x) {
+            const uint8_t* from = in + columns.first[static_cast<size_t>(x)];
+            const int64_t n = columns.count[static_cast<size_t>(x)];
+            int64_t sum = 0;
+            for (int64_t i = 0; i < n; ++i) sum += weight[i] * from[i];
+            weight += n;
+            across[static_cast<size_t>(x)] = sum;
+        }
+    };
+    const int64_t* rowWeight = rows.weights.data();
     for (int64_t y = 0; y < nh; ++y) {
         std::fill(acc.begin(), acc.end(), 0);
-        const Share& rs = rows[static_cast<size_t>(y)];
-        for (size_t j = 0; j < rs.weights.size(); ++j) {
-            const uint8_t* in = picture.luminance.data() +
-                                static_cast<size_t>((rs.first + static_cast<int64_t>(j)) * w);
-            for (int64_t x = 0; x < nw; ++x) {
-                const Share& cs = columns[static_cast<size_t>(x)];
-                int64_t sum = 0;
-                for (size_t i = 0; i < cs.weights.size(); ++i)
-                    sum += cs.weights[i] * in[cs.first + static_cast<int64_t>(i)];
-                acc[static_cast<size_t>(x)] += sum * rs.weights[j];
-            }
+        const int64_t first = rows.first[static_cast<size_t>(y)];
+        const int64_t n = rows.count[static_cast<size_t>(y)];
+        for (int64_t j = 0; j < n; ++j) {
+            reduceRow(first + j);
+            const int64_t weight = rowWeight[j];
+            for (int64_t x = 0; x < nw; ++x)
+                acc[static_cast<size_t>(x)] += across[static_cast<size_t>(x)] * weight;
         }
+        rowWeight += n;
         uint8_t* o = out.luminance.data() + static_cast<size_t>(y * nw);
         for (int64_t x = 0; x < nw; ++x)
             o[x] = static_cast<uint8_t>((acc[static_cast<size_t>(x)] + area / 2) / area);
