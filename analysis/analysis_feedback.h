@@ -64,14 +64,17 @@ class AnalysisFeedback {
     virtual bool followsEachPixel() const { return true; }
 };
 
-// Nothing to draw, never stop: the batch tool's feedback.
+// Nothing to draw, never stop: the batch tool's feedback. Given another feedback, it stops when
+// that one asks to: a run beside the user's, which shows nothing of its own.
 class NullFeedback final : public AnalysisFeedback {
   public:
+    NullFeedback() = default;
+    explicit NullFeedback(AnalysisFeedback& stopsWith) : stopsWith_(&stopsWith) {}
     void showPicture() override {}
     void repaintPicture() override {}
     void progress(AnalysisStage) override {}
     void progressOff() override {}
-    bool stopRequested() override { return false; }
+    bool stopRequested() override { return stopsWith_ && stopsWith_->stopRequested(); }
     void drawOnPicture() override {}
     void selectColour(int) override {}
     void point(int, int) override {}
@@ -79,6 +82,9 @@ class NullFeedback final : public AnalysisFeedback {
     void rectangle(int, int, int, int) override {}
     void pageCleaned(const Raster&) override {}
     bool followsEachPixel() const override { return false; }
+
+  private:
+    AnalysisFeedback* stopsWith_ = nullptr;
 };
 
 }  // namespace scriptal

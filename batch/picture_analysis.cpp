@@ -145,6 +145,9 @@ QJsonObject preparationObject(const PagePreparation& p) {
         entry["kind"] = part.kind == LeftOutKind::Edge ? "edge" : "rule";
         leftOut.append(entry);
     }
+    QJsonArray otherScales;
+    for (const PageReading& reading : p.otherReadings)
+        otherScales.append(std::nearbyint(reading.scale * 10000) / 10000);
     return {{"inverted", p.inverted},
             {"sheet", boxObject(p.sheet)},
             {"xHeightPx", std::nearbyint(p.xHeightPx * 100) / 100},
@@ -155,7 +158,8 @@ QJsonObject preparationObject(const PagePreparation& p) {
                                       {"k", kSauvolaSensitivity}}},
             {"writing", boxObject(p.writing)},
             {"windows", windows},
-            {"leftOut", leftOut}};
+            {"leftOut", leftOut},
+            {"otherReadingScales", otherScales}};
 }
 
 std::string describeRun(const RunAccount& a) {

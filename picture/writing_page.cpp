@@ -27,13 +27,9 @@ uint8_t levelAt(const GreyPicture& p, int x, int y) {
         .luminance[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
 }
 
-// The picture resampled to `width` x `height`: box average down, bilinear up.
-GreyPicture resampled(const GreyPicture& picture, int width, int height) {
-    if (width <= picture.width && height <= picture.height) {
-        GreyPicture out = reduceToFit(picture, width, height);
-        out.twoColour = false;
-        return out;
-    }
+// The picture resampled to `width` x `height` bilinearly: up, or down by a few per cent, where
+// no source pixel falls between two samples.
+GreyPicture bilinear(const GreyPicture& picture, int width, int height) {
     GreyPicture out;
     out.width = width;
     out.height = height;
@@ -56,6 +52,16 @@ GreyPicture resampled(const GreyPicture& picture, int width, int height) {
         }
     }
     return out;
+}
+
+// The picture resampled to `width` x `height`: box average down, bilinear up.
+GreyPicture resampled(const GreyPicture& picture, int width, int height) {
+    if (width <= picture.width && height <= picture.height) {
+        GreyPicture out = reduceToFit(picture, width, height);
+        out.twoColour = false;
+        return out;
+    }
+    return bilinear(picture, width, height);
 }
 
 // The box grown by `pad` px each way, kept within `width` x `height`.
@@ -108,6 +114,58 @@ bool lightWritingOnDark(const GreyPicture& picture) {
     return 4 * median(light) < median(darkRuns);
 }
 
+// The page at `at` px per px of the sheet: resampled, thresholded, what is not the writing
+// erased; its block.
+struct Rendering {
+    PixelBox writing;
+    int thresholdWindowPx = 0;
+    std::vector<LeftOutPart> leftOut;
+};
+Rendering renderedPage(const GreyPicture& sheet, int probeWidth, const Raster& probeInk,
+                       const WritingInk& writing, const PixelBox& sheetBlock, double at,
+                       Raster& raster) {
+    Rendering out;
+    // A reduction keeps the proportions: one side may come out a pixel short.
+    const GreyPicture scaled =
+        resampled(sheet, std::max(1, static_cast<int>(std::lround(sheet.width * at))),
+                  std::max(1, static_cast<int>(std::lround(sheet.height * at))));
+    const int width = scaled.width, height = scaled.height;
+    // Sauvola's local threshold everywhere: on the stroke-thin, resampled page it keeps
+    // faint strokes that one global threshold loses, and more pages pass the page tests.
+    raster = sauvolaRaster(scaled);
+    out.thresholdWindowPx = sauvolaWindowPx(width, height);
+    const double toProbe = static_cast<double>(probeWidth) / width;
+    for (int y = 0; y < height; ++y) {
+        const int py = std::min(static_cast<int>(y * toProbe), probeInk.height() - 1);
+        for (int x = 0; x < width; ++x) {
+            const int px = std::min(static_cast<int>(x * toProbe), probeInk.width() - 1);
+            if (writing.leftOut[static_cast<size_t>(py) * probeInk.width() + px])
+                raster.setInk(x, y, false);
+        }
+    }
+    for (const LeftOutPart& part : writing.parts)
+        out.leftOut.push_back({part.kind, scaledBox(part.box, 1 / toProbe)});
+    const PixelBox block = scaledBox(sheetBlock, at);
+    const int bx0 = std::clamp(block.x, 0, width - 1);
+    const int by0 = std::clamp(block.y, 0, height - 1);
+    const int bx1 =
+        std::clamp(block.x + block.width, bx0 + 1, std::min(width, bx0 + kWindowWidthPx));
+    const int by1 = std::clamp(block.y + block.height, by0 + 1, height);
+    out.writing = {bx0, by0, bx1 - bx0, by1 - by0};
+    return out;
+}
+
+// The windows of whole text lines a page's writing block is cut into, px of the page.
+std::vector<PixelBox> windowsOf(const Raster& raster, const PixelBox& writing) {
+    std::vector<int> inkPerRow(static_cast<size_t>(writing.height), 0);
+    for (int y = 0; y < writing.height; ++y)
+        for (int x = writing.x; x < writing.x + writing.width; ++x)
+            inkPerRow[y] += raster.ink(x, writing.y + y);
+    std::vector<PixelBox> windows;
+    for (const auto& [top, bottom] : windowRows(inkPerRow, kWindowHeightPx))
+        windows.push_back({writing.x, writing.y + top, writing.width, bottom - top});
+    return windows;
+}
 }  // namespace
 
 int mostInkRunsPerRow(const Raster& raster, const PixelBox& block) {
@@ -286,39 +344,12 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
         {static_cast<double>(kWindowWidthPx) / std::max(1, sheetBlock.width), kMostUpscale,
          std::sqrt(kMostPreparedPixels / (static_cast<double>(sheet.width) * sheet.height))});
     scale = std::min(scale, widest);
-    // The page at a scale: resampled, thresholded, what is not the writing erased, its block.
-    const auto render = [&](double at) {
-        prep.scale = at;
-        // A reduction keeps the proportions: one side may come out a pixel short.
-        const GreyPicture scaled =
-            resampled(sheet, std::max(1, static_cast<int>(std::lround(sheet.width * at))),
-                      std::max(1, static_cast<int>(std::lround(sheet.height * at))));
-        const int width = scaled.width, height = scaled.height;
-        // Sauvola's local threshold everywhere: on the stroke-thin, resampled page it keeps
-        // faint strokes that one global threshold loses, and more pages pass the page tests.
-        page.raster = sauvolaRaster(scaled);
-        prep.thresholdWindowPx = sauvolaWindowPx(width, height);
-        const double toProbe = static_cast<double>(probe.width) / width;
-        for (int y = 0; y < height; ++y) {
-            const int py = std::min(static_cast<int>(y * toProbe), probeInk.height() - 1);
-            for (int x = 0; x < width; ++x) {
-                const int px = std::min(static_cast<int>(x * toProbe), probeInk.width() - 1);
-                if (writing.leftOut[static_cast<size_t>(py) * probeInk.width() + px])
-                    page.raster.setInk(x, y, false);
-            }
-        }
-        prep.leftOut.clear();
-        for (const LeftOutPart& part : writing.parts)
-            prep.leftOut.push_back({part.kind, scaledBox(part.box, 1 / toProbe)});
-        const PixelBox block = scaledBox(sheetBlock, at);
-        const int bx0 = std::clamp(block.x, 0, width - 1);
-        const int by0 = std::clamp(block.y, 0, height - 1);
-        const int bx1 =
-            std::clamp(block.x + block.width, bx0 + 1, std::min(width, bx0 + kWindowWidthPx));
-        const int by1 = std::clamp(block.y + block.height, by0 + 1, height);
-        prep.writing = {bx0, by0, bx1 - bx0, by1 - by0};
-    };
-    render(scale);
+    Rendering at =
+        renderedPage(sheet, probe.width, probeInk, writing, sheetBlock, scale, page.raster);
+    prep.scale = scale;
+    prep.writing = at.writing;
+    prep.thresholdWindowPx = at.thresholdWindowPx;
+    prep.leftOut = at.leftOut;
     // Fine strokes merge as the page shrinks, so the strokes a row crosses are counted again
     // on the page as made, and the scale mended, twice at most.
     for (int mend = 0; mend < 2; ++mend) {
@@ -330,16 +361,24 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
         else if (strokes > kMostStrokesPer100Columns)
             wanted = std::min(widest, wanted * strokes / (kMostStrokesPer100Columns - 1));
         if (std::fabs(wanted - prep.scale) < 0.01 * prep.scale) break;
-        render(wanted);
+        at = renderedPage(sheet, probe.width, probeInk, writing, sheetBlock, wanted, page.raster);
+        prep.scale = wanted;
+        prep.writing = at.writing;
+        prep.thresholdWindowPx = at.thresholdWindowPx;
+        prep.leftOut = at.leftOut;
     }
-    const int bx0 = prep.writing.x, by0 = prep.writing.y;
-    const int bx1 = bx0 + prep.writing.width;
-
-    std::vector<int> inkPerRow(static_cast<size_t>(prep.writing.height), 0);
-    for (int y = 0; y < prep.writing.height; ++y)
-        for (int x = bx0; x < bx1; ++x) inkPerRow[y] += page.raster.ink(x, by0 + y);
-    for (const auto& [top, bottom] : windowRows(inkPerRow, kWindowHeightPx))
-        prep.windows.push_back({bx0, by0 + top, prep.writing.width, bottom - top});
+    prep.windows = windowsOf(page.raster, prep.writing);
+    // Each other reading is a reduction of the sheet of its own, as the page is: made from the
+    // page's grey instead, they came out less alike than the pages they stand for.
+    for (const double part : kOtherReadingScales) {
+        PageReading reading;
+        reading.scale = prep.scale * part;
+        reading.writing = renderedPage(sheet, probe.width, probeInk, writing, sheetBlock,
+                                       reading.scale, reading.raster)
+                              .writing;
+        reading.windows = windowsOf(reading.raster, reading.writing);
+        prep.otherReadings.push_back(std::move(reading));
+    }
     return page;
 }
 

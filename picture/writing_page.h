@@ -24,6 +24,20 @@ inline constexpr double kTargetXHeightPx = 11.0;
 inline constexpr int kWindowWidthPx = 640;
 inline constexpr int kWindowHeightPx = 480;
 
+// The page made again at a nearby scale, read beside it: the measurements of the readings are
+// counted together, so that the shares depend less on where the pixel grid falls.
+struct PageReading {
+    double scale = 1;               // px of this reading per px of the decoded picture
+    Raster raster;                  // the 1-bit sheet at that scale
+    PixelBox writing;               // its writing block, px of this reading
+    std::vector<PixelBox> windows;  // as the page's, px of this reading
+};
+
+// The scales of the other readings, as parts of the page's own scale. Six readings 2 % apart
+// halved the rescan spread of the shares on the pages of several writers (L1 per variable 30
+// to 15) and left their nearest page as it was; a 1-bit page that fits is read once.
+inline constexpr double kOtherReadingScales[] = {0.90, 0.92, 0.94, 0.96, 0.98};
+
 // What the preparation did to a page, for the account of a run.
 struct PagePreparation {
     bool inverted = false;      // light writing on a dark ground, turned before anything else
@@ -38,6 +52,8 @@ struct PagePreparation {
     // The windows the page is analysed in, px of the prepared page, from the bottom up: each
     // holds whole text lines, at most kWindowWidthPx x kWindowHeightPx.
     std::vector<PixelBox> windows;
+    // The page at the scales of kOtherReadingScales; none when the page is no real page.
+    std::vector<PageReading> otherReadings;
 };
 
 // A page as the analysis takes it: the 1-bit sheet at the prepared scale, and how it was made.

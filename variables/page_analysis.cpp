@@ -218,7 +218,34 @@ AnalysisResult analysePreparedPage(Raster& page, const PagePreparation& preparat
     std::vector<RunPart> parts;
     for (size_t i = 0; i < runs.size(); ++i)
         parts.push_back({&runs[i], windows[i].x, windows[i].y});
-    return mergeRuns(parts, options);
+    AnalysisResult merged = mergeRuns(parts, options);
+    if (merged.outcome != AnalysisOutcome::Report) return merged;
+
+    // The other readings add their windows' measurements; the lines, margins and direction
+    // stay the page's own.
+    NullFeedback quiet(feedback);  // a reading draws nothing; the user's stop reaches it
+    for (const PageReading& reading : preparation.otherReadings) {
+        for (const PixelBox& box : reading.windows) {
+            Raster window = windowOf(reading.raster, box);
+            AnalysisOptions own = options;
+            own.pageTestsPassed = true;
+            own.realHeightCm = options.realHeightCm * box.height / reading.raster.height();
+            const AnalysisResult run = runAnalysis(window, own, quiet);
+            if (run.outcome == AnalysisOutcome::Stopped) return run;
+            if (run.outcome != AnalysisOutcome::Report) continue;
+            for (int v = 1; v <= kVariables; ++v) {
+                merged.variables.table.measurementCount[v] +=
+                    run.variables.table.measurementCount[v];
+                for (int c = 1; c <= kClasses; ++c)
+                    merged.record.classCounts[v][c] += run.record.classCounts[v][c];
+            }
+        }
+    }
+    if (!preparation.otherReadings.empty()) {
+        merged.variables.table.byClass = merged.record.classCounts;
+        merged.variables.table.toPercentages();
+    }
+    return merged;
 }
 
 }  // namespace scriptal

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "tests/support/page_maker.h"
 
@@ -94,6 +95,33 @@ TEST(WritingPage, ALargePageComesInWindowsTheMatrixHolds) {
         EXPECT_EQ(w.width, p.writing.width);
         if (i > 0) {
             EXPECT_EQ(p.windows[i - 1].y, w.y + w.height);
+        }
+    }
+}
+
+// The other readings are the page made again a few per cent smaller, each cut into windows of
+// whole lines as the page is.
+TEST(WritingPage, ThePageIsReadAgainAtSmallerScales) {
+    const PreparedPage page = prepareWritingPage(greyPage(testing::makePage(largePage(30, 4))));
+    const PagePreparation& p = page.preparation;
+    ASSERT_EQ(p.otherReadings.size(), std::size(kOtherReadingScales));
+    for (size_t i = 0; i < p.otherReadings.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PageReading& reading = p.otherReadings[i];
+        EXPECT_NEAR(reading.scale, p.scale * kOtherReadingScales[i], 1e-9);
+        EXPECT_LT(reading.scale, p.scale);
+        // A reduction keeps the proportions: one side may come out a pixel or two short.
+        EXPECT_NEAR(reading.raster.width(), 1600 * reading.scale, 2);
+        EXPECT_NEAR(reading.raster.height(), 2200 * reading.scale, 2);
+        ASSERT_FALSE(reading.windows.empty());
+        EXPECT_EQ(reading.windows.front().y + reading.windows.front().height,
+                  reading.writing.y + reading.writing.height);
+        EXPECT_EQ(reading.windows.back().y, reading.writing.y);
+        for (const PixelBox& w : reading.windows) {
+            EXPECT_LE(w.width, kWindowWidthPx);
+            EXPECT_LE(w.height, kWindowHeightPx);
+            EXPECT_LE(w.x + w.width, reading.raster.width());
+            EXPECT_LE(w.y + w.height, reading.raster.height());
         }
     }
 }

@@ -29,6 +29,24 @@ AnalysisResult alone(const Raster& picture, double heightCm) {
     return runAnalysis(copy, options, nothing);
 }
 
+// A page of two windows, 10 cm each: `upper` above `lower`, of six lines.
+struct TwoWindowPage {
+    Raster upper, lower;
+    PagePreparation preparation;
+    AnalysisOptions options;
+};
+TwoWindowPage twoWindowPage(double upperSlope = 0) {
+    testing::PageLayout upperSpec, lowerSpec;
+    upperSpec.slope = upperSlope;
+    lowerSpec.seed = 7;
+    lowerSpec.lines.resize(6);
+    TwoWindowPage page{testing::makePage(upperSpec), testing::makePage(lowerSpec), {}, {}};
+    page.preparation.writing = {0, 0, 640, 960};
+    page.preparation.windows = {{0, 480, 640, 480}, {0, 0, 640, 480}};
+    page.options.realHeightCm = 20;
+    return page;
+}
+
 TEST(PageAnalysis, APageOfOneWholeWindowIsAnalysedAsItIs) {
     const Raster page = testing::makePage({});
     PagePreparation preparation;
@@ -47,17 +65,8 @@ TEST(PageAnalysis, APageOfOneWholeWindowIsAnalysedAsItIs) {
 // The measurements of every window count into one table: a page of two windows gives the
 // counts, lines and direction of its two halves analysed alone, and the ink bounds of both.
 TEST(PageAnalysis, TheWindowsCountIntoOneTable) {
-    testing::PageLayout upperSpec, lowerSpec;
-    upperSpec.slope = -0.02;  // rising
-    lowerSpec.seed = 7;
-    lowerSpec.lines.resize(6);
-    const Raster upper = testing::makePage(upperSpec), lower = testing::makePage(lowerSpec);
-    PagePreparation preparation;
-    preparation.writing = {0, 0, 640, 960};
-    preparation.windows = {{0, 480, 640, 480}, {0, 0, 640, 480}};
+    const auto [upper, lower, preparation, options] = twoWindowPage(-0.02);  // rising above
     Raster page = stacked(upper, lower);
-    AnalysisOptions options;
-    options.realHeightCm = 20;  // 10 cm each half
     NullFeedback nothing;
     const AnalysisResult merged = analysePreparedPage(page, preparation, options, nothing);
     const AnalysisResult below = alone(lower, 10), above = alone(upper, 10);
@@ -90,6 +99,49 @@ TEST(PageAnalysis, TheWindowsCountIntoOneTable) {
     // Numbered on from the window below, a pass its closing dropped counted too.
     for (size_t i = 0; i < merged.record.passes.size(); ++i)
         EXPECT_EQ(merged.record.passes[i].number, static_cast<int>(i) + 1) << i;
+}
+
+// A page read again at other scales counts the readings' measurements with its own, while the
+// lines, margins and direction stay the page's: a reading that is the lower half alone adds the
+// lower half's counts, and a refused reading adds nothing.
+TEST(PageAnalysis, OtherReadingsAddTheirMeasurementsOnly) {
+    auto [upper, lower, preparation, options] = twoWindowPage();
+    NullFeedback nothing;
+    Raster page = stacked(upper, lower);
+    const AnalysisResult own = analysePreparedPage(page, preparation, options, nothing);
+
+    PageReading lowerAlone;
+    lowerAlone.raster = stacked(upper, lower);
+    lowerAlone.writing = {0, 0, 640, 960};
+    lowerAlone.windows = {{0, 480, 640, 480}};
+    PageReading blank;
+    blank.raster = Raster::blank(640, 960);
+    blank.writing = {0, 0, 640, 960};
+    blank.windows = {{0, 480, 640, 480}};
+    preparation.otherReadings.push_back(std::move(lowerAlone));
+    preparation.otherReadings.push_back(std::move(blank));
+    page = stacked(upper, lower);
+    const AnalysisResult read = analysePreparedPage(page, preparation, options, nothing);
+    const AnalysisResult below = alone(lower, 10);
+    ASSERT_EQ(own.outcome, AnalysisOutcome::Report);
+    ASSERT_EQ(read.outcome, AnalysisOutcome::Report);
+    ASSERT_EQ(below.outcome, AnalysisOutcome::Report);
+
+    EXPECT_EQ(read.record.lineCount, own.record.lineCount);
+    EXPECT_EQ(read.state.meanDirectionDegrees, own.state.meanDirectionDegrees);
+    EXPECT_EQ(read.variables.leftMarginColumns, own.variables.leftMarginColumns);
+    EXPECT_EQ(read.record.passes.size(), own.record.passes.size());
+    for (int v = 1; v <= kVariables; ++v) {
+        SCOPED_TRACE(v);
+        const int n =
+            own.variables.table.measurementCount[v] + below.variables.table.measurementCount[v];
+        EXPECT_EQ(read.variables.table.measurementCount[v], n);
+        for (int c = 1; c <= kClasses; ++c) {
+            const int count = own.record.classCounts[v][c] + below.record.classCounts[v][c];
+            EXPECT_EQ(read.record.classCounts[v][c], count);
+            EXPECT_EQ(read.variables.table.byClass[v][c], n == 0 ? 0 : 100 * count / n);
+        }
+    }
 }
 
 // What a run draws, and how often it shows the page afresh.
