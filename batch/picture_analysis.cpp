@@ -136,13 +136,27 @@ QJsonObject boxObject(const PixelBox& box) {
     return {{"x", box.x}, {"y", box.y}, {"width", box.width}, {"height", box.height}};
 }
 
+const char* leftOutKindName(LeftOutKind kind) {
+    switch (kind) {
+        case LeftOutKind::Edge:
+            return "edge";
+        case LeftOutKind::Rule:
+            return "rule";
+        case LeftOutKind::Stamp:
+            return "stamp";
+        case LeftOutKind::Frame:
+            return "frame";
+    }
+    return "edge";
+}
+
 QJsonObject preparationObject(const PagePreparation& p) {
     QJsonArray windows;
     for (const PixelBox& w : p.windows) windows.append(boxObject(w));
     QJsonArray leftOut;
     for (const LeftOutPart& part : p.leftOut) {
         QJsonObject entry = boxObject(part.box);
-        entry["kind"] = part.kind == LeftOutKind::Edge ? "edge" : "rule";
+        entry["kind"] = leftOutKindName(part.kind);
         leftOut.append(entry);
     }
     QJsonArray otherScales;

@@ -2,11 +2,16 @@
 #include "picture/writing_block.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace scriptal {
 namespace {
 
 constexpr double kBlockQuantile = 0.002;
+// The ink a part's box holds at least for a stamp, at most for a frame.
+constexpr double kStampFill = 0.2;
+constexpr double kFrameFill = 0.02;
 
 // The first index at which the running sum of `counts` passes `share` of their total.
 int quantileIndex(const std::vector<int64_t>& counts, double share) {
@@ -24,11 +29,25 @@ int quantileIndex(const std::vector<int64_t>& counts, double share) {
 struct Part {
     int left, top, right, bottom;  // px, inclusive
     bool touchesEdge = false;
+    int64_t pixels = 0;
 };
+
+// Why a part is not the writing, if it is not.
+std::optional<LeftOutKind> leftOutKind(const Part& p, int w, int h, int stampSidePx) {
+    const int pw = p.right - p.left + 1, ph = p.bottom - p.top + 1;
+    if (p.touchesEdge && (10 * pw >= w || 10 * ph >= h)) return LeftOutKind::Edge;
+    if ((4 * pw >= w && 20 * ph <= pw) || (4 * ph >= h && 20 * pw <= ph)) return LeftOutKind::Rule;
+    const double fill = static_cast<double>(p.pixels) / (static_cast<double>(pw) * ph);
+    if (stampSidePx <= 0) return std::nullopt;
+    if (pw >= stampSidePx && ph >= stampSidePx && fill >= kStampFill) return LeftOutKind::Stamp;
+    // The outline of a sheet or of a drawn frame: half the page both ways, nearly empty.
+    if (2 * pw >= w && 2 * ph >= h && fill <= kFrameFill) return LeftOutKind::Frame;
+    return std::nullopt;
+}
 
 }  // namespace
 
-WritingInk findWritingInk(const Raster& raster) {
+WritingInk findWritingInk(const Raster& raster, int stampSidePx) {
     const int w = raster.width(), h = raster.height();
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     WritingInk found;
@@ -51,6 +70,7 @@ WritingInk findWritingInk(const Raster& raster) {
             const int32_t i = stack.back();
             stack.pop_back();
             const int x = i % w, y = i / w;
+            ++part.pixels;
             part.left = std::min(part.left, x), part.right = std::max(part.right, x);
             part.top = std::min(part.top, y), part.bottom = std::max(part.bottom, y);
             for (int dy = -1; dy <= 1; ++dy)
@@ -71,13 +91,10 @@ WritingInk findWritingInk(const Raster& raster) {
     std::vector<uint8_t> out(parts.size(), 0);
     for (size_t k = 0; k < parts.size(); ++k) {
         const Part& p = parts[k];
-        const int pw = p.right - p.left + 1, ph = p.bottom - p.top + 1;
-        const bool long_ = 10 * pw >= w || 10 * ph >= h;
-        const bool thin = (4 * pw >= w && 20 * ph <= pw) || (4 * ph >= h && 20 * pw <= ph);
-        if (!(p.touchesEdge && long_) && !thin) continue;
+        const std::optional<LeftOutKind> kind = leftOutKind(p, w, h, stampSidePx);
+        if (!kind) continue;
         out[k] = 1;
-        found.parts.push_back({p.touchesEdge && long_ ? LeftOutKind::Edge : LeftOutKind::Rule,
-                               {p.left, p.top, pw, ph}});
+        found.parts.push_back({*kind, {p.left, p.top, p.right - p.left + 1, p.bottom - p.top + 1}});
     }
     for (size_t i = 0; i < n; ++i)
         if (label[i] >= 2 && out[static_cast<size_t>(label[i] - 2)]) found.leftOut[i] = 1;

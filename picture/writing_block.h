@@ -14,8 +14,10 @@ namespace scriptal {
 
 // Why a part of the ink is not the writing.
 enum class LeftOutKind {
-    Edge,  // touches the picture's edge and is long: a border, a shadow, a table's edge
-    Rule,  // a long thin line across the page: a ruled line, a string, a fold
+    Edge,   // touches the picture's edge and is long: a border, a shadow, a table's edge
+    Rule,   // a long thin line across the page: a ruled line, a string, a fold
+    Stamp,  // a filled part larger than a letter: a revenue stamp, an inked seal, a blot
+    Frame,  // a nearly empty part half the page both ways: a sheet's outline, a drawn frame
 };
 
 struct LeftOutPart {
@@ -36,7 +38,9 @@ struct WritingInk {
 // that touches the edge and spans a tenth of the page's width or height, and a part at least a
 // quarter of the page long whose other side is at most a twentieth of its length. Such a part
 // goes whole, with the letters it touches: keeping them (its long runs only erased) was tried,
-// and pages of one writer came out less alike.
-WritingInk findWritingInk(const Raster& raster);
+// and pages of one writer came out less alike. Given `stampSidePx`, a part at least that wide
+// and high whose box it fills by a fifth goes too (a stamp, a seal, a blot), and a part half the
+// page both ways that fills a fiftieth of its box at most (a sheet's outline, a drawn frame).
+WritingInk findWritingInk(const Raster& raster, int stampSidePx = 0);
 
 }  // namespace scriptal
