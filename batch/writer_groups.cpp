@@ -86,6 +86,12 @@ std::optional<std::vector<std::pair<std::string, std::string>>> readGroupTable(
         error = GroupTableError::Unreadable;
         return std::nullopt;
     }
+    return parseGroupTable(text, error, badRow);
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> parseGroupTable(
+    const std::string& text, GroupTableError& error, size_t& badRow) {
+    error = GroupTableError::None;
     size_t at = 0;
     const std::vector<std::string> header = csvRecord(text, at);
     const auto column = [&](const char* name) {

@@ -27,5 +27,8 @@ enum class GroupTableError { None, Unreadable, NoColumns, BadRow };
 // those fields or with an empty one, the header being row 1.
 std::optional<std::vector<std::pair<std::string, std::string>>> readGroupTable(
     const std::string& path, GroupTableError& error, size_t& badRow);
+// The same, of a table's text.
+std::optional<std::vector<std::pair<std::string, std::string>>> parseGroupTable(
+    const std::string& text, GroupTableError& error, size_t& badRow);
 
 }  // namespace scriptal

@@ -6,19 +6,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "fuzz/check.h"
 #include "picture/picture_loader.h"
 
 using namespace scriptal;
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzing::check;
 
 // The one file of the run, as readPictureFile reads files.
 struct OneFile {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "fuzz/check.h"
 #include "picture/raster.h"
 #include "report/report_builder.h"
 #include "variables/analysis_run.h"
@@ -13,13 +13,10 @@
 
 namespace scriptal::fuzzing {
 
-inline void check(bool ok) {
-    if (!ok) std::abort();
-}
-
 // Runs the analysis of `picture` as the batch tool does, in the windows of `preparation` when
-// it has some, builds the report in both languages when there is one, and checks the result.
-inline void analyseAndCheck(Raster picture, const PagePreparation& preparation = {}) {
+// it has some, builds the report in both languages when there is one, and checks the result,
+// which it returns.
+inline AnalysisResult analyseAndCheck(Raster picture, const PagePreparation& preparation = {}) {
     Manuscript manuscript;
     manuscript.name = "FUZZ.BMP";
     manuscript.raster = picture;
@@ -34,10 +31,10 @@ inline void analyseAndCheck(Raster picture, const PagePreparation& preparation =
             break;
         case AnalysisOutcome::Rejected:
             check(!record.lineLoopStarted);
-            return;
+            return result;
         case AnalysisOutcome::NoTextLine:
             check(record.lineLoopStarted && record.passes.empty());
-            return;
+            return result;
         case AnalysisOutcome::Stopped:  // nothing stops the batch tool's runs
         default:
             check(false);
@@ -63,6 +60,7 @@ inline void analyseAndCheck(Raster picture, const PagePreparation& preparation =
         const ReportLines lines = buildReport(french, result, manuscript);
         check(lines.size() >= 144 && lines.size() <= 157);
     }
+    return result;
 }
 
 }  // namespace scriptal::fuzzing

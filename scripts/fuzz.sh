@@ -6,7 +6,8 @@
 # 5 s on one input is a finding: the input is kept in
 # build-fuzz/findings/TARGET and the script fails; add it to fuzz/seeds/TARGET once mended. New inputs go to build-fuzz/corpus/TARGET.
 # Usage: scripts/fuzz.sh TARGET [SECONDS]     TARGET: picture_decoder_fuzz, picture_file_fuzz,
-#                                                     pipeline_fuzz, raster_fuzz
+#                                                     pipeline_fuzz, raster_fuzz,
+#                                                     group_table_fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS]}

@@ -31,6 +31,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # Each fuzz target for 30 s on every core, from its seeds: a crash, a broken check or a hang
 # (5 s on one input) fails the run.
-for target in picture_decoder_fuzz picture_file_fuzz pipeline_fuzz raster_fuzz; do
+for target in picture_decoder_fuzz picture_file_fuzz pipeline_fuzz raster_fuzz group_table_fuzz; do
     scripts/fuzz.sh "$target" 30
 done
