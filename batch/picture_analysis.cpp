@@ -255,10 +255,12 @@ std::string describeRun(const RunAccount& a) {
                                       {"rightRegular", vars.rightMarginRegular}};
         json["meanDirection"] = state.meanDirectionDegrees;
         QJsonArray marks;
-        for (const MarkedItem& item : markedItems(result.lines))
-            marks.append(QJsonObject{{"section", utf8Text(item.section)},
-                                     {"text", utf8Text(item.text)},
-                                     {"mark", item.mark}});
+        for (const ReportPart& part : result.report.parts)
+            for (const ReportItem& item : part.items)
+                if (item.mark >= 0)
+                    marks.append(QJsonObject{{"section", utf8Text(part.heading(a.options.french))},
+                                             {"text", utf8Text(item.text(a.options.french))},
+                                             {"mark", *item.mark}});
         json["marks"] = marks;
     } else {
         json["message"] = utf8Text(result.message);
@@ -507,12 +509,13 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
 void buildReportOf(PictureResult& result, const PictureOptions& options, const Manuscript& shown,
                    const AnalysisResult& run, const AnalysisOptions& chosen,
                    std::optional<PageDrawing>& drawing, const std::string& writer) {
-    result.lines = buildReport(options.french, run, shown);
+    result.report = buildReportModel(run, shown);
+    result.lines = reportLinesOf(result.report, options.french);
     if (drawing)
         result.document = designedDocument(
             {options.french, fromCp1252(result.name), writer, QDateTime::currentDateTime(),
              shown.realHeightCm, result.heightSource, chosen, std::move(*drawing),
-             chartData(run, result.lines, options.french), result.lines},
+             chartData(run, result.report, options.french), result.report},
             options.format);
 }
 
