@@ -68,9 +68,6 @@ struct PictureResult {
 // The name of a prepared page's file: the output's stem and ".prepared.png".
 std::string preparedPageName(const std::string& outputStem);
 
-// The names of the 20 variables in the JSON and in the CSV's column names, variable 1 first.
-extern const std::array<const char*, kVariables> kVariableNames;
-
 // The CSV's header row, ended by LF.
 std::string csvHeader();
 
