@@ -35,8 +35,8 @@ struct ChartData {
     std::array<ChartProfile, 4> profiles;
 };
 
-// The chart of a run that ended with a report, and of its report lines.
-ChartData chartData(const AnalysisResult& run, const ReportLines& lines, bool french);
+// The chart of a run that ended with a report, and of its report.
+ChartData chartData(const AnalysisResult& run, const ReportModel& report, bool french);
 
 // The class a variable's measurements fall into most (the first of equal shares), 0 for none.
 int dominantClass(const ChartData& data, int variable);

@@ -174,7 +174,7 @@ class PdfLayout {
             }
             y_ = 0;
         };
-        for (const ReportSection& section : reportSections(run_.lines)) {
+        for (const ReportSection& section : reportSections(run_.report, run_.french)) {
             // A heading stays with at least its first two lines.
             room(headingRow + 2 * row);
             const double x = column * (columnWidth + gap), y = y_;
@@ -329,7 +329,7 @@ std::string htmlReport(const DesignedRun& run) {
     html += "<h2>" + escaped(text(kDesignTexts.classesTitle, fr)) + "</h2>\n";
     html += "<figure class=\"chart\">" + inlineSvg(chartSvg(run.chart, fr)) + "</figure>\n";
     html += "<h2>" + escaped(text(kDesignTexts.report, fr)) + "</h2>\n<div class=\"sections\">\n";
-    for (const ReportSection& section : reportSections(run.lines)) {
+    for (const ReportSection& section : reportSections(run.report, run.french)) {
         html += "<section>\n<h3>" + escaped(cp1252Text(section.heading)) + "</h3>\n";
         bool inTable = false;
         for (const SectionLine& line : section.lines) {

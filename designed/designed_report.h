@@ -29,7 +29,7 @@ struct DesignedRun {
     AnalysisOptions options;
     PageDrawing page;  // the picture as analysed and the drawing over it
     ChartData chart;
-    ReportLines lines;  // Windows-1252
+    ReportModel report;
 };
 
 // Letter where the locale measures in inches (the United States), otherwise A4.

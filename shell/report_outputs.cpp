@@ -188,8 +188,8 @@ void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& co
     run.realHeightCm = run.options.realHeightCm;
     // The options dialog gives every desktop run its height.
     run.heightSource = HeightSource::Option;
-    run.lines = buildSlotReport(state, command, command.chosenSlot);
-    run.chart = chartData(command.lastRun, run.lines, state.french);
+    run.report = buildReportModel(command.lastRun, chosen.manuscript);
+    run.chart = chartData(command.lastRun, run.report, state.french);
     run.page = recording.take();
     const bool written = pdf ? writePdfReport(desktop.files(), path, run)
                              : writeHtmlReport(desktop.files(), path, run);

@@ -41,7 +41,7 @@ class Designed : public ::testing::Test {
     // The sample page analysed as the batch tool does, with its drawing recorded.
     struct Run {
         AnalysisResult result;
-        ReportLines lines;
+        ReportModel report;
         PageDrawing page;
         ChartData chart;
     };
@@ -57,9 +57,9 @@ class Designed : public ::testing::Test {
         Run run;
         run.result = runAnalysis(manuscript.raster, options, feedback);
         EXPECT_EQ(run.result.outcome, AnalysisOutcome::Report);
-        run.lines = buildReport(french, run.result, manuscript);
+        run.report = buildReportModel(run.result, manuscript);
         run.page = feedback.take();
-        run.chart = chartData(run.result, run.lines, french);
+        run.chart = chartData(run.result, run.report, french);
         return run;
     }
     static DesignedRun designedRun(bool french) {
@@ -73,7 +73,7 @@ class Designed : public ::testing::Test {
                 run.result.options,
                 run.page,
                 run.chart,
-                run.lines};
+                run.report};
     }
 
     static inline std::unique_ptr<QGuiApplication> app_;
