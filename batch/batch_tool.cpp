@@ -610,10 +610,13 @@ Output forms (--format):
         quoting, to standard output or to -o FILE.
   pdf   the designed report: title block, the page with its lines, the chart, the
         report's sections and marks (NAME.pdf with --out-dir; A4, or Letter in a
-        locale that measures in inches).
+        locale that measures in inches). A refused page gets one too: the page, why
+        it was refused and what helps.
   html  the designed report as one self-contained file (NAME.html).
   svg   the chart alone: the variables' classes and the profiles' marks (NAME.svg).
   pdf, html and svg make one document a picture: several pictures need --out-dir.
+  SOURCE_DATE_EPOCH, when set, dates them (seconds since 1970, UTC): the same
+  picture and options then give the same bytes.
 
 A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
