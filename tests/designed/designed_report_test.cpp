@@ -287,12 +287,15 @@ TEST_F(DesignedReport, SourceDateEpochGivesTheSameBytes) {
     QTemporaryDir dir;
     const std::vector<std::pair<QString, QString>> epoch = {{"SOURCE_DATE_EPOCH", "1700000000"}};
     for (const QString lang : {"en", "fr"}) {
+        // Three runs: each process seeds its hashes afresh, and the fonts are written in hash
+        // order unless the seed is fixed.
         const QByteArray first =
             readAll(writePdf(dir, lang + "1.pdf", {"--lang", lang, SCRIPTAL_SAMPLE}, epoch));
-        const QByteArray second =
-            readAll(writePdf(dir, lang + "2.pdf", {"--lang", lang, SCRIPTAL_SAMPLE}, epoch));
         ASSERT_FALSE(first.isEmpty());
-        EXPECT_TRUE(first == second) << lang.toStdString();
+        for (int again = 2; again <= 3; ++again)
+            EXPECT_TRUE(first == readAll(writePdf(dir, lang + QString::number(again) + ".pdf",
+                                                  {"--lang", lang, SCRIPTAL_SAMPLE}, epoch)))
+                << lang.toStdString() << " " << again;
     }
     const QString info = commandOutput("pdfinfo", {"-isodates", dir.filePath("en1.pdf")});
     EXPECT_TRUE(info.contains("CreationDate:    2023-11-14T22:13:20Z")) << info.toStdString();
