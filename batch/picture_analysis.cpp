@@ -3,9 +3,6 @@
 
 #include <QImage>
 #include <QImageReader>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 
 #include <cmath>
@@ -14,6 +11,7 @@
 
 #include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
+#include "batch/json_text.h"
 #include "designed/designed_report.h"
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
@@ -22,18 +20,9 @@
 #include "report/refusal_text.h"
 #include "variables/analysis_run.h"
 #include "variables/page_analysis.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
-
-const std::array<const char*, kVariables> kVariableNames = {
-    "stroke_thickness", "stroke_evenness",      "underside_rise",
-    "stroke_closeness", "underside_angle",      "letter_intricacy",
-    "unmeasured_7",     "segment_width",        "word_gaps",
-    "forced_breaks",    "median_zone_height",   "median_zone_position",
-    "unmeasured_13",    "lower_edge_sinuosity", "line_spacing",
-    "letter_length",    "letter_eye_shape",     "slant",
-    "slant_regularity", "word_spacing",
-};
 
 namespace {
 
@@ -65,8 +54,8 @@ const char* heightSourceName(HeightSource s) {
     return "";
 }
 
-QString utf8Text(const std::string& cp1252) {
-    return QString::fromStdString(fromCp1252(cp1252));
+std::string utf8Text(const std::string& cp1252) {
+    return fromCp1252(cp1252);
 }
 
 // A path as text: UTF-8 when it is, otherwise read as Windows-1252, as older systems wrote
@@ -79,10 +68,10 @@ std::string pathText(const std::string& path) {
     return fromCp1252(path);
 }
 
-QJsonArray intArray(const int* first, const int* last) {
-    QJsonArray a;
-    for (const int* p = first; p != last; ++p) a.append(*p);
-    return a;
+void intArray(JsonText& json, const int* first, const int* last) {
+    json.beginArray();
+    for (const int* p = first; p != last; ++p) json.value(*p);
+    json.endArray();
 }
 
 // mm, rounded to 1/100 mm.
@@ -99,13 +88,18 @@ struct RunAccount {
     const WriterResult* writer = nullptr;  // of a writer's report: its pages
 };
 
-QJsonObject optionsObject(const PictureOptions& o) {
-    QJsonObject options{{"lang", o.french ? "fr" : "en"},
-                        {"margins", o.options.interpretMargins},
-                        {"direction", o.options.interpretDirection},
-                        {"clean", o.options.removeIsolatedPixels}};
-    options["heightCm"] = o.height ? QJsonValue(*o.height) : QJsonValue();
-    return options;
+void optionsObject(JsonText& json, const PictureOptions& o) {
+    json.beginObject();
+    json.member("clean", o.options.removeIsolatedPixels);
+    json.member("direction", o.options.interpretDirection);
+    json.key("heightCm");
+    if (o.height)
+        json.value(*o.height);
+    else
+        json.null();
+    json.member("lang", o.french ? "fr" : "en");
+    json.member("margins", o.options.interpretMargins);
+    json.endObject();
 }
 
 const char* pageTestName(PageTest test) {
@@ -120,151 +114,257 @@ const char* pageTestName(PageTest test) {
 
 // The test a run without a report failed: a page test with its value and range, or no text
 // line; with the reason as the user reads it.
-QJsonObject rejectionObject(const AnalysisResult& run, const std::string& reason) {
-    QJsonObject object{{"test", "textLine"}};
-    if (const std::optional<PageRefusal> refusal = pageRefusal(run.state);
-        refusal && run.outcome == AnalysisOutcome::Rejected)
-        object = QJsonObject{{"test", pageTestName(refusal->test)},
-                             {"value", refusal->value},
-                             {"lowest", refusal->lowest},
-                             {"highest", refusal->highest}};
-    object["reason"] = utf8Text(reason);
-    return object;
-}
-
-QJsonObject boxObject(const PixelBox& box) {
-    return {{"x", box.x}, {"y", box.y}, {"width", box.width}, {"height", box.height}};
-}
-
-QJsonObject preparationObject(const PagePreparation& p) {
-    QJsonArray windows;
-    for (const PixelBox& w : p.windows) windows.append(boxObject(w));
-    QJsonArray leftOut;
-    for (const LeftOutPart& part : p.leftOut) {
-        QJsonObject entry = boxObject(part.box);
-        entry["kind"] = part.kind == LeftOutKind::Edge ? "edge" : "rule";
-        leftOut.append(entry);
+void rejectionObject(JsonText& json, const AnalysisResult& run, const std::string& reason) {
+    json.beginObject();
+    const std::optional<PageRefusal> refusal = pageRefusal(run.state);
+    const bool pageTest = refusal && run.outcome == AnalysisOutcome::Rejected;
+    if (pageTest) {
+        json.member("highest", refusal->highest);
+        json.member("lowest", refusal->lowest);
     }
-    return {{"inverted", p.inverted},
-            {"sheet", boxObject(p.sheet)},
-            {"xHeightPx", std::nearbyint(p.xHeightPx * 100) / 100},
-            {"strokeWidthPx", std::nearbyint(p.strokeWidthPx * 100) / 100},
-            {"scale", std::nearbyint(p.scale * 10000) / 10000},
-            {"threshold", QJsonObject{{"method", "sauvola"},
-                                      {"windowPx", p.thresholdWindowPx},
-                                      {"k", kSauvolaSensitivity}}},
-            {"writing", boxObject(p.writing)},
-            {"windows", windows},
-            {"leftOut", leftOut}};
+    json.member("reason", utf8Text(reason));
+    json.member("test", pageTest ? pageTestName(refusal->test) : "textLine");
+    if (pageTest) json.member("value", refusal->value);
+    json.endObject();
+}
+
+void boxMembers(JsonText& json, const PixelBox& box, const char* kind = nullptr) {
+    json.member("height", box.height);
+    if (kind) json.member("kind", kind);
+    json.member("width", box.width);
+    json.member("x", box.x);
+    json.member("y", box.y);
+}
+
+void boxObject(JsonText& json, const PixelBox& box) {
+    json.beginObject();
+    boxMembers(json, box);
+    json.endObject();
+}
+
+void preparationObject(JsonText& json, const PagePreparation& p) {
+    json.beginObject();
+    json.member("inverted", p.inverted);
+    json.key("leftOut");
+    json.beginArray();
+    for (const LeftOutPart& part : p.leftOut) {
+        json.beginObject();
+        boxMembers(json, part.box, part.kind == LeftOutKind::Edge ? "edge" : "rule");
+        json.endObject();
+    }
+    json.endArray();
+    json.member("scale", std::nearbyint(p.scale * 10000) / 10000);
+    json.key("sheet");
+    boxObject(json, p.sheet);
+    json.member("strokeWidthPx", std::nearbyint(p.strokeWidthPx * 100) / 100);
+    json.key("threshold");
+    json.beginObject();
+    json.member("k", kSauvolaSensitivity);
+    json.member("method", "sauvola");
+    json.member("windowPx", p.thresholdWindowPx);
+    json.endObject();
+    json.key("windows");
+    json.beginArray();
+    for (const PixelBox& w : p.windows) boxObject(json, w);
+    json.endArray();
+    json.key("writing");
+    boxObject(json, p.writing);
+    json.member("xHeightPx", std::nearbyint(p.xHeightPx * 100) / 100);
+    json.endObject();
+}
+
+void writerObject(JsonText& json, const WriterResult& writer) {
+    json.beginObject();
+    json.member("linesReported", writer.linesReported);
+    json.key("pages");
+    json.beginArray();
+    for (const PictureResult& page : writer.pages) {
+        json.beginObject();
+        json.member("file", pathText(page.path));
+        json.member("outcome", outcomeName(page.outcome));
+        json.endObject();
+    }
+    json.endArray();
+    json.member("pagesReported", writer.pagesReported);
+    json.endObject();
+}
+
+void passesArray(JsonText& json, const RunRecord& rec, double mmPerPixel) {
+    json.beginArray();
+    for (size_t i = 0; i < rec.passes.size(); ++i) {
+        const LinePass& pass = rec.passes[i];
+        json.beginObject();
+        json.member("base", pass.baseLine.rowAtColumn0);
+        json.member("front", pass.upperFrontAtColumn0);
+        // The white from this line's base line down to the upper front of the line below.
+        if (i > 0)
+            json.member("interlineMm", roundedMm((rec.passes[i - 1].upperFrontAtColumn0 -
+                                                  pass.baseLine.rowAtColumn0) *
+                                                 mmPerPixel));
+        json.member("measured", pass.measured);
+        if (pass.measured) {
+            json.member("medianZoneHeight", pass.medianZoneHeightRows);
+            json.member("medianZoneHeightMm", roundedMm(pass.medianZoneHeightRows * mmPerPixel));
+            json.member("medianZoneOffset", pass.medianZoneOffsetRows);
+        }
+        json.member("n", pass.number);
+        json.member("slope", pass.baseLine.slopeRowsPerColumn);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void marginsObject(JsonText& json, const AnalysisResult& run, const Manuscript& manuscript,
+                   double mmPerPixel) {
+    const VariableState& vars = run.variables;
+    // Only the lines measured: a line's margin column is never 0.
+    std::vector<int> lines;
+    for (int line = 1; line <= std::min(run.record.lineCount, 20); ++line)
+        if (vars.leftMarginColumns[line] != 0 || vars.rightMarginColumns[line] != 0)
+            lines.push_back(line);
+    const auto columns = [&](const std::array<int, 21>& of) {
+        json.beginArray();
+        for (int line : lines) json.value(of[line]);
+        json.endArray();
+    };
+    json.beginObject();
+    json.key("left");
+    columns(vars.leftMarginColumns);
+    json.member("leftCode", vars.leftMarginShape);
+    json.key("leftMm");
+    json.beginArray();
+    for (int line : lines) json.value(roundedMm((vars.leftMarginColumns[line] - 1) * mmPerPixel));
+    json.endArray();
+    json.key("right");
+    columns(vars.rightMarginColumns);
+    json.key("rightMm");
+    json.beginArray();
+    for (int line : lines)
+        json.value(
+            roundedMm((manuscript.raster.width() - vars.rightMarginColumns[line]) * mmPerPixel));
+    json.endArray();
+    json.member("rightRegular", vars.rightMarginRegular);
+    json.endObject();
+}
+
+void marksArray(JsonText& json, const ReportModel& report, bool french) {
+    json.beginArray();
+    for (const ReportPart& part : report.parts)
+        for (const ReportItem& item : part.items) {
+            if (!item.mark || *item.mark < 0) continue;
+            json.beginObject();
+            json.member("mark", *item.mark);
+            json.member("section", utf8Text(part.heading(french)));
+            json.member("text", utf8Text(item.text(french)));
+            json.endObject();
+        }
+    json.endArray();
+}
+
+void variablesArray(JsonText& json, const AnalysisResult& run) {
+    const VariableState& vars = run.variables;
+    json.beginArray();
+    for (int var = 1; var <= kVariables; ++var) {
+        const auto& row = vars.table.byClass[var];
+        const auto& counts = run.record.classCounts[var];
+        json.beginObject();
+        json.key("counts");
+        intArray(json, counts.data() + 1, counts.data() + 8);
+        json.member("measurements", vars.table.measurementCount[var]);
+        json.member("name", variableName(var).key);
+        json.key("percentages");
+        intArray(json, row.data() + 1, row.data() + 8);
+        json.member("variable", var);
+        json.endObject();
+    }
+    json.endArray();
 }
 
 std::string describeRun(const RunAccount& a) {
     const PictureResult& result = a.result;
     const AnalysisState& state = a.run.state;
-    const VariableState& vars = a.run.variables;
     const RunRecord& rec = a.run.record;
-    QJsonObject json;
-    json["file"] = QString::fromStdString(pathText(result.path));
-    json["outcome"] = outcomeName(result.outcome);
-    json["version"] = SCRIPTAL_VERSION;
-    json["options"] = optionsObject(a.options);
-    if (a.writer) {
-        QJsonArray pages;
-        for (const PictureResult& page : a.writer->pages)
-            pages.append(QJsonObject{{"file", QString::fromStdString(pathText(page.path))},
-                                     {"outcome", outcomeName(page.outcome)}});
-        json["writer"] = QJsonObject{{"pages", pages},
-                                     {"pagesReported", a.writer->pagesReported},
-                                     {"linesReported", a.writer->linesReported}};
-    }
+    std::string out;
+    out.reserve(16384);
+    JsonText json(out);
+    json.beginObject();
+    const auto tail = [&] {
+        json.key("options");
+        optionsObject(json, a.options);
+        json.member("outcome", outcomeName(result.outcome));
+    };
+    const auto end = [&] {
+        json.member("version", SCRIPTAL_VERSION);
+        if (a.writer) {
+            json.key("writer");
+            writerObject(json, *a.writer);
+        }
+        json.endObject();
+        out += '\n';
+        return std::move(out);
+    };
     if (result.outcome == PictureOutcome::Unreadable) {
-        json["message"] = utf8Text(result.message);
-        if (!result.reason.empty()) json["reason"] = utf8Text(result.reason);
-        return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
+        json.member("file", pathText(result.path));
+        json.member("message", utf8Text(result.message));
+        tail();
+        if (!result.reason.empty()) json.member("reason", utf8Text(result.reason));
+        return end();
     }
+    const bool report = result.outcome == PictureOutcome::Report;
     const Manuscript& manuscript = a.manuscript;
     // Pixels are square: the real height over the rows gives the size of one pixel.
     const double mmPerPixel =
         manuscript.realHeightCm * manuscript.heightShare * 10 / manuscript.raster.height();
-    json["width"] = manuscript.raster.width();
-    json["height"] = manuscript.raster.height();
-    json["realHeightCm"] = manuscript.realHeightCm;
-    json["heightSource"] = heightSourceName(a.heightSource);
-    json["mmPerPixel"] = mmPerPixel;
-    json["inkBounds"] = QJsonObject{{"firstColumn", state.firstInkColumn},
-                                    {"lastColumn", state.lastInkColumn},
-                                    {"firstLine", state.firstInkRow},
-                                    {"lastLine", state.lastInkRow}};
-    if (!manuscript.preparation.windows.empty())
-        json["preparation"] = preparationObject(manuscript.preparation);
-    json["density"] = state.inkDensity;
-    json["transitionsMax"] = rec.pageMostInkRunsAfterScan;
+    json.member("density", state.inkDensity);
+    json.member("file", pathText(result.path));
+    json.member("height", manuscript.raster.height());
+    json.member("heightSource", heightSourceName(a.heightSource));
+    json.key("inkBounds");
+    json.beginObject();
+    json.member("firstColumn", state.firstInkColumn);
+    json.member("firstLine", state.firstInkRow);
+    json.member("lastColumn", state.lastInkColumn);
+    json.member("lastLine", state.lastInkRow);
+    json.endObject();
+    if (report) {
+        json.member("lineCount", rec.lineCount);
+        json.key("margins");
+        marginsObject(json, a.run, manuscript, mmPerPixel);
+        json.key("marks");
+        marksArray(json, result.report, a.options.french);
+        json.member("meanDirection", state.meanDirectionDegrees);
+    }
+    if (rec.lineLoopStarted) json.member("meanWhiteRun", state.meanWhiteRunRows);
+    if (!report) json.member("message", utf8Text(result.message));
+    json.member("mmPerPixel", mmPerPixel);
+    tail();
     if (rec.lineLoopStarted) {
-        json["meanWhiteRun"] = state.meanWhiteRunRows;
-        QJsonArray passes;
-        for (size_t i = 0; i < rec.passes.size(); ++i) {
-            const LinePass& pass = rec.passes[i];
-            QJsonObject entry{{"n", pass.number},
-                              {"slope", pass.baseLine.slopeRowsPerColumn},
-                              {"base", pass.baseLine.rowAtColumn0},
-                              {"front", pass.upperFrontAtColumn0},
-                              {"measured", pass.measured}};
-            if (pass.measured) {
-                entry["medianZoneHeight"] = pass.medianZoneHeightRows;
-                entry["medianZoneOffset"] = pass.medianZoneOffsetRows;
-                entry["medianZoneHeightMm"] = roundedMm(pass.medianZoneHeightRows * mmPerPixel);
-            }
-            // The white from this line's base line down to the upper front of the line below.
-            if (i > 0)
-                entry["interlineMm"] =
-                    roundedMm((rec.passes[i - 1].upperFrontAtColumn0 - pass.baseLine.rowAtColumn0) *
-                              mmPerPixel);
-            passes.append(entry);
-        }
-        json["passes"] = passes;
+        json.key("passes");
+        passesArray(json, rec, mmPerPixel);
     }
-    if (result.outcome == PictureOutcome::Report) {
-        json["lineCount"] = rec.lineCount;
-        QJsonArray variables;
-        for (int var = 1; var <= kVariables; ++var) {
-            const auto& row = vars.table.byClass[var];
-            const auto& counts = rec.classCounts[var];
-            variables.append(
-                QJsonObject{{"variable", var},
-                            {"name", kVariableNames[var - 1]},
-                            {"measurements", vars.table.measurementCount[var]},
-                            {"counts", intArray(counts.data() + 1, counts.data() + 8)},
-                            {"percentages", intArray(row.data() + 1, row.data() + 8)}});
-        }
-        json["variables"] = variables;
-        // Only the lines measured: a line's margin column is never 0.
-        QJsonArray left, right, leftMm, rightMm;
-        for (int line = 1; line <= std::min(rec.lineCount, 20); ++line) {
-            const int l = vars.leftMarginColumns[line], r = vars.rightMarginColumns[line];
-            if (l == 0 && r == 0) continue;
-            left.append(l);
-            right.append(r);
-            leftMm.append(roundedMm((l - 1) * mmPerPixel));
-            rightMm.append(roundedMm((manuscript.raster.width() - r) * mmPerPixel));
-        }
-        json["margins"] = QJsonObject{{"left", left},
-                                      {"right", right},
-                                      {"leftMm", leftMm},
-                                      {"rightMm", rightMm},
-                                      {"leftCode", vars.leftMarginShape},
-                                      {"rightRegular", vars.rightMarginRegular}};
-        json["meanDirection"] = state.meanDirectionDegrees;
-        QJsonArray marks;
-        for (const MarkedItem& item : markedItems(result.lines))
-            marks.append(QJsonObject{{"section", utf8Text(item.section)},
-                                     {"text", utf8Text(item.text)},
-                                     {"mark", item.mark}});
-        json["marks"] = marks;
-    } else {
-        json["message"] = utf8Text(result.message);
-        json["rejectedBy"] = rejectionObject(a.run, result.reason);
+    if (!manuscript.preparation.windows.empty()) {
+        json.key("preparation");
+        preparationObject(json, manuscript.preparation);
     }
-    return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
+    json.member("realHeightCm", manuscript.realHeightCm);
+    if (!report) {
+        json.key("rejectedBy");
+        rejectionObject(json, a.run, result.reason);
+    }
+    json.member("transitionsMax", rec.pageMostInkRunsAfterScan);
+    if (report) {
+        json.key("variables");
+        variablesArray(json, a.run);
+    }
+    json.member("version", SCRIPTAL_VERSION);
+    json.member("width", manuscript.raster.width());
+    if (a.writer) {
+        json.key("writer");
+        writerObject(json, *a.writer);
+    }
+    json.endObject();
+    out += '\n';
+    return out;
 }
 
 // A CSV field, quoted when it holds a comma, a quote or a line end.
@@ -331,10 +431,11 @@ std::string csvHeader() {
                                       "mean_direction_deg",
                                       "left_margin_code",
                                       "right_margin_code"};
-    for (const char* var : kVariableNames) {
-        names.push_back(std::string(var) + "_measurements");
+    for (const VariableName& variable : kVariableVocabulary) {
+        const std::string var = variable.key;
+        names.push_back(var + "_measurements");
         for (int c = 1; c <= kClasses; ++c)
-            names.push_back(std::string(var) + "_class" + std::to_string(c) + "_pct");
+            names.push_back(var + "_class" + std::to_string(c) + "_pct");
     }
     return csvLine(names);
 }
@@ -529,12 +630,13 @@ DesignedRun designedRunOf(const PictureResult& result, const PictureOptions& opt
 void buildReportOf(PictureResult& result, const PictureOptions& options, const Manuscript& shown,
                    const AnalysisResult& run, const AnalysisOptions& chosen,
                    std::optional<PageDrawing>& drawing, const std::string& writer) {
-    result.lines = buildReport(options.french, run, shown);
+    result.report = buildReportModel(run, shown);
+    result.lines = reportLinesOf(result.report, options.french);
     if (!drawing) return;
     DesignedRun designed =
         designedRunOf(result, options, shown, run, chosen, std::move(*drawing), writer);
-    designed.chart = chartData(run, result.lines, options.french);
-    designed.lines = result.lines;
+    designed.chart = chartData(run, result.report, options.french);
+    designed.report = result.report;
     result.document = designedDocument(designed, options.format);
 }
 

@@ -56,7 +56,8 @@ struct PictureResult {
     PictureOutcome outcome = PictureOutcome::Unreadable;
     std::string path;     // the path as given, bytes
     std::string name;     // the file name without its directory, Windows-1252
-    ReportLines lines;    // the report, Windows-1252, for Report
+    ReportModel report;   // the report, for Report
+    ReportLines lines;    // its lines in the chosen language, Windows-1252
     std::string message;  // Windows-1252, for every other outcome
     std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps; why
                           // Unreadable, when known
@@ -73,9 +74,6 @@ struct PictureResult {
 
 // The name of a prepared page's file: the output's stem and ".prepared.png".
 std::string preparedPageName(const std::string& outputStem);
-
-// The names of the 20 variables in the JSON and in the CSV's column names, variable 1 first.
-extern const std::array<const char*, kVariables> kVariableNames;
 
 // The CSV's header row, ended by LF.
 std::string csvHeader();

@@ -10,6 +10,7 @@
 
 #include "designed/wording.h"
 #include "report/design_texts.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
@@ -93,7 +94,7 @@ void drawClasses(QPainter& p, const ChartData& data, bool french) {
         p.setFont(chartFont(18));
         const QString name =
             QString::number(var) + "  " +
-            QString::fromUtf8(french ? kVariableLabels[var - 1].fr : kVariableLabels[var - 1].en);
+            QString::fromUtf8(french ? variableName(var).words.fr : variableName(var).words.en);
         drawLabel(p, QRectF(0, top, kLabelWidth, kRowHeight), name,
                   Qt::AlignLeft | Qt::AlignVCenter);
         const QRectF whole(kBarLeft, barTop, kBarWidth, kBarHeight);
@@ -210,24 +211,23 @@ void drawMarks(QPainter& p, const ChartData& data) {
 
 }  // namespace
 
-ChartData chartData(const AnalysisResult& run, const ReportLines& lines, bool french) {
+ChartData chartData(const AnalysisResult& run, const ReportModel& report, bool french) {
     ChartData data;
     for (int var = 1; var <= kVariables; ++var) {
         data.measurements[var] = run.variables.table.measurementCount[var];
         for (int c = 1; c <= kClasses; ++c)
             data.shares[var][c] = run.variables.table.byClass[var][c];
     }
-    const auto headings = profileHeadings(french);
-    const auto sections = reportSections(lines);
-    for (size_t i = 0; i < headings.size(); ++i) {
-        data.profiles[i].heading = designedWording(headings[i], french).toStdString();
-        for (const ReportSection& section : sections) {
-            if (section.heading != headings[i]) continue;
-            for (const SectionLine& line : section.lines)
-                if (line.mark >= 0)
-                    data.profiles[i].traits.push_back(
-                        {designedWording(line.text, french).toStdString(), line.mark});
-        }
+    size_t profile = 0;
+    for (const ReportPart& part : report.parts) {
+        if (part.key == kGeneralKey || part.key == kPotentialityKey || profile >= 4) continue;
+        data.profiles[profile].heading =
+            designedWording(part.heading(french), french).toStdString();
+        for (const ReportItem& item : part.items)
+            if (item.mark)
+                data.profiles[profile].traits.push_back(
+                    {designedWording(item.text(french), french).toStdString(), *item.mark});
+        ++profile;
     }
     return data;
 }

@@ -36,9 +36,9 @@ struct ChartData {
     std::array<ChartProfile, 4> profiles;
 };
 
-// The chart of a run that ended with a report, and of its report lines; the words spelled as
-// the designed reports print them.
-ChartData chartData(const AnalysisResult& run, const ReportLines& lines, bool french);
+// The chart of a run that ended with a report, and of its report; the words spelled as the
+// designed reports print them.
+ChartData chartData(const AnalysisResult& run, const ReportModel& report, bool french);
 
 // The class a variable's measurements fall into most (the first of equal shares), 0 for none.
 int dominantClass(const ChartData& data, int variable);

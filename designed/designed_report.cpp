@@ -299,7 +299,7 @@ class PdfLayout {
             y_ = 0;
         };
         const bool fr = run_.french;
-        for (const ReportSection& section : reportSections(run_.lines)) {
+        for (const ReportSection& section : reportSections(run_.report, fr)) {
             // A heading stays with at least its first two lines.
             room(headingRow + 2 * row);
             const double x = column * (columnWidth + gap), y = y_;
@@ -540,7 +540,7 @@ std::string htmlReport(const DesignedRun& run) {
                 inlineSvg(chartSvg(run.chart, fr, ChartPart::Classes, frame)) + "</figure>\n";
         html +=
             "<h2>" + escaped(text(kDesignTexts.report, fr)) + "</h2>\n<div class=\"sections\">\n";
-        for (const ReportSection& section : reportSections(run.lines)) {
+        for (const ReportSection& section : reportSections(run.report, fr)) {
             html += "<section>\n<h3>" + escaped(designedWording(section.heading, fr)) + "</h3>\n";
             bool inTable = false;
             for (const SectionLine& line : section.lines) {

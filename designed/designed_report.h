@@ -55,11 +55,11 @@ struct DesignedRun {
     AnalysisOptions options;
     std::string version;  // the program and its version, as "scriptal-report 1.2.0"
     PageDrawing page;     // the picture as analysed and the drawing over it
-    // A run that gave no report has its refusal, and neither figures, chart nor lines.
+    // A run that gave no report has its refusal, and neither figures, chart nor report.
     std::optional<Refusal> refusal;
     PageFigures figures;
     ChartData chart;
-    ReportLines lines;  // Windows-1252
+    ReportModel report;
 };
 
 // Letter where the locale measures in inches (the United States), otherwise A4.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words of the designed reports and of their charts, in French and in English (UTF-8):
-// the variables' names, the chart's labels and legend, the title block and the closing
-// paragraph, drawn from the user guides' reading advice and limits of graphology.
+// the chart's labels and legend, the title block and the closing paragraph, drawn from the
+// user guides' reading advice and limits of graphology. The variables' names are those of
+// variables/variable_names.h.
 #pragma once
 
 #include <array>
@@ -10,30 +11,6 @@
 #include "variables/variable_table.h"
 
 namespace scriptal {
-
-// The variables' short names, variable 1 first.
-inline constexpr std::array<Bilingual, kVariables> kVariableLabels = {{
-    {"Épaisseur du trait", "Stroke thickness"},
-    {"Régularité du trait", "Stroke evenness"},
-    {"Montées du dessous", "Underside rises"},
-    {"Serrage des traits", "Stroke tightness"},
-    {"Angle du dessous", "Underside angle"},
-    {"Complication des lettres", "Letter intricacy"},
-    {"(non mesurée)", "(not measured)"},
-    {"Largeur des segments", "Segment width"},
-    {"Liaison des lettres", "Letter connection"},
-    {"Coupures des groupes", "Breaks in groups"},
-    {"Hauteur des petites lettres", "Small-letter height"},
-    {"Place des petites lettres", "Small-letter place"},
-    {"(non mesurée)", "(not measured)"},
-    {"Sinuosité du bas de ligne", "Lower-edge waviness"},
-    {"Interligne", "Line spacing"},
-    {"Longueur des lettres", "Letter length"},
-    {"Forme des boucles", "Loop shape"},
-    {"Inclinaison", "Slant"},
-    {"Constance de l'inclinaison", "Slant steadiness"},
-    {"Espacement des mots", "Word spacing"},
-}};
 
 struct DesignTexts {
     Bilingual classesTitle{"Psychogramme : les classes de chaque variable (% des mesures)",

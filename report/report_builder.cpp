@@ -5,17 +5,15 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "platform/cp1252.h"
 #include "report/trait_texts.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
-
-using TraitTable = std::array<std::array<std::string, 8>, 21>;
 
 // The three remarks on one side margin: narrow (p <= 20), very narrow (p <= 5), wide (p > 20).
 struct SideMarginTexts {
@@ -35,7 +33,6 @@ struct ReportLiterals {
     std::string_view above, autonomy, below;
     std::string_view rigid, fluctuating, weakEfficiency;
     std::string_view automatisms, balanced, principles, littleWeight;
-    TraitTable TraitTexts::*traits;
 };
 
 constexpr ReportLiterals kFrench = {
@@ -66,7 +63,6 @@ constexpr ReportLiterals kFrench = {
     "Ni rigidité ni laxisme",
     "Attachement aux principes et usages sociaux",
     "Faible influence du conditionnement éducatif",
-    &TraitTexts::frenchTraits,
 };
 
 constexpr ReportLiterals kEnglish = {
@@ -97,7 +93,6 @@ constexpr ReportLiterals kEnglish = {
     "Neither stiffness nor laxism",
     "Fondness for principles and customs",
     "Little weight of  educational history",
-    &TraitTexts::englishTraits,
 };
 
 // The variables of the four profiles, 0 closing a shorter row; 7 and 13 are never shown.
@@ -117,67 +112,107 @@ int directionMark(double value) {
     return std::clamp(floorToInt(value), 1, 100);
 }
 
-class Writer {
+// The items of one part, each with its words taken from both languages' literals.
+class PartWriter {
   public:
-    void text(std::string_view utf8) { lines_.push_back(toCp1252(utf8)); }
-    void blank() { lines_.push_back(" "); }
-    void marked(std::string_view utf8, int mark) {
-        lines_.push_back(markedLine(toCp1252(utf8), mark));
+    explicit PartWriter(ReportPart& part) : part_(part) {}
+    template <class Pick>
+    void add(std::string name, Pick pick, std::optional<int> mark, ItemOrigin origin) {
+        part_.items.push_back({part_.key + "." + name, toCp1252(pick(kFrench)),
+                               toCp1252(pick(kEnglish)), mark, origin});
     }
-    void raw(std::string line) { lines_.push_back(std::move(line)); }
-    ReportLines take() { return std::move(lines_); }
 
   private:
-    ReportLines lines_;
+    ReportPart& part_;
 };
+
+template <class Pick>
+ReportPart part(std::string key, Pick heading) {
+    return {std::move(key), toCp1252(heading(kFrench)), toCp1252(heading(kEnglish)), {}};
+}
 
 // Remarks on a side margin of `percent` of the picture's width; 5 % or less gives two. The
 // percentage is raised to 1 before the marks of narrow margins, so they never pass 95 and 80.
-void sideMargin(Writer& writer, const SideMarginTexts& texts, int percent) {
+template <class Side>
+void sideMargin(PartWriter& writer, const std::string& name, ItemSource source, Side side,
+                int percent) {
+    const ItemOrigin origin{source, 0, 0, static_cast<double>(percent), 0};
     if (percent <= 20) {
         percent = std::max(percent, 1);
-        writer.marked(texts.narrow, 100 - 5 * percent);
+        writer.add(
+            name + ".narrow", [&](const ReportLiterals& l) { return side(l).narrow; },
+            100 - 5 * percent, origin);
     }
-    if (percent <= 5) writer.marked(texts.veryNarrow, 100 - 20 * percent);
-    if (percent > 20) writer.marked(texts.wide, floorToInt(1.25 * percent - 25));
+    if (percent <= 5)
+        writer.add(
+            name + ".very_narrow", [&](const ReportLiterals& l) { return side(l).veryNarrow; },
+            100 - 20 * percent, origin);
+    if (percent > 20)
+        writer.add(
+            name + ".wide", [&](const ReportLiterals& l) { return side(l).wide; },
+            floorToInt(1.25 * percent - 25), origin);
 }
 
-void marginRemarks(Writer& writer, const ReportLiterals& literals, const AnalysisState& state,
-                   const VariableState& variables, const Manuscript& manuscript) {
+// The keys of the left margin's four shapes, by leftMarginShape.
+constexpr std::array<const char*, 4> kLeftMarginShapeKeys = {"rational", "fancy", "impatient",
+                                                             "suspicious"};
+
+void marginRemarks(PartWriter& writer, const AnalysisState& state, const VariableState& variables,
+                   const Manuscript& manuscript) {
     const int width = manuscript.raster.width();
-    sideMargin(writer, literals.left, marginPercentage(state.firstInkColumn, width));
-    sideMargin(writer, literals.right, marginPercentage(width - state.lastInkColumn, width));
+    sideMargin(
+        writer, "left_margin", ItemSource::LeftMargin,
+        [](const ReportLiterals& l) -> const SideMarginTexts& { return l.left; },
+        marginPercentage(state.firstInkColumn, width));
+    sideMargin(
+        writer, "right_margin", ItemSource::RightMargin,
+        [](const ReportLiterals& l) -> const SideMarginTexts& { return l.right; },
+        marginPercentage(width - state.lastInkColumn, width));
 
     int topPercent = marginPercentage(state.firstInkRow, manuscript.raster.height());
+    const ItemOrigin top{ItemSource::TopMargin, 0, 0, static_cast<double>(topPercent), 0};
     if (topPercent <= 25) {
         topPercent = std::max(topPercent, 1);
-        writer.marked(literals.topNarrow, 100 - 4 * topPercent);
+        writer.add(
+            "top_margin.narrow", [](const ReportLiterals& l) { return l.topNarrow; },
+            100 - 4 * topPercent, top);
     } else if (topPercent >= 33) {
-        writer.marked(literals.topWide, floorToInt(1.5 * topPercent - 50));
+        writer.add(
+            "top_margin.wide", [](const ReportLiterals& l) { return l.topWide; },
+            floorToInt(1.5 * topPercent - 50), top);
     }
 
-    writer.text(literals.leftMarginCode[std::min<int>(variables.leftMarginShape, 3)]);
-    if (!variables.rightMarginRegular) writer.text(literals.rightIrregular);
+    const int shape = std::min<int>(variables.leftMarginShape, 3);
+    writer.add(std::string("left_margin_shape.") + kLeftMarginShapeKeys[shape],
+               [&](const ReportLiterals& l) { return l.leftMarginCode[shape]; }, std::nullopt,
+               {ItemSource::LeftMarginShape, 0, 0, static_cast<double>(shape), 0});
+    if (!variables.rightMarginRegular)
+        writer.add("right_margin_shape.irregular",
+                   [](const ReportLiterals& l) { return l.rightIrregular; }, std::nullopt,
+                   {ItemSource::RightMarginShape, 0, 0, 0, 0});
 }
 
-// Degrees, positive = rising. Exactly +1.5 or -1.5 meets no test: its reserved line stays a
-// blank line.
-void directionRemark(Writer& writer, const ReportLiterals& literals, double meanDirectionDegrees) {
+// Degrees, positive = rising. Exactly +1.5 or -1.5 meets no test and gives no item.
+void directionRemark(PartWriter& writer, double meanDirectionDegrees) {
     const double degrees = meanDirectionDegrees;
+    const ItemOrigin origin{ItemSource::Direction, 0, 0, degrees, 0};
     if (degrees > -1.5 && degrees < 1.5) {
-        writer.text(literals.steady);
+        writer.add(
+            "direction.steady", [](const ReportLiterals& l) { return l.steady; }, std::nullopt,
+            origin);
     } else if (degrees > 1.5) {
-        writer.marked(literals.rising, directionMark(28.57 * degrees - 42.85));
+        writer.add(
+            "direction.rising", [](const ReportLiterals& l) { return l.rising; },
+            directionMark(28.57 * degrees - 42.85), origin);
     } else if (degrees < -1.5) {
-        writer.marked(literals.falling, directionMark(-28.57 * degrees - 42.85));
-    } else {
-        writer.blank();
+        writer.add(
+            "direction.falling", [](const ReportLiterals& l) { return l.falling; },
+            directionMark(-28.57 * degrees - 42.85), origin);
     }
-    writer.blank();
 }
 
 // The closing assessment from the class percentages of all twenty variables.
-void closingLines(Writer& writer, const ReportLiterals& literals, const VariableTable& table) {
+void closingLines(PartWriter& writer, const VariableTable& table) {
     int centre = 0, low = 0, high = 0;  // sums of percentages, at most 20 x 300
     for (int variable = 1; variable <= kVariables; ++variable) {
         const auto& byClass = table.byClass[variable];
@@ -188,61 +223,33 @@ void closingLines(Writer& writer, const ReportLiterals& literals, const Variable
     const double ratio =
         low + high != 0 ? round2(static_cast<double>(centre) / (low + high) + 0.2) : 0.0;
     const double balance = round2(static_cast<double>(low - high) / 1800 + 0.2);
+    const ItemOrigin origin{ItemSource::Potentiality, 0, 0, ratio, balance};
+    const auto remark = [&](const char* name, std::string_view ReportLiterals::*words) {
+        writer.add(
+            name, [&](const ReportLiterals& l) { return l.*words; }, std::nullopt, origin);
+    };
 
     if (ratio >= 0.45) {
-        writer.text(literals.above);
-        writer.text(literals.autonomy);
+        remark("above_par", &ReportLiterals::above);
+        remark("autonomy", &ReportLiterals::autonomy);
     } else {
-        writer.text(literals.below);
+        remark("below_par", &ReportLiterals::below);
     }
     if (ratio >= 0.23 && ratio <= 0.27)
-        writer.text(balance >= 0 ? literals.rigid : literals.fluctuating);
-    if (ratio < 0.23) writer.text(literals.weakEfficiency);
+        balance >= 0 ? remark("rigid", &ReportLiterals::rigid)
+                     : remark("fluctuating", &ReportLiterals::fluctuating);
+    if (ratio < 0.23) remark("weak_efficiency", &ReportLiterals::weakEfficiency);
     if (std::fabs(balance) <= 0.02) {
-        writer.text(literals.automatisms);
-        writer.text(literals.balanced);
+        remark("automatisms", &ReportLiterals::automatisms);
+        remark("balanced", &ReportLiterals::balanced);
     } else if (balance > 0.02) {
-        writer.text(literals.principles);
+        remark("principles", &ReportLiterals::principles);
     } else if (balance < -0.02) {
-        writer.text(literals.littleWeight);
+        remark("little_weight", &ReportLiterals::littleWeight);
     }
 }
 
-ReportLines build(const ReportLiterals& literals, const AnalysisResult& run,
-                  const Manuscript& manuscript) {
-    const AnalysisState& state = run.state;
-    const VariableState& variables = run.variables;
-    Writer writer;
-    const std::string& name = manuscript.name;
-    writer.raw(toCp1252(literals.titlePrefix) + name.substr(0, name.find('.')) +
-               toCp1252(literals.titleSuffix));
-    writer.blank();
-
-    const AnalysisOptions& options = run.options;
-    if (options.interpretMargins || options.interpretDirection) {
-        writer.text(literals.generalities);
-        writer.blank();
-    }
-    if (options.interpretMargins) marginRemarks(writer, literals, state, variables, manuscript);
-    if (options.interpretDirection) directionRemark(writer, literals, state.meanDirectionDegrees);
-
-    const TraitTable& traits = traitTexts().*literals.traits;
-    for (size_t profile = 0; profile < kProfiles.size(); ++profile) {
-        if (profile > 0) writer.blank();
-        writer.text(literals.headings[profile]);
-        writer.blank();
-        for (int variable : kProfiles[profile]) {
-            if (variable == 0) continue;
-            for (int c = 1; c <= kClasses; ++c)
-                writer.raw(markedLine(traits[variable][c], variables.table.byClass[variable][c]));
-        }
-    }
-    writer.blank();
-    writer.text(literals.headings[4]);
-    writer.blank();
-    closingLines(writer, literals, variables.table);
-    return writer.take();
-}
+constexpr std::array<const char*, 4> kProfileKeys = {"pulsional", "rational", "ego", "social"};
 
 }  // namespace
 
@@ -253,60 +260,91 @@ const std::array<std::array<int, 5>, 4> kProfileVariables = {{
     {16, 17, 18, 19, 20},
 }};
 
+ReportModel buildReportModel(const AnalysisResult& run, const Manuscript& manuscript) {
+    const AnalysisState& state = run.state;
+    const VariableState& variables = run.variables;
+    ReportModel report;
+    const std::string& name = manuscript.name;
+    const std::string stem = name.substr(0, name.find('.'));
+    report.french = toCp1252(kFrench.titlePrefix) + stem + toCp1252(kFrench.titleSuffix);
+    report.english = toCp1252(kEnglish.titlePrefix) + stem + toCp1252(kEnglish.titleSuffix);
+
+    const AnalysisOptions& options = run.options;
+    report.marginsInterpreted = options.interpretMargins;
+    report.directionInterpreted = options.interpretDirection;
+    if (options.interpretMargins || options.interpretDirection) {
+        report.parts.push_back(
+            part(kGeneralKey, [](const ReportLiterals& l) { return l.generalities; }));
+        PartWriter writer(report.parts.back());
+        if (options.interpretMargins) marginRemarks(writer, state, variables, manuscript);
+        if (options.interpretDirection) directionRemark(writer, state.meanDirectionDegrees);
+    }
+
+    for (size_t profile = 0; profile < kProfiles.size(); ++profile) {
+        report.parts.push_back(part(kProfileKeys[profile],
+                                    [&](const ReportLiterals& l) { return l.headings[profile]; }));
+        ReportPart& traitsPart = report.parts.back();
+        for (int variable : kProfiles[profile]) {
+            if (variable == 0) continue;
+            for (int c = 1; c <= kClasses; ++c)
+                traitsPart.items.push_back(
+                    {traitsPart.key + "." + variableName(variable).key + "." + std::to_string(c),
+                     traitTexts().frenchTraits[variable][c],
+                     traitTexts().englishTraits[variable][c],
+                     variables.table.byClass[variable][c],
+                     {ItemSource::VariableClass, variable, c, 0, 0}});
+        }
+    }
+    report.parts.push_back(
+        part(kPotentialityKey, [](const ReportLiterals& l) { return l.headings[4]; }));
+    PartWriter closing(report.parts.back());
+    closingLines(closing, variables.table);
+    return report;
+}
+
+std::vector<std::string> reportLinesOf(const ReportModel& report, bool french) {
+    ReportLines lines;
+    const std::string blank = " ";
+    const auto itemLine = [&](const ReportItem& item) {
+        lines.push_back(item.mark ? markedLine(item.text(french), *item.mark) : item.text(french));
+    };
+    lines.push_back(french ? report.french : report.english);
+    lines.push_back(blank);
+    for (size_t i = 0; i < report.parts.size(); ++i) {
+        const ReportPart& p = report.parts[i];
+        const bool general = p.key == kGeneralKey;
+        // A blank line before each part but the first profile and the closing one's own.
+        if (!general && i > 0 && report.parts[i - 1].key != kGeneralKey) lines.push_back(blank);
+        lines.push_back(p.heading(french));
+        lines.push_back(blank);
+        for (const ReportItem& item : p.items) itemLine(item);
+        if (general && report.directionInterpreted) {
+            const bool said =
+                !p.items.empty() && p.items.back().origin.source == ItemSource::Direction;
+            if (!said) lines.push_back(blank);  // the direction's line, kept when it says nothing
+            lines.push_back(blank);
+        }
+    }
+    return lines;
+}
+
+std::vector<ReportSection> reportSections(const ReportModel& report, bool french) {
+    std::vector<ReportSection> sections;
+    for (const ReportPart& p : report.parts) {
+        ReportSection& section = sections.emplace_back();
+        section.heading = p.heading(french);
+        // The designed reports show a mark below 0 (a wide top margin of 33 %) as a remark.
+        for (const ReportItem& item : p.items)
+            section.lines.push_back({item.text(french), std::max(item.mark.value_or(-1), -1)});
+    }
+    return sections;
+}
+
 std::array<std::string, 4> profileHeadings(bool french) {
     const auto& headings = (french ? kFrench : kEnglish).headings;
     std::array<std::string, 4> texts;
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = toCp1252(headings[i]);
     return texts;
-}
-
-namespace {
-
-// The label of a marked line without its dots, or nothing.
-std::optional<SectionLine> markedLineOf(const std::string& line) {
-    const bool marked = line.size() > 59 && line[57] == '.' && line[58] == ' ' && line[59] >= '0' &&
-                        line[59] <= '9';
-    if (!marked) return std::nullopt;
-    std::string label = line.substr(0, 58);
-    while (!label.empty() && (label.back() == '.' || label.back() == ' ')) label.pop_back();
-    return SectionLine{label, std::atoi(line.c_str() + 59)};
-}
-
-bool isHeading(const std::string& line) {
-    return line.find_first_not_of(' ') != std::string::npos &&
-           std::none_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
-}  // namespace
-
-std::vector<MarkedItem> markedItems(const ReportLines& lines) {
-    std::vector<MarkedItem> items;
-    std::string section;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        if (const auto marked = markedLineOf(lines[i])) {
-            items.push_back({section, marked->text, marked->mark});
-            continue;
-        }
-        if (isHeading(lines[i])) section = lines[i];
-    }
-    return items;
-}
-
-std::vector<ReportSection> reportSections(const ReportLines& lines) {
-    std::vector<ReportSection> sections;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (const auto marked = markedLineOf(line)) {
-            if (sections.empty()) sections.emplace_back();
-            sections.back().lines.push_back(*marked);
-        } else if (isHeading(line)) {
-            sections.push_back({line, {}});
-        } else if (line.find_first_not_of(' ') != std::string::npos) {
-            if (sections.empty()) sections.emplace_back();
-            sections.back().lines.push_back({line, -1});
-        }
-    }
-    return sections;
 }
 
 std::string markedLine(const std::string& label, int mark) {
@@ -325,7 +363,7 @@ int marginPercentage(double numerator, double denominator) {
 }
 
 ReportLines buildReport(bool french, const AnalysisResult& run, const Manuscript& manuscript) {
-    return build(french ? kFrench : kEnglish, run, manuscript);
+    return reportLinesOf(buildReportModel(run, manuscript), french);
 }
 
 }  // namespace scriptal

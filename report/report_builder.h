@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/manuscript.h"
+#include "report/report_model.h"
 #include "variables/analysis_run.h"
 
 namespace scriptal {
@@ -16,9 +17,9 @@ namespace scriptal {
 // The report lines, Windows-1252, line 1 first; a report has 144 to 157 lines.
 using ReportLines = std::vector<std::string>;
 
-// The report in French or in English. The manuscript gives the file name (Windows-1252, its
-// part before the first "." goes into the title) and the picture's width and height in px;
-// everything else comes from the result of the last run.
+// The report in French or in English: the lines of its model (buildReportModel). The manuscript
+// gives the file name (Windows-1252, its part before the first "." goes into the title) and the
+// picture's width and height in px; everything else comes from the result of the last run.
 ReportLines buildReport(bool french, const AnalysisResult& run, const Manuscript& manuscript);
 
 // The variables of each of the four profiles, in report order; 0 for none.
@@ -28,17 +29,6 @@ std::array<std::string, 4> profileHeadings(bool french);
 
 // A marked line: label, space, dots to column 58, space, the mark from column 60, spaces to 70.
 std::string markedLine(const std::string& label, int mark);
-// A marked line of the report: its label and its mark out of 100.
-struct MarkedItem {
-    std::string section;  // Windows-1252
-    std::string text;     // Windows-1252
-    int mark = 0;
-};
-
-// The report's marked lines: label, dots to column 58, the mark from column 60; each under the
-// last heading (a line without lower-case letters) above it.
-std::vector<MarkedItem> markedItems(const ReportLines& lines);
-
 // One line of a report section: a trait with its mark, or a remark without one.
 struct SectionLine {
     std::string text;  // Windows-1252, without the dots
@@ -51,8 +41,8 @@ struct ReportSection {
     std::vector<SectionLine> lines;
 };
 
-// The report's sections after its title line.
-std::vector<ReportSection> reportSections(const ReportLines& lines);
+// The report's parts after its title line, in one language.
+std::vector<ReportSection> reportSections(const ReportModel& report, bool french);
 
 // A margin as a whole percentage: the ratio rounded to two decimals, times 100, truncated.
 int marginPercentage(double numerator, double denominator);

@@ -300,8 +300,9 @@ void showReportWindow(ShellState& state, Desktop& desktop, AnalysisCommand& comm
     state.windowTitles[w] = state.text(state.messages.analysisOf) +
                             namePart(state.slot[command.chosenSlot].manuscript.name);
     openDocumentWindow(state, desktop, w);
-    const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
-    win.setReportChart(w, chartSvg(chartData(command.lastRun, lines, state.french), state.french));
+    const ReportModel report =
+        buildReportModel(command.lastRun, state.slot[command.chosenSlot].manuscript);
+    win.setReportChart(w, chartSvg(chartData(command.lastRun, report, state.french), state.french));
 }
 
 }  // namespace scriptal

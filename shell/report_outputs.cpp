@@ -190,8 +190,8 @@ void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& co
     run.heightSource = HeightSource::Option;
     run.version = "Scriptal " SCRIPTAL_VERSION;
     run.figures = pageFigures(command.lastRun, chosen.manuscript);
-    run.lines = buildSlotReport(state, command, command.chosenSlot);
-    run.chart = chartData(command.lastRun, run.lines, state.french);
+    run.report = buildReportModel(command.lastRun, chosen.manuscript);
+    run.chart = chartData(command.lastRun, run.report, state.french);
     run.page = recording.take();
     const bool written = pdf ? writePdfReport(desktop.files(), path, run)
                              : writeHtmlReport(desktop.files(), path, run);

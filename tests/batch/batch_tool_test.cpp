@@ -1892,3 +1892,40 @@ TEST(BatchToolStart, TouchesFewPagesOfMemory) {
 
 }  // namespace
 }  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// Every JSON line is what Qt's writer gives for the same content: read back and written again
+// by Qt, it keeps every byte. Over every committed picture and fuzz seed, alone and as the pages
+// of one writer, in both languages.
+TEST_F(BatchTool, JsonLinesAreQtsBytesForEveryCommittedPicture) {
+    const fs::path source = SCRIPTAL_SOURCE;
+    std::vector<std::string> pictures;
+    for (const char* folder : {"tests/data", "fuzz/seeds", "app/sample"})
+        for (const auto& entry : fs::recursive_directory_iterator(source / folder))
+            if (entry.is_regular_file()) pictures.push_back(entry.path().string());
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_FALSE(pictures.empty());
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--lang", "en"},
+                                                    {"--lang", "fr", "--height", "12.5"},
+                                                    {"--writer", "Jeanne", "--no-margins"}}) {
+        std::vector<std::string> args = {"-q", "--json"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), pictures.begin(), pictures.end());
+        const ToolRun json = run(args);
+        ASSERT_NE(json.status, 2) << json.err;
+        std::istringstream lines(json.out);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            const QJsonDocument read = QJsonDocument::fromJson(QByteArray::fromStdString(line));
+            ASSERT_TRUE(read.isObject()) << line.substr(0, 200);
+            EXPECT_EQ(read.toJson(QJsonDocument::Compact).toStdString(), line)
+                << line.substr(0, 200);
+        }
+        EXPECT_GT(count, 0);
+    }
+}
+
+}  // namespace
+}  // namespace scriptal

@@ -40,7 +40,7 @@ class Designed : public ::testing::Test {
     struct Run {
         Manuscript manuscript;
         AnalysisResult result;
-        ReportLines lines;
+        ReportModel report;
         PageDrawing page;
         ChartData chart;
     };
@@ -56,9 +56,9 @@ class Designed : public ::testing::Test {
         options.realHeightCm = run.manuscript.realHeightCm;
         run.result = runAnalysis(run.manuscript.raster, options, feedback);
         EXPECT_EQ(run.result.outcome, AnalysisOutcome::Report);
-        run.lines = buildReport(french, run.result, run.manuscript);
+        run.report = buildReportModel(run.result, run.manuscript);
         run.page = feedback.take();
-        run.chart = chartData(run.result, run.lines, french);
+        run.chart = chartData(run.result, run.report, french);
         return run;
     }
     static DesignedRun designedRun(bool french) {
@@ -74,7 +74,7 @@ class Designed : public ::testing::Test {
         designed.page = run.page;
         designed.figures = pageFigures(run.result, run.manuscript);
         designed.chart = run.chart;
-        designed.lines = run.lines;
+        designed.report = run.report;
         return designed;
     }
 

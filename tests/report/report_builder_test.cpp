@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "report/trait_texts.h"
 
 namespace scriptal {
 namespace {
@@ -230,6 +233,102 @@ TEST(ReportBuilder, LineCountSpansItsRange) {
     EXPECT_EQ(longest.english().size(), 156u);
     longest.state.firstInkRow = 10;  // 0.02: one top line
     EXPECT_EQ(longest.english().size(), 157u);
+}
+
+// ---- The report's model ----
+
+// Every item has one key, the same in both languages, and no two items of a report share one,
+// although some texts occur twice ("Defensive behaviour", "Pliability", ...).
+TEST(ReportModel, KeysAreUniqueAndTextsMayRepeat) {
+    for (const ReportInput& input : {bothOptions(), marginsOnly(), directionOnly(), noOption()}) {
+        const ReportModel report = buildReportModel(input.run(), input.manuscript);
+        std::set<std::string> keys;
+        std::map<std::string, int> englishTexts;
+        for (const ReportPart& part : report.parts)
+            for (const ReportItem& item : part.items) {
+                EXPECT_TRUE(keys.insert(item.key).second) << item.key;
+                EXPECT_EQ(item.key.rfind(part.key + ".", 0), 0u) << item.key;
+                EXPECT_EQ(item.key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_."),
+                          std::string::npos)
+                    << item.key;
+                ++englishTexts[item.english];
+            }
+        EXPECT_EQ(englishTexts[cp("Defensive behaviour")], 2) << input.manuscript.name;
+        EXPECT_EQ(englishTexts[cp("Pliability")], 2) << input.manuscript.name;
+    }
+}
+
+// Each item says what it comes from: a trait its variable and class, and its mark is that
+// class's share; a margin remark the margin's percentage; the closing rule its two ratios.
+TEST(ReportModel, ItemsNameTheirSource) {
+    const ReportInput input = bothOptions();
+    const ReportModel report = buildReportModel(input.run(), input.manuscript);
+    std::map<std::string, ReportItem> byKey;
+    for (const ReportPart& part : report.parts)
+        for (const ReportItem& item : part.items) byKey[item.key] = item;
+
+    struct Case {
+        const char* key;
+        ItemSource source;
+        std::optional<int> mark;
+        double value;
+    };
+    const Case cases[] = {
+        {"general.left_margin.narrow", ItemSource::LeftMargin, 50, 10},
+        {"general.right_margin.narrow", ItemSource::RightMargin, 85, 3},
+        {"general.right_margin.very_narrow", ItemSource::RightMargin, 40, 3},
+        {"general.top_margin.wide", ItemSource::TopMargin, 13, 42},
+        {"general.left_margin_shape.fancy", ItemSource::LeftMarginShape, std::nullopt, 1},
+        {"general.right_margin_shape.irregular", ItemSource::RightMarginShape, std::nullopt, 0},
+        {"general.direction.rising", ItemSource::Direction, 42, 3.0},
+        {"potentiality.above_par", ItemSource::Potentiality, std::nullopt, 1.2},
+        {"potentiality.little_weight", ItemSource::Potentiality, std::nullopt, 1.2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(byKey.count(c.key)) << c.key;
+        const ReportItem& item = byKey[c.key];
+        EXPECT_EQ(item.origin.source, c.source) << c.key;
+        EXPECT_EQ(item.mark, c.mark) << c.key;
+        EXPECT_DOUBLE_EQ(item.origin.value, c.value) << c.key;
+    }
+    EXPECT_DOUBLE_EQ(byKey["potentiality.little_weight"].origin.secondValue, -0.09);
+
+    const ReportItem& trait = byKey["ego.median_zone_height.7"];
+    EXPECT_EQ(trait.origin.source, ItemSource::VariableClass);
+    EXPECT_EQ(trait.origin.variable, 11);
+    EXPECT_EQ(trait.origin.variableClass, 7);
+    EXPECT_EQ(trait.mark, 50 - 11);
+    EXPECT_EQ(trait.english, traitTexts().englishTraits[11][7]);
+    EXPECT_EQ(trait.french, traitTexts().frenchTraits[11][7]);
+}
+
+// The mark of a wide top margin of 33 % is -1 in the text, and the model keeps it as a mark.
+TEST(ReportModel, NegativeMarkStaysAMark) {
+    const ReportInput input = marginsOnly();
+    const ReportModel report = buildReportModel(input.run(), input.manuscript);
+    const ReportItem& top = report.parts.front().items.at(3);
+    EXPECT_EQ(top.key, "general.top_margin.wide");
+    EXPECT_EQ(top.mark, -1);
+}
+
+// The text is the model's lines: each item one line, in both languages.
+TEST(ReportModel, LinesAreTheModelsItems) {
+    const ReportInput input = bothOptions();
+    const ReportModel report = buildReportModel(input.run(), input.manuscript);
+    for (const bool french : {false, true}) {
+        const ReportLines lines = reportLinesOf(report, french);
+        EXPECT_EQ(lines, french ? input.french() : input.english());
+        size_t next = 0;
+        for (const ReportPart& part : report.parts) {
+            next =
+                std::find(lines.begin() + next, lines.end(), part.heading(french)) - lines.begin();
+            ASSERT_LT(next, lines.size()) << part.key;
+            for (const ReportItem& item : part.items) {
+                while (next < lines.size() && labelOf(lines[next]) != item.text(french)) ++next;
+                ASSERT_LT(next, lines.size()) << item.key;
+            }
+        }
+    }
 }
 
 // ---- Single lines ----
