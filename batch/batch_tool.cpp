@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <array>
@@ -146,6 +147,7 @@ constexpr Bilingual kListTooLarge = kMessages.listTooLarge;
 constexpr Bilingual kListUnreadable = kMessages.listUnreadable;
 constexpr Bilingual kOutDirNotMade = kMessages.outDirNotMade;
 constexpr Bilingual kHeightOutOfRange = kMessages.heightOutOfRange;
+constexpr Bilingual kSourceDateEpochInvalid = kMessages.sourceDateEpochInvalid;
 constexpr Bilingual kRecordOutOfRange = kMessages.recordOutOfRange;
 constexpr Bilingual kListNulByte = kMessages.listNulByte;
 constexpr Bilingual kWriterPages = kMessages.writerPages;
@@ -456,8 +458,9 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
             d.printed = first ? csvHeader() + r.csvRow : std::move(r.csvRow);
         return d;
     }
-    // Only JSON describes a run without a report.
-    if (r.outcome != PictureOutcome::Report && format != OutputFormat::Json) return d;
+    // Only JSON describes a run without a report, and the designed reports a page refused.
+    if (r.outcome != PictureOutcome::Report && format != OutputFormat::Json && r.document.empty())
+        return d;
     d.target = outputTarget(picture, o);
     if (!d.target.empty()) {
         d.fileBytes = format == OutputFormat::Json ? std::move(r.json)
@@ -607,10 +610,13 @@ Output forms (--format):
         quoting, to standard output or to -o FILE.
   pdf   the designed report: title block, the page with its lines, the chart, the
         report's sections and marks (NAME.pdf with --out-dir; A4, or Letter in a
-        locale that measures in inches).
+        locale that measures in inches). A refused page gets one too: the page, why
+        it was refused and what helps.
   html  the designed report as one self-contained file (NAME.html).
   svg   the chart alone: the variables' classes and the profiles' marks (NAME.svg).
   pdf, html and svg make one document a picture: several pictures need --out-dir.
+  SOURCE_DATE_EPOCH, when set, dates them (seconds since 1970, UTC): the same
+  picture and options then give the same bytes.
 
 A folder given as a picture means the pictures in it (.bmp, .pcx, .png, .jpg, .jpeg, .tif,
 .tiff, .gif, .webp), sorted by name; with -r those of its subfolders too, their output names
@@ -781,6 +787,19 @@ int parse(const QStringList& args, BatchOptions& o) {
     if (p.isSet(json) && p.isSet(format) && f != "json")
         return usageError("--json and --format " + f + " exclude each other");
     o.picture.format = p.isSet(json) ? OutputFormat::Json : *named;
+    // The designed reports are dated by SOURCE_DATE_EPOCH where it is set, as reproducible
+    // builds set it, so that the same picture gives the same bytes.
+    if (isDesignedFormat(o.picture.format) && qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) {
+        const QString epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH");
+        bool ok = false;
+        const qlonglong seconds = epoch.toLongLong(&ok);
+        // Up to the end of year 9999, which a date can still be written with.
+        if (!ok || seconds < 0 || seconds > 253402300799LL)
+            return usageError(
+                QString::fromStdString(messageText(kSourceDateEpochInvalid, o.picture.french))
+                    .arg(epoch));
+        o.picture.analysedAtEpochSeconds = seconds;
+    }
     o.recursive = p.isSet(recursive);
     o.quiet = p.isSet(quiet);
     o.from = p.value(from);
@@ -938,6 +957,9 @@ constexpr size_t kMostWaitingBytes = size_t{8} << 20;
 
 int runBatchTool(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    // Qt writes a PDF's fonts in the order of a hash: with SOURCE_DATE_EPOCH, which asks that
+    // the same run give the same bytes, the hashes' seed is fixed, before any hash is made.
+    if (qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) QHashSeed::setDeterministicGlobalSeed();
     // The designed forms draw with fonts, which need a QGuiApplication: on the offscreen
     // platform, unless one is chosen, so that no display is needed.
     std::unique_ptr<QCoreApplication> app;

@@ -481,7 +481,7 @@ std::optional<Raster> loadPictureFile(Files& files, const std::string& path, boo
 
 namespace {
 
-// The designed form of a run that ended with a report.
+// The designed form of a run: the chart alone only of a report.
 std::string designedDocument(const DesignedRun& run, OutputFormat format) {
     switch (format) {
         case OutputFormat::Pdf:
@@ -489,7 +489,7 @@ std::string designedDocument(const DesignedRun& run, OutputFormat format) {
         case OutputFormat::Html:
             return htmlReport(run);
         case OutputFormat::Svg:
-            return chartSvg(run.chart, run.french);
+            return run.refusal ? std::string() : svgChart(run);
         default:
             return {};
     }
@@ -623,18 +623,50 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     return page;
 }
 
+// The designed report's account of a run, without its report or refusal.
+DesignedRun designedRunOf(const PictureResult& result, const PictureOptions& options,
+                          const Manuscript& shown, const AnalysisResult& run,
+                          const AnalysisOptions& chosen, PageDrawing&& drawing,
+                          const std::string& writer) {
+    DesignedRun designed;
+    designed.french = options.french;
+    designed.fileName = fromCp1252(result.name);
+    designed.writerName = writer;
+    designed.analysedAt =
+        options.analysedAtEpochSeconds
+            ? QDateTime::fromSecsSinceEpoch(*options.analysedAtEpochSeconds, Qt::UTC)
+            : QDateTime::currentDateTime();
+    designed.realHeightCm = shown.realHeightCm;
+    designed.heightSource = result.heightSource;
+    designed.options = chosen;
+    designed.version = "scriptal-report " SCRIPTAL_VERSION;
+    designed.page = std::move(drawing);
+    designed.figures = pageFigures(run, shown);
+    return designed;
+}
+
 // The report of a run that ended with one, in every form asked for.
 void buildReportOf(PictureResult& result, const PictureOptions& options, const Manuscript& shown,
                    const AnalysisResult& run, const AnalysisOptions& chosen,
                    std::optional<PageDrawing>& drawing, const std::string& writer) {
     result.report = buildReportModel(run, shown);
     result.lines = reportLinesOf(result.report, options.french);
-    if (drawing)
-        result.document = designedDocument(
-            {options.french, fromCp1252(result.name), writer, QDateTime::currentDateTime(),
-             shown.realHeightCm, result.heightSource, chosen, std::move(*drawing),
-             chartData(run, result.report, options.french), result.report},
-            options.format);
+    if (!drawing) return;
+    DesignedRun designed =
+        designedRunOf(result, options, shown, run, chosen, std::move(*drawing), writer);
+    designed.chart = chartData(run, result.report, options.french);
+    designed.report = result.report;
+    result.document = designedDocument(designed, options.format);
+}
+
+// The designed report of a page refused: the page as analysed, why, and what helps.
+void buildRefusalOf(PictureResult& result, const PictureOptions& options, const PageRun& page) {
+    if (!page.drawing) return;
+    PageDrawing drawing = *page.drawing;
+    DesignedRun designed = designedRunOf(result, options, page.manuscript, page.run, page.chosen,
+                                         std::move(drawing), "");
+    designed.refusal = refusalOf(page.run, options.french);
+    result.document = designedDocument(designed, options.format);
 }
 
 }  // namespace
@@ -645,6 +677,8 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
     if (page.result.outcome == PictureOutcome::Report)
         buildReportOf(page.result, options, page.manuscript, page.run, page.chosen, page.drawing,
                       "");
+    else if (page.result.outcome != PictureOutcome::Unreadable)
+        buildRefusalOf(page.result, options, page);
     describe(page.result,
              {page.result, options, page.manuscript, page.run, page.result.heightSource});
     return page.result;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct PictureOptions {
     OutputFormat format = OutputFormat::Text;  // Json and Csv also describe the run
     // A folder (bytes) that receives each prepared page as a 1-bit PNG; "" for none.
     std::string savePreparedFolder;
+    // The date the designed reports give their analysis, in seconds since 1970 UTC
+    // (SOURCE_DATE_EPOCH), so that the same picture gives the same bytes; none: the time of
+    // the analysis.
+    std::optional<std::int64_t> analysedAtEpochSeconds;
 };
 
 enum class PictureOutcome {
@@ -57,9 +62,11 @@ struct PictureResult {
     std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps; why
                           // Unreadable, when known
     HeightSource heightSource = HeightSource::Default;
-    std::string json;      // UTF-8, one line ended by LF, with OutputFormat::Json
-    std::string csvRow;    // UTF-8, one row ended by LF, with OutputFormat::Csv
-    std::string document;  // the PDF, HTML or SVG bytes of a Report, with those formats
+    std::string json;    // UTF-8, one line ended by LF, with OutputFormat::Json
+    std::string csvRow;  // UTF-8, one row ended by LF, with OutputFormat::Csv
+    // The PDF, HTML or SVG bytes of a Report with those formats; the PDF or HTML of a page
+    // Rejected or Impossible.
+    std::string document;
     // Why the prepared page could not be saved (UTF-8, naming the file); "" when it was or
     // none was asked for.
     std::string preparedPageFailure;

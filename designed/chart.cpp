@@ -8,23 +8,29 @@
 
 #include <algorithm>
 
-#include "platform/cp1252.h"
+#include "designed/wording.h"
 #include "report/design_texts.h"
 #include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
 
-// The designed layout, in px of 1/96 inch.
+// The designed layout, in px of 1/96 inch. The classes are drawn with words of 17 px at
+// least: over the 482 pt of an A4 page between its margins, 1000 px give 8.2 pt.
 constexpr double kWidth = 1000;
+constexpr double kSmallestWordPx = 17;
 constexpr double kTitleHeight = 40;
-constexpr double kRowHeight = 32;
-constexpr double kBarHeight = 22;
-constexpr double kLabelWidth = 250;
-constexpr double kBarLeft = 260;
-constexpr double kBarWidth = 720;
-constexpr double kLegendHeight = 84;
-constexpr double kClassesHeight = kTitleHeight + kVariables * kRowHeight + kLegendHeight;
+constexpr double kHeaderHeight = 24;  // the "n" over the measurements' column
+constexpr double kRowHeight = 34;
+constexpr double kBarHeight = 26;
+constexpr double kLabelWidth = 300;
+constexpr double kBarLeft = 310;
+constexpr double kBarWidth = 590;
+constexpr double kCountLeft = 910;  // the measurements, right-aligned to the chart's edge
+constexpr double kLegendRow = 26;
+constexpr double kLegendHeight = 12 + 4 * kLegendRow;
+constexpr double kClassesRowsHeight = kHeaderHeight + kVariables * kRowHeight + kLegendHeight;
+constexpr double kCaptionHeight = 40;
 
 constexpr double kPanelGap = 20;
 constexpr double kPanelWidth = (kWidth - kPanelGap) / 2;
@@ -32,7 +38,7 @@ constexpr double kPanelHeading = 28;
 constexpr int kPanelRows = 5 * kClasses;  // a profile has at most five variables
 constexpr double kTraitRow = 20;
 constexpr double kPanelHeight = kPanelHeading + kPanelRows * kTraitRow + 24;
-constexpr double kMarksHeight = kTitleHeight + 2 * kPanelHeight;
+constexpr double kMarksRowsHeight = 2 * kPanelHeight;
 constexpr double kPartGap = 24;
 
 // The classes' colours: one hue each and a lightness falling steadily from class 7 to class
@@ -70,28 +76,38 @@ void drawLabel(QPainter& p, const QRectF& box, const QString& words, int flags) 
     p.drawText(box, flags, metrics.elidedText(words, Qt::ElideRight, box.width()));
 }
 
-void drawClasses(QPainter& p, const ChartData& data, bool french) {
+void drawTitle(QPainter& p, const QString& words) {
     p.setPen(Qt::black);
-    p.setFont(chartFont(18, true));
-    drawLabel(p, QRectF(0, 0, kWidth, kTitleHeight - 8), text(kDesignTexts.classesTitle, french),
-              Qt::AlignLeft | Qt::AlignVCenter);
+    p.setFont(chartFont(20, true));
+    drawLabel(p, QRectF(0, 0, kWidth, kTitleHeight - 8), words, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void drawClasses(QPainter& p, const ChartData& data, bool french) {
+    p.setPen(QColor(60, 60, 60));
+    p.setFont(chartFont(kSmallestWordPx, true));
+    p.drawText(QRectF(kCountLeft, 0, kWidth - kCountLeft, kHeaderHeight),
+               Qt::AlignRight | Qt::AlignVCenter, text(kDesignTexts.measurementsColumn, french));
     for (int var = 1; var <= kVariables; ++var) {
-        const double top = kTitleHeight + (var - 1) * kRowHeight;
+        const double top = kHeaderHeight + (var - 1) * kRowHeight;
         const double barTop = top + (kRowHeight - kBarHeight) / 2;
         p.setPen(Qt::black);
-        p.setFont(chartFont(14));
+        p.setFont(chartFont(18));
         const QString name =
             QString::number(var) + "  " +
             QString::fromUtf8(french ? variableName(var).words.fr : variableName(var).words.en);
         drawLabel(p, QRectF(0, top, kLabelWidth, kRowHeight), name,
                   Qt::AlignLeft | Qt::AlignVCenter);
         const QRectF whole(kBarLeft, barTop, kBarWidth, kBarHeight);
+        p.setPen(QColor(60, 60, 60));
+        p.setFont(chartFont(kSmallestWordPx));
+        p.drawText(QRectF(kCountLeft, top, kWidth - kCountLeft, kRowHeight),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(data.measurements[var]));
         if (data.measurements[var] == 0) {
             p.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(whole);
             p.setPen(QColor(90, 90, 90));
-            p.setFont(chartFont(12));
+            p.setFont(chartFont(kSmallestWordPx));
             p.drawText(whole, Qt::AlignCenter, text(kDesignTexts.notMeasured, french));
             continue;
         }
@@ -108,10 +124,13 @@ void drawClasses(QPainter& p, const ChartData& data, bool french) {
             p.fillRect(box, kClassColours[c]);
             p.setPen(QPen(Qt::white, 1));
             p.drawLine(box.topRight(), box.bottomRight());
-            if (w >= 30) {
+            // A share's figure where it fits inside its part of the bar.
+            const QFont figure = chartFont(kSmallestWordPx, c == dominant);
+            const QString share = QString::number(data.shares[var][c]);
+            if (QFontMetricsF(figure).horizontalAdvance(share) + 6 <= w) {
                 p.setPen(wordsOn(c));
-                p.setFont(chartFont(12, c == dominant));
-                p.drawText(box, Qt::AlignCenter, QString::number(data.shares[var][c]));
+                p.setFont(figure);
+                p.drawText(box, Qt::AlignCenter, share);
             }
             if (c == dominant) dominantBox = box;
             x += w;
@@ -122,40 +141,36 @@ void drawClasses(QPainter& p, const ChartData& data, bool french) {
             p.drawRect(dominantBox.adjusted(1.5, -2.5, -1.5, 2.5));
         }
     }
-    // The legend: the seven classes, then how to read the frame and the scale.
-    const double top = kTitleHeight + kVariables * kRowHeight + 12;
+    // The legend: the seven classes, then how to read the frame, the scale and the column n.
+    const double top = kHeaderHeight + kVariables * kRowHeight + 12;
     const double step = kWidth / kClasses;
-    p.setFont(chartFont(13));
     for (int c = 1; c <= kClasses; ++c) {
         const double x = (c - 1) * step;
-        const QRectF swatch(x, top, 26, 18);
+        const QRectF swatch(x, top, 30, kLegendRow - 4);
         p.fillRect(swatch, kClassColours[c]);
         p.setPen(wordsOn(c));
-        p.setFont(chartFont(11, true));
+        p.setFont(chartFont(kSmallestWordPx, true));
         p.drawText(swatch, Qt::AlignCenter, QString::number(c));
         p.setPen(Qt::black);
-        p.setFont(chartFont(13));
-        drawLabel(p, QRectF(x + 32, top - 2, step - 36, 22),
+        p.setFont(chartFont(kSmallestWordPx));
+        drawLabel(p, QRectF(x + 36, top - 2, step - 38, kLegendRow),
                   text(kDesignTexts.classLabel, french).arg(c), Qt::AlignLeft | Qt::AlignVCenter);
     }
-    p.setFont(chartFont(13));
+    p.setFont(chartFont(kSmallestWordPx));
     p.setPen(Qt::black);
-    drawLabel(
-        p, QRectF(0, top + 28, kWidth, 22),
-        text(kDesignTexts.dominantClass, french) + "  ·  " + text(kDesignTexts.classScale, french),
-        Qt::AlignLeft | Qt::AlignVCenter);
+    const Bilingual* notes[] = {&kDesignTexts.dominantClass, &kDesignTexts.classScale,
+                                &kDesignTexts.measurementsNote};
+    for (int i = 0; i < 3; ++i)
+        drawLabel(p, QRectF(0, top + (i + 1) * kLegendRow, kWidth, kLegendRow),
+                  text(*notes[i], french), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void drawMarks(QPainter& p, const ChartData& data, bool french) {
-    p.setPen(Qt::black);
-    p.setFont(chartFont(18, true));
-    drawLabel(p, QRectF(0, 0, kWidth, kTitleHeight - 8), text(kDesignTexts.marksTitle, french),
-              Qt::AlignLeft | Qt::AlignVCenter);
+void drawMarks(QPainter& p, const ChartData& data) {
     constexpr double label = 250, barLeft = 256, barWidth = 180;
     for (size_t i = 0; i < data.profiles.size(); ++i) {
         const ChartProfile& profile = data.profiles[i];
         const double left = static_cast<double>(i % 2) * (kPanelWidth + kPanelGap);
-        const double top = kTitleHeight + static_cast<double>(i / 2) * kPanelHeight;
+        const double top = static_cast<double>(i / 2) * kPanelHeight;
         p.setPen(Qt::black);
         p.setFont(chartFont(15, true));
         drawLabel(p, QRectF(left, top, kPanelWidth, kPanelHeading - 4),
@@ -163,7 +178,7 @@ void drawMarks(QPainter& p, const ChartData& data, bool french) {
         const double rowsTop = top + kPanelHeading;
         const double rowsHeight = kPanelRows * kTraitRow;
         // The scale: 0, 50 and 100.
-        p.setFont(chartFont(10));
+        p.setFont(chartFont(11));
         for (int mark : {0, 50, 100}) {
             const double x = left + barLeft + barWidth * mark / 100.0;
             p.setPen(QPen(QColor(200, 200, 200), 1, mark == 50 ? Qt::DashLine : Qt::SolidLine));
@@ -206,11 +221,12 @@ ChartData chartData(const AnalysisResult& run, const ReportModel& report, bool f
     size_t profile = 0;
     for (const ReportPart& part : report.parts) {
         if (part.key == kGeneralKey || part.key == kPotentialityKey || profile >= 4) continue;
-        data.profiles[profile].heading = fromCp1252(part.heading(french));
+        data.profiles[profile].heading =
+            designedWording(part.heading(french), french).toStdString();
         for (const ReportItem& item : part.items)
             if (item.mark)
                 data.profiles[profile].traits.push_back(
-                    {fromCp1252(item.text(french)), *item.mark});
+                    {designedWording(item.text(french), french).toStdString(), *item.mark});
         ++profile;
     }
     return data;
@@ -225,21 +241,34 @@ int dominantClass(const ChartData& data, int variable) {
     return best;
 }
 
-QSizeF chartSize(ChartPart part) {
+namespace {
+
+// The height of the part's own drawing, below its title.
+double partHeight(ChartPart part) {
     switch (part) {
         case ChartPart::Classes:
-            return {kWidth, kClassesHeight};
+            return kClassesRowsHeight;
         case ChartPart::Marks:
-            return {kWidth, kMarksHeight};
+            return kMarksRowsHeight;
         case ChartPart::Both:
             break;
     }
-    return {kWidth, kClassesHeight + kPartGap + kMarksHeight};
+    return kClassesRowsHeight + kPartGap + kTitleHeight + kMarksRowsHeight;
+}
+
+double headHeight(const ChartFrame& frame) {
+    return (frame.caption.isEmpty() ? 0 : kCaptionHeight) + (frame.title ? kTitleHeight : 0);
+}
+
+}  // namespace
+
+QSizeF chartSize(ChartPart part, const ChartFrame& frame) {
+    return {kWidth + 2 * frame.marginPx, headHeight(frame) + partHeight(part) + 2 * frame.marginPx};
 }
 
 void drawChart(QPainter& painter, const QRectF& area, const ChartData& data, bool french,
-               ChartPart part) {
-    const QSizeF size = chartSize(part);
+               ChartPart part, const ChartFrame& frame) {
+    const QSizeF size = chartSize(part, frame);
     const double scale = std::min(area.width() / size.width(), area.height() / size.height());
     if (scale <= 0) return;
     painter.save();
@@ -248,36 +277,60 @@ void drawChart(QPainter& painter, const QRectF& area, const ChartData& data, boo
     painter.translate(area.left() + (area.width() - size.width() * scale) / 2,
                       area.top() + (area.height() - size.height() * scale) / 2);
     painter.scale(scale, scale);
-    if (part != ChartPart::Marks) drawClasses(painter, data, french);
-    if (part == ChartPart::Both) painter.translate(0, kClassesHeight + kPartGap);
-    if (part != ChartPart::Classes) drawMarks(painter, data, french);
+    painter.translate(frame.marginPx, frame.marginPx);
+    if (!frame.caption.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.setFont(chartFont(24, true));
+        drawLabel(painter, QRectF(0, 0, kWidth, kCaptionHeight - 8), frame.caption,
+                  Qt::AlignLeft | Qt::AlignVCenter);
+        painter.translate(0, kCaptionHeight);
+    }
+    if (part != ChartPart::Marks) {
+        if (frame.title) {
+            drawTitle(painter, text(kDesignTexts.classesTitle, french));
+            painter.translate(0, kTitleHeight);
+        }
+        drawClasses(painter, data, french);
+    }
+    if (part == ChartPart::Both) painter.translate(0, kClassesRowsHeight + kPartGap);
+    if (part != ChartPart::Classes) {
+        if (frame.title || part == ChartPart::Both) {
+            drawTitle(painter, text(kDesignTexts.marksTitle, french));
+            painter.translate(0, kTitleHeight);
+        }
+        drawMarks(painter, data);
+    }
     painter.restore();
 }
 
-std::string chartSvg(const ChartData& data, bool french, ChartPart part) {
+std::string chartSvg(const ChartData& data, bool french, ChartPart part, const ChartFrame& frame) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const QSizeF size = chartSize(part);
+    const QSizeF size = chartSize(part, frame);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setSize(size.toSize());
     svg.setViewBox(QRectF(QPointF(0, 0), size));
     svg.setResolution(96);
-    svg.setTitle(text(
-        part == ChartPart::Marks ? kDesignTexts.marksTitle : kDesignTexts.classesTitle, french));
+    svg.setTitle(
+        frame.caption.isEmpty()
+            ? text(part == ChartPart::Marks ? kDesignTexts.marksTitle : kDesignTexts.classesTitle,
+                   french)
+            : frame.caption);
     QPainter painter(&svg);
-    drawChart(painter, QRectF(QPointF(0, 0), size), data, french, part);
+    drawChart(painter, QRectF(QPointF(0, 0), size), data, french, part, frame);
     painter.end();
     return buffer.data().toStdString();
 }
 
-QImage chartImage(const ChartData& data, bool french, ChartPart part, int width) {
-    const QSizeF size = chartSize(part);
+QImage chartImage(const ChartData& data, bool french, ChartPart part, int width,
+                  const ChartFrame& frame) {
+    const QSizeF size = chartSize(part, frame);
     const int height = static_cast<int>(width * size.height() / size.width() + 0.5);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawChart(painter, QRectF(0, 0, width, height), data, french, part);
+    drawChart(painter, QRectF(0, 0, width, height), data, french, part, frame);
     painter.end();
     return image;
 }

@@ -4,6 +4,7 @@
 // with QPainter into any paint device: a window, a PDF, an image, an SVG.
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
@@ -35,7 +36,8 @@ struct ChartData {
     std::array<ChartProfile, 4> profiles;
 };
 
-// The chart of a run that ended with a report, and of its report.
+// The chart of a run that ended with a report, and of its report; the words spelled as the
+// designed reports print them.
 ChartData chartData(const AnalysisResult& run, const ReportModel& report, bool french);
 
 // The class a variable's measurements fall into most (the first of equal shares), 0 for none.
@@ -47,18 +49,29 @@ enum class ChartPart {
     Both,     // the psychogram above the marks
 };
 
+// What surrounds the chart.
+struct ChartFrame {
+    bool title = true;    // its own title above it (a page that heads it already drops it)
+    QString caption;      // a line above everything, such as the report's title; "" for none
+    double marginPx = 0;  // white on every side, in px of the design
+};
+
 // The size the chart is designed at, in pixels of 1/96 inch: drawn at that size its words
-// are legible; drawChart scales it to the area it is given, keeping its proportions.
-QSizeF chartSize(ChartPart part);
+// are legible; drawChart scales it to the area it is given, keeping its proportions. Its
+// classes are drawn so that, 1000 px spread over the 170 mm of an A4 page between margins of
+// 2 cm, no word is smaller than 8 pt.
+QSizeF chartSize(ChartPart part, const ChartFrame& frame = {});
 
 // Draws the chart centred in `area`, scaled to fit it, in the language chosen.
 void drawChart(QPainter& painter, const QRectF& area, const ChartData& data, bool french,
-               ChartPart part = ChartPart::Both);
+               ChartPart part = ChartPart::Both, const ChartFrame& frame = {});
 
 // The chart as an SVG document (UTF-8), at its designed size.
-std::string chartSvg(const ChartData& data, bool french, ChartPart part = ChartPart::Both);
+std::string chartSvg(const ChartData& data, bool french, ChartPart part = ChartPart::Both,
+                     const ChartFrame& frame = {});
 
 // The chart as an image `width` pixels wide.
-QImage chartImage(const ChartData& data, bool french, ChartPart part, int width);
+QImage chartImage(const ChartData& data, bool french, ChartPart part, int width,
+                  const ChartFrame& frame = {});
 
 }  // namespace scriptal

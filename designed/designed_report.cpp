@@ -5,13 +5,19 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "designed/wording.h"
 #include "platform/cp1252.h"
+#include "platform/message_catalogue.h"
 #include "report/design_texts.h"
+#include "report/refusal_text.h"
 
 namespace scriptal {
 namespace {
@@ -20,21 +26,30 @@ QString text(const Bilingual& b, bool french) {
     return QString::fromUtf8(french ? b.fr : b.en);
 }
 
-QString cp1252Text(const std::string& s) {
-    return QString::fromStdString(fromCp1252(s));
+// A decimal number as the language writes it: 12.5, 12,5.
+QString decimal(double x, int decimals, bool french) {
+    QString s = QString::number(x + 0.0, 'f', decimals);  // +0.0: never "-0"
+    if (french) s.replace('.', ',');
+    return s;
 }
 
-// The title block's rows: label and value.
-std::vector<std::pair<QString, QString>> titleBlock(const DesignedRun& run) {
+// A title block's row: label and value, and whether the value is a warning.
+struct TitleRow {
+    QString label, value;
+};
+
+std::vector<TitleRow> titleBlock(const DesignedRun& run) {
     const bool fr = run.french;
     const DesignTexts& t = kDesignTexts;
-    std::vector<std::pair<QString, QString>> rows;
-    rows.emplace_back(text(t.file, fr), QString::fromStdString(run.fileName));
+    std::vector<TitleRow> rows;
+    rows.push_back({text(t.file, fr), QString::fromStdString(run.fileName)});
     if (!run.writerName.empty())
-        rows.emplace_back(text(t.writer, fr), QString::fromStdString(run.writerName));
+        rows.push_back({text(t.writer, fr), QString::fromStdString(run.writerName)});
     const QLocale locale(fr ? QLocale::French : QLocale::English,
                          fr ? QLocale::France : QLocale::UnitedKingdom);
-    rows.emplace_back(text(t.date, fr), locale.toString(run.analysedAt, "d MMMM yyyy, HH:mm"));
+    QString date = locale.toString(run.analysedAt, "d MMMM yyyy, HH:mm");
+    if (run.analysedAt.timeSpec() == Qt::UTC) date += " UTC";
+    rows.push_back({text(t.date, fr), date});
     QString height = QString::fromStdString(formatHeight(run.realHeightCm));
     if (fr) height.replace('.', ',');
     const Bilingual& source = run.heightSource == HeightSource::Option        ? t.heightTyped
@@ -42,22 +57,84 @@ std::vector<std::pair<QString, QString>> titleBlock(const DesignedRun& run) {
                               : run.heightSource == HeightSource::Resolution
                                   ? t.heightFromResolution
                                   : t.heightDefault;
-    rows.emplace_back(text(t.realHeight, fr), height + " cm (" + text(source, fr) + ")");
+    rows.push_back({text(t.realHeight, fr), height + " cm (" + text(source, fr) + ")"});
     QStringList options{text(run.options.interpretMargins ? t.margins : t.noMargins, fr),
                         text(run.options.interpretDirection ? t.direction : t.noDirection, fr)};
     if (run.options.removeIsolatedPixels) options << text(t.cleaned, fr);
-    rows.emplace_back(text(t.options, fr), options.join(", "));
+    rows.push_back({text(t.options, fr), options.join(", ")});
+    if (!run.refusal) {
+        const PageFigures& f = run.figures;
+        rows.push_back({text(t.lineCount, fr), QString::number(f.lineCount)});
+        rows.push_back({text(t.lineDirection, fr),
+                        text(t.directionValue, fr).arg(decimal(f.meanDirectionDegrees, 2, fr))});
+        if (f.leftMarginMm && f.rightMarginMm)
+            rows.push_back({text(t.marginsMm, fr), text(t.marginsValue, fr)
+                                                           .arg(decimal(*f.leftMarginMm, 1, fr),
+                                                                decimal(*f.rightMarginMm, 1, fr),
+                                                                decimal(f.topMarginMm, 1, fr)) +
+                                                       " (" + text(t.marginsMeans, fr) + ")"});
+    }
+    if (!run.version.empty())
+        rows.push_back({text(t.version, fr), QString::fromStdString(run.version)});
     return rows;
 }
 
-QString reportTitle(const DesignedRun& run) {
-    return text(kDesignTexts.title, run.french) + " : " + QString::fromStdString(run.fileName);
+bool heightIsDefault(const DesignedRun& run) {
+    return run.heightSource == HeightSource::Default;
+}
+
+// The text of the refusal: why, then what helps.
+QStringList refusalParagraphs(const Refusal& refusal) {
+    QStringList paragraphs{QString::fromStdString(refusal.message)};
+    if (!refusal.reason.empty()) paragraphs << QString::fromStdString(refusal.reason);
+    return paragraphs;
+}
+
+// Qt 6.4 sets a PDF's creation date to the time of writing, with no way to choose it: it is
+// put back to the run's time, in UTC, in a field of the same length, so that the offsets of
+// the cross-reference table stay right.
+void setCreationDate(std::string& pdf, const QDateTime& at) {
+    static const QRegularExpression field(
+        QStringLiteral("/CreationDate \\(D:[0-9]{14}(Z|[+-][0-9]{2}'[0-9]{2}')\\)"));
+    const QString head = QString::fromLatin1(pdf.data(), std::min<qsizetype>(pdf.size(), 4096));
+    const QRegularExpressionMatch found = field.match(head);
+    if (!found.hasMatch()) return;
+    const QString zone = found.captured(1).size() == 1 ? "Z" : "+00'00'";
+    const QString date = "/CreationDate (D:" + at.toUTC().toString("yyyyMMddHHmmss") + zone + ")";
+    if (date.size() != found.capturedLength()) return;
+    pdf.replace(static_cast<size_t>(found.capturedStart()), date.size(), date.toStdString());
 }
 
 // --- PDF ------------------------------------------------------------------------------------
 
+// Lays `layout` out in lines of `width`, broken between words, or inside a word longer than
+// the line (a long file name); returns its height.
+double layOutWrapped(QTextLayout& layout, double width) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+void drawWrapped(QPainter& p, QPointF at, double width, const QFont& f, const QString& words) {
+    QTextLayout layout(words, f, p.device());
+    layOutWrapped(layout, width);
+    layout.draw(&p, at);
+}
+
 // The PDF is laid out first as pages of drawing steps, then drawn once their number is known.
 using Step = std::function<void(QPainter&)>;
+
+// The smallest type of the PDF is 8 pt: its legends and its sections' lines are 8.5.
+constexpr double kSmallPt = 8.5;
 
 class PdfLayout {
   public:
@@ -71,8 +148,8 @@ class PdfLayout {
 
     void layOut() {
         titlePage();
-        chartPage(ChartPart::Classes);
-        chartPage(ChartPart::Marks);
+        if (run_.refusal) return;
+        chartPage();
         sections();
     }
 
@@ -96,41 +173,86 @@ class PdfLayout {
         return f;
     }
     double lineHeight(const QFont& f) const { return QFontMetricsF(f, &writer_).lineSpacing(); }
+    double wrappedHeight(const QFont& f, double width, const QString& words) const {
+        QTextLayout layout(words, f, &writer_);
+        return layOutWrapped(layout, width);
+    }
     void newPage() {
         pages_.emplace_back();
         y_ = 0;
     }
     void add(Step step) { pages_.back().push_back(std::move(step)); }
 
+    // A paragraph across the page, wrapped; `ground` colours a box behind it.
+    void paragraph(const QString& words, const QFont& f, QColor ground = QColor()) {
+        const double pad = ground.isValid() ? 6 * pt_ : 0;
+        const double h = wrappedHeight(f, width_ - 2 * pad, words);
+        const double y = y_;
+        add([=, this](QPainter& p) {
+            if (ground.isValid()) {
+                p.setPen(QPen(ground.darker(250), 1.5 * pt_));
+                p.setBrush(ground);
+                p.drawRect(QRectF(0, y, width_, h + 2 * pad));
+            }
+            p.setPen(Qt::black);
+            drawWrapped(p, QPointF(pad, y + pad), width_ - 2 * pad, f, words);
+        });
+        y_ += h + 2 * pad;
+    }
+
     void titlePage() {
         newPage();
         const QFont titleFont = font(18, true);
         const QString title = reportTitle(run_);
+        const double titleHeight = wrappedHeight(titleFont, width_, title);
         add([=, this](QPainter& p) {
-            p.setFont(titleFont);
             p.setPen(Qt::black);
-            p.drawText(QRectF(0, 0, width_, lineHeight(titleFont) * 2),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
+            drawWrapped(p, QPointF(0, 0), width_, titleFont, title);
         });
-        y_ += lineHeight(titleFont) * 1.6;
+        y_ += titleHeight + lineHeight(titleFont) * 0.5;
         const QFont labelFont = font(10, true), valueFont = font(10);
-        const double row = lineHeight(valueFont) * 1.25;
+        const double labelWidth = 140 * pt_;
+        const double gap = lineHeight(valueFont) * 0.25;
         for (const auto& [label, value] : titleBlock(run_)) {
             const double y = y_;
+            const double h = std::max(wrappedHeight(labelFont, labelWidth - 6 * pt_, label),
+                                      wrappedHeight(valueFont, width_ - labelWidth, value));
             add([=, this](QPainter& p) {
                 p.setPen(Qt::black);
-                p.setFont(labelFont);
-                p.drawText(QRectF(0, y, 130 * pt_, row), Qt::AlignLeft | Qt::AlignVCenter, label);
-                p.setFont(valueFont);
-                p.drawText(QRectF(130 * pt_, y, width_ - 130 * pt_, row),
-                           Qt::AlignLeft | Qt::AlignVCenter, value);
+                drawWrapped(p, QPointF(0, y), labelWidth - 6 * pt_, labelFont, label);
+                drawWrapped(p, QPointF(labelWidth, y), width_ - labelWidth, valueFont, value);
             });
-            y_ += row;
+            y_ += h + gap;
         }
-        y_ += 14 * pt_;
+        y_ += 8 * pt_;
+        if (heightIsDefault(run_)) {
+            paragraph("\u26a0 " + text(kDesignTexts.heightWarning, run_.french), font(10, true),
+                      QColor(0xff, 0xe9, 0xa8));
+            y_ += 8 * pt_;
+        }
+        if (run_.refusal) {
+            heading(text(kDesignTexts.refusedTitle, run_.french));
+            for (const QString& words : refusalParagraphs(*run_.refusal)) {
+                paragraph(words, font(10));
+                y_ += 4 * pt_;
+            }
+            y_ += 6 * pt_;
+        }
         heading(text(kDesignTexts.pageTitle, run_.french));
-        const QRectF area(0, y_, width_, height_ - y_);
-        add([=, this](QPainter& p) { drawPagePicture(p, area, run_.page, run_.french); });
+        if (run_.refusal) {
+            paragraph(text(kDesignTexts.refusedPage, run_.french), font(kSmallPt));
+            y_ += 4 * pt_;
+        }
+        const double legendPx = kSmallPt * pt_;
+        const std::vector<PageLegendEntry> legend = pageLegend(run_.page);
+        const double legendHeight = pageLegendHeight(legend.size(), legendPx);
+        const QRectF area(0, y_, width_, std::max(0.0, height_ - y_ - legendHeight));
+        // The picture's frame is known once drawn: the legend follows it at once.
+        add([=, this](QPainter& p) {
+            const QRectF frame = drawPagePicture(p, area, run_.page, kSmallPt * pt_);
+            drawPageLegend(p, QRectF(0, frame.bottom(), width_, legendHeight), legend, run_.french,
+                           legendPx);
+        });
     }
 
     void heading(const QString& words) {
@@ -145,18 +267,20 @@ class PdfLayout {
         y_ += lineHeight(f) * 1.4;
     }
 
-    void chartPage(ChartPart part) {
+    void chartPage() {
         newPage();
-        const QSizeF size = chartSize(part);
+        const QSizeF size = chartSize(ChartPart::Classes);
         const double h = std::min(height_, width_ * size.height() / size.width());
         const QRectF area(0, 0, width_, h);
-        add([=, this](QPainter& p) { drawChart(p, area, run_.chart, run_.french, part); });
+        add([=, this](QPainter& p) {
+            drawChart(p, area, run_.chart, run_.french, ChartPart::Classes);
+        });
     }
 
     // The report's sections in two columns, then the closing paragraph across the page.
     void sections() {
         newPage();
-        const QFont headingFont = font(10, true), lineFont = font(8.5);
+        const QFont headingFont = font(10, true), lineFont = font(kSmallPt);
         const double headingRow = lineHeight(headingFont) * 1.5;
         const double row = lineHeight(lineFont) * 1.15;
         const double gap = 18 * pt_;
@@ -174,11 +298,12 @@ class PdfLayout {
             }
             y_ = 0;
         };
-        for (const ReportSection& section : reportSections(run_.report, run_.french)) {
+        const bool fr = run_.french;
+        for (const ReportSection& section : reportSections(run_.report, fr)) {
             // A heading stays with at least its first two lines.
             room(headingRow + 2 * row);
             const double x = column * (columnWidth + gap), y = y_;
-            const QString words = cp1252Text(section.heading);
+            const QString words = designedWording(section.heading, fr);
             add([=](QPainter& p) {
                 p.setFont(headingFont);
                 p.setPen(Qt::black);
@@ -189,7 +314,7 @@ class PdfLayout {
             for (const SectionLine& line : section.lines) {
                 room(row);
                 const double lx = column * (columnWidth + gap), ly = y_;
-                const QString label = cp1252Text(line.text);
+                const QString label = designedWording(line.text, fr);
                 const int mark = line.mark;
                 add([=](QPainter& p) {
                     p.setFont(lineFont);
@@ -217,22 +342,23 @@ class PdfLayout {
         }
         // The closing paragraph, below both columns.
         const QFont closingHeading = font(11, true), closingFont = font(9.5);
-        const QString closing = text(kDesignTexts.reading, run_.french);
-        const QRectF measure =
+        const QString closing = text(kDesignTexts.reading, fr);
+        const double closingHeight =
             QFontMetricsF(closingFont, &writer_)
-                .boundingRect(QRectF(0, 0, width_, height_), Qt::TextWordWrap, closing);
-        const double needed = lineHeight(closingHeading) * 1.6 + measure.height();
+                .boundingRect(QRectF(0, 0, width_, height_), Qt::TextWordWrap, closing)
+                .height();
+        const double needed = lineHeight(closingHeading) * 1.6 + closingHeight;
         y_ = std::max(deepest, y_) + row;
         if (y_ + needed > height_) newPage();
         const double y = y_;
-        const QString title = text(kDesignTexts.readingTitle, run_.french);
+        const QString title = text(kDesignTexts.readingTitle, fr);
         add([=, this](QPainter& p) {
             p.setPen(Qt::black);
             p.setFont(closingHeading);
             p.drawText(QRectF(0, y, width_, lineHeight(closingHeading) * 1.4),
                        Qt::AlignLeft | Qt::AlignVCenter, title);
             p.setFont(closingFont);
-            p.drawText(QRectF(0, y + lineHeight(closingHeading) * 1.6, width_, measure.height()),
+            p.drawText(QRectF(0, y + lineHeight(closingHeading) * 1.6, width_, closingHeight),
                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, closing);
         });
     }
@@ -269,11 +395,21 @@ QString inlineSvg(const std::string& svg) {
 constexpr const char* kStyle = R"(
 body { font-family: "DejaVu Sans", Verdana, sans-serif; max-width: 60em; margin: 2em auto;
        padding: 0 1em; color: #111; line-height: 1.4; }
-h1 { font-size: 1.6em; margin-bottom: 0.4em; }
+h1 { font-size: 1.6em; margin-bottom: 0.4em; overflow-wrap: anywhere; }
 h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #999; }
-table.title th { text-align: left; padding-right: 1.5em; font-weight: bold; }
+table.title th { text-align: left; vertical-align: top; padding-right: 1.5em; font-weight: bold;
+                 white-space: nowrap; }
+table.title td { overflow-wrap: anywhere; }
+p.warning { padding: 0.6em 0.8em; background: #ffe9a8; border: 2px solid #8a6d00;
+            font-weight: bold; }
 figure { margin: 1em 0; }
-figure img, figure svg { max-width: 100%; height: auto; }
+figure img, figure svg { display: block; max-width: 100%; height: auto; }
+figure.page img { border: 1px solid #999; box-sizing: border-box; }
+ul.legend { list-style: none; padding: 0; columns: 2 18em; font-size: 0.9em; }
+ul.legend li { margin: 0.15em 0; }
+ul.legend span.swatch { display: inline-block; width: 2em; height: 0.3em; margin-right: 0.6em;
+                        vertical-align: middle; }
+ul.legend span.number { display: inline-block; width: 2em; margin-right: 0.6em; color: #0072b2; }
 div.sections { columns: 2 22em; column-gap: 2em; }
 section { break-inside: avoid-column; }
 section h3 { font-size: 1em; margin: 1em 0 0.3em; }
@@ -285,7 +421,61 @@ p.closing { margin-top: 2em; padding: 0.8em 1em; background: #f3f3f3; border-lef
 @media print { body { max-width: none; } figure { break-inside: avoid; } }
 )";
 
+QString htmlLegend(const PageDrawing& page, bool french) {
+    const std::vector<PageLegendEntry> legend = pageLegend(page);
+    if (legend.empty()) return {};
+    QString html = "<ul class=\"legend\">\n";
+    for (const PageLegendEntry& e : legend) {
+        html += "<li>";
+        if (e.colour.isValid())
+            html += "<span class=\"swatch\" style=\"background: " + e.colour.name() + "\"></span>";
+        else
+            html += "<span class=\"number\">1 2</span>";
+        html += escaped(text(e.words, french)) + "</li>\n";
+    }
+    return html + "</ul>\n";
+}
+
 }  // namespace
+
+PageFigures pageFigures(const AnalysisResult& run, const Manuscript& manuscript) {
+    PageFigures f;
+    f.lineCount = run.record.lineCount;
+    f.meanDirectionDegrees = run.state.meanDirectionDegrees;
+    const int width = manuscript.raster.width(), height = manuscript.raster.height();
+    if (height <= 0) return f;
+    // Pixels are square: the raster's real height over its rows gives the size of one pixel.
+    const double mmPerPixel = run.options.realHeightCm * manuscript.heightShare * 10 / height;
+    const VariableState& vars = run.variables;
+    double left = 0, right = 0;
+    int lines = 0;
+    // Only the lines measured: a line's margin column is never 0.
+    for (int line = 1; line <= std::min(run.record.lineCount, 20); ++line) {
+        const int l = vars.leftMarginColumns[line], r = vars.rightMarginColumns[line];
+        if (l == 0 && r == 0) continue;
+        left += (l - 1) * mmPerPixel;
+        right += (width - r) * mmPerPixel;
+        ++lines;
+    }
+    if (lines > 0) {
+        f.leftMarginMm = left / lines;
+        f.rightMarginMm = right / lines;
+    }
+    f.topMarginMm = std::max(0, run.state.firstInkRow - 1) * mmPerPixel;
+    return f;
+}
+
+Refusal refusalOf(const AnalysisResult& run, bool french) {
+    Refusal refusal{fromCp1252(analysisImpossibleText(french)),
+                    fromCp1252(refusalReasonText(run, french))};
+    if (run.outcome == AnalysisOutcome::NoTextLine)
+        refusal.reason += " " + text(kDesignTexts.noTextLineAdvice, french).toStdString();
+    return refusal;
+}
+
+QString reportTitle(const DesignedRun& run) {
+    return text(kDesignTexts.title, run.french).arg(QString::fromStdString(run.fileName));
+}
 
 QPageSize::PageSizeId localePageSize() {
     return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
@@ -301,14 +491,17 @@ std::string pdfReport(const DesignedRun& run, QPageSize::PageSizeId size) {
         writer.setPageLayout(QPageLayout(QPageSize(size), QPageLayout::Portrait,
                                          QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
         writer.setTitle(reportTitle(run));
-        writer.setCreator(QStringLiteral("Scriptal"));
+        writer.setCreator(run.version.empty() ? QStringLiteral("Scriptal")
+                                              : QString::fromStdString(run.version));
         PdfLayout layout(writer, run);
         layout.layOut();
         QPainter painter(&writer);
         layout.paint(painter);
         painter.end();
     }
-    return buffer.data().toStdString();
+    std::string pdf = buffer.data().toStdString();
+    setCreationDate(pdf, run.analysedAt);
+    return pdf;
 }
 
 std::string htmlReport(const DesignedRun& run) {
@@ -316,39 +509,66 @@ std::string htmlReport(const DesignedRun& run) {
     QString html;
     html += "<!DOCTYPE html>\n<html lang=\"" + QString(fr ? "fr" : "en") + "\">\n<head>\n";
     html += "<meta charset=\"utf-8\">\n<title>" + escaped(reportTitle(run)) + "</title>\n";
+    if (!run.version.empty())
+        html += "<meta name=\"generator\" content=\"" +
+                escaped(QString::fromStdString(run.version)) + "\">\n";
     html += "<style>" + QString(kStyle) + "</style>\n</head>\n<body>\n";
     html += "<header>\n<h1>" + escaped(reportTitle(run)) + "</h1>\n<table class=\"title\">\n";
     for (const auto& [label, value] : titleBlock(run))
         html += "<tr><th>" + escaped(label) + "</th><td>" + escaped(value) + "</td></tr>\n";
-    html += "</table>\n</header>\n";
+    html += "</table>\n";
+    if (heightIsDefault(run))
+        html += "<p class=\"warning\" role=\"alert\">\u26a0 " +
+                escaped(text(kDesignTexts.heightWarning, fr)) + "</p>\n";
+    html += "</header>\n";
+    if (run.refusal) {
+        html += "<h2>" + escaped(text(kDesignTexts.refusedTitle, fr)) + "</h2>\n";
+        for (const QString& words : refusalParagraphs(*run.refusal))
+            html += "<p class=\"refusal\">" + escaped(words) + "</p>\n";
+    }
     html += "<h2>" + escaped(text(kDesignTexts.pageTitle, fr)) + "</h2>\n";
+    if (run.refusal) html += "<p>" + escaped(text(kDesignTexts.refusedPage, fr)) + "</p>\n";
     html += "<figure class=\"page\"><img alt=\"" + escaped(text(kDesignTexts.pageTitle, fr)) +
             "\" src=\"data:image/png;base64," +
-            QString::fromLatin1(pngBytes(pagePictureImage(run.page, fr)).toBase64()) +
-            "\"></figure>\n";
-    html += "<h2>" + escaped(text(kDesignTexts.classesTitle, fr)) + "</h2>\n";
-    html += "<figure class=\"chart\">" + inlineSvg(chartSvg(run.chart, fr)) + "</figure>\n";
-    html += "<h2>" + escaped(text(kDesignTexts.report, fr)) + "</h2>\n<div class=\"sections\">\n";
-    for (const ReportSection& section : reportSections(run.report, run.french)) {
-        html += "<section>\n<h3>" + escaped(cp1252Text(section.heading)) + "</h3>\n";
-        bool inTable = false;
-        for (const SectionLine& line : section.lines) {
-            if (line.mark >= 0 && !inTable) html += "<table class=\"marks\">\n";
-            if (line.mark < 0 && inTable) html += "</table>\n";
-            inTable = line.mark >= 0;
-            if (inTable)
-                html += "<tr><td>" + escaped(cp1252Text(line.text)) + "</td><td class=\"mark\">" +
-                        QString::number(line.mark) + "</td></tr>\n";
-            else
-                html += "<p class=\"remark\">" + escaped(cp1252Text(line.text)) + "</p>\n";
+            QString::fromLatin1(pngBytes(pagePictureImage(run.page)).toBase64()) + "\"></figure>\n";
+    html += htmlLegend(run.page, fr);
+    if (!run.refusal) {
+        html += "<h2>" + escaped(text(kDesignTexts.classesTitle, fr)) + "</h2>\n";
+        ChartFrame frame;
+        frame.title = false;  // the heading above says it
+        html += "<figure class=\"chart\">" +
+                inlineSvg(chartSvg(run.chart, fr, ChartPart::Classes, frame)) + "</figure>\n";
+        html +=
+            "<h2>" + escaped(text(kDesignTexts.report, fr)) + "</h2>\n<div class=\"sections\">\n";
+        for (const ReportSection& section : reportSections(run.report, fr)) {
+            html += "<section>\n<h3>" + escaped(designedWording(section.heading, fr)) + "</h3>\n";
+            bool inTable = false;
+            for (const SectionLine& line : section.lines) {
+                if (line.mark >= 0 && !inTable) html += "<table class=\"marks\">\n";
+                if (line.mark < 0 && inTable) html += "</table>\n";
+                inTable = line.mark >= 0;
+                const QString words = escaped(designedWording(line.text, fr));
+                if (inTable)
+                    html += "<tr><td>" + words + "</td><td class=\"mark\">" +
+                            QString::number(line.mark) + "</td></tr>\n";
+                else
+                    html += "<p class=\"remark\">" + words + "</p>\n";
+            }
+            if (inTable) html += "</table>\n";
+            html += "</section>\n";
         }
-        if (inTable) html += "</table>\n";
-        html += "</section>\n";
+        html += "</div>\n<h2>" + escaped(text(kDesignTexts.readingTitle, fr)) + "</h2>\n";
+        html += "<p class=\"closing\">" + escaped(text(kDesignTexts.reading, fr)) + "</p>\n";
     }
-    html += "</div>\n<h2>" + escaped(text(kDesignTexts.readingTitle, fr)) + "</h2>\n";
-    html += "<p class=\"closing\">" + escaped(text(kDesignTexts.reading, fr)) + "</p>\n";
     html += "</body>\n</html>\n";
     return html.toStdString();
+}
+
+std::string svgChart(const DesignedRun& run) {
+    ChartFrame frame;
+    frame.caption = reportTitle(run);
+    frame.marginPx = 24;
+    return chartSvg(run.chart, run.french, ChartPart::Both, frame);
 }
 
 bool writePdfReport(Files& files, const std::string& path, const DesignedRun& run) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designed/page_drawing.h"
 
+#include <QFontMetricsF>
 #include <QPen>
 
-#include <array>
+#include <algorithm>
 #include <utility>
 
 #include "report/design_texts.h"
@@ -11,38 +12,111 @@
 namespace scriptal {
 namespace {
 
-// The ink in dark grey, so that the drawing over it stays visible, also in grey print.
-constexpr QRgb kInk = qRgb(80, 80, 80);
+// The ink in mid grey, so that the drawing over it stays visible, also in grey print.
+constexpr QRgb kInk = qRgb(110, 110, 110);
 constexpr QRgb kPaper = qRgb(255, 255, 255);
-
-QColor paletteColour(int index) {
-    const PaletteColour& c = kDrawingPalette[static_cast<size_t>(index & 15)];
-    return QColor(c.r, c.g, c.b);
-}
-
-// The legend's entries: a colour of the drawing and what it shows.
-struct LegendEntry {
-    int colour;
-    const Bilingual* first;
-    const Bilingual* second;  // or nullptr
-};
-
-const std::array<LegendEntry, 4> kLegend = {{
-    {10, &kDesignTexts.inkBounds, nullptr},
-    {9, &kDesignTexts.baseLines, nullptr},
-    {7, &kDesignTexts.medianZone, &kDesignTexts.segmentMarks},
-    {12, &kDesignTexts.wordEnds, nullptr},
-}};
 
 QString text(const Bilingual& b, bool french) {
     return QString::fromUtf8(french ? b.fr : b.en);
 }
 
-double legendFontPx(double width) {
-    return std::max(7.0, width / 75);
+QFont legendFont(double px) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, static_cast<int>(px + 0.5)));
+    return font;
 }
 
 }  // namespace
+
+std::vector<DrawnFeature> drawnFeatures(const PageDrawing& page) {
+    std::vector<DrawnFeature> features;
+    features.reserve(page.operations.size());
+    int passLines = 0;  // colour-9 lines so far: a base line, then its upper front
+    for (const DrawingOperation& op : page.operations) {
+        DrawnFeature f = DrawnFeature::Other;
+        switch (op.colour) {
+            case 10:
+                f = DrawnFeature::InkBounds;
+                break;
+            case 9:
+                if (op.kind == DrawingOperation::Line)
+                    f = passLines++ % 2 == 0 ? DrawnFeature::BaseLine : DrawnFeature::UpperFront;
+                else
+                    f = DrawnFeature::UndersideTrace;
+                break;
+            case 7:
+                f = DrawnFeature::MedianZoneAndSegments;
+                break;
+            case 12:
+                f = DrawnFeature::WordEnd;
+                break;
+            default:
+                break;
+        }
+        features.push_back(f);
+    }
+    return features;
+}
+
+QColor featureColour(DrawnFeature feature) {
+    switch (feature) {
+        case DrawnFeature::InkBounds:
+            return QColor(0x00, 0x9e, 0x73);  // bluish green
+        case DrawnFeature::BaseLine:
+            return QColor(0x00, 0x72, 0xb2);  // blue
+        case DrawnFeature::UpperFront:
+            return QColor(0xd5, 0x5e, 0x00);  // vermilion
+        case DrawnFeature::UndersideTrace:
+            return QColor(0xcc, 0x79, 0xa7);  // reddish purple
+        case DrawnFeature::MedianZoneAndSegments:
+            return QColor(0xb4, 0xb4, 0xb4);  // light grey
+        case DrawnFeature::WordEnd:
+            return QColor(0x56, 0xb4, 0xe9);  // sky blue
+        case DrawnFeature::Other:
+            break;
+    }
+    return Qt::black;
+}
+
+const std::vector<PageLegendEntry>& pageLegend() {
+    static const std::vector<PageLegendEntry> legend = {
+        {featureColour(DrawnFeature::BaseLine), kDesignTexts.baseLine},
+        {featureColour(DrawnFeature::UpperFront), kDesignTexts.upperFront},
+        {featureColour(DrawnFeature::UndersideTrace), kDesignTexts.undersideTrace},
+        {featureColour(DrawnFeature::InkBounds), kDesignTexts.inkBounds},
+        {featureColour(DrawnFeature::MedianZoneAndSegments), kDesignTexts.medianZone},
+        {featureColour(DrawnFeature::WordEnd), kDesignTexts.wordEnds},
+        {QColor(), kDesignTexts.lineNumbers},
+    };
+    return legend;
+}
+
+std::vector<PageLegendEntry> pageLegend(const PageDrawing& page) {
+    const std::vector<DrawnFeature> features = drawnFeatures(page);
+    const auto holds = [&](DrawnFeature f) {
+        return std::find(features.begin(), features.end(), f) != features.end();
+    };
+    std::vector<PageLegendEntry> legend;
+    for (const DrawnFeature f :
+         {DrawnFeature::BaseLine, DrawnFeature::UpperFront, DrawnFeature::UndersideTrace,
+          DrawnFeature::InkBounds, DrawnFeature::MedianZoneAndSegments, DrawnFeature::WordEnd})
+        if (holds(f))
+            for (const PageLegendEntry& e : pageLegend())
+                if (e.colour == featureColour(f)) legend.push_back(e);
+    if (holds(DrawnFeature::BaseLine)) legend.push_back(pageLegend().back());
+    return legend;
+}
+
+std::vector<NumberedLine> numberedLines(const PageDrawing& page) {
+    std::vector<NumberedLine> lines;
+    const std::vector<DrawnFeature> features = drawnFeatures(page);
+    for (size_t i = 0; i < features.size(); ++i) {
+        if (features[i] != DrawnFeature::BaseLine) continue;
+        const DrawingOperation& op = page.operations[i];
+        lines.push_back({static_cast<int>(lines.size()) + 1, op.x1 + 0.5, op.y1 + 0.5});
+    }
+    return lines;
+}
 
 QImage pictureImage(const Raster& picture) {
     QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
@@ -53,35 +127,43 @@ QImage pictureImage(const Raster& picture) {
     return image;
 }
 
-double pageLegendHeight(double width) {
-    return legendFontPx(width) * 1.6 * 2 + legendFontPx(width);
-}
-
-void drawPagePicture(QPainter& painter, const QRectF& area, const PageDrawing& page, bool french) {
+QRectF drawPagePicture(QPainter& painter, const QRectF& area, const PageDrawing& page,
+                       double numberPx) {
     const int w = page.picture.width(), h = page.picture.height();
-    if (w <= 0 || h <= 0) return;
-    const double legend = pageLegendHeight(area.width());
-    const double scale = std::min(area.width() / w, (area.height() - legend) / h);
-    if (scale <= 0) return;
+    if (w <= 0 || h <= 0) return {};
+    const double scale = std::min(area.width() / w, area.height() / h);
+    if (scale <= 0) return {};
+    const QRectF frame(area.left(), area.top(), w * scale, h * scale);
     painter.save();
+    painter.setClipRect(frame);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF pictureArea(area.left(), area.top(), w * scale, h * scale);
-    painter.drawImage(pictureArea, pictureImage(page.picture));
-    painter.setPen(QPen(QColor(160, 160, 160), 0));
-    painter.drawRect(pictureArea);
+    painter.drawImage(frame, pictureImage(page.picture));
 
-    painter.translate(area.left(), area.top());
+    painter.save();
+    painter.translate(frame.topLeft());
     painter.scale(scale, scale);
-    // A pixel-wide pen, at least a third of a point wide when the page is drawn small.
+    // A pixel-wide pen, at least a third of a point wide when the page is drawn small; the
+    // lines of the passes twice as wide, so that they stand out from the segment marks.
     const double penWidth = std::max(1.0, 0.5 / scale);
-    for (const DrawingOperation& op : page.operations) {
-        const QColor colour = paletteColour(op.colour);
+    const std::vector<DrawnFeature> features = drawnFeatures(page);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (size_t i = 0; i < page.operations.size(); ++i) {
+        const DrawingOperation& op = page.operations[i];
+        const DrawnFeature feature = features[i];
+        const QColor colour = feature == DrawnFeature::Other
+                                  ? QColor(kDrawingPalette[static_cast<size_t>(op.colour & 15)].r,
+                                           kDrawingPalette[static_cast<size_t>(op.colour & 15)].g,
+                                           kDrawingPalette[static_cast<size_t>(op.colour & 15)].b)
+                                  : featureColour(feature);
+        const bool passLine =
+            feature == DrawnFeature::BaseLine || feature == DrawnFeature::UpperFront;
         switch (op.kind) {
             case DrawingOperation::Point:
                 painter.fillRect(QRectF(op.x1, op.y1, 1, 1), colour);
                 break;
             case DrawingOperation::Line:
-                painter.setPen(QPen(colour, penWidth, Qt::SolidLine, Qt::SquareCap));
+                painter.setPen(
+                    QPen(colour, passLine ? 2 * penWidth : penWidth, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(QPointF(op.x1 + 0.5, op.y1 + 0.5),
                                  QPointF(op.x2 + 0.5, op.y2 + 0.5));
                 break;
@@ -95,39 +177,77 @@ void drawPagePicture(QPainter& painter, const QRectF& area, const PageDrawing& p
     }
     painter.restore();
 
-    // The legend: two entries a row, each a short stroke of its colour and its words.
+    // Each base line's number at its left end, in the margin where there is room, otherwise
+    // over the page's left edge on a white ground.
+    const QFont numberFont = legendFont(numberPx);
+    painter.setFont(numberFont);
+    const QFontMetricsF metrics(numberFont, painter.device());
+    for (const NumberedLine& line : numberedLines(page)) {
+        const QString words = QString::number(line.number);
+        const double width = metrics.horizontalAdvance(words) + numberPx * 0.3;
+        const double startX = frame.left() + line.x * scale;
+        const double baseY = frame.top() + line.y * scale;
+        const double x = std::max(frame.left() + 1, startX - width - numberPx * 0.2);
+        const QRectF box(x, baseY - metrics.ascent(), width, metrics.height());
+        if (x + width > startX) painter.fillRect(box, QColor(255, 255, 255, 220));
+        painter.setPen(featureColour(DrawnFeature::BaseLine));
+        painter.drawText(box, Qt::AlignCenter, words);
+    }
+    painter.restore();
+
+    // The frame, inside the picture's area.
+    painter.save();
+    const double framePen = std::max(1.0, numberPx / 14);
+    painter.setPen(QPen(QColor(150, 150, 150), framePen));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(framePen / 2, framePen / 2, -framePen / 2, -framePen / 2));
+    painter.restore();
+    return frame;
+}
+
+double pageLegendHeight(size_t entries, double fontPx) {
+    if (entries == 0) return 0;
+    const double rows = static_cast<double>((entries + 1) / 2);
+    return rows * fontPx * 1.6 + fontPx * 0.6;
+}
+
+void drawPageLegend(QPainter& painter, const QRectF& area,
+                    const std::vector<PageLegendEntry>& legend, bool french, double fontPx) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    const double fontPx = legendFontPx(area.width());
-    font.setPixelSize(static_cast<int>(fontPx));
-    painter.setFont(font);
-    const double top = pictureArea.bottom() + fontPx * 0.6;
+    painter.setFont(legendFont(fontPx));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double top = area.top() + fontPx * 0.6;
     const double rowHeight = fontPx * 1.6;
     const double column = area.width() / 2;
-    for (size_t i = 0; i < kLegend.size(); ++i) {
-        const LegendEntry& e = kLegend[i];
+    for (size_t i = 0; i < legend.size(); ++i) {
+        const PageLegendEntry& e = legend[i];
         const double x = area.left() + static_cast<double>(i % 2) * column;
         const double y = top + static_cast<double>(i / 2) * rowHeight;
-        painter.setPen(QPen(paletteColour(e.colour), fontPx * 0.35, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(QPointF(x, y + rowHeight / 2), QPointF(x + fontPx * 2, y + rowHeight / 2));
-        QString words = text(*e.first, french);
-        if (e.second) words += ", " + text(*e.second, french);
+        const QRectF sample(x, y, fontPx * 2, rowHeight);
+        if (e.colour.isValid()) {
+            painter.setPen(QPen(e.colour, fontPx * 0.3, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(sample.left(), sample.center().y()),
+                             QPointF(sample.right(), sample.center().y()));
+        } else {
+            painter.setPen(featureColour(DrawnFeature::BaseLine));
+            painter.drawText(sample, Qt::AlignCenter, QStringLiteral("1 2"));
+        }
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x + fontPx * 2.6, y, column - fontPx * 2.8, rowHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, words);
+        const QRectF words(x + fontPx * 2.6, y, column - fontPx * 2.8, rowHeight);
+        painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(text(e.words, french), Qt::ElideRight, words.width()));
     }
     painter.restore();
 }
 
-QImage pagePictureImage(const PageDrawing& page, bool french, int scale) {
-    const int width = page.picture.width() * scale;
-    const int height =
-        page.picture.height() * scale + static_cast<int>(pageLegendHeight(width) + 1);
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+QImage pagePictureImage(const PageDrawing& page, int scale, double numberPx) {
+    const int width = std::max(page.picture.width() * scale, 1);
+    const int height = std::max(page.picture.height() * scale, 1);
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawPagePicture(painter, QRectF(0, 0, width, height), page, french);
+    drawPagePicture(painter, QRectF(0, 0, width, height), page, numberPx);
     painter.end();
     return image;
 }

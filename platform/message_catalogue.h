@@ -54,6 +54,9 @@ struct MessageCatalogue {
     Bilingual oneHeightAssumed, heightsAssumed;
     // --save-prepared found a file under the prepared page's name that it did not write.
     Bilingual notAPreparedPage;
+    // SOURCE_DATE_EPOCH, which dates the designed reports, holds no whole number of seconds
+    // since 1970 (%1: what it holds).
+    Bilingual sourceDateEpochInvalid;
     // A writer of --writer or --group-by none of whose pages gave a report.
     Bilingual noPageReported;
     // The first line of a writer's report: its name (%1), pages (%2), pages analysed (%3) and
@@ -210,6 +213,10 @@ inline constexpr MessageCatalogue kMessages{
                        "%1 pictures had no known real height: 5 cm assumed; give --height."},
     .notAPreparedPage = {"ce fichier n'est pas une page préparée : il n'est pas remplacé.",
                          "this file is no prepared page: it is not replaced."},
+    .sourceDateEpochInvalid = {"SOURCE_DATE_EPOCH doit être un nombre entier de secondes depuis "
+                               "le 1er janvier 1970 UTC, pas \"%1\"",
+                               "SOURCE_DATE_EPOCH must be a whole number of seconds since 1 "
+                               "January 1970 UTC, not \"%1\""},
     .noPageReported = {"Aucune page de ce scripteur n'a donné d'analyse.",
                        "No page of this writer gave a report."},
     .writerPages = {"Scripteur %1 : %2 pages, %3 analysées, %4 lignes.",

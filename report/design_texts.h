@@ -24,13 +24,20 @@ struct DesignTexts {
                          "classes 1 and 7: the ends of the scale, class 4: its middle"};
     Bilingual notMeasured{"non mesurée", "not measured"};
     Bilingual pageTitle{"La page et ses lignes", "The page and its lines"};
+    Bilingual baseLine{"ligne de base : où reposent les petites lettres",
+                       "base line: where the small letters stand"};
+    Bilingual upperFront{"front supérieur : le haut des petites lettres",
+                         "upper front: the top of the small letters"};
+    Bilingual undersideTrace{"trace du dessous : le bord inférieur de l'écriture",
+                             "underside trace: the lower edge of the writing"};
     Bilingual inkBounds{"cadre de l'encre (marges)", "ink bounds (margins)"};
-    Bilingual baseLines{"ligne de base, front supérieur, dessous de l'écriture",
-                        "base line, upper front, underside of the writing"};
-    Bilingual medianZone{"zone médiane (ligne du centre)", "median zone (centre line)"};
-    Bilingual segmentMarks{"coupure de segment", "segment mark"};
+    Bilingual medianZone{"centre de la zone médiane, coupures de segment",
+                         "median zone's centre line, segment marks"};
     Bilingual wordEnds{"fin de mot", "end of a word"};
-    Bilingual title{"Analyse graphologique", "Graphological analysis"};
+    Bilingual lineNumbers{"numéros des lignes, comptées depuis le bas",
+                          "line numbers, counted from the bottom"};
+    // %1 is the file name; French sets a no-break space before the colon.
+    Bilingual title{"Analyse graphologique\u00a0: %1", "Graphological analysis: %1"};
     Bilingual file{"Fichier", "File"};
     Bilingual writer{"Scripteur", "Writer"};
     Bilingual date{"Date de l'analyse", "Date of the analysis"};
@@ -39,12 +46,42 @@ struct DesignTexts {
     Bilingual heightRecorded{"fichier des hauteurs", "heights file"};
     Bilingual heightFromResolution{"résolution de l'image", "the picture's resolution"};
     Bilingual heightDefault{"valeur par défaut", "default"};
+    Bilingual heightWarning{
+        "Hauteur réelle non donnée : la page est lue comme haute de 5 cm. Les tailles en mm, et "
+        "les classes qui en dépendent, peuvent être fausses. Mesurez la hauteur de l'écriture et "
+        "donnez-la (--height, le fichier des hauteurs, ou la boîte des options).",
+        "Real height not given: the page is read as 5 cm high. The sizes in mm, and the classes "
+        "that depend on them, may be wrong. Measure the writing's height and give it (--height, "
+        "the heights file, or the options dialog)."};
     Bilingual options{"Options", "Options"};
     Bilingual margins{"marges interprétées", "margins interpreted"};
     Bilingual noMargins{"marges non interprétées", "margins not interpreted"};
     Bilingual direction{"direction interprétée", "direction interpreted"};
     Bilingual noDirection{"direction non interprétée", "direction not interpreted"};
     Bilingual cleaned{"points isolés enlevés", "isolated pixels removed"};
+    Bilingual lineCount{"Lignes d'écriture", "Text lines"};
+    Bilingual lineDirection{"Direction des lignes", "Line direction"};
+    // %1 is the angle in degrees.
+    Bilingual directionValue{"%1° (positif : les lignes montent vers la droite)",
+                             "%1° (positive: the lines rise to the right)"};
+    Bilingual marginsMm{"Marges", "Margins"};
+    // %1 to %3 are the left, right and top margins in mm.
+    Bilingual marginsValue{"gauche %1 mm, droite %2 mm, haut %3 mm",
+                           "left %1 mm, right %2 mm, top %3 mm"};
+    Bilingual marginsMeans{"moyennes des lignes mesurées", "means of the lines measured"};
+    Bilingual version{"Version", "Version"};
+    Bilingual measurementsColumn{"n", "n"};
+    Bilingual measurementsNote{"n : mesures de la variable", "n: the variable's measurements"};
+    Bilingual refusedTitle{"Pourquoi la page n'a pas donné d'étude", "Why the page gave no report"};
+    Bilingual noTextLineAdvice{
+        "Une image de lignes d'écriture entières, droite, nette et recadrée sur le texte, peut "
+        "aider.",
+        "A picture of whole lines of writing, straight, sharp and cropped to the text, may help."};
+    Bilingual refusedPage{
+        "La page telle que l'analyse l'a lue : réduite, en noir et blanc, avec le cadre de son "
+        "encre quand elle l'a trouvé.",
+        "The page as the analysis read it: reduced, in black and white, with its ink bounds when "
+        "they were found."};
     Bilingual report{"L'étude", "The report"};
     Bilingual readingTitle{"Lire l'étude", "Reading the report"};
     Bilingual reading{

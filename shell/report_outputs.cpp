@@ -188,6 +188,8 @@ void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& co
     run.realHeightCm = run.options.realHeightCm;
     // The options dialog gives every desktop run its height.
     run.heightSource = HeightSource::Option;
+    run.version = "Scriptal " SCRIPTAL_VERSION;
+    run.figures = pageFigures(command.lastRun, chosen.manuscript);
     run.report = buildReportModel(command.lastRun, chosen.manuscript);
     run.chart = chartData(command.lastRun, run.report, state.french);
     run.page = recording.take();

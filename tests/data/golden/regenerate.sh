@@ -17,3 +17,6 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 "$tool" --lang fr --no-margins --no-direction --height 12.5 -o "$here/SAMPLE_fr_plain.TXT" "$sample"
 "$tool" --lang fr --height 24 -o "$here/tdp_AD78_0045_fr.TXT" "$pages/tdp_AD78_0045.bmp"
 "$tool" --height 24 -o "$here/tdp_AN_0001_en.TXT" "$pages/tdp_AN_0001.bmp"
+# The designed forms' golden pictures, which their tests draw and, so asked, write.
+SCRIPTAL_WRITE_GOLDEN=1 QT_QPA_PLATFORM=offscreen "${1:-$top/build}/tests/designed/tests_designed" \
+    --gtest_filter='*LookLikeTheirGoldenPictures:*LooksLikeItsGoldenPicture'
