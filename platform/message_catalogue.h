@@ -126,6 +126,9 @@ struct MessageCatalogue {
     std::array<Bilingual, kMenuArraySize> menuHints;
     // The File menu's recent files, and the line on the empty desk.
     Bilingual recentFilesMenu, welcomeLine;
+    // The context menus of the picture and chart windows.
+    Bilingual zoomInItem, zoomOutItem, actualSizeItem, fitToWindowItem, copySvgItem, copyPngItem,
+        saveSvgItem, savePngItem;
 };
 
 inline constexpr MessageCatalogue kMessages{
@@ -398,6 +401,14 @@ inline constexpr MessageCatalogue kMessages{
     .recentFilesMenu = {"Fichiers &récents", "&Recent files"},
     .welcomeLine = {"Chargez une page manuscrite par Fichier > Charger, ou déposez-la ici.",
                     "Load a handwritten page with File > Load, or drop it here."},
+    .zoomInItem = {"Zoom avant", "Zoom in"},
+    .zoomOutItem = {"Zoom arrière", "Zoom out"},
+    .actualSizeItem = {"100 %", "100 %"},
+    .fitToWindowItem = {"Ajuster à la fenêtre", "Fit to window"},
+    .copySvgItem = {"Copier en SVG", "Copy as SVG"},
+    .copyPngItem = {"Copier en PNG", "Copy as PNG"},
+    .saveSvgItem = {"Enregistrer en SVG...", "Save as SVG..."},
+    .savePngItem = {"Enregistrer en PNG...", "Save as PNG..."},
 };
 
 // The text shown or written, Windows-1252, when a run ends Rejected or NoTextLine.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -268,18 +269,21 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
     auto* sub = new DocumentWindow(*this, number);
     Entry entry{kind, sub, nullptr, nullptr, nullptr};
     if (kind == WindowKind::Report) {
-        auto* list = new QListWidget;
+        auto* list = new ReportList;
         list->setFont(reportFont());
-        list->setUniformItemSizes(true);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setFrameShape(QFrame::NoFrame);
         sub->setWidget(list);
         entry.list = list;
     } else {
         auto* view = new PictureView;
         view->zoomed = [this, number](int) { fitZoomedWindow(number); };
-        sub->setWidget(view);
+        view->menuTexts = [this] { return viewMenuTexts(); };
+        // Beyond the picture, when the window is larger than it, the desk's grey.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setBackgroundRole(QPalette::Dark);
+        scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        scroll->setWidget(view);
+        sub->setWidget(scroll);
         entry.view = view;
     }
     mdi_->addSubWindow(sub);
@@ -446,11 +450,20 @@ void QtDesktop::setReportChart(int number, const std::string& svg) {
     if (!chart) {
         // The lines on a first tab, the chart on a second; both follow the window's size.
         chart = new ChartView;
+        chart->menuTexts = [this] { return viewMenuTexts(); };
+        chart->save = [this, chart = QPointer<ChartView>(chart)](bool svg) {
+            if (chart) saveChart(*chart, svg);
+        };
+        // Scrolled once the window is smaller than the chart reads.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(chart);
         auto* tabs = new QTabWidget;
         tabs->setDocumentMode(true);
         sub->setWidget(nullptr);  // hands the list back without deleting it
         tabs->addTab(list, qtext(inLanguage(kMessages.reportTextTab, french_)));
-        tabs->addTab(chart, qtext(inLanguage(kMessages.reportChartTab, french_)));
+        tabs->addTab(scroll, qtext(inLanguage(kMessages.reportChartTab, french_)));
         sub->setWidget(tabs);
         table_[number].chart = chart;
     }
@@ -497,6 +510,31 @@ void QtDesktop::setMenuBar(const std::vector<std::string>& menuArray) {
     }
 }
 
+ViewMenuTexts QtDesktop::viewMenuTexts() const {
+    const auto text = [this](const Bilingual& b) { return qtext(inLanguage(b, french_)); };
+    return {text(kMessages.zoomInItem),     text(kMessages.zoomOutItem),
+            text(kMessages.actualSizeItem), text(kMessages.fitToWindowItem),
+            text(kMessages.copySvgItem),    text(kMessages.copyPngItem),
+            text(kMessages.saveSvgItem),    text(kMessages.savePngItem)};
+}
+
+void QtDesktop::saveChart(const ChartView& chart, bool svg) {
+    FileDialogSpec request;
+    request.title = inLanguage(svg ? kMessages.saveSvgItem : kMessages.savePngItem, french_);
+    request.directory = picturesFolder();
+    request.defaultExtension = svg ? "svg" : "png";
+    request.filters = {{svg ? "SVG" : "PNG", svg ? "*.svg" : "*.png"}};
+    request.save = true;
+    const std::string path = choose(request);
+    if (path.empty()) return;
+    if (files_.exists(path) && messageBox(inLanguage(kMessages.overwriteQuestion, french_),
+                                          MessageKind::Question) != MessageAnswer::Yes)
+        return;
+    const QByteArray bytes = svg ? chart.svg() : chart.pngBytes();
+    if (!files_.replace(path, bytes.toStdString()))
+        messageBox(inLanguage(kMessages.fileNotWritten, french_), MessageKind::Notice);
+}
+
 int QtDesktop::zoomPercent(int number) const {
     const PictureView* view = number >= 2 ? pictureView(number) : nullptr;
     return view ? view->zoomPercent() : 100;
@@ -506,7 +544,7 @@ void QtDesktop::fitZoomedWindow(int number) {
     QMdiSubWindow* sub = subWindow(number);
     PictureView* view = pictureView(number);
     if (!sub || !view || sub->isMinimized() || sub->isMaximized()) return;
-    const QSize decoration = sub->size() - view->size();
+    const QSize decoration = sub->size() - sub->widget()->size();
     // Whole pixels rounded down, as the program sizes image windows.
     const int zoom = view->zoomPercent();
     const QSize wanted =

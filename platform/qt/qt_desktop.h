@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "platform/desktop.h"
+#include "platform/qt/qt_windows.h"
 
 class QAction;
 class QImage;
@@ -217,6 +218,9 @@ class QtDesktop : public Desktop,
     PictureView* targetView() const;
     void keepShown();
     BoxDialog* buildBox(const DialogSpec& box);
+    ViewMenuTexts viewMenuTexts() const;
+    // Asks for a file and writes the chart there, after asking before replacing one.
+    void saveChart(const ChartView& chart, bool svg);
 
     // Counts a modal wait for as long as it lives.
     struct ModalWait {

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +25,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -758,6 +762,228 @@ TEST_F(QtShellTest, ZoomScalesThePictureAndItsDrawingAndTheWindowFollows) {
     EXPECT_EQ(view->size(), QSize(120, 90));
     EXPECT_EQ(shown(29, 14), QColor(Qt::black));
     EXPECT_EQ(shown(30, 14), QColor(Qt::white));
+}
+
+// Chooses the context menu's item named `text`, after keeping every item's text and keys.
+BoxAnswers::Answer chooseMenuItem(const QString& text, QStringList* items = nullptr) {
+    return [text, items](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            if (items) items->append(action->text() + "\t" + action->shortcut().toString());
+            if (action->text() == text) chosen = action;
+        }
+        ASSERT_NE(chosen, nullptr) << text.toStdString();
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    };
+}
+
+void openContextMenu(QWidget* widget, QPoint at) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    settle();
+}
+
+void turnWheel(QWidget* widget, QPointF at, int delta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// A zoomed picture in a window smaller than it: scroll bars reach every corner, the wheel
+// scrolls, Ctrl+wheel zooms keeping the picture point under the mouse.
+TEST_F(QtShellTest, AZoomedPictureScrollsToEveryCornerAndZoomsAroundTheMouse) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));  // ink at x 10..29, y 5..14
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    PictureView* view = desktop.pictureView(2);
+    ASSERT_NE(view, nullptr);
+    auto* area = qobject_cast<QScrollArea*>(sub->widget());
+    ASSERT_NE(area, nullptr);
+    for (int i = 0; i < 10; ++i) QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_EQ(view->zoomPercent(), 800);
+    sub->resize(300, 200);
+    settle();
+    EXPECT_EQ(view->size(), QSize(960, 720));
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_EQ(across->maximum(), 960 - area->viewport()->width());
+    EXPECT_EQ(down->maximum(), 720 - area->viewport()->height());
+
+    // The wheel scrolls down; at the bottom-right corner the picture's last pixel shows.
+    const int before = down->value();
+    turnWheel(view, QPointF(50, 50), -120, Qt::NoModifier);
+    EXPECT_GT(down->value(), before);
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    const QPoint corner = view->mapTo(area->viewport(), QPoint(959, 719));
+    EXPECT_EQ(corner, QPoint(area->viewport()->width() - 1, area->viewport()->height() - 1));
+
+    // Ctrl+wheel: the picture point under the mouse stays under it (the window keeps its size
+    // while maximized, in a desk smaller than the zoomed picture).
+    desktop.frame()->showNormal();
+    desktop.frame()->resize(600, 400);
+    settle();
+    sub->showMaximized();
+    settle();
+    ASSERT_GT(across->maximum(), 200);
+    ASSERT_GT(down->maximum(), 100);
+    across->setValue(200);
+    down->setValue(100);
+    const QPointF mouse(400, 300);  // view px: picture (50, 37.5) at 800 %
+    ASSERT_TRUE(area->viewport()->rect().contains(view->mapTo(area->viewport(), mouse.toPoint())));
+    const QPoint inViewport = view->mapTo(area->viewport(), mouse.toPoint());
+    turnWheel(view, mouse, -120, Qt::ControlModifier);
+    ASSERT_EQ(view->zoomPercent(), 600);
+    EXPECT_EQ(view->size(), QSize(720, 540));
+    const QPointF pictureAt = QPointF(view->mapFrom(area->viewport(), inViewport)) / 6.0;
+    EXPECT_NEAR(pictureAt.x(), 50, 0.5);
+    EXPECT_NEAR(pictureAt.y(), 37.5, 0.5);
+}
+
+// The picture's context menu: the zoom steps, 100 % and Fit to window, in both languages.
+TEST_F(QtShellTest, ThePictureMenuZoomsToFitAndBackTo100) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    PictureView* view = desktop.pictureView(2);
+    sub->resize(QSize(60, 90) + decoration());
+    settle();
+    QStringList items;
+    boxes.then(chooseMenuItem("Fit to window", &items));
+    openContextMenu(view, QPoint(10, 10));
+    EXPECT_EQ(items, (QStringList{"Zoom in\tCtrl++", "Zoom out\tCtrl+-", "100 %\tCtrl+0",
+                                  "Fit to window\t"}));
+    EXPECT_EQ(view->zoomPercent(), 50);  // 60 px for 120
+    EXPECT_EQ(view->size(), QSize(60, 45));
+    EXPECT_EQ(sub->size(), QSize(60, 45) + decoration());
+
+    boxes.then(chooseMenuItem("100 %"));
+    openContextMenu(view, QPoint(10, 10));
+    EXPECT_EQ(view->zoomPercent(), 100);
+
+    desktop.setFrench(true);
+    items.clear();
+    boxes.then(chooseMenuItem(QString::fromUtf8("Zoom arrière"), &items));
+    openContextMenu(view, QPoint(10, 10));
+    EXPECT_EQ(items.size(), 4);
+    EXPECT_TRUE(items.contains(QString::fromUtf8("Ajuster à la fenêtre\t")))
+        << items.join('|').toStdString();
+    EXPECT_EQ(view->zoomPercent(), 67);
+    desktop.setFrench(false);
+}
+
+// A report window of any size keeps its fixed-width lines whole and scrolls across them.
+TEST_F(QtShellTest, TiledReportWindowsKeepTheirLinesWholeAndCopyTheWholeReport) {
+    start();
+    const std::string wide = "Direction des lignes" + std::string(40, '.') + "  X  |  |  |";
+    std::vector<std::string> lines = {"REPORT", wide, " ", "last line"};
+    for (const char* name : {"A.BMP", "B.BMP", "C.BMP", "D.BMP"}) load(picture(name, 60, 40));
+    for (int k = 2; k <= 5; ++k) openReport(k, lines);
+    command(kTileCommand);
+    for (int window : {3, 5, 7, 9}) {
+        QListWidget* list = desktop.listBox(window);
+        ASSERT_NE(list, nullptr) << window;
+        EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+        const int lineWidth =
+            QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(wide));
+        ASSERT_LT(list->viewport()->width(), lineWidth) << window;
+        EXPECT_TRUE(list->horizontalScrollBar()->isVisible()) << window;
+        EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), lineWidth);
+        EXPECT_EQ(list->item(1)->text(), QString::fromStdString(wide));
+    }
+
+    // Ctrl+A, Ctrl+C: the whole report.
+    QListWidget* list = desktop.listBox(3);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromStdString("REPORT\n" + wide + "\n \nlast line\n"));
+    // One line chosen: that line.
+    list->setCurrentRow(3);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "last line\n");
+}
+
+// The chart never shrinks below its readable size: in a small window it scrolls; it zooms, and
+// its menu copies it as SVG or PNG.
+TEST_F(QtShellTest, TheChartKeepsItsReadableSizeScrollsZoomsAndCopies) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    openReport(2, {"line"});
+    const QByteArray svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" "
+        "height=\"2000\"><rect x=\"0\" y=\"0\" width=\"1000\" "
+        "height=\"2000\" fill=\"#0000ff\"/></svg>";
+    desktop.setReportChart(3, svg.toStdString());
+    QTabWidget* tabs = desktop.reportTabs(3);
+    tabs->setCurrentIndex(1);
+    desktop.subWindow(3)->resize(400, 300);
+    settle();
+    ChartView* chart = desktop.reportChart(3);
+    const double scale = ChartView::minimumScale();
+    // A designed row 20 px high is at least 14 px, its words at least the system font.
+    EXPECT_GE(kChartDesignedRowPx * scale, kChartRowMinPx);
+    EXPECT_GE(kChartDesignedLabelPx * scale, QFontMetricsF(QApplication::font()).height() - 1e-9);
+    EXPECT_NEAR(chart->width(), 1000 * scale, 1);
+    const double rowPx = kChartDesignedRowPx * chart->width() / 1000.0;
+    EXPECT_NEAR(rowPx, kChartDesignedRowPx * scale, 1.0);
+    auto* area = qobject_cast<QScrollArea*>(tabs->widget(1));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+
+    // Ctrl+wheel zooms in, Ctrl+0 back to the least size.
+    turnWheel(chart, QPointF(20, 20), 120, Qt::ControlModifier);
+    EXPECT_EQ(chart->zoom(), 1.25);
+    EXPECT_NEAR(chart->width(), 1000 * scale * 1.25, 1);
+    QTest::keyClick(chart, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(chart->zoom(), 1);
+
+    boxes.then(chooseMenuItem("Copy as SVG"));
+    openContextMenu(chart, QPoint(10, 10));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("image/svg+xml"), svg);
+    boxes.then(chooseMenuItem("Copy as PNG"));
+    openContextMenu(chart, QPoint(10, 10));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_GE(copied.width(), 1000);
+    EXPECT_EQ(copied.pixelColor(copied.width() / 2, copied.height() / 2), QColor(0, 0, 255));
+}
+
+// Save as SVG: the file chosen holds the chart; an existing file is replaced only after Yes.
+TEST_F(QtShellTest, TheChartIsSavedAsSvgWhereTheUserChooses) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    openReport(2, {"line"});
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"/>";
+    desktop.setReportChart(3, svg);
+    desktop.reportTabs(3)->setCurrentIndex(1);
+    settle();
+    ChartView* chart = desktop.reportChart(3);
+    const std::string path = (dir / "chart.svg").string();
+    std::ofstream(path) << "kept";
+    boxes.then(chooseMenuItem("Save as SVG..."));
+    boxes.then(chooseFile(path));
+    boxes.then(clickButton(QMessageBox::No));
+    openContextMenu(chart, QPoint(10, 10));
+    settle();
+    std::ifstream kept(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    boxes.then(chooseMenuItem("Save as SVG..."));
+    boxes.then(chooseFile(path));
+    boxes.then(clickButton(QMessageBox::Yes));
+    openContextMenu(chart, QPoint(10, 10));
+    settle();
+    std::ifstream saved(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), svg);
 }
 
 }  // namespace
