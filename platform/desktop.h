@@ -131,6 +131,13 @@ class Menus {
         (void)command;
         (void)keys;
     }
+    // Adds an item `text` for `command` after the item of `afterCommand`, in its menu: a
+    // command outside the menu array shown with its shortcut; its event names the active window.
+    virtual void addItem(int command, int afterCommand, const std::string& text) {
+        (void)command;
+        (void)afterCommand;
+        (void)text;
+    }
     // The hint shown in the status bar while the item is highlighted.
     virtual void setItemHint(int command, const std::string& hint) {
         (void)command;

@@ -126,6 +126,9 @@ struct MessageCatalogue {
     std::array<Bilingual, kMenuArraySize> menuHints;
     // The File menu's recent files, and the line on the empty desk.
     Bilingual recentFilesMenu, welcomeLine;
+    // The menu bar's items of the commands that the menu array leaves to their shortcuts: the
+    // three outputs in the report menu, closing the active window in the Windows menu.
+    Bilingual printReportItem, saveReportItem, copyReportItem, closeWindowItem;
     // The context menus of the picture and chart windows.
     Bilingual zoomInItem, zoomOutItem, actualSizeItem, fitToWindowItem, copySvgItem, copyPngItem,
         saveSvgItem, savePngItem;
@@ -401,6 +404,11 @@ inline constexpr MessageCatalogue kMessages{
     .recentFilesMenu = {"Fichiers &récents", "&Recent files"},
     .welcomeLine = {"Chargez une page manuscrite par Fichier > Charger, ou déposez-la ici.",
                     "Load a handwritten page with File > Load, or drop it here."},
+    .printReportItem = {"&Imprimer l'étude...", "&Print the report..."},
+    .saveReportItem = {"Enregistrer l'étude en &texte...", "&Save the report as text..."},
+    .copyReportItem = {"&Copier l'étude dans le presse-papiers",
+                       "&Copy the report to the clipboard"},
+    .closeWindowItem = {"Fermer la fenêtre &active...", "Close the active &window..."},
     .zoomInItem = {"Zoom avant", "Zoom in"},
     .zoomOutItem = {"Zoom arrière", "Zoom out"},
     .actualSizeItem = {"100 %", "100 %"},

@@ -15,9 +15,23 @@
 namespace scriptal {
 namespace {
 
-constexpr int kWindowsItems[] = {kRowsCommand,    kColumnsCommand,    kTileCommand,
-                                 kCascadeCommand, kIconizeAllCommand, kRestoreAllCommand,
-                                 kCloseAllCommand};
+constexpr int kWindowsItems[] = {kRowsCommand,     kColumnsCommand,    kTileCommand,
+                                 kCascadeCommand,  kIconizeAllCommand, kRestoreAllCommand,
+                                 kCloseAllCommand, kCloseWindowCommand};
+constexpr int kOutputItems[] = {kAnalyseCommand, kPrintCommand, kSaveTextCommand,
+                                kCopyReportCommand};
+
+// The items of the commands outside the menu array, each after the item before it.
+constexpr struct {
+    int command;
+    int after;
+    Bilingual MessageCatalogue::*text;
+} kAddedItems[] = {
+    {kPrintCommand, kAnalyseCommand, &MessageCatalogue::printReportItem},
+    {kSaveTextCommand, kPrintCommand, &MessageCatalogue::saveReportItem},
+    {kCopyReportCommand, kSaveTextCommand, &MessageCatalogue::copyReportItem},
+    {kCloseWindowCommand, kCloseAllCommand, &MessageCatalogue::closeWindowItem},
+};
 
 void setWindowsItems(Desktop& desktop, bool enabled) {
     for (int item : kWindowsItems) desktop.menus().setItemEnabled(item, enabled);
@@ -81,6 +95,10 @@ void installMenuBar(ShellState& state, Desktop& desktop, bool french) {
         const std::string hint = inLanguage(kMessages.menuHints[i], french);
         if (!hint.empty()) desktop.menus().setItemHint(i, hint);
     }
+    for (const auto& item : kAddedItems) {
+        desktop.menus().addItem(item.command, item.after, inLanguage(kMessages.*item.text, french));
+        desktop.menus().setItemEnabled(item.command, true);
+    }
     for (const auto& shortcut : kShortcuts)
         desktop.menus().setShortcut(shortcut.command, shortcut.keys);
     showRecentFiles(state, desktop);
@@ -123,11 +141,11 @@ void createMenus(ShellState& state, Desktop& desktop) {
 }
 
 void greyAnalysisItem(ShellState&, Desktop& desktop) {
-    desktop.menus().setItemEnabled(kAnalyseCommand, false);
+    for (int item : kOutputItems) desktop.menus().setItemEnabled(item, false);
 }
 
 void enableAnalysisItem(ShellState&, Desktop& desktop) {
-    desktop.menus().setItemEnabled(kAnalyseCommand, true);
+    for (int item : kOutputItems) desktop.menus().setItemEnabled(item, true);
 }
 
 void greyWindowsItems(ShellState&, Desktop& desktop) {

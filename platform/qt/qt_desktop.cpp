@@ -594,6 +594,29 @@ void QtDesktop::setShortcut(int command, const std::string& keys) {
     action->setShortcut(sequence);
 }
 
+void QtDesktop::addItem(int command, int afterCommand, const std::string& text) {
+    QAction* after = menuItem(afterCommand);
+    auto owner = menuOfCommand_.find(afterCommand);
+    if (!after || owner == menuOfCommand_.end() || menuItem(command)) return;
+    QMenu* menu = owner->second;
+    const QList<QAction*> items = menu->actions();
+    const qsizetype at = items.indexOf(after) + 1;
+    auto* action = new QAction(qtext(text), menu);
+    action->setMenuRole(QAction::NoRole);
+    menu->insertAction(at < items.size() ? items[at] : nullptr, action);
+    QObject::connect(action, &QAction::triggered, helper_.get(), [this, command] {
+        post({EventKind::MenuCommand, activeWindow(), command, 0});
+    });
+    actions_[command] = action;
+    menuOfCommand_[command] = menu;
+    // The item takes over the keys the frame held alone.
+    if (auto alone = frameShortcuts_.find(command); alone != frameShortcuts_.end()) {
+        action->setShortcut(alone->second->shortcut());
+        delete alone->second;
+        frameShortcuts_.erase(alone);
+    }
+}
+
 QAction* QtDesktop::shortcutAction(int command) const {
     auto it = frameShortcuts_.find(command);
     return it == frameShortcuts_.end() ? nullptr : it->second;
@@ -647,7 +670,12 @@ int QtDesktop::popupMenu(int x, int y, const std::vector<std::string>& entries,
     QMenu menu(frame_.get());
     std::vector<QAction*> actions;
     for (size_t i = 0; i < entries.size(); ++i) {
-        QAction* action = menu.addAction(qtext(entries[i]));
+        // Keys after a tab are shown as the menu bar shows them, in Qt's words for them.
+        QString text = qtext(entries[i]);
+        if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0)
+            text = text.left(tab + 1) + QKeySequence(text.mid(tab + 1), QKeySequence::PortableText)
+                                            .toString(QKeySequence::NativeText);
+        QAction* action = menu.addAction(text);
         if (i < headings.size() && headings[i]) action->setEnabled(false);
         actions.push_back(action);
     }

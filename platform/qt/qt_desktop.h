@@ -129,6 +129,7 @@ class QtDesktop : public Desktop,
     int popupMenu(int x, int y, const std::vector<std::string>& entries,
                   const std::vector<bool>& headings) override;
     void setShortcut(int command, const std::string& keys) override;
+    void addItem(int command, int afterCommand, const std::string& text) override;
     void setItemHint(int command, const std::string& hint) override;
     void setRecentFiles(const std::string& title, int afterCommand,
                         const std::vector<std::string>& paths, const std::vector<bool>& present,

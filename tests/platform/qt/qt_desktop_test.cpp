@@ -38,6 +38,7 @@
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
 #include "shell/analysis_command.h"
+#include "shell/menus.h"
 #include "shell/options_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/slots_and_windows.h"
@@ -124,14 +125,15 @@ TEST_F(QtShellTest, FrameAndMenusInBothLanguages) {
          {"&File", "&Graphological report", "&Windows", "&?"},
          {"&Load...", "&Recent files", "-", "&Quit..."},
          {"R&ows", "Co&lumns", "&Tile", "&Cascade", "&Iconize all windows", "&Restore all windows",
-          "Close &all windows..."}},
+          "Close &all windows...", "Close the active &window..."}},
         {true,
          {"&Fichier", "&Etude graphologique", QString::fromUtf8("Fenê&tres"), "&?"},
          {"&Charger...", QString::fromUtf8("Fichiers &récents"), "-", "&Quitter..."},
          {"Bandes &horizontales", "Bandes &verticales", QString::fromUtf8("&Mosaïque"), "&Cascade",
           QString::fromUtf8("&Iconiser toutes les fenêtres"),
           QString::fromUtf8("&Restaurer toutes les fenêtres"),
-          QString::fromUtf8("&Fermer toutes les fenêtres...")}},
+          QString::fromUtf8("&Fermer toutes les fenêtres..."),
+          QString::fromUtf8("Fermer la fenêtre &active...")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.french);
@@ -626,6 +628,61 @@ TEST_F(QtShellTest, KeyboardShortcutsAreShownAndWork) {
     settle();
     EXPECT_EQ(asked, "The window contents will be lost.");
     EXPECT_FALSE(desktop.exists(2));
+}
+
+// Every shortcut stands beside its item in the menu bar, in the form Qt's translation of the
+// language gives; the output menu writes its keys in the same form.
+TEST_F(QtShellTest, EveryShortcutIsShownBesideItsItemInBothLanguages) {
+    const struct {
+        int command;
+        const char* keys;
+        const char* french;  // as the French menus show it
+    } shortcuts[] = {{kLoadCommand, "Ctrl+O", "Ctrl+O"},
+                     {kQuitCommand, "Ctrl+Q", "Ctrl+Q"},
+                     {kHelpCommand, "F1", "F1"},
+                     {kPrintCommand, "Ctrl+P", "Ctrl+P"},
+                     {kSaveTextCommand, "Ctrl+S", "Ctrl+S"},
+                     {kCopyReportCommand, "Ctrl+Shift+C", "Ctrl+Maj+C"},
+                     {kCloseWindowCommand, "Ctrl+W", "Ctrl+W"}};
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french);
+        QtDesktop qt;
+        qt.setPreferencesFile((dir / "scriptal.conf").string());
+        ShellState st;
+        st.settingsFile = state.settingsFile;
+        std::filesystem::remove(st.settingsFile);
+        if (french) {
+            std::string block(248, '\0');
+            block[64] = '\xFF';
+            std::ofstream(st.settingsFile, std::ios::binary) << block;
+        }
+        startShell(st, qt);
+        qt.setFrench(french);
+        for (const auto& s : shortcuts) {
+            QAction* item = qt.menuItem(s.command);
+            ASSERT_NE(item, nullptr) << s.keys;
+            EXPECT_EQ(item->shortcut(), QKeySequence(s.keys));
+            EXPECT_EQ(item->shortcut().toString(QKeySequence::NativeText),
+                      french ? s.french : s.keys);
+            const QMenu* menu = nullptr;
+            for (QAction* title : qt.frame()->menuBar()->actions())
+                if (title->menu() && title->menu()->actions().contains(item)) menu = title->menu();
+            EXPECT_NE(menu, nullptr) << s.keys;
+        }
+        // The output menu's clipboard entry.
+        st.slot[kFirstSlot].manuscript.name = "A.BMP";
+        QString clipboardEntry;
+        boxes.then([&clipboardEntry](QWidget* w) {
+            auto* menu = qobject_cast<QMenu*>(w);
+            ASSERT_NE(menu, nullptr);
+            clipboardEntry = menu->actions()[4]->text();
+            menu->close();
+        });
+        outputMenu(st, qt);
+        EXPECT_TRUE(clipboardEntry.endsWith(french ? "\tCtrl+Maj+C" : "\tCtrl+Shift+C"))
+            << clipboardEntry.toStdString();
+        qt.setFrench(false);
+    }
 }
 
 TEST_F(QtShellTest, RecentFilesAreKeptAndGreyedWhenGone) {
