@@ -643,12 +643,18 @@ void QtDesktop::setRecentFiles(const std::string& title, int afterCommand,
         QAction* action = recentMenu_->addAction(
             QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QString::fromStdString(paths[i])));
         action->setEnabled(i < present.size() && present[i]);
+        action->setData(QString::fromStdString(paths[i]));
         const int command = firstCommand + static_cast<int>(i);
         QObject::connect(action, &QAction::triggered, helper_.get(), [this, command] {
             post({EventKind::MenuCommand, kFrameNumber, command, 0});
         });
     }
     recentMenu_->setEnabled(!paths.empty());
+    // A file removed or put back since is greyed or not as soon as the menu opens.
+    QObject::connect(recentMenu_, &QMenu::aboutToShow, helper_.get(), [this] {
+        for (QAction* action : recentMenu_->actions())
+            action->setEnabled(files_.exists(action->data().toString().toStdString()));
+    });
 }
 
 void QtDesktop::setItemEnabled(int command, bool enabled) {

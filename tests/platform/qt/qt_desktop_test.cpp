@@ -701,6 +701,16 @@ TEST_F(QtShellTest, RecentFilesAreKeptAndGreyedWhenGone) {
     EXPECT_EQ(entries(desktop.recentMenu()),
               (QStringList{"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)}));
 
+    // A file gone is greyed as soon as the menu opens, and comes back with its file.
+    std::filesystem::rename(a, a + ".moved");
+    emit desktop.recentMenu()->aboutToShow();
+    EXPECT_EQ(entries(desktop.recentMenu()),
+              (QStringList{"&1 " + QString::fromStdString(b),
+                           "&2 " + QString::fromStdString(a) + " (grey)"}));
+    std::filesystem::rename(a + ".moved", a);
+    emit desktop.recentMenu()->aboutToShow();
+    EXPECT_TRUE(desktop.recentMenu()->actions()[1]->isEnabled());
+
     // Kept for the next run; a file gone is greyed; an entry loads its file again.
     std::filesystem::remove(a);
     QtDesktop next;
