@@ -113,7 +113,9 @@ bool QtDesktop::mouseButtonDown() {
         QCoreApplication::processEvents();
         pollingMouse_ = false;
     }
-    const bool down = pressSeen_ || QGuiApplication::mouseButtons() != Qt::NoButton;
+    // Only a press seen counts: Qt's own button state stays down when a release goes to a
+    // window closed meanwhile (a box closed by a double click), until the next click.
+    const bool down = pressSeen_;
     pressSeen_ = false;
     return down;
 }

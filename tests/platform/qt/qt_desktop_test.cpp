@@ -387,6 +387,25 @@ TEST_F(QtShellTest, AClickMadeWhileThePollWaitsCountsOnce) {
     EXPECT_FALSE(desktop.mouseButtonDown());
 }
 
+// A box closed by a double click leaves Qt's button state down when its release never comes
+// (the release went to the window gone): the poll counts only presses it sees, so the run that
+// follows asks no stop question (a click of its own counts, AClickMadeWhileThePollWaitsCountsOnce).
+TEST_F(QtShellTest, AButtonLeftDownByAClosedBoxIsNoStopClick) {
+    start();
+    {
+        QWidget box;
+        box.resize(100, 50);
+        box.show();
+        QTest::mouseDClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        box.close();
+    }
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton) << "the stale state";
+    EXPECT_FALSE(desktop.mouseButtonDown());
+    EXPECT_FALSE(desktop.mouseButtonDown()) << "asked again after No";
+    QTest::mouseRelease(desktop.desk()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+}
+
 TEST_F(QtShellTest, ClosingAnImageWindowAsksFirst) {
     start();
     load(picture("SCAN.BMP", 120, 90));
