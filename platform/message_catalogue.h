@@ -161,7 +161,9 @@ inline constexpr MessageCatalogue kMessages{
     .quitQuestion = {"Voulez-vous quitter ce programme ?", "Would you really quit ? "},
     .setupNotSaved = {"Impossible d'enregistrer la configuration.",
                       "The setup could not be saved."},
-    .userGuideMissing = {"SCRIPTAF.HTML introuvable.", "SCRIPTAE.HTML matchless."},
+    // Followed by the path looked at.
+    .userGuideMissing = {"Guide de l'utilisateur introuvable. Cherché ici : ",
+                         "The user guide was not found. Looked for it here: "},
     .viewerMissing = {"XDG-OPEN introuvable.", "XDG-OPEN matchless."},
     .fileNotWritten = {"Impossible d'écrire le fichier.", "The file could not be written."},
     .reportCopied = {"Analyse copiée dans le Presse-papiers.",

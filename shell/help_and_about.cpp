@@ -5,6 +5,7 @@
 
 #include "picture/picture_loader.h"
 #include "platform/box_centring.h"
+#include "platform/cp1252.h"
 #include "shell/messages.h"
 
 #ifndef SCRIPTAL_VERSION
@@ -53,7 +54,7 @@ std::string userGuidePath(const ShellState& state) {
 void openUserGuide(ShellState& state, Desktop& desktop) {
     const std::string path = userGuidePath(state);
     if (!desktop.files().exists(path)) {
-        showNotice(desktop, state.text(state.messages.userGuideMissing));
+        showNotice(desktop, state.text(state.messages.userGuideMissing) + toCp1252(path));
         return;
     }
     if (desktop.help().show(path, state.french)) return;

@@ -17,6 +17,11 @@ void placeGuides(const std::string& directory, bool french, bool english) {
 
 TEST_F(ShellTest, HelpShowsTheGuideOfTheLanguageInTheHelpWindow) {
     start();
+    // A missing guide is named with the path looked at.
+    const std::string frenchMissing =
+        "Guide de l'utilisateur introuvable. Cherch\xE9 ici : " + programDir() + "/scriptaf.html";
+    const std::string englishMissing =
+        "The user guide was not found. Looked for it here: " + programDir() + "/scriptae.html";
     d.programs["xdg-open"] = StartResult::Started;
     const struct {
         const char* what;
@@ -27,8 +32,8 @@ TEST_F(ShellTest, HelpShowsTheGuideOfTheLanguageInTheHelpWindow) {
     } cases[] = {
         {"English", false, true, true, {}, "scriptae.html"},
         {"French", true, true, true, {}, "scriptaf.html"},
-        {"French guide missing", true, false, true, {"SCRIPTAF.HTML introuvable."}, ""},
-        {"English guide missing", false, true, false, {"SCRIPTAE.HTML matchless."}, ""},
+        {"French guide missing", true, false, true, {frenchMissing}, ""},
+        {"English guide missing", false, true, false, {englishMissing}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,6 +55,10 @@ TEST_F(ShellTest, HelpShowsTheGuideOfTheLanguageInTheHelpWindow) {
 
 TEST_F(ShellTest, HelpWithoutAHelpWindowOpensTheGuideOfTheLanguageOrSaysWhatIsMissing) {
     start();
+    const std::string frenchMissing =
+        "Guide de l'utilisateur introuvable. Cherch\xE9 ici : " + programDir() + "/scriptaf.html";
+    const std::string englishMissing =
+        "The user guide was not found. Looked for it here: " + programDir() + "/scriptae.html";
     d.hasHelpWindow = false;
     const struct {
         const char* what;
@@ -59,20 +68,8 @@ TEST_F(ShellTest, HelpWithoutAHelpWindowOpensTheGuideOfTheLanguageOrSaysWhatIsMi
         std::vector<std::string> messages;
         std::string opened;  // the guide handed to the viewer
     } cases[] = {
-        {"French guide missing",
-         true,
-         false,
-         true,
-         StartResult::Started,
-         {"SCRIPTAF.HTML introuvable."},
-         ""},
-        {"English guide missing",
-         false,
-         true,
-         false,
-         StartResult::Started,
-         {"SCRIPTAE.HTML matchless."},
-         ""},
+        {"French guide missing", true, false, true, StartResult::Started, {frenchMissing}, ""},
+        {"English guide missing", false, true, false, StartResult::Started, {englishMissing}, ""},
         {"no viewer", false, false, true, std::nullopt, {"XDG-OPEN matchless."}, "scriptae.html"},
         {"no viewer, French",
          true,

@@ -438,7 +438,8 @@ TEST_F(QtShellTest, F1WithoutAGuideSaysSoAndTheCloseBoxQuits) {
     });
     QTest::keyClick(desktop.frame(), Qt::Key_F1);
     settle();
-    EXPECT_EQ(said, "SCRIPTAE.HTML matchless.");
+    EXPECT_TRUE(said.startsWith("The user guide was not found. Looked for it here: "));
+    EXPECT_TRUE(said.endsWith("/scriptae.html")) << said.toStdString();
 
     desktop.frame()->close();
     settle();
