@@ -287,6 +287,8 @@ class System {
     virtual ~System() = default;
     virtual int64_t largestFreeBlock() const = 0;  // bytes
     virtual int64_t freeDiskSpace() const = 0;     // bytes, file system of the current directory
+    // The program's own resident memory, bytes (0 where unknown).
+    virtual int64_t residentMemory() const { return 0; }
     virtual bool mouseButtonDown() = 0;
     virtual void busyCursor(bool on) = 0;
     virtual void waitTicks(int ticks) = 0;  // 55 ms ticks

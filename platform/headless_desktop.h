@@ -112,6 +112,7 @@ class HeadlessDesktop : public Desktop,
 
     int64_t freeBlock = int64_t{1} << 30;
     int64_t freeDisk = int64_t{1} << 34;
+    int64_t resident = int64_t{50} << 20;         // residentMemory(), bytes
     std::map<std::string, StartResult> programs;  // startProgram answers by program
     std::vector<std::pair<std::string, std::string>> started;
     std::string ownPath = "/opt/scriptal/scriptal";
@@ -207,6 +208,7 @@ class HeadlessDesktop : public Desktop,
     // ---- System ----
     int64_t largestFreeBlock() const override { return freeBlock; }
     int64_t freeDiskSpace() const override { return freeDisk; }
+    int64_t residentMemory() const override { return resident; }
     bool mouseButtonDown() override;
     void busyCursor(bool on) override { log.push_back(on ? "cursor busy" : "cursor normal"); }
     void waitTicks(int) override {}

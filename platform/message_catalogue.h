@@ -129,6 +129,8 @@ struct MessageCatalogue {
     // The menu bar's items of the commands that the menu array leaves to their shortcuts: the
     // three outputs in the report menu, closing the active window in the Windows menu.
     Bilingual printReportItem, saveReportItem, copyReportItem, closeWindowItem;
+    // The about box: what the program does, its licence, where its guides are (a folder follows).
+    Bilingual aboutPurpose, aboutLicence, aboutGuides;
     // The context menus of the picture and chart windows.
     Bilingual zoomInItem, zoomOutItem, actualSizeItem, fitToWindowItem, copySvgItem, copyPngItem,
         saveSvgItem, savePngItem;
@@ -411,6 +413,11 @@ inline constexpr MessageCatalogue kMessages{
     .copyReportItem = {"&Copier l'étude dans le presse-papiers",
                        "&Copy the report to the clipboard"},
     .closeWindowItem = {"Fermer la fenêtre &active...", "Close the active &window..."},
+    .aboutPurpose = {"Analyse graphologique de pages manuscrites numérisées.",
+                     "Graphological analysis of scanned handwritten pages."},
+    .aboutLicence = {"Logiciel libre sous licence GPL-3.0-or-later.",
+                     "Free software under the GPL-3.0-or-later licence."},
+    .aboutGuides = {"Guides de l'utilisateur (F1) : ", "User guides (F1): "},
     .zoomInItem = {"Zoom avant", "Zoom in"},
     .zoomOutItem = {"Zoom arrière", "Zoom out"},
     .actualSizeItem = {"100 %", "100 %"},

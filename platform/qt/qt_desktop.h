@@ -177,6 +177,7 @@ class QtDesktop : public Desktop,
     // ---- System ----
     int64_t largestFreeBlock() const override;
     int64_t freeDiskSpace() const override;
+    int64_t residentMemory() const override;
     bool mouseButtonDown() override;
     void busyCursor(bool on) override;
     void waitTicks(int ticks) override;

@@ -98,6 +98,14 @@ int64_t QtDesktop::largestFreeBlock() const {
     return static_cast<int64_t>(::sysconf(_SC_AVPHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
 }
 
+int64_t QtDesktop::residentMemory() const {
+    // The second field of /proc/self/statm: resident pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
 int64_t QtDesktop::freeDiskSpace() const {
     return QStorageInfo(QDir::currentPath()).bytesAvailable();
 }
