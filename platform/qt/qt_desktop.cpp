@@ -283,6 +283,8 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
         scroll->setBackgroundRole(QPalette::Dark);
         scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         scroll->setWidget(view);
+        // The keys go to the view (the zoom); those it leaves (arrows, pages) scroll.
+        scroll->setFocusProxy(view);
         sub->setWidget(scroll);
         entry.view = view;
     }

@@ -890,6 +890,10 @@ TEST_F(QtShellTest, AZoomedPictureScrollsToEveryCornerAndZoomsAroundTheMouse) {
     ASSERT_NE(view, nullptr);
     auto* area = qobject_cast<QScrollArea*>(sub->widget());
     ASSERT_NE(area, nullptr);
+    desktop.frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desktop.frame()));
+    area->setFocus();
+    ASSERT_TRUE(view->hasFocus()) << "the window's keys go to the picture";
     for (int i = 0; i < 10; ++i) QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
     ASSERT_EQ(view->zoomPercent(), 800);
     sub->resize(300, 200);
@@ -906,6 +910,12 @@ TEST_F(QtShellTest, AZoomedPictureScrollsToEveryCornerAndZoomsAroundTheMouse) {
     const int before = down->value();
     turnWheel(view, QPointF(50, 50), -120, Qt::NoModifier);
     EXPECT_GT(down->value(), before);
+    // The keys the picture leaves scroll: Page Down, then the arrows across.
+    const int top = down->value();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_GT(down->value(), top);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_GT(across->value(), 0);
     across->setValue(across->maximum());
     down->setValue(down->maximum());
     const QPoint corner = view->mapTo(area->viewport(), QPoint(959, 719));
