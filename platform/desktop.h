@@ -100,6 +100,8 @@ class Windows {
     // Installs the modal-wait handler: processOneEvent() and the waits of modal boxes pass it
     // every event they take, and repaint() has it draw the window at once.
     virtual void setModalHandler(std::function<void(const Event&)> handler) { (void)handler; }
+    // The window with the keyboard focus: a document window's number, else 1 (the frame).
+    virtual int activeWindow() const { return 1; }
     // The zoom of an image window's picture, percent (25 to 800); the drawing over the picture
     // is given in picture coordinates and scaled with it.
     virtual int zoomPercent(int number) const {

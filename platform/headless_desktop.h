@@ -127,6 +127,7 @@ class HeadlessDesktop : public Desktop,
     std::string userPictures;                        // picturesFolder()
     std::map<std::string, std::string> preferences;  // preference() and setPreference()
     Rect desk{0, 20, 1024, 748};
+    int active = 1;  // activeWindow()
 
     // ---- Windows ----
     void open(int number, WindowKind kind, const Rect& outer, const std::string& title) override;
@@ -146,6 +147,7 @@ class HeadlessDesktop : public Desktop,
     int borderHeight() const override { return 4; }
     int captionHeight() const override { return 20; }
     int screenWidth() const override { return 1024; }
+    int activeWindow() const override { return active; }
     int screenHeight() const override { return 768; }
     Rect deskRect() const override { return desk; }
     void setListLines(int number, const std::vector<std::string>& lines) override;

@@ -196,7 +196,7 @@ class QtDesktop : public Desktop,
     bool closing(int number) const { return closing_ == number; }
     bool quiet() const { return quiet_ > 0; }
     // The window number of the window with the keyboard focus (the frame when none).
-    int activeWindow() const;
+    int activeWindow() const override;
     // True when a mouse press or Escape is the user's stop click: while mouseButtonDown()
     // polls, and while the program works in its handler with no box or menu up.
     bool takesStopClick() const;
