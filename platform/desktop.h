@@ -299,6 +299,8 @@ class System {
     virtual std::string programPath() const = 0;  // full path of the program's own file
     // The user's pictures folder, file system bytes; "" when the system has none.
     virtual std::string picturesFolder() const { return {}; }
+    // The user's home folder ("" where unknown).
+    virtual std::string homeFolder() const { return {}; }
     // The program's preferences beside its settings file (the full picture folder, the recent
     // files): a text by key, "" when none.
     virtual std::string preference(const std::string& key) const {

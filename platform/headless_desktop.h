@@ -125,6 +125,7 @@ class HeadlessDesktop : public Desktop,
     std::vector<ShownGuide> guidesShown;  // every guide shown in the help window, in order
     bool helpOpen = false;
     std::string userPictures;                        // picturesFolder()
+    std::string userHome;                            // homeFolder()
     std::map<std::string, std::string> preferences;  // preference() and setPreference()
     Rect desk{0, 20, 1024, 748};
     int active = 1;  // activeWindow()
@@ -217,6 +218,7 @@ class HeadlessDesktop : public Desktop,
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override { return ownPath; }
     std::string picturesFolder() const override { return userPictures; }
+    std::string homeFolder() const override { return userHome; }
     std::string preference(const std::string& key) const override {
         const auto it = preferences.find(key);
         return it == preferences.end() ? std::string() : it->second;

@@ -38,8 +38,9 @@ void putWord(std::array<uint8_t, kSettingsSize>& block, int offset, int value) {
 }  // namespace
 
 std::string defaultPictureFolder(const ShellState& state, Desktop& desktop) {
-    const std::string pictures = desktop.system().picturesFolder();
-    if (!pictures.empty() && desktop.files().entryExists(pictures)) return pictures;
+    for (const std::string& folder :
+         {desktop.system().picturesFolder(), desktop.system().homeFolder()})
+        if (!folder.empty() && desktop.files().entryExists(folder)) return folder;
     return state.programDirectory;
 }
 

@@ -184,6 +184,7 @@ class QtDesktop : public Desktop,
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override;
     std::string picturesFolder() const override;
+    std::string homeFolder() const override;
     std::string preference(const std::string& key) const override;
     void setPreference(const std::string& key, const std::string& value) override;
 

@@ -159,6 +159,10 @@ std::string QtDesktop::picturesFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
 }
 
+std::string QtDesktop::homeFolder() const {
+    return QDir::homePath().toStdString();
+}
+
 void QtDesktop::setPreferencesFile(const std::string& path) {
     preferences_ = std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat);
 }
