@@ -140,6 +140,19 @@ class Menus {
         (void)afterCommand;
         (void)text;
     }
+    // The items a document window's context menu adds to its own: choosing one posts its
+    // command, the event naming the window. Replaces the window's items given before.
+    struct WindowItem {
+        int command = 0;
+        std::string text;  // Windows-1252
+        bool checked = false;
+        bool enabled = true;
+        bool operator==(const WindowItem&) const = default;
+    };
+    virtual void setWindowItems(int number, const std::vector<WindowItem>& items) {
+        (void)number;
+        (void)items;
+    }
     // The hint shown in the status bar while the item is highlighted.
     virtual void setItemHint(int command, const std::string& hint) {
         (void)command;
@@ -241,6 +254,14 @@ class Drawing {
     virtual void setPicture(int number, const Raster& raster) {
         (void)number;
         (void)raster;
+    }
+    // Shows in window `number`, in place of its raster, the part `sheet` (px of `picture`) of
+    // a grey picture, scaled to the raster's size so that picture coordinates stay the
+    // raster's; a null `picture` brings the raster back. Shown at the next drawPicture().
+    virtual void showSourcePicture(int number, const GreyPicture* picture, const PixelBox& sheet) {
+        (void)number;
+        (void)picture;
+        (void)sheet;
     }
     // Releases the picture of window `number`.
     virtual void releasePicture(int number) { (void)number; }

@@ -78,8 +78,15 @@ class HeadlessDesktop : public Desktop,
     std::deque<int> popupChoices;  // empty: 0
     std::deque<Event> events;
     std::map<int, Window> windowTable;
-    std::map<int, std::string> reportCharts;    // setReportChart() by window number
-    std::map<int, std::string> pictureLegends;  // setPictureLegend() by window number
+    std::map<int, std::string> reportCharts;             // setReportChart() by window number
+    std::map<int, std::string> pictureLegends;           // setPictureLegend() by window number
+    std::map<int, std::vector<WindowItem>> windowItems;  // setWindowItems() by window number
+    // showSourcePicture() by window number: the size of the picture shown and its sheet.
+    struct SourceShown {
+        int width = 0, height = 0;
+        PixelBox sheet;
+    };
+    std::map<int, SourceShown> sourcePictures;
     std::vector<std::string> menuBar;
     std::map<int, std::string> shortcuts;  // setShortcut() by command
     std::map<int, std::string> hints;      // setItemHint() by command
@@ -165,6 +172,9 @@ class HeadlessDesktop : public Desktop,
     void setItemEnabled(int command, bool on) override { enabled[command] = on; }
     void setShortcut(int command, const std::string& keys) override { shortcuts[command] = keys; }
     void setItemHint(int command, const std::string& hint) override { hints[command] = hint; }
+    void setWindowItems(int number, const std::vector<WindowItem>& items) override {
+        windowItems[number] = items;
+    }
     void setRecentFiles(const std::string& title, int, const std::vector<std::string>& paths,
                         const std::vector<bool>& present, int firstCommand) override {
         recentTitle = title;
@@ -201,6 +211,12 @@ class HeadlessDesktop : public Desktop,
     void setPicture(int number, const Raster& raster) override;
     void releasePicture(int number) override;
     void drawPicture(int number) override;
+    void showSourcePicture(int number, const GreyPicture* picture, const PixelBox& sheet) override {
+        if (picture)
+            sourcePictures[number] = {picture->width, picture->height, sheet};
+        else
+            sourcePictures.erase(number);
+    }
 
     // ---- Printing ----
     std::unique_ptr<PrintJob> start(const std::string& documentName, int& copies) override;

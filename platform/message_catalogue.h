@@ -131,6 +131,8 @@ struct MessageCatalogue {
     Bilingual printReportItem, saveReportItem, copyReportItem, closeWindowItem;
     // The about box: what the program does, its licence, where its guides are (a folder follows).
     Bilingual aboutPurpose, aboutLicence, aboutGuides;
+    // The image window's items of a prepared page.
+    Bilingual showPictureItem, outlineWindowsItem;
     // The context menus of the picture and chart windows.
     Bilingual zoomInItem, zoomOutItem, actualSizeItem, fitToWindowItem, copySvgItem, copyPngItem,
         saveSvgItem, savePngItem;
@@ -418,6 +420,9 @@ inline constexpr MessageCatalogue kMessages{
     .aboutLicence = {"Logiciel libre sous licence GPL-3.0-or-later.",
                      "Free software under the GPL-3.0-or-later licence."},
     .aboutGuides = {"Guides de l'utilisateur (F1) : ", "User guides (F1): "},
+    .showPictureItem = {"Afficher l'image chargée (pas la page préparée)",
+                        "Show the picture as loaded (not the prepared page)"},
+    .outlineWindowsItem = {"Entourer les fenêtres d'analyse", "Outline the analysis windows"},
     .zoomInItem = {"Zoom avant", "Zoom in"},
     .zoomOutItem = {"Zoom arrière", "Zoom out"},
     .actualSizeItem = {"100 %", "100 %"},

@@ -8,6 +8,7 @@
 #include "shell/help_and_about.h"
 #include "shell/image_loading.h"
 #include "shell/messages.h"
+#include "shell/page_view.h"
 #include "shell/settings_and_language.h"
 #include "shell/slots_and_windows.h"
 #include "shell/startup_and_events.h"
@@ -207,6 +208,8 @@ void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command) {
         if (isDocumentWindow(desktop, window) &&
             confirm(desktop, state.text(state.messages.windowContentsLost)))
             closeDocumentWindow(state, desktop, window);
+    } else if (command == kShowPictureCommand || command == kOutlineWindowsCommand) {
+        switchPageView(state, desktop, state.eventWindow, command);
     } else if (command >= kFirstRecentCommand && command < kFirstRecentCommand + kRecentFileCount) {
         const std::vector<std::string> paths = recentFiles(desktop);
         const size_t entry = static_cast<size_t>(command - kFirstRecentCommand);

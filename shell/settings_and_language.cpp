@@ -11,6 +11,7 @@
 #include "shell/help_and_about.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/page_view.h"
 
 namespace scriptal {
 namespace {
@@ -127,6 +128,7 @@ void languageBox(ShellState& state, Desktop& desktop) {
     if (state.french == before) return;
     createMenus(state, desktop);
     greyForOpenWindows(state, desktop);
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) showPageItems(state, desktop, slot);
     showGuideOfLanguage(state, desktop);
 }
 

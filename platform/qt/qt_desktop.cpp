@@ -277,6 +277,22 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
         auto* view = new PictureView;
         view->zoomed = [this, number](int) { fitZoomedWindow(number); };
         view->menuTexts = [this] { return viewMenuTexts(); };
+        view->addItems = [this, number](QMenu& menu) {
+            const auto items = windowItems_.find(number);
+            if (items == windowItems_.end() || items->second.empty()) return;
+            menu.addSeparator();
+            for (const WindowItem& item : items->second) {
+                QAction* action = menu.addAction(qtext(item.text));
+                action->setCheckable(true);
+                action->setChecked(item.checked);
+                action->setEnabled(item.enabled);
+                const int command = item.command;
+                QObject::connect(action, &QAction::triggered, helper_.get(),
+                                 [this, number, command] {
+                                     post({EventKind::MenuCommand, number, command, 0});
+                                 });
+            }
+        };
         // Beyond the picture, when the window is larger than it, the desk's grey.
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
@@ -299,8 +315,13 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
     post({EventKind::Repaint, number, 0, 0});
 }
 
+void QtDesktop::setWindowItems(int number, const std::vector<WindowItem>& items) {
+    windowItems_[number] = items;
+}
+
 void QtDesktop::close(int number) {
     if (!exists(number)) return;
+    windowItems_.erase(number);
     QWidget* window = table_[number].window.data();
     table_[number] = Entry{};
     const int before = closing_;

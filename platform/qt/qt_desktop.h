@@ -131,6 +131,7 @@ class QtDesktop : public Desktop,
     void setShortcut(int command, const std::string& keys) override;
     void addItem(int command, int afterCommand, const std::string& text) override;
     void setItemHint(int command, const std::string& hint) override;
+    void setWindowItems(int number, const std::vector<WindowItem>& items) override;
     void setRecentFiles(const std::string& title, int afterCommand,
                         const std::vector<std::string>& paths, const std::vector<bool>& present,
                         int firstCommand) override;
@@ -164,6 +165,7 @@ class QtDesktop : public Desktop,
     void writeBits(int number, const Raster& raster) override;
     void setPicture(int number, const Raster& raster) override;
     void releasePicture(int number) override;
+    void showSourcePicture(int number, const GreyPicture* picture, const PixelBox& sheet) override;
     void drawPicture(int number) override;
 
     // ---- Printing ----
@@ -244,6 +246,8 @@ class QtDesktop : public Desktop,
     QPointer<QMenu> recentMenu_;
     QPointer<QLabel> welcome_;
     std::map<int, std::unique_ptr<QImage>> pictures_;
+    std::map<int, QImage> sources_;  // showSourcePicture() by window, at its raster's size
+    std::map<int, std::vector<WindowItem>> windowItems_;
     std::array<QPointer<BoxDialog>, 2> boxes_;
 
     std::deque<Event> queue_;

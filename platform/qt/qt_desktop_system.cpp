@@ -68,13 +68,33 @@ void QtDesktop::setPicture(int number, const Raster& raster) {
 
 void QtDesktop::releasePicture(int number) {
     pictures_.erase(number);
+    sources_.erase(number);
+}
+
+void QtDesktop::showSourcePicture(int number, const GreyPicture* picture, const PixelBox& sheet) {
+    auto raster = pictures_.find(number);
+    if (!picture || raster == pictures_.end() || picture->width <= 0 || picture->height <= 0 ||
+        picture->luminance.size() <
+            static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height)) {
+        sources_.erase(number);
+        return;
+    }
+    const QImage grey(picture->luminance.data(), picture->width, picture->height, picture->width,
+                      QImage::Format_Grayscale8);
+    const QRect part = QRect(sheet.x, sheet.y, sheet.width, sheet.height).intersected(grey.rect());
+    // Scaled as the preparation scaled it, so that the raster's coordinates hold on it.
+    sources_[number] =
+        grey.copy(part.isEmpty() ? grey.rect() : part)
+            .scaled(raster->second->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void QtDesktop::drawPicture(int number) {
     PictureView* view = pictureView(number);
     auto it = pictures_.find(number);
     if (!view || it == pictures_.end()) return;
-    view->showPicture(*it->second, programRepaint_ == number);
+    const auto source = sources_.find(number);
+    view->showPicture(source != sources_.end() ? source->second : *it->second,
+                      programRepaint_ == number);
 }
 
 // ---- Clipboard ----

@@ -188,6 +188,7 @@ void PictureView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(texts.fitToWindow, this, [this] { fitToWindow(); });
     // The keys are the view's own: the menu only shows them.
     for (QAction* action : menu.actions()) action->setShortcutContext(Qt::WidgetShortcut);
+    if (addItems) addItems(menu);
     menu.exec(event->globalPos());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/desktop.h"
 
 class QFont;
+class QMenu;
 class QScrollArea;
 class QSvgRenderer;
 
@@ -51,6 +52,8 @@ class PictureView : public QWidget {
     std::function<void(int)> zoomed;
     // The context menu's texts; a view without them has no context menu.
     std::function<ViewMenuTexts()> menuTexts;
+    // Adds the window's own items to the context menu, after the zoom's.
+    std::function<void(QMenu&)> addItems;
     void showPicture(const QImage& picture, bool wipeOverlay = true);
     const QImage& picture() const { return picture_; }
     const QImage& overlay() const { return overlay_; }

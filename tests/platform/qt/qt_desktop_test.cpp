@@ -1083,5 +1083,42 @@ TEST_F(QtShellTest, TheChartIsSavedAsSvgWhereTheUserChooses) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), svg);
 }
 
+// A prepared page: the window's menu switches to the picture as loaded, at the page's size, and
+// outlines the analysis windows over it.
+TEST_F(QtShellTest, APreparedPageSwitchesToItsPictureWithItsWindowsOutlined) {
+    start();
+    QImage photo(240, 180, QImage::Format_RGB32);
+    photo.fill(QColor(250, 240, 200));
+    for (int y = 40; y < 60; ++y)
+        for (int x = 40; x < 160; ++x) photo.setPixel(x, y, qRgb(20, 20, 90));
+    const std::string path = (dir / "PHOTO.PNG").string();
+    ASSERT_TRUE(photo.save(QString::fromStdString(path)));
+    load(path);
+    PictureView* view = desktop.pictureView(2);
+    ASSERT_NE(view, nullptr);
+    const Manuscript& page = state.slot[kFirstSlot].manuscript;
+    ASSERT_FALSE(page.preparation.windows.empty());
+    const QSize pageSize(page.raster.width(), page.raster.height());
+    EXPECT_EQ(view->picture().format(), QImage::Format_Mono);
+
+    boxes.then(chooseMenuItem("Show the picture as loaded (not the prepared page)"));
+    openContextMenu(view, QPoint(5, 5));
+    EXPECT_EQ(view->picture().format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(view->picture().size(), pageSize);
+    EXPECT_GT(qGray(view->picture().pixel(pageSize.width() - 2, pageSize.height() - 2)), 200);
+
+    boxes.then(chooseMenuItem("Outline the analysis windows"));
+    openContextMenu(view, QPoint(5, 5));
+    const PixelBox& first = page.preparation.windows.front();
+    ASSERT_FALSE(view->overlay().isNull());
+    EXPECT_EQ(view->overlay().pixelColor(first.x, first.y), QColor(255, 0, 255));
+    EXPECT_EQ(view->grab().toImage().pixelColor(first.x, first.y), QColor(255, 0, 255));
+
+    boxes.then(chooseMenuItem("Show the picture as loaded (not the prepared page)"));
+    openContextMenu(view, QPoint(5, 5));
+    EXPECT_EQ(view->picture().format(), QImage::Format_Mono) << "the prepared page again";
+    EXPECT_EQ(view->overlay().pixelColor(first.x, first.y), QColor(255, 0, 255));
+}
+
 }  // namespace
 }  // namespace scriptal::testing
