@@ -100,6 +100,8 @@ class Windows {
     // Installs the modal-wait handler: processOneEvent() and the waits of modal boxes pass it
     // every event they take, and repaint() has it draw the window at once.
     virtual void setModalHandler(std::function<void(const Event&)> handler) { (void)handler; }
+    // The window with the keyboard focus: a document window's number, else 1 (the frame).
+    virtual int activeWindow() const { return 1; }
     // The zoom of an image window's picture, percent (25 to 800); the drawing over the picture
     // is given in picture coordinates and scaled with it.
     virtual int zoomPercent(int number) const {
@@ -130,6 +132,26 @@ class Menus {
     virtual void setShortcut(int command, const std::string& keys) {
         (void)command;
         (void)keys;
+    }
+    // Adds an item `text` for `command` after the item of `afterCommand`, in its menu: a
+    // command outside the menu array shown with its shortcut; its event names the active window.
+    virtual void addItem(int command, int afterCommand, const std::string& text) {
+        (void)command;
+        (void)afterCommand;
+        (void)text;
+    }
+    // The items a document window's context menu adds to its own: choosing one posts its
+    // command, the event naming the window. Replaces the window's items given before.
+    struct WindowItem {
+        int command = 0;
+        std::string text;  // Windows-1252
+        bool checked = false;
+        bool enabled = true;
+        bool operator==(const WindowItem&) const = default;
+    };
+    virtual void setWindowItems(int number, const std::vector<WindowItem>& items) {
+        (void)number;
+        (void)items;
     }
     // The hint shown in the status bar while the item is highlighted.
     virtual void setItemHint(int command, const std::string& hint) {
@@ -233,6 +255,14 @@ class Drawing {
         (void)number;
         (void)raster;
     }
+    // Shows in window `number`, in place of its raster, the part `sheet` (px of `picture`) of
+    // a grey picture, scaled to the raster's size so that picture coordinates stay the
+    // raster's; a null `picture` brings the raster back. Shown at the next drawPicture().
+    virtual void showSourcePicture(int number, const GreyPicture* picture, const PixelBox& sheet) {
+        (void)number;
+        (void)picture;
+        (void)sheet;
+    }
     // Releases the picture of window `number`.
     virtual void releasePicture(int number) { (void)number; }
     // Draws the picture of window `number` unscaled at its client origin, wiping the drawing
@@ -280,6 +310,8 @@ class System {
     virtual ~System() = default;
     virtual int64_t largestFreeBlock() const = 0;  // bytes
     virtual int64_t freeDiskSpace() const = 0;     // bytes, file system of the current directory
+    // The program's own resident memory, bytes (0 where unknown).
+    virtual int64_t residentMemory() const { return 0; }
     virtual bool mouseButtonDown() = 0;
     virtual void busyCursor(bool on) = 0;
     virtual void waitTicks(int ticks) = 0;  // 55 ms ticks
@@ -288,6 +320,8 @@ class System {
     virtual std::string programPath() const = 0;  // full path of the program's own file
     // The user's pictures folder, file system bytes; "" when the system has none.
     virtual std::string picturesFolder() const { return {}; }
+    // The user's home folder ("" where unknown).
+    virtual std::string homeFolder() const { return {}; }
     // The program's preferences beside its settings file (the full picture folder, the recent
     // files): a text by key, "" when none.
     virtual std::string preference(const std::string& key) const {

@@ -78,8 +78,15 @@ class HeadlessDesktop : public Desktop,
     std::deque<int> popupChoices;  // empty: 0
     std::deque<Event> events;
     std::map<int, Window> windowTable;
-    std::map<int, std::string> reportCharts;    // setReportChart() by window number
-    std::map<int, std::string> pictureLegends;  // setPictureLegend() by window number
+    std::map<int, std::string> reportCharts;             // setReportChart() by window number
+    std::map<int, std::string> pictureLegends;           // setPictureLegend() by window number
+    std::map<int, std::vector<WindowItem>> windowItems;  // setWindowItems() by window number
+    // showSourcePicture() by window number: the size of the picture shown and its sheet.
+    struct SourceShown {
+        int width = 0, height = 0;
+        PixelBox sheet;
+    };
+    std::map<int, SourceShown> sourcePictures;
     std::vector<std::string> menuBar;
     std::map<int, std::string> shortcuts;  // setShortcut() by command
     std::map<int, std::string> hints;      // setItemHint() by command
@@ -112,6 +119,7 @@ class HeadlessDesktop : public Desktop,
 
     int64_t freeBlock = int64_t{1} << 30;
     int64_t freeDisk = int64_t{1} << 34;
+    int64_t resident = int64_t{50} << 20;         // residentMemory(), bytes
     std::map<std::string, StartResult> programs;  // startProgram answers by program
     std::vector<std::pair<std::string, std::string>> started;
     std::string ownPath = "/opt/scriptal/scriptal";
@@ -124,8 +132,10 @@ class HeadlessDesktop : public Desktop,
     std::vector<ShownGuide> guidesShown;  // every guide shown in the help window, in order
     bool helpOpen = false;
     std::string userPictures;                        // picturesFolder()
+    std::string userHome;                            // homeFolder()
     std::map<std::string, std::string> preferences;  // preference() and setPreference()
     Rect desk{0, 20, 1024, 748};
+    int active = 1;  // activeWindow()
 
     // ---- Windows ----
     void open(int number, WindowKind kind, const Rect& outer, const std::string& title) override;
@@ -145,6 +155,7 @@ class HeadlessDesktop : public Desktop,
     int borderHeight() const override { return 4; }
     int captionHeight() const override { return 20; }
     int screenWidth() const override { return 1024; }
+    int activeWindow() const override { return active; }
     int screenHeight() const override { return 768; }
     Rect deskRect() const override { return desk; }
     void setListLines(int number, const std::vector<std::string>& lines) override;
@@ -161,6 +172,9 @@ class HeadlessDesktop : public Desktop,
     void setItemEnabled(int command, bool on) override { enabled[command] = on; }
     void setShortcut(int command, const std::string& keys) override { shortcuts[command] = keys; }
     void setItemHint(int command, const std::string& hint) override { hints[command] = hint; }
+    void setWindowItems(int number, const std::vector<WindowItem>& items) override {
+        windowItems[number] = items;
+    }
     void setRecentFiles(const std::string& title, int, const std::vector<std::string>& paths,
                         const std::vector<bool>& present, int firstCommand) override {
         recentTitle = title;
@@ -197,6 +211,12 @@ class HeadlessDesktop : public Desktop,
     void setPicture(int number, const Raster& raster) override;
     void releasePicture(int number) override;
     void drawPicture(int number) override;
+    void showSourcePicture(int number, const GreyPicture* picture, const PixelBox& sheet) override {
+        if (picture)
+            sourcePictures[number] = {picture->width, picture->height, sheet};
+        else
+            sourcePictures.erase(number);
+    }
 
     // ---- Printing ----
     std::unique_ptr<PrintJob> start(const std::string& documentName, int& copies) override;
@@ -207,12 +227,14 @@ class HeadlessDesktop : public Desktop,
     // ---- System ----
     int64_t largestFreeBlock() const override { return freeBlock; }
     int64_t freeDiskSpace() const override { return freeDisk; }
+    int64_t residentMemory() const override { return resident; }
     bool mouseButtonDown() override;
     void busyCursor(bool on) override { log.push_back(on ? "cursor busy" : "cursor normal"); }
     void waitTicks(int) override {}
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override { return ownPath; }
     std::string picturesFolder() const override { return userPictures; }
+    std::string homeFolder() const override { return userHome; }
     std::string preference(const std::string& key) const override {
         const auto it = preferences.find(key);
         return it == preferences.end() ? std::string() : it->second;

@@ -129,6 +129,16 @@ struct MessageCatalogue {
     std::array<Bilingual, kMenuArraySize> menuHints;
     // The File menu's recent files, and the line on the empty desk.
     Bilingual recentFilesMenu, welcomeLine;
+    // The menu bar's items of the commands that the menu array leaves to their shortcuts: the
+    // three outputs in the report menu, closing the active window in the Windows menu.
+    Bilingual printReportItem, saveReportItem, copyReportItem, closeWindowItem;
+    // The about box: what the program does, its licence, where its guides are (a folder follows).
+    Bilingual aboutPurpose, aboutLicence, aboutGuides;
+    // The image window's items of a prepared page.
+    Bilingual showPictureItem, outlineWindowsItem;
+    // The context menus of the picture and chart windows.
+    Bilingual zoomInItem, zoomOutItem, actualSizeItem, fitToWindowItem, copySvgItem, copyPngItem,
+        saveSvgItem, savePngItem;
 };
 
 inline constexpr MessageCatalogue kMessages{
@@ -158,7 +168,9 @@ inline constexpr MessageCatalogue kMessages{
     .quitQuestion = {"Voulez-vous quitter ce programme ?", "Would you really quit ? "},
     .setupNotSaved = {"Impossible d'enregistrer la configuration.",
                       "The setup could not be saved."},
-    .userGuideMissing = {"SCRIPTAF.HTML introuvable.", "SCRIPTAE.HTML matchless."},
+    // Followed by the path looked at.
+    .userGuideMissing = {"Guide de l'utilisateur introuvable. Cherché ici : ",
+                         "The user guide was not found. Looked for it here: "},
     .viewerMissing = {"XDG-OPEN introuvable.", "XDG-OPEN matchless."},
     .fileNotWritten = {"Impossible d'écrire le fichier.", "The file could not be written."},
     .reportCopied = {"Analyse copiée dans le Presse-papiers.",
@@ -405,6 +417,27 @@ inline constexpr MessageCatalogue kMessages{
     .recentFilesMenu = {"Fichiers &récents", "&Recent files"},
     .welcomeLine = {"Chargez une page manuscrite par Fichier > Charger, ou déposez-la ici.",
                     "Load a handwritten page with File > Load, or drop it here."},
+    .printReportItem = {"&Imprimer l'étude...", "&Print the report..."},
+    .saveReportItem = {"Enregistrer l'étude en &texte...", "&Save the report as text..."},
+    .copyReportItem = {"&Copier l'étude dans le presse-papiers",
+                       "&Copy the report to the clipboard"},
+    .closeWindowItem = {"Fermer la fenêtre &active...", "Close the active &window..."},
+    .aboutPurpose = {"Analyse graphologique de pages manuscrites numérisées.",
+                     "Graphological analysis of scanned handwritten pages."},
+    .aboutLicence = {"Logiciel libre sous licence GPL-3.0-or-later.",
+                     "Free software under the GPL-3.0-or-later licence."},
+    .aboutGuides = {"Guides de l'utilisateur (F1) : ", "User guides (F1): "},
+    .showPictureItem = {"Afficher l'image chargée (pas la page préparée)",
+                        "Show the picture as loaded (not the prepared page)"},
+    .outlineWindowsItem = {"Entourer les fenêtres d'analyse", "Outline the analysis windows"},
+    .zoomInItem = {"Zoom avant", "Zoom in"},
+    .zoomOutItem = {"Zoom arrière", "Zoom out"},
+    .actualSizeItem = {"100 %", "100 %"},
+    .fitToWindowItem = {"Ajuster à la fenêtre", "Fit to window"},
+    .copySvgItem = {"Copier en SVG", "Copy as SVG"},
+    .copyPngItem = {"Copier en PNG", "Copy as PNG"},
+    .saveSvgItem = {"Enregistrer en SVG...", "Save as SVG..."},
+    .savePngItem = {"Enregistrer en PNG...", "Save as PNG..."},
 };
 
 // The text shown or written, Windows-1252, when a run ends Rejected or NoTextLine.

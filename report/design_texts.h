@@ -15,12 +15,12 @@ namespace scriptal {
 struct DesignTexts {
     Bilingual classesTitle{"Psychogramme : les classes de chaque variable (% des mesures)",
                            "Psychogram: the classes of each variable (% of the measurements)"};
-    Bilingual marksTitle{"Les profils : marques des traits sur 100",
+    Bilingual marksTitle{"Les profils : notes des traits sur 100",
                          "The outlines: the traits' marks out of 100"};
     // %1 is the class number 1..7.
     Bilingual classLabel{"classe %1", "class %1"};
     Bilingual dominantClass{"cadre épais : classe dominante", "thick frame: dominant class"};
-    Bilingual classScale{"classe 1 et 7 : extrémités de l'échelle, classe 4 : milieu",
+    Bilingual classScale{"classes 1 et 7 : extrémités de l'échelle, classe 4 : milieu",
                          "classes 1 and 7: the ends of the scale, class 4: its middle"};
     Bilingual notMeasured{"non mesurée", "not measured"};
     Bilingual pageTitle{"La page et ses lignes", "The page and its lines"};

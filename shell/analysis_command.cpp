@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/analysis_command.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -240,8 +241,16 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
         slotOfListLine.push_back(k);
     }
     if (slotOfListLine.empty()) return;
+    // The manuscript of the active window, picture or report; else the last one.
     list.selected = static_cast<int>(slotOfListLine.size()) - 1;
-    command.chosenSlot = slotOfListLine.back();
+    const int active = win.activeWindow();
+    if (active >= 2 && active <= kLastDocumentWindow) {
+        const auto at =
+            std::find(slotOfListLine.begin(), slotOfListLine.end(), slotOfWindow(active));
+        if (at != slotOfListLine.end())
+            list.selected = static_cast<int>(at - slotOfListLine.begin());
+    }
+    command.chosenSlot = slotOfListLine[static_cast<size_t>(list.selected)];
     // Return or a double click in the list confirms, Escape cancels.
     form.controls = {
         list, button(kChoiceConfirm, state.text(state.messages.confirmButton), 280, kDefaultButton),

@@ -81,7 +81,8 @@ void runOutput(ShellState& state, Desktop& desktop, AnalysisCommand& command, in
 
 // Counts the loaded manuscripts; with more than one, asks which (manuscriptChoiceDialog).
 void askManuscriptIfSeveral(ShellState& state, Desktop& desktop, AnalysisCommand& command);
-// The choice dialog: the loaded file names in slot order, the last one preselected. Sets
+// The choice dialog: the loaded file names in slot order, the active window's manuscript
+// preselected (the last one when no document window is active). Sets
 // chosenSlot, and choiceCancelled on Cancel.
 void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/help_and_about.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "picture/picture_loader.h"
 #include "platform/box_centring.h"
+#include "platform/cp1252.h"
 #include "shell/messages.h"
 
 #ifndef SCRIPTAL_VERSION
@@ -50,10 +53,24 @@ std::string userGuidePath(const ShellState& state) {
 
 }  // namespace
 
+std::string byteSize(int64_t bytes, bool french) {
+    // Decimal units: 1 MB = 1,000,000 bytes; GB from 1,000 MB, with one decimal.
+    const bool gigabytes = bytes >= 1'000'000'000;
+    const int64_t tenths = (std::max<int64_t>(bytes, 0) + (gigabytes ? 50'000'000 : 500'000)) /
+                           (gigabytes ? 100'000'000 : 1'000'000);
+    std::string whole = std::to_string(gigabytes ? tenths / 10 : tenths);
+    // Thousands apart: a comma in English, a no-break space (0xA0) in French.
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+        whole.insert(static_cast<size_t>(at), french ? "\xA0" : ",");
+    if (gigabytes) whole += (french ? "," : ".") + std::to_string(tenths % 10);
+    return whole + (french ? "\xA0" : " ") +
+           (gigabytes ? (french ? "Go" : "GB") : (french ? "Mo" : "MB"));
+}
+
 void openUserGuide(ShellState& state, Desktop& desktop) {
     const std::string path = userGuidePath(state);
     if (!desktop.files().exists(path)) {
-        showNotice(desktop, state.text(state.messages.userGuideMissing));
+        showNotice(desktop, state.text(state.messages.userGuideMissing) + toCp1252(path));
         return;
     }
     if (desktop.help().show(path, state.french)) return;
@@ -73,27 +90,42 @@ void memoryInformationBox(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(false);
     System& sys = desktop.system();
     const int64_t disk = sys.freeDiskSpace();
+    // Wide enough for the French title beside the window manager's buttons.
+    constexpr int kWidth = 340;
     DialogSpec box =
-        centredBox(state, 0, state.text(state.messages.memoryInformationTitle), 279, 126);
+        centredBox(state, 0, state.text(state.messages.memoryInformationTitle), kWidth, 126);
     const auto line = [&](int id, int y, const Bilingual& label, int64_t bytes) {
-        box.controls.push_back(makeControl(
-            id, ControlKind::StaticText, state.text(label) + std::to_string(bytes), 5, y, 265, 20));
+        box.controls.push_back(makeControl(id, ControlKind::StaticText,
+                                           state.text(label) + byteSize(bytes, state.french), 5, y,
+                                           kWidth - 14, 20));
     };
     line(100, 0, kMessages.freeDiskSpaceLabel, disk);
     line(101, 30, kMessages.freeMemoryLabel, sys.largestFreeBlock());
-    line(102, 45, kMessages.occupiedMemoryLabel,
-         state.startupFreeMemoryBytes - sys.largestFreeBlock());
-    box.controls.push_back(makeControl(103, ControlKind::PushButton, kMessages.okButton, 100, 70,
-                                       75, 25, kTabStop | kDefaultButton));
+    line(102, 45, kMessages.occupiedMemoryLabel, sys.residentMemory());
+    box.controls.push_back(makeControl(103, ControlKind::PushButton, kMessages.okButton,
+                                       (kWidth - 75) / 2 - 4, 70, 75, 25,
+                                       kTabStop | kDefaultButton));
     desktop.dialogs().runModal(box);
     desktop.dialogs().setThreeDimensional(true);
 }
 
 void aboutBox(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(false);
-    DialogSpec box = centredBox(state, 1, "Scriptal " SCRIPTAL_VERSION, 414, 150);
-    box.controls.push_back(makeControl(1, ControlKind::Icon, "", 185, 20, 32, 32));
-    box.controls.push_back(makeControl(103, ControlKind::PushButton, kMessages.okButton, 170, 100,
+    DialogSpec box = centredBox(state, 1, "Scriptal " SCRIPTAL_VERSION, 414, 210);
+    box.controls.push_back(makeControl(1, ControlKind::Icon, "", 185, 10, 32, 32));
+    const std::string lines[] = {
+        "Scriptal " SCRIPTAL_VERSION,
+        state.text(kMessages.aboutPurpose),
+        state.text(kMessages.aboutLicence),
+        state.text(kMessages.aboutGuides) + toCp1252(state.programDirectory),
+    };
+    int y = 50;
+    for (const std::string& text : lines) {
+        box.controls.push_back(makeControl(110 + (y - 50) / 20, ControlKind::StaticText, text, 10,
+                                           y, 390, 20, kCentred));
+        y += 20;
+    }
+    box.controls.push_back(makeControl(103, ControlKind::PushButton, kMessages.okButton, 170, 150,
                                        70, 20, kTabStop | kDefaultButton));
     desktop.dialogs().runModal(box);
     desktop.dialogs().setThreeDimensional(true);

@@ -9,6 +9,7 @@
 #include "report/refusal_text.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/page_view.h"
 #include "shell/slots_and_windows.h"
 
 namespace scriptal {
@@ -113,11 +114,13 @@ void loadIntoSlot(ShellState& state, Desktop& desktop, int chosenSlot, const std
     slot.manuscript.heightShare = loaded.heightShare;
     slot.manuscript.imageWindow = imageWindowOf(chosenSlot);
     slot.pictureFolder = state.pictureDirectory;
+    slot.picturePath = path;
     slot.slotNumber = chosenSlot;  // marks the slot loaded
     desktop.drawing().setPicture(imageWindowOf(chosenSlot), slot.manuscript.raster);
     hideProgressNotice(state, desktop);
     state.windowTitles[imageWindowOf(chosenSlot)] = chosenFileName;
     openDocumentWindow(state, desktop, imageWindowOf(chosenSlot));
+    showPageItems(state, desktop, chosenSlot);
     rememberRecentFile(state, desktop, path);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/help_and_about.h"
 #include "shell/image_loading.h"
 #include "shell/messages.h"
+#include "shell/page_view.h"
 #include "shell/settings_and_language.h"
 #include "shell/slots_and_windows.h"
 #include "shell/startup_and_events.h"
@@ -15,9 +16,23 @@
 namespace scriptal {
 namespace {
 
-constexpr int kWindowsItems[] = {kRowsCommand,    kColumnsCommand,    kTileCommand,
-                                 kCascadeCommand, kIconizeAllCommand, kRestoreAllCommand,
-                                 kCloseAllCommand};
+constexpr int kWindowsItems[] = {kRowsCommand,     kColumnsCommand,    kTileCommand,
+                                 kCascadeCommand,  kIconizeAllCommand, kRestoreAllCommand,
+                                 kCloseAllCommand, kCloseWindowCommand};
+constexpr int kOutputItems[] = {kAnalyseCommand, kPrintCommand, kSaveTextCommand,
+                                kCopyReportCommand};
+
+// The items of the commands outside the menu array, each after the item before it.
+constexpr struct {
+    int command;
+    int after;
+    Bilingual MessageCatalogue::*text;
+} kAddedItems[] = {
+    {kPrintCommand, kAnalyseCommand, &MessageCatalogue::printReportItem},
+    {kSaveTextCommand, kPrintCommand, &MessageCatalogue::saveReportItem},
+    {kCopyReportCommand, kSaveTextCommand, &MessageCatalogue::copyReportItem},
+    {kCloseWindowCommand, kCloseAllCommand, &MessageCatalogue::closeWindowItem},
+};
 
 void setWindowsItems(Desktop& desktop, bool enabled) {
     for (int item : kWindowsItems) desktop.menus().setItemEnabled(item, enabled);
@@ -81,6 +96,10 @@ void installMenuBar(ShellState& state, Desktop& desktop, bool french) {
         const std::string hint = inLanguage(kMessages.menuHints[i], french);
         if (!hint.empty()) desktop.menus().setItemHint(i, hint);
     }
+    for (const auto& item : kAddedItems) {
+        desktop.menus().addItem(item.command, item.after, inLanguage(kMessages.*item.text, french));
+        desktop.menus().setItemEnabled(item.command, true);
+    }
     for (const auto& shortcut : kShortcuts)
         desktop.menus().setShortcut(shortcut.command, shortcut.keys);
     showRecentFiles(state, desktop);
@@ -123,11 +142,11 @@ void createMenus(ShellState& state, Desktop& desktop) {
 }
 
 void greyAnalysisItem(ShellState&, Desktop& desktop) {
-    desktop.menus().setItemEnabled(kAnalyseCommand, false);
+    for (int item : kOutputItems) desktop.menus().setItemEnabled(item, false);
 }
 
 void enableAnalysisItem(ShellState&, Desktop& desktop) {
-    desktop.menus().setItemEnabled(kAnalyseCommand, true);
+    for (int item : kOutputItems) desktop.menus().setItemEnabled(item, true);
 }
 
 void greyWindowsItems(ShellState&, Desktop& desktop) {
@@ -189,6 +208,8 @@ void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command) {
         if (isDocumentWindow(desktop, window) &&
             confirm(desktop, state.text(state.messages.windowContentsLost)))
             closeDocumentWindow(state, desktop, window);
+    } else if (command == kShowPictureCommand || command == kOutlineWindowsCommand) {
+        switchPageView(state, desktop, state.eventWindow, command);
     } else if (command >= kFirstRecentCommand && command < kFirstRecentCommand + kRecentFileCount) {
         const std::vector<std::string> paths = recentFiles(desktop);
         const size_t entry = static_cast<size_t>(command - kFirstRecentCommand);

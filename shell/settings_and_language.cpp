@@ -11,6 +11,7 @@
 #include "shell/help_and_about.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/page_view.h"
 
 namespace scriptal {
 namespace {
@@ -38,8 +39,9 @@ void putWord(std::array<uint8_t, kSettingsSize>& block, int offset, int value) {
 }  // namespace
 
 std::string defaultPictureFolder(const ShellState& state, Desktop& desktop) {
-    const std::string pictures = desktop.system().picturesFolder();
-    if (!pictures.empty() && desktop.files().entryExists(pictures)) return pictures;
+    for (const std::string& folder :
+         {desktop.system().picturesFolder(), desktop.system().homeFolder()})
+        if (!folder.empty() && desktop.files().entryExists(folder)) return folder;
     return state.programDirectory;
 }
 
@@ -126,6 +128,7 @@ void languageBox(ShellState& state, Desktop& desktop) {
     if (state.french == before) return;
     createMenus(state, desktop);
     greyForOpenWindows(state, desktop);
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) showPageItems(state, desktop, slot);
     showGuideOfLanguage(state, desktop);
 }
 

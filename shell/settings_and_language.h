@@ -16,7 +16,8 @@
 
 namespace scriptal {
 
-// The picture folder when none is known: the user's pictures folder, else the program's.
+// The picture folder when none is known: the user's pictures folder, else the home folder,
+// else the program's.
 std::string defaultPictureFolder(const ShellState& state, Desktop& desktop);
 // Reads the settings file, or sets the defaults when it is missing or shorter than 248 bytes.
 void readSettings(ShellState& state, Desktop& desktop);

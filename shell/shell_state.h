@@ -55,6 +55,10 @@ inline constexpr int kCloseWindowCommand = 30;  // the active document window
 inline constexpr int kPrintCommand = 31;        // the outputs 2 to 4: printer, disk, clipboard
 inline constexpr int kSaveTextCommand = 32;
 inline constexpr int kCopyReportCommand = 33;
+// An image window's own items, of a prepared page: the picture as loaded in place of the page,
+// and the analysis windows outlined.
+inline constexpr int kShowPictureCommand = 34;
+inline constexpr int kOutlineWindowsCommand = 35;
 inline constexpr int kFirstRecentCommand = 40;  // 40 to 49: the recent files, latest first
 inline constexpr int kRecentFileCount = 10;
 
@@ -64,6 +68,11 @@ struct ManuscriptSlot {
     int slotNumber = -1;        // the slot's own number (2 to 14) once loaded; -1 when free
     int reportLineCount = 0;    // report lines last built for the slot
     std::string pictureFolder;  // folder of the picture file, file system bytes
+    std::string picturePath;    // the picture file, file system bytes
+    // The image window of a prepared page: the picture as loaded shown in place of the page,
+    // the analysis windows outlined.
+    bool showingPicture = false;
+    bool outliningWindows = false;
 
     bool loaded() const { return slotNumber > 0; }
 };

@@ -6,6 +6,7 @@
 
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/page_view.h"
 
 namespace scriptal {
 
@@ -32,6 +33,8 @@ void emptySlot(ShellState& state, Desktop& desktop, int slot) {
     if (emptied.loaded()) desktop.drawing().releasePicture(imageWindowOf(slot));
     emptied.manuscript = Manuscript{};
     emptied.pictureFolder.clear();
+    emptied.picturePath.clear();
+    emptied.showingPicture = emptied.outliningWindows = false;
     emptied.slotNumber = -1;
 }
 
@@ -109,8 +112,10 @@ void repaintDocumentWindow(ShellState& state, Desktop& desktop, int window) {
     win.retitle(window, state.windowTitles[window]);
     // A report window's list follows its client area by itself; an image window shows its
     // picture again, wiping the drawing done over it.
-    if (window % 2 == 0 && state.slot[slotOfWindow(window)].loaded())
+    if (window % 2 == 0 && state.slot[slotOfWindow(window)].loaded()) {
         desktop.drawing().drawPicture(window);
+        outlineAnalysisWindows(state, desktop, window);
+    }
 }
 
 void closeDocumentWindow(ShellState& state, Desktop& desktop, int window) {

@@ -100,8 +100,15 @@ void HelpWindow::build() {
     browser_->setOpenLinks(false);
     layout->addWidget(browser_);
 
-    QObject::connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
-    QObject::connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
+    // The browser restores a page's place, not a section's: the section is shown again after.
+    QObject::connect(back_, &QAction::triggered, browser_, [this] {
+        browser_->backward();
+        showSection();
+    });
+    QObject::connect(forward_, &QAction::triggered, browser_, [this] {
+        browser_->forward();
+        showSection();
+    });
     QObject::connect(contents_, &QAction::triggered, browser_, &QTextBrowser::home);
     QObject::connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
     QObject::connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
@@ -112,6 +119,14 @@ void HelpWindow::build() {
     QObject::connect(findKey, &QShortcut::activated, findField_, [this] {
         findField_->setFocus(Qt::ShortcutFocusReason);
         findField_->selectAll();
+    });
+    // Escape leaves the find field for the guide, and closes the window from the guide.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+    QObject::connect(escape, &QShortcut::activated, window_, [this] {
+        if (findField_->hasFocus())
+            browser_->setFocus(Qt::OtherFocusReason);
+        else
+            window_->close();
     });
     auto* findAgain = new QShortcut(QKeySequence::FindNext, window_);
     QObject::connect(findAgain, &QShortcut::activated, window_, [this] { findFromField(false); });
@@ -150,6 +165,11 @@ bool HelpWindow::show(const std::string& path, bool french) {
     window_->raise();
     window_->activateWindow();
     return true;
+}
+
+void HelpWindow::showSection() {
+    const QString section = browser_->source().fragment();
+    if (!section.isEmpty()) browser_->scrollToAnchor(section);
 }
 
 void HelpWindow::follow(const QUrl& link) {

@@ -48,6 +48,8 @@ class HelpWindow : public Help {
     void build();
     void setTexts(bool french);
     void findFromField(bool backward);
+    // Scrolls to the section the source names, if any.
+    void showSection();
 
     QPointer<QWidget> window_;
     QTextBrowser* browser_ = nullptr;

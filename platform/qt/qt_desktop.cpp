@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -268,18 +269,39 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
     auto* sub = new DocumentWindow(*this, number);
     Entry entry{kind, sub, nullptr, nullptr, nullptr};
     if (kind == WindowKind::Report) {
-        auto* list = new QListWidget;
+        auto* list = new ReportList;
         list->setFont(reportFont());
-        list->setUniformItemSizes(true);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setFrameShape(QFrame::NoFrame);
         sub->setWidget(list);
         entry.list = list;
     } else {
         auto* view = new PictureView;
         view->zoomed = [this, number](int) { fitZoomedWindow(number); };
-        sub->setWidget(view);
+        view->menuTexts = [this] { return viewMenuTexts(); };
+        view->addItems = [this, number](QMenu& menu) {
+            const auto items = windowItems_.find(number);
+            if (items == windowItems_.end() || items->second.empty()) return;
+            menu.addSeparator();
+            for (const WindowItem& item : items->second) {
+                QAction* action = menu.addAction(qtext(item.text));
+                action->setCheckable(true);
+                action->setChecked(item.checked);
+                action->setEnabled(item.enabled);
+                const int command = item.command;
+                QObject::connect(action, &QAction::triggered, helper_.get(),
+                                 [this, number, command] {
+                                     post({EventKind::MenuCommand, number, command, 0});
+                                 });
+            }
+        };
+        // Beyond the picture, when the window is larger than it, the desk's grey.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setBackgroundRole(QPalette::Dark);
+        scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        scroll->setWidget(view);
+        // The keys go to the view (the zoom); those it leaves (arrows, pages) scroll.
+        scroll->setFocusProxy(view);
+        sub->setWidget(scroll);
         entry.view = view;
     }
     mdi_->addSubWindow(sub);
@@ -293,8 +315,13 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
     post({EventKind::Repaint, number, 0, 0});
 }
 
+void QtDesktop::setWindowItems(int number, const std::vector<WindowItem>& items) {
+    windowItems_[number] = items;
+}
+
 void QtDesktop::close(int number) {
     if (!exists(number)) return;
+    windowItems_.erase(number);
     QWidget* window = table_[number].window.data();
     table_[number] = Entry{};
     const int before = closing_;
@@ -446,11 +473,20 @@ void QtDesktop::setReportChart(int number, const std::string& svg) {
     if (!chart) {
         // The lines on a first tab, the chart on a second; both follow the window's size.
         chart = new ChartView;
+        chart->menuTexts = [this] { return viewMenuTexts(); };
+        chart->save = [this, chart = QPointer<ChartView>(chart)](bool svg) {
+            if (chart) saveChart(*chart, svg);
+        };
+        // Scrolled once the window is smaller than the chart reads.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(chart);
         auto* tabs = new QTabWidget;
         tabs->setDocumentMode(true);
         sub->setWidget(nullptr);  // hands the list back without deleting it
         tabs->addTab(list, qtext(inLanguage(kMessages.reportTextTab, french_)));
-        tabs->addTab(chart, qtext(inLanguage(kMessages.reportChartTab, french_)));
+        tabs->addTab(scroll, qtext(inLanguage(kMessages.reportChartTab, french_)));
         sub->setWidget(tabs);
         table_[number].chart = chart;
     }
@@ -497,6 +533,31 @@ void QtDesktop::setMenuBar(const std::vector<std::string>& menuArray) {
     }
 }
 
+ViewMenuTexts QtDesktop::viewMenuTexts() const {
+    const auto text = [this](const Bilingual& b) { return qtext(inLanguage(b, french_)); };
+    return {text(kMessages.zoomInItem),     text(kMessages.zoomOutItem),
+            text(kMessages.actualSizeItem), text(kMessages.fitToWindowItem),
+            text(kMessages.copySvgItem),    text(kMessages.copyPngItem),
+            text(kMessages.saveSvgItem),    text(kMessages.savePngItem)};
+}
+
+void QtDesktop::saveChart(const ChartView& chart, bool svg) {
+    FileDialogSpec request;
+    request.title = inLanguage(svg ? kMessages.saveSvgItem : kMessages.savePngItem, french_);
+    request.directory = picturesFolder();
+    request.defaultExtension = svg ? "svg" : "png";
+    request.filters = {{svg ? "SVG" : "PNG", svg ? "*.svg" : "*.png"}};
+    request.save = true;
+    const std::string path = choose(request);
+    if (path.empty()) return;
+    if (files_.exists(path) && messageBox(inLanguage(kMessages.overwriteQuestion, french_),
+                                          MessageKind::Question) != MessageAnswer::Yes)
+        return;
+    const QByteArray bytes = svg ? chart.svg() : chart.pngBytes();
+    if (!files_.replace(path, bytes.toStdString()))
+        messageBox(inLanguage(kMessages.fileNotWritten, french_), MessageKind::Notice);
+}
+
 int QtDesktop::zoomPercent(int number) const {
     const PictureView* view = number >= 2 ? pictureView(number) : nullptr;
     return view ? view->zoomPercent() : 100;
@@ -506,7 +567,7 @@ void QtDesktop::fitZoomedWindow(int number) {
     QMdiSubWindow* sub = subWindow(number);
     PictureView* view = pictureView(number);
     if (!sub || !view || sub->isMinimized() || sub->isMaximized()) return;
-    const QSize decoration = sub->size() - view->size();
+    const QSize decoration = sub->size() - sub->widget()->size();
     // Whole pixels rounded down, as the program sizes image windows.
     const int zoom = view->zoomPercent();
     const QSize wanted =
@@ -556,6 +617,29 @@ void QtDesktop::setShortcut(int command, const std::string& keys) {
     action->setShortcut(sequence);
 }
 
+void QtDesktop::addItem(int command, int afterCommand, const std::string& text) {
+    QAction* after = menuItem(afterCommand);
+    auto owner = menuOfCommand_.find(afterCommand);
+    if (!after || owner == menuOfCommand_.end() || menuItem(command)) return;
+    QMenu* menu = owner->second;
+    const QList<QAction*> items = menu->actions();
+    const qsizetype at = items.indexOf(after) + 1;
+    auto* action = new QAction(qtext(text), menu);
+    action->setMenuRole(QAction::NoRole);
+    menu->insertAction(at < items.size() ? items[at] : nullptr, action);
+    QObject::connect(action, &QAction::triggered, helper_.get(), [this, command] {
+        post({EventKind::MenuCommand, activeWindow(), command, 0});
+    });
+    actions_[command] = action;
+    menuOfCommand_[command] = menu;
+    // The item takes over the keys the frame held alone.
+    if (auto alone = frameShortcuts_.find(command); alone != frameShortcuts_.end()) {
+        action->setShortcut(alone->second->shortcut());
+        delete alone->second;
+        frameShortcuts_.erase(alone);
+    }
+}
+
 QAction* QtDesktop::shortcutAction(int command) const {
     auto it = frameShortcuts_.find(command);
     return it == frameShortcuts_.end() ? nullptr : it->second;
@@ -582,12 +666,18 @@ void QtDesktop::setRecentFiles(const std::string& title, int afterCommand,
         QAction* action = recentMenu_->addAction(
             QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QString::fromStdString(paths[i])));
         action->setEnabled(i < present.size() && present[i]);
+        action->setData(QString::fromStdString(paths[i]));
         const int command = firstCommand + static_cast<int>(i);
         QObject::connect(action, &QAction::triggered, helper_.get(), [this, command] {
             post({EventKind::MenuCommand, kFrameNumber, command, 0});
         });
     }
     recentMenu_->setEnabled(!paths.empty());
+    // A file removed or put back since is greyed or not as soon as the menu opens.
+    QObject::connect(recentMenu_, &QMenu::aboutToShow, helper_.get(), [this] {
+        for (QAction* action : recentMenu_->actions())
+            action->setEnabled(files_.exists(action->data().toString().toStdString()));
+    });
 }
 
 void QtDesktop::setItemEnabled(int command, bool enabled) {
@@ -609,7 +699,12 @@ int QtDesktop::popupMenu(int x, int y, const std::vector<std::string>& entries,
     QMenu menu(frame_.get());
     std::vector<QAction*> actions;
     for (size_t i = 0; i < entries.size(); ++i) {
-        QAction* action = menu.addAction(qtext(entries[i]));
+        // Keys after a tab are shown as the menu bar shows them, in Qt's words for them.
+        QString text = qtext(entries[i]);
+        if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0)
+            text = text.left(tab + 1) + QKeySequence(text.mid(tab + 1), QKeySequence::PortableText)
+                                            .toString(QKeySequence::NativeText);
+        QAction* action = menu.addAction(text);
         if (i < headings.size() && headings[i]) action->setEnabled(false);
         actions.push_back(action);
     }

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "platform/desktop.h"
+#include "platform/qt/qt_windows.h"
 
 class QAction;
 class QImage;
@@ -128,7 +129,9 @@ class QtDesktop : public Desktop,
     int popupMenu(int x, int y, const std::vector<std::string>& entries,
                   const std::vector<bool>& headings) override;
     void setShortcut(int command, const std::string& keys) override;
+    void addItem(int command, int afterCommand, const std::string& text) override;
     void setItemHint(int command, const std::string& hint) override;
+    void setWindowItems(int number, const std::vector<WindowItem>& items) override;
     void setRecentFiles(const std::string& title, int afterCommand,
                         const std::vector<std::string>& paths, const std::vector<bool>& present,
                         int firstCommand) override;
@@ -162,6 +165,7 @@ class QtDesktop : public Desktop,
     void writeBits(int number, const Raster& raster) override;
     void setPicture(int number, const Raster& raster) override;
     void releasePicture(int number) override;
+    void showSourcePicture(int number, const GreyPicture* picture, const PixelBox& sheet) override;
     void drawPicture(int number) override;
 
     // ---- Printing ----
@@ -175,12 +179,14 @@ class QtDesktop : public Desktop,
     // ---- System ----
     int64_t largestFreeBlock() const override;
     int64_t freeDiskSpace() const override;
+    int64_t residentMemory() const override;
     bool mouseButtonDown() override;
     void busyCursor(bool on) override;
     void waitTicks(int ticks) override;
     StartResult startProgram(const std::string& program, const std::string& argument) override;
     std::string programPath() const override;
     std::string picturesFolder() const override;
+    std::string homeFolder() const override;
     std::string preference(const std::string& key) const override;
     void setPreference(const std::string& key, const std::string& value) override;
 
@@ -193,7 +199,7 @@ class QtDesktop : public Desktop,
     bool closing(int number) const { return closing_ == number; }
     bool quiet() const { return quiet_ > 0; }
     // The window number of the window with the keyboard focus (the frame when none).
-    int activeWindow() const;
+    int activeWindow() const override;
     // True when a mouse press or Escape is the user's stop click: while mouseButtonDown()
     // polls, and while the program works in its handler with no box or menu up.
     bool takesStopClick() const;
@@ -217,6 +223,9 @@ class QtDesktop : public Desktop,
     PictureView* targetView() const;
     void keepShown();
     BoxDialog* buildBox(const DialogSpec& box);
+    ViewMenuTexts viewMenuTexts() const;
+    // Asks for a file and writes the chart there, after asking before replacing one.
+    void saveChart(const ChartView& chart, bool svg);
 
     // Counts a modal wait for as long as it lives.
     struct ModalWait {
@@ -237,6 +246,8 @@ class QtDesktop : public Desktop,
     QPointer<QMenu> recentMenu_;
     QPointer<QLabel> welcome_;
     std::map<int, std::unique_ptr<QImage>> pictures_;
+    std::map<int, QImage> sources_;  // showSourcePicture() by window, at its raster's size
+    std::map<int, std::vector<WindowItem>> windowItems_;
     std::array<QPointer<BoxDialog>, 2> boxes_;
 
     std::deque<Event> queue_;

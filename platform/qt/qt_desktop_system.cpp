@@ -68,13 +68,33 @@ void QtDesktop::setPicture(int number, const Raster& raster) {
 
 void QtDesktop::releasePicture(int number) {
     pictures_.erase(number);
+    sources_.erase(number);
+}
+
+void QtDesktop::showSourcePicture(int number, const GreyPicture* picture, const PixelBox& sheet) {
+    auto raster = pictures_.find(number);
+    if (!picture || raster == pictures_.end() || picture->width <= 0 || picture->height <= 0 ||
+        picture->luminance.size() <
+            static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height)) {
+        sources_.erase(number);
+        return;
+    }
+    const QImage grey(picture->luminance.data(), picture->width, picture->height, picture->width,
+                      QImage::Format_Grayscale8);
+    const QRect part = QRect(sheet.x, sheet.y, sheet.width, sheet.height).intersected(grey.rect());
+    // Scaled as the preparation scaled it, so that the raster's coordinates hold on it.
+    sources_[number] =
+        grey.copy(part.isEmpty() ? grey.rect() : part)
+            .scaled(raster->second->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void QtDesktop::drawPicture(int number) {
     PictureView* view = pictureView(number);
     auto it = pictures_.find(number);
     if (!view || it == pictures_.end()) return;
-    view->showPicture(*it->second, programRepaint_ == number);
+    const auto source = sources_.find(number);
+    view->showPicture(source != sources_.end() ? source->second : *it->second,
+                      programRepaint_ == number);
 }
 
 // ---- Clipboard ----
@@ -98,6 +118,14 @@ int64_t QtDesktop::largestFreeBlock() const {
     return static_cast<int64_t>(::sysconf(_SC_AVPHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
 }
 
+int64_t QtDesktop::residentMemory() const {
+    // The second field of /proc/self/statm: resident pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
 int64_t QtDesktop::freeDiskSpace() const {
     return QStorageInfo(QDir::currentPath()).bytesAvailable();
 }
@@ -113,7 +141,9 @@ bool QtDesktop::mouseButtonDown() {
         QCoreApplication::processEvents();
         pollingMouse_ = false;
     }
-    const bool down = pressSeen_ || QGuiApplication::mouseButtons() != Qt::NoButton;
+    // Only a press seen counts: Qt's own button state stays down when a release goes to a
+    // window closed meanwhile (a box closed by a double click), until the next click.
+    const bool down = pressSeen_;
     pressSeen_ = false;
     return down;
 }
@@ -147,6 +177,10 @@ std::string QtDesktop::programPath() const {
 
 std::string QtDesktop::picturesFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+}
+
+std::string QtDesktop::homeFolder() const {
+    return QDir::homePath().toStdString();
 }
 
 void QtDesktop::setPreferencesFile(const std::string& path) {

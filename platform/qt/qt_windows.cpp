@@ -2,20 +2,29 @@
 #include "platform/qt/qt_windows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -66,16 +75,57 @@ void PictureView::setZoomPercent(int percent) {
     percent = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
     if (percent == zoom_) return;
     zoom_ = percent;
+    fitToPicture();
     update();
     if (zoomed) zoomed(zoom_);
 }
 
-void PictureView::stepZoom(int steps) {
+QScrollArea* PictureView::scrollArea() const {
+    // The scroll area's viewport is the view's parent.
+    QWidget* viewport = parentWidget();
+    return viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+}
+
+void PictureView::fitToPicture() {
+    if (bordered_ || picture_.isNull() || !scrollArea()) return;
+    resize(std::max(1, picture_.width() * zoom_ / 100),
+           std::max(1, picture_.height() * zoom_ / 100));
+}
+
+void PictureView::zoomAround(int percent, QPointF at) {
+    QScrollArea* area = scrollArea();
+    if (!area) {
+        setZoomPercent(percent);
+        return;
+    }
+    // The picture point under `at`, and where `at` lies in the viewport, px.
+    const double before = zoom_;
+    const QPointF inViewport = mapTo(area->viewport(), at.toPoint()) + (at - at.toPoint());
+    setZoomPercent(percent);
+    const QPointF moved = at * (zoom_ / before);
+    area->horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(moved.x() - inViewport.x())));
+    area->verticalScrollBar()->setValue(static_cast<int>(std::lround(moved.y() - inViewport.y())));
+}
+
+void PictureView::fitToWindow() {
+    QScrollArea* area = scrollArea();
+    if (!area || picture_.isNull()) return;
+    const QSize room = area->size();
+    setZoomPercent(
+        std::min(room.width() * 100 / picture_.width(), room.height() * 100 / picture_.height()));
+}
+
+int PictureView::steppedZoom(int steps) const {
     const int* at = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom_);
     int index = static_cast<int>(at - std::begin(kZoomSteps));
     if (steps < 0 && (at == std::end(kZoomSteps) || *at > zoom_)) --index;  // between steps
     index = std::clamp(index + steps, 0, static_cast<int>(std::size(kZoomSteps)) - 1);
-    setZoomPercent(kZoomSteps[index]);
+    return kZoomSteps[index];
+}
+
+void PictureView::stepZoom(int steps, QPointF at) {
+    zoomAround(steppedZoom(steps), at);
 }
 
 void PictureView::keyPressEvent(QKeyEvent* event) {
@@ -83,16 +133,21 @@ void PictureView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    // The keys zoom around the middle of what is shown.
+    const QScrollArea* area = scrollArea();
+    const QPointF middle =
+        area ? QPointF(mapFrom(area->viewport(), area->viewport()->rect().center()))
+             : QPointF(rect().center());
     switch (event->key()) {
         case Qt::Key_Plus:
         case Qt::Key_Equal:
-            stepZoom(1);
+            stepZoom(1, middle);
             break;
         case Qt::Key_Minus:
-            stepZoom(-1);
+            stepZoom(-1, middle);
             break;
         case Qt::Key_0:
-            setZoomPercent(100);
+            zoomAround(100, middle);
             break;
         default:
             QWidget::keyPressEvent(event);
@@ -100,12 +155,41 @@ void PictureView::keyPressEvent(QKeyEvent* event) {
 }
 
 void PictureView::wheelEvent(QWheelEvent* event) {
+    if (!bordered_ && !(event->modifiers() & Qt::ControlModifier)) {
+        // Without Ctrl the scroll area scrolls: handed on here, whoever sent the event.
+        if (QScrollArea* area = scrollArea()) {
+            QCoreApplication::sendEvent(area->viewport(), event);
+            return;
+        }
+    }
     if (bordered_ || !(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
         QWidget::wheelEvent(event);
         return;
     }
-    stepZoom(event->angleDelta().y() > 0 ? 1 : -1);
+    stepZoom(event->angleDelta().y() > 0 ? 1 : -1, event->position());
     event->accept();
+}
+
+void PictureView::contextMenuEvent(QContextMenuEvent* event) {
+    if (bordered_ || !menuTexts) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    const ViewMenuTexts texts = menuTexts();
+    const QPointF at = event->pos();
+    QMenu menu(this);
+    menu.addAction(texts.zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus), this,
+                   [this, at] { stepZoom(1, at); });
+    menu.addAction(texts.zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus), this,
+                   [this, at] { stepZoom(-1, at); });
+    menu.addSeparator();
+    menu.addAction(texts.actualSize, QKeySequence(Qt::CTRL | Qt::Key_0), this,
+                   [this, at] { zoomAround(100, at); });
+    menu.addAction(texts.fitToWindow, this, [this] { fitToWindow(); });
+    // The keys are the view's own: the menu only shows them.
+    for (QAction* action : menu.actions()) action->setShortcutContext(Qt::WidgetShortcut);
+    if (addItems) addItems(menu);
+    menu.exec(event->globalPos());
 }
 
 void PictureView::updatePicturePart(const QRect& part) {
@@ -123,6 +207,7 @@ void PictureView::updatePicturePart(const QRect& part) {
 void PictureView::showPicture(const QImage& picture, bool wipeOverlay) {
     picture_ = picture;
     if (wipeOverlay) overlay_ = QImage();
+    fitToPicture();
     update();
 }
 
@@ -171,23 +256,168 @@ void PictureView::paintEvent(QPaintEvent*) {
     }
 }
 
-// ---- FrameWindow ----
+// ---- ReportList ----
+
+ReportList::ReportList(QWidget* parent) : QListWidget(parent) {
+    // Each line's own width: with uniform sizes every line would take the first one's.
+    setUniformItemSizes(false);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setFrameShape(QFrame::NoFrame);
+}
+
+QString ReportList::selectedText() const {
+    QString text;
+    for (int row = 0; row < count(); ++row)
+        if (item(row)->isSelected()) text += item(row)->text() + QLatin1Char('\n');
+    return text;
+}
+
+void ReportList::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(selectedText());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+// ---- ChartView ----
+
+namespace {
+
+constexpr double kChartZoomSteps[] = {1, 1.25, 1.5, 2, 3, 4};  // over the minimum size
+
+}  // namespace
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent), renderer_(new QSvgRenderer(this)) {
     renderer_->setAspectRatioMode(Qt::KeepAspectRatio);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
 }
 
+double ChartView::minimumScale() {
+    const double wordsPx = QFontMetricsF(QApplication::font()).height();
+    return std::max(kChartRowMinPx / kChartDesignedRowPx, wordsPx / kChartDesignedLabelPx);
+}
+
 void ChartView::setSvg(const QByteArray& svg) {
+    svg_ = svg;
     renderer_->load(svg);
+    setZoom(zoom_);
     update();
 }
 
 bool ChartView::hasChart() const {
     return renderer_->isValid();
+}
+
+void ChartView::setZoom(double zoom) {
+    zoom_ = std::clamp(zoom, kChartZoomSteps[0], kChartZoomSteps[std::size(kChartZoomSteps) - 1]);
+    // The scroll area gives the view the room it has, never less than this.
+    const QSizeF least =
+        QSizeF(renderer_->isValid() ? renderer_->defaultSize() : QSize()) * minimumScale() * zoom_;
+    setMinimumSize(least.toSize());
+    update();
+}
+
+void ChartView::stepZoom(int steps) {
+    const auto* at =
+        std::lower_bound(std::begin(kChartZoomSteps), std::end(kChartZoomSteps), zoom_ - 1e-9);
+    int index = static_cast<int>(at - std::begin(kChartZoomSteps));
+    index = std::clamp(index + steps, 0, static_cast<int>(std::size(kChartZoomSteps)) - 1);
+    setZoom(kChartZoomSteps[index]);
+}
+
+QByteArray ChartView::pngBytes() const {
+    const QSize designed = renderer_->defaultSize();
+    const QSize shown = designed.scaled(size().expandedTo(designed), Qt::KeepAspectRatio);
+    QImage image(shown.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer_->render(&painter, QRectF(image.rect()));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void ChartView::copy(bool svg) const {
+    auto* data = new QMimeData;
+    if (svg) {
+        data->setData(QStringLiteral("image/svg+xml"), svg_);
+        data->setText(QString::fromUtf8(svg_));
+    } else {
+        data->setData(QStringLiteral("image/png"), pngBytes());
+        data->setImageData(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG"));
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            stepZoom(1);
+            break;
+        case Qt::Key_Minus:
+            stepZoom(-1);
+            break;
+        case Qt::Key_0:
+            setZoom(1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void ChartView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    stepZoom(event->angleDelta().y() > 0 ? 1 : -1);
+    event->accept();
+}
+
+void ChartView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!menuTexts || !hasChart()) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    const ViewMenuTexts texts = menuTexts();
+    QMenu menu(this);
+    menu.addAction(texts.zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus), this,
+                   [this] { stepZoom(1); });
+    menu.addAction(texts.zoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus), this,
+                   [this] { stepZoom(-1); });
+    menu.addAction(texts.fitToWindow, QKeySequence(Qt::CTRL | Qt::Key_0), this,
+                   [this] { setZoom(1); });
+    menu.addSeparator();
+    menu.addAction(texts.copySvg, this, [this] { copy(true); });
+    menu.addAction(texts.copyPng, this, [this] { copy(false); });
+    if (save) {
+        menu.addSeparator();
+        menu.addAction(texts.saveSvg, this, [this] { save(true); });
+        menu.addAction(texts.savePng, this, [this] { save(false); });
+    }
+    for (QAction* action : menu.actions()) action->setShortcutContext(Qt::WidgetShortcut);
+    menu.exec(event->globalPos());
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
@@ -196,6 +426,8 @@ void ChartView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     renderer_->render(&painter, QRectF(rect()));
 }
+
+// ---- FrameWindow ----
 
 FrameWindow::FrameWindow(QtDesktop& desktop) : desktop_(desktop) {
     setAcceptDrops(true);

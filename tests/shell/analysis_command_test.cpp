@@ -122,6 +122,29 @@ TEST_F(AnalysisCommandTest, TheChoiceListsLoadedManuscriptsInSlotOrderWithTheLas
     }
 }
 
+// The choice preselects the manuscript of the active window, its picture's or its report's;
+// with the frame or a window of no manuscript active, the last one.
+TEST_F(AnalysisCommandTest, TheChoicePreselectsTheActiveWindowsManuscript) {
+    for (const char* name : {"A.BMP", "B.BMP", "C.BMP"}) load(page(name));
+    const struct {
+        int active;
+        int selected;
+    } cases[] = {{imageWindowOf(2), 0},
+                 {reportWindowOf(3), 1},
+                 {imageWindowOf(4), 2},
+                 {1, 2},
+                 {imageWindowOf(9), 2}};
+    for (const auto& c : cases) {
+        d.active = c.active;
+        d.dialogsShown.clear();
+        d.dialogResponders.push_back(
+            [](const DialogSpec& f) { return DialogResult::untouched(f, kChoiceCancel); });
+        output(3);
+        ASSERT_EQ(d.dialogsShown.size(), 1u) << c.active;
+        EXPECT_EQ(d.dialogsShown[0].control(kChoiceList)->selected, c.selected) << c.active;
+    }
+}
+
 TEST_F(AnalysisCommandTest, OneManuscriptIsTakenWithoutAChoiceWhereverItsSlot) {
     load(page("A.BMP"));
     load(page("B.BMP"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <filesystem>
 
+#include "shell/help_and_about.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace scriptal::testing {
@@ -17,6 +18,11 @@ void placeGuides(const std::string& directory, bool french, bool english) {
 
 TEST_F(ShellTest, HelpShowsTheGuideOfTheLanguageInTheHelpWindow) {
     start();
+    // A missing guide is named with the path looked at.
+    const std::string frenchMissing =
+        "Guide de l'utilisateur introuvable. Cherch\xE9 ici : " + programDir() + "/scriptaf.html";
+    const std::string englishMissing =
+        "The user guide was not found. Looked for it here: " + programDir() + "/scriptae.html";
     d.programs["xdg-open"] = StartResult::Started;
     const struct {
         const char* what;
@@ -27,8 +33,8 @@ TEST_F(ShellTest, HelpShowsTheGuideOfTheLanguageInTheHelpWindow) {
     } cases[] = {
         {"English", false, true, true, {}, "scriptae.html"},
         {"French", true, true, true, {}, "scriptaf.html"},
-        {"French guide missing", true, false, true, {"SCRIPTAF.HTML introuvable."}, ""},
-        {"English guide missing", false, true, false, {"SCRIPTAE.HTML matchless."}, ""},
+        {"French guide missing", true, false, true, {frenchMissing}, ""},
+        {"English guide missing", false, true, false, {englishMissing}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,6 +56,10 @@ TEST_F(ShellTest, HelpShowsTheGuideOfTheLanguageInTheHelpWindow) {
 
 TEST_F(ShellTest, HelpWithoutAHelpWindowOpensTheGuideOfTheLanguageOrSaysWhatIsMissing) {
     start();
+    const std::string frenchMissing =
+        "Guide de l'utilisateur introuvable. Cherch\xE9 ici : " + programDir() + "/scriptaf.html";
+    const std::string englishMissing =
+        "The user guide was not found. Looked for it here: " + programDir() + "/scriptae.html";
     d.hasHelpWindow = false;
     const struct {
         const char* what;
@@ -59,20 +69,8 @@ TEST_F(ShellTest, HelpWithoutAHelpWindowOpensTheGuideOfTheLanguageOrSaysWhatIsMi
         std::vector<std::string> messages;
         std::string opened;  // the guide handed to the viewer
     } cases[] = {
-        {"French guide missing",
-         true,
-         false,
-         true,
-         StartResult::Started,
-         {"SCRIPTAF.HTML introuvable."},
-         ""},
-        {"English guide missing",
-         false,
-         true,
-         false,
-         StartResult::Started,
-         {"SCRIPTAE.HTML matchless."},
-         ""},
+        {"French guide missing", true, false, true, StartResult::Started, {frenchMissing}, ""},
+        {"English guide missing", false, true, false, StartResult::Started, {englishMissing}, ""},
         {"no viewer", false, false, true, std::nullopt, {"XDG-OPEN matchless."}, "scriptae.html"},
         {"no viewer, French",
          true,
@@ -104,11 +102,35 @@ TEST_F(ShellTest, HelpWithoutAHelpWindowOpensTheGuideOfTheLanguageOrSaysWhatIsMi
     }
 }
 
-TEST_F(ShellTest, MemoryBoxReportsFreeAndOccupiedBytes) {
-    d.freeBlock = 1000;
+TEST(ByteSize, MegabytesAndGigabytesWithTheLanguagesSeparators) {
+    const struct {
+        int64_t bytes;
+        const char* english;
+        const char* french;
+    } cases[] = {
+        {0, "0 MB", "0\xA0Mo"},
+        {-5, "0 MB", "0\xA0Mo"},  // never negative
+        {499'999, "0 MB", "0\xA0Mo"},
+        {812'400'000, "812 MB", "812\xA0Mo"},
+        {999'499'999, "999 MB", "999\xA0Mo"},
+        {1'000'000'000, "1.0 GB", "1,0\xA0Go"},
+        {12'345'678'901, "12.3 GB", "12,3\xA0Go"},
+        {1'234'567'890'123, "1,234.6 GB",
+         "1\xA0"
+         "234,6\xA0Go"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(byteSize(c.bytes, false), c.english) << c.bytes;
+        EXPECT_EQ(byteSize(c.bytes, true), c.french) << c.bytes;
+    }
+}
+
+TEST_F(ShellTest, MemoryBoxShowsFreeSpaceAndTheProgramsOwnMemory) {
+    d.freeBlock = 1'000'000'000;
     start();
-    d.freeBlock = 1500;  // more free than at start-up: occupied is negative
-    d.freeDisk = 123456789012;
+    d.freeBlock = 1'500'000'000;  // more free than at start-up: the program's memory stays apart
+    d.freeDisk = 123'456'789'012;
+    d.resident = 85'000'000;
     for (bool french : {false, true}) {
         s.french = french;
         d.dialogsShown.clear();
@@ -120,14 +142,14 @@ TEST_F(ShellTest, MemoryBoxReportsFreeAndOccupiedBytes) {
         EXPECT_EQ(box.title,
                   french ? "Scriptal - Informations m\xE9moire" : "SCRIPTAL - Memory informations");
         EXPECT_EQ((Rect{box.x, box.y, box.width, box.height}),
-                  (Rect{(1024 - 279) / 2, 20 + (748 - 126) / 2, 279, 126}));
-        EXPECT_EQ(box.control(100)->text, french ? "Espace libre sur disque : 123456789012"
-                                                 : "Free space on disk : 123456789012");
+                  (Rect{(1024 - 340) / 2, 20 + (748 - 126) / 2, 340, 126}));
+        EXPECT_EQ(box.control(100)->text, french ? "Espace libre sur disque : 123,5\xA0Go"
+                                                 : "Free space on disk : 123.5 GB");
         EXPECT_EQ(box.control(101)->text,
-                  french ? "M\xE9moire vive disponible : 1500" : "Free R.A.M. : 1500");
+                  french ? "M\xE9moire vive disponible : 1,5\xA0Go" : "Free R.A.M. : 1.5 GB");
         EXPECT_EQ(box.control(102)->text, french ? "M\xE9moire vive occup\xE9"
-                                                   "e : -500"
-                                                 : "Occupied R.A.M. : -500");
+                                                   "e : 85\xA0Mo"
+                                                 : "Occupied R.A.M. : 85 MB");
         EXPECT_EQ(box.control(101)->y, 30);
         EXPECT_TRUE(box.control(103)->flags & kDefaultButton);
         EXPECT_EQ(d.log, (std::vector<std::string>{"3d off", "3d on"}));
@@ -142,15 +164,24 @@ TEST_F(ShellTest, AboutBoxIsBoxOneWithTheIconAndOk) {
     EXPECT_EQ(box.box, 1);
     EXPECT_EQ(box.title.rfind("Scriptal ", 0), 0u);
     EXPECT_EQ((Rect{box.x, box.y, box.width, box.height}),
-              (Rect{(1024 - 414) / 2, 20 + (748 - 150) / 2, 414, 150}));
+              (Rect{(1024 - 414) / 2, 20 + (748 - 210) / 2, 414, 210}));
     const auto icon =
         std::find_if(box.controls.begin(), box.controls.end(),
                      [](const DialogControl& c) { return c.kind == ControlKind::Icon; });
     ASSERT_NE(icon, box.controls.end());
-    EXPECT_EQ(std::make_pair(icon->x, icon->y), std::make_pair(185, 20));
+    EXPECT_EQ(std::make_pair(icon->x, icon->y), std::make_pair(185, 10));
     const DialogControl* ok = box.control(103);
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ((Rect{ok->x, ok->y, ok->width, ok->height}), (Rect{170, 100, 70, 20}));
+    EXPECT_EQ((Rect{ok->x, ok->y, ok->width, ok->height}), (Rect{170, 150, 70, 20}));
+    // Name and version, what it does, its licence, where the guides are.
+    std::vector<std::string> texts;
+    for (const DialogControl& c : box.controls)
+        if (c.kind == ControlKind::StaticText) texts.push_back(c.text);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], box.title);
+    EXPECT_EQ(texts[1], "Graphological analysis of scanned handwritten pages.");
+    EXPECT_EQ(texts[2], "Free software under the GPL-3.0-or-later licence.");
+    EXPECT_EQ(texts[3], "User guides (F1): " + s.programDirectory);
 }
 
 TEST_F(ShellTest, SplashPicturesShowInWindowOneBeforeTheFrame) {

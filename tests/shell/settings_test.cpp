@@ -185,6 +185,36 @@ TEST_F(SettingsTest, WithoutAKnownFolderLoadOpensOnTheUsersPictures) {
     }
 }
 
+// Without a pictures folder the first Load dialog opens the home folder; without either, the
+// program's folder.
+TEST_F(SettingsTest, WithoutAPicturesFolderLoadOpensTheHomeFolder) {
+    const std::string home = (dir / "home").string();
+    std::filesystem::create_directories(home);
+    const struct {
+        std::string pictures, home, expected;
+    } cases[] = {
+        {(dir / "home" / "Pictures").string(), home, home},
+        {"", home, home},
+        {"", (dir / "gone").string(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pictures + " " + c.home);
+        std::filesystem::remove(s.settingsFile);
+        HeadlessDesktop fresh;
+        fresh.ownPath = d.ownPath;
+        fresh.userPictures = c.pictures;
+        fresh.userHome = c.home;
+        ShellState st;
+        st.settingsFile = s.settingsFile;
+        startShell(st, fresh);
+        const std::string expected = c.expected.empty() ? st.programDirectory : c.expected;
+        Event load{EventKind::MenuCommand, 1, kLoadCommand, 0};
+        handleEvent(st, fresh, load);
+        ASSERT_EQ(fresh.fileDialogsShown.size(), 1u);
+        EXPECT_EQ(fresh.fileDialogsShown[0].directory, expected);
+    }
+}
+
 TEST_F(SettingsTest, ASaveThatFailsSaysSo) {
     s.settingsFile = (dir / "no-such-dir" / "SCRIPTAL.INF").string();
     start();

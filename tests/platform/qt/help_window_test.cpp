@@ -70,13 +70,16 @@ TEST(HelpWindow, ShowsTheGuideFollowsItsLinksAndFinds) {
         // A section of the contents, then Back and Forward.
         help.follow(QUrl(QStringLiteral("#limits")));
         EXPECT_EQ(browser->source().fragment(), QStringLiteral("limits"));
-        EXPECT_GT(browser->verticalScrollBar()->value(), 0) << "scrolled to the section";
+        const int section = browser->verticalScrollBar()->value();
+        EXPECT_GT(section, 0) << "scrolled to the section";
         ASSERT_TRUE(help.backAction()->isEnabled());
         help.backAction()->trigger();
         EXPECT_EQ(browser->source().fragment(), QString());
+        EXPECT_EQ(browser->verticalScrollBar()->value(), 0) << "the contents";
         ASSERT_TRUE(help.forwardAction()->isEnabled());
         help.forwardAction()->trigger();
         EXPECT_EQ(browser->source().fragment(), QStringLiteral("limits"));
+        EXPECT_EQ(browser->verticalScrollBar()->value(), section) << "the section again";
         help.contentsAction()->trigger();
         EXPECT_EQ(browser->source().fragment(), QString());
 
@@ -98,6 +101,10 @@ TEST(HelpWindow, ShowsTheGuideFollowsItsLinksAndFinds) {
         EXPECT_FALSE(help.find(QStringLiteral("xyzzyq")));
         EXPECT_EQ(browser->textCursor().selectedText().toLower(), QString::fromUtf8(guide.word))
             << "a failed search keeps the match";
+
+        // Escape in the guide closes the window.
+        QTest::keyClick(browser, Qt::Key_Escape);
+        EXPECT_FALSE(help.isOpen());
     }
 }
 

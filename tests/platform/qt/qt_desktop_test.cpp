@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +25,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -34,6 +38,7 @@
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
 #include "shell/analysis_command.h"
+#include "shell/menus.h"
 #include "shell/options_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/slots_and_windows.h"
@@ -120,14 +125,15 @@ TEST_F(QtShellTest, FrameAndMenusInBothLanguages) {
          {"&File", "&Graphological report", "&Windows", "&?"},
          {"&Load...", "&Recent files", "-", "&Quit..."},
          {"R&ows", "Co&lumns", "&Tile", "&Cascade", "&Iconize all windows", "&Restore all windows",
-          "Close &all windows..."}},
+          "Close &all windows...", "Close the active &window..."}},
         {true,
          {"&Fichier", "&Etude graphologique", QString::fromUtf8("Fenê&tres"), "&?"},
          {"&Charger...", QString::fromUtf8("Fichiers &récents"), "-", "&Quitter..."},
          {"Bandes &horizontales", "Bandes &verticales", QString::fromUtf8("&Mosaïque"), "&Cascade",
           QString::fromUtf8("&Iconiser toutes les fenêtres"),
           QString::fromUtf8("&Restaurer toutes les fenêtres"),
-          QString::fromUtf8("&Fermer toutes les fenêtres...")}},
+          QString::fromUtf8("&Fermer toutes les fenêtres..."),
+          QString::fromUtf8("Fermer la fenêtre &active...")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.french);
@@ -381,6 +387,25 @@ TEST_F(QtShellTest, AClickMadeWhileThePollWaitsCountsOnce) {
     EXPECT_FALSE(desktop.mouseButtonDown());
 }
 
+// A box closed by a double click leaves Qt's button state down when its release never comes
+// (the release went to the window gone): the poll counts only presses it sees, so the run that
+// follows asks no stop question (a click of its own counts, AClickMadeWhileThePollWaitsCountsOnce).
+TEST_F(QtShellTest, AButtonLeftDownByAClosedBoxIsNoStopClick) {
+    start();
+    {
+        QWidget box;
+        box.resize(100, 50);
+        box.show();
+        QTest::mouseDClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        box.close();
+    }
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton) << "the stale state";
+    EXPECT_FALSE(desktop.mouseButtonDown());
+    EXPECT_FALSE(desktop.mouseButtonDown()) << "asked again after No";
+    QTest::mouseRelease(desktop.desk()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+}
+
 TEST_F(QtShellTest, ClosingAnImageWindowAsksFirst) {
     start();
     load(picture("SCAN.BMP", 120, 90));
@@ -413,7 +438,8 @@ TEST_F(QtShellTest, F1WithoutAGuideSaysSoAndTheCloseBoxQuits) {
     });
     QTest::keyClick(desktop.frame(), Qt::Key_F1);
     settle();
-    EXPECT_EQ(said, "SCRIPTAE.HTML matchless.");
+    EXPECT_TRUE(said.startsWith("The user guide was not found. Looked for it here: "));
+    EXPECT_TRUE(said.endsWith("/scriptae.html")) << said.toStdString();
 
     desktop.frame()->close();
     settle();
@@ -624,6 +650,61 @@ TEST_F(QtShellTest, KeyboardShortcutsAreShownAndWork) {
     EXPECT_FALSE(desktop.exists(2));
 }
 
+// Every shortcut stands beside its item in the menu bar, in the form Qt's translation of the
+// language gives; the output menu writes its keys in the same form.
+TEST_F(QtShellTest, EveryShortcutIsShownBesideItsItemInBothLanguages) {
+    const struct {
+        int command;
+        const char* keys;
+        const char* french;  // as the French menus show it
+    } shortcuts[] = {{kLoadCommand, "Ctrl+O", "Ctrl+O"},
+                     {kQuitCommand, "Ctrl+Q", "Ctrl+Q"},
+                     {kHelpCommand, "F1", "F1"},
+                     {kPrintCommand, "Ctrl+P", "Ctrl+P"},
+                     {kSaveTextCommand, "Ctrl+S", "Ctrl+S"},
+                     {kCopyReportCommand, "Ctrl+Shift+C", "Ctrl+Maj+C"},
+                     {kCloseWindowCommand, "Ctrl+W", "Ctrl+W"}};
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french);
+        QtDesktop qt;
+        qt.setPreferencesFile((dir / "scriptal.conf").string());
+        ShellState st;
+        st.settingsFile = state.settingsFile;
+        std::filesystem::remove(st.settingsFile);
+        if (french) {
+            std::string block(248, '\0');
+            block[64] = '\xFF';
+            std::ofstream(st.settingsFile, std::ios::binary) << block;
+        }
+        startShell(st, qt);
+        qt.setFrench(french);
+        for (const auto& s : shortcuts) {
+            QAction* item = qt.menuItem(s.command);
+            ASSERT_NE(item, nullptr) << s.keys;
+            EXPECT_EQ(item->shortcut(), QKeySequence(s.keys));
+            EXPECT_EQ(item->shortcut().toString(QKeySequence::NativeText),
+                      french ? s.french : s.keys);
+            const QMenu* menu = nullptr;
+            for (QAction* title : qt.frame()->menuBar()->actions())
+                if (title->menu() && title->menu()->actions().contains(item)) menu = title->menu();
+            EXPECT_NE(menu, nullptr) << s.keys;
+        }
+        // The output menu's clipboard entry.
+        st.slot[kFirstSlot].manuscript.name = "A.BMP";
+        QString clipboardEntry;
+        boxes.then([&clipboardEntry](QWidget* w) {
+            auto* menu = qobject_cast<QMenu*>(w);
+            ASSERT_NE(menu, nullptr);
+            clipboardEntry = menu->actions()[4]->text();
+            menu->close();
+        });
+        outputMenu(st, qt);
+        EXPECT_TRUE(clipboardEntry.endsWith(french ? "\tCtrl+Maj+C" : "\tCtrl+Shift+C"))
+            << clipboardEntry.toStdString();
+        qt.setFrench(false);
+    }
+}
+
 TEST_F(QtShellTest, RecentFilesAreKeptAndGreyedWhenGone) {
     start();
     const std::string a = picture("A.BMP", 120, 90);
@@ -639,6 +720,16 @@ TEST_F(QtShellTest, RecentFilesAreKeptAndGreyedWhenGone) {
     ASSERT_NE(desktop.recentMenu(), nullptr);
     EXPECT_EQ(entries(desktop.recentMenu()),
               (QStringList{"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)}));
+
+    // A file gone is greyed as soon as the menu opens, and comes back with its file.
+    std::filesystem::rename(a, a + ".moved");
+    emit desktop.recentMenu()->aboutToShow();
+    EXPECT_EQ(entries(desktop.recentMenu()),
+              (QStringList{"&1 " + QString::fromStdString(b),
+                           "&2 " + QString::fromStdString(a) + " (grey)"}));
+    std::filesystem::rename(a + ".moved", a);
+    emit desktop.recentMenu()->aboutToShow();
+    EXPECT_TRUE(desktop.recentMenu()->actions()[1]->isEnabled());
 
     // Kept for the next run; a file gone is greyed; an entry loads its file again.
     std::filesystem::remove(a);
@@ -758,6 +849,275 @@ TEST_F(QtShellTest, ZoomScalesThePictureAndItsDrawingAndTheWindowFollows) {
     EXPECT_EQ(view->size(), QSize(120, 90));
     EXPECT_EQ(shown(29, 14), QColor(Qt::black));
     EXPECT_EQ(shown(30, 14), QColor(Qt::white));
+}
+
+// Chooses the context menu's item named `text`, after keeping every item's text and keys.
+BoxAnswers::Answer chooseMenuItem(const QString& text, QStringList* items = nullptr) {
+    return [text, items](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            if (items) items->append(action->text() + "\t" + action->shortcut().toString());
+            if (action->text() == text) chosen = action;
+        }
+        ASSERT_NE(chosen, nullptr) << text.toStdString();
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    };
+}
+
+void openContextMenu(QWidget* widget, QPoint at) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    settle();
+}
+
+void turnWheel(QWidget* widget, QPointF at, int delta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// A zoomed picture in a window smaller than it: scroll bars reach every corner, the wheel
+// scrolls, Ctrl+wheel zooms keeping the picture point under the mouse.
+TEST_F(QtShellTest, AZoomedPictureScrollsToEveryCornerAndZoomsAroundTheMouse) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));  // ink at x 10..29, y 5..14
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    PictureView* view = desktop.pictureView(2);
+    ASSERT_NE(view, nullptr);
+    auto* area = qobject_cast<QScrollArea*>(sub->widget());
+    ASSERT_NE(area, nullptr);
+    desktop.frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desktop.frame()));
+    area->setFocus();
+    ASSERT_TRUE(view->hasFocus()) << "the window's keys go to the picture";
+    for (int i = 0; i < 10; ++i) QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_EQ(view->zoomPercent(), 800);
+    sub->resize(300, 200);
+    settle();
+    EXPECT_EQ(view->size(), QSize(960, 720));
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_EQ(across->maximum(), 960 - area->viewport()->width());
+    EXPECT_EQ(down->maximum(), 720 - area->viewport()->height());
+
+    // The wheel scrolls down; at the bottom-right corner the picture's last pixel shows.
+    const int before = down->value();
+    turnWheel(view, QPointF(50, 50), -120, Qt::NoModifier);
+    EXPECT_GT(down->value(), before);
+    // The keys the picture leaves scroll: Page Down, then the arrows across.
+    const int top = down->value();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_GT(down->value(), top);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_GT(across->value(), 0);
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    const QPoint corner = view->mapTo(area->viewport(), QPoint(959, 719));
+    EXPECT_EQ(corner, QPoint(area->viewport()->width() - 1, area->viewport()->height() - 1));
+
+    // Ctrl+wheel: the picture point under the mouse stays under it (the window keeps its size
+    // while maximized, in a desk smaller than the zoomed picture).
+    desktop.frame()->showNormal();
+    desktop.frame()->resize(600, 400);
+    settle();
+    sub->showMaximized();
+    settle();
+    ASSERT_GT(across->maximum(), 200);
+    ASSERT_GT(down->maximum(), 100);
+    across->setValue(200);
+    down->setValue(100);
+    const QPointF mouse(400, 300);  // view px: picture (50, 37.5) at 800 %
+    ASSERT_TRUE(area->viewport()->rect().contains(view->mapTo(area->viewport(), mouse.toPoint())));
+    const QPoint inViewport = view->mapTo(area->viewport(), mouse.toPoint());
+    turnWheel(view, mouse, -120, Qt::ControlModifier);
+    ASSERT_EQ(view->zoomPercent(), 600);
+    EXPECT_EQ(view->size(), QSize(720, 540));
+    const QPointF pictureAt = QPointF(view->mapFrom(area->viewport(), inViewport)) / 6.0;
+    EXPECT_NEAR(pictureAt.x(), 50, 0.5);
+    EXPECT_NEAR(pictureAt.y(), 37.5, 0.5);
+}
+
+// The picture's context menu: the zoom steps, 100 % and Fit to window, in both languages.
+TEST_F(QtShellTest, ThePictureMenuZoomsToFitAndBackTo100) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    PictureView* view = desktop.pictureView(2);
+    sub->resize(QSize(60, 90) + decoration());
+    settle();
+    QStringList items;
+    boxes.then(chooseMenuItem("Fit to window", &items));
+    openContextMenu(view, QPoint(10, 10));
+    EXPECT_EQ(items, (QStringList{"Zoom in\tCtrl++", "Zoom out\tCtrl+-", "100 %\tCtrl+0",
+                                  "Fit to window\t"}));
+    EXPECT_EQ(view->zoomPercent(), 50);  // 60 px for 120
+    EXPECT_EQ(view->size(), QSize(60, 45));
+    EXPECT_EQ(sub->size(), QSize(60, 45) + decoration());
+
+    boxes.then(chooseMenuItem("100 %"));
+    openContextMenu(view, QPoint(10, 10));
+    EXPECT_EQ(view->zoomPercent(), 100);
+
+    desktop.setFrench(true);
+    items.clear();
+    boxes.then(chooseMenuItem(QString::fromUtf8("Zoom arrière"), &items));
+    openContextMenu(view, QPoint(10, 10));
+    EXPECT_EQ(items.size(), 4);
+    EXPECT_TRUE(items.contains(QString::fromUtf8("Ajuster à la fenêtre\t")))
+        << items.join('|').toStdString();
+    EXPECT_EQ(view->zoomPercent(), 67);
+    desktop.setFrench(false);
+}
+
+// A report window of any size keeps its fixed-width lines whole and scrolls across them.
+TEST_F(QtShellTest, TiledReportWindowsKeepTheirLinesWholeAndCopyTheWholeReport) {
+    start();
+    const std::string wide = "Direction des lignes" + std::string(40, '.') + "  X  |  |  |";
+    std::vector<std::string> lines = {"REPORT", wide, " ", "last line"};
+    for (const char* name : {"A.BMP", "B.BMP", "C.BMP", "D.BMP"}) load(picture(name, 60, 40));
+    for (int k = 2; k <= 5; ++k) openReport(k, lines);
+    command(kTileCommand);
+    for (int window : {3, 5, 7, 9}) {
+        QListWidget* list = desktop.listBox(window);
+        ASSERT_NE(list, nullptr) << window;
+        EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+        const int lineWidth =
+            QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(wide));
+        ASSERT_LT(list->viewport()->width(), lineWidth) << window;
+        EXPECT_TRUE(list->horizontalScrollBar()->isVisible()) << window;
+        EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), lineWidth);
+        EXPECT_EQ(list->item(1)->text(), QString::fromStdString(wide));
+    }
+
+    // Ctrl+A, Ctrl+C: the whole report.
+    QListWidget* list = desktop.listBox(3);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromStdString("REPORT\n" + wide + "\n \nlast line\n"));
+    // One line chosen: that line.
+    list->setCurrentRow(3);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "last line\n");
+}
+
+// The chart never shrinks below its readable size: in a small window it scrolls; it zooms, and
+// its menu copies it as SVG or PNG.
+TEST_F(QtShellTest, TheChartKeepsItsReadableSizeScrollsZoomsAndCopies) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    openReport(2, {"line"});
+    const QByteArray svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" "
+        "height=\"2000\"><rect x=\"0\" y=\"0\" width=\"1000\" "
+        "height=\"2000\" fill=\"#0000ff\"/></svg>";
+    desktop.setReportChart(3, svg.toStdString());
+    QTabWidget* tabs = desktop.reportTabs(3);
+    tabs->setCurrentIndex(1);
+    desktop.subWindow(3)->resize(400, 300);
+    settle();
+    ChartView* chart = desktop.reportChart(3);
+    const double scale = ChartView::minimumScale();
+    // A designed row 20 px high is at least 14 px, its words at least the system font.
+    EXPECT_GE(kChartDesignedRowPx * scale, kChartRowMinPx);
+    EXPECT_GE(kChartDesignedLabelPx * scale, QFontMetricsF(QApplication::font()).height() - 1e-9);
+    EXPECT_NEAR(chart->width(), 1000 * scale, 1);
+    const double rowPx = kChartDesignedRowPx * chart->width() / 1000.0;
+    EXPECT_NEAR(rowPx, kChartDesignedRowPx * scale, 1.0);
+    auto* area = qobject_cast<QScrollArea*>(tabs->widget(1));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+
+    // Ctrl+wheel zooms in, Ctrl+0 back to the least size.
+    turnWheel(chart, QPointF(20, 20), 120, Qt::ControlModifier);
+    EXPECT_EQ(chart->zoom(), 1.25);
+    EXPECT_NEAR(chart->width(), 1000 * scale * 1.25, 1);
+    QTest::keyClick(chart, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(chart->zoom(), 1);
+
+    boxes.then(chooseMenuItem("Copy as SVG"));
+    openContextMenu(chart, QPoint(10, 10));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("image/svg+xml"), svg);
+    boxes.then(chooseMenuItem("Copy as PNG"));
+    openContextMenu(chart, QPoint(10, 10));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_GE(copied.width(), 1000);
+    EXPECT_EQ(copied.pixelColor(copied.width() / 2, copied.height() / 2), QColor(0, 0, 255));
+}
+
+// Save as SVG: the file chosen holds the chart; an existing file is replaced only after Yes.
+TEST_F(QtShellTest, TheChartIsSavedAsSvgWhereTheUserChooses) {
+    start();
+    load(picture("SCAN.BMP", 120, 90));
+    openReport(2, {"line"});
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"/>";
+    desktop.setReportChart(3, svg);
+    desktop.reportTabs(3)->setCurrentIndex(1);
+    settle();
+    ChartView* chart = desktop.reportChart(3);
+    const std::string path = (dir / "chart.svg").string();
+    std::ofstream(path) << "kept";
+    boxes.then(chooseMenuItem("Save as SVG..."));
+    boxes.then(chooseFile(path));
+    boxes.then(clickButton(QMessageBox::No));
+    openContextMenu(chart, QPoint(10, 10));
+    settle();
+    std::ifstream kept(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    boxes.then(chooseMenuItem("Save as SVG..."));
+    boxes.then(chooseFile(path));
+    boxes.then(clickButton(QMessageBox::Yes));
+    openContextMenu(chart, QPoint(10, 10));
+    settle();
+    std::ifstream saved(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), svg);
+}
+
+// A prepared page: the window's menu switches to the picture as loaded, at the page's size, and
+// outlines the analysis windows over it.
+TEST_F(QtShellTest, APreparedPageSwitchesToItsPictureWithItsWindowsOutlined) {
+    start();
+    QImage photo(240, 180, QImage::Format_RGB32);
+    photo.fill(QColor(250, 240, 200));
+    for (int y = 40; y < 60; ++y)
+        for (int x = 40; x < 160; ++x) photo.setPixel(x, y, qRgb(20, 20, 90));
+    const std::string path = (dir / "PHOTO.PNG").string();
+    ASSERT_TRUE(photo.save(QString::fromStdString(path)));
+    load(path);
+    PictureView* view = desktop.pictureView(2);
+    ASSERT_NE(view, nullptr);
+    const Manuscript& page = state.slot[kFirstSlot].manuscript;
+    ASSERT_FALSE(page.preparation.windows.empty());
+    const QSize pageSize(page.raster.width(), page.raster.height());
+    EXPECT_EQ(view->picture().format(), QImage::Format_Mono);
+
+    boxes.then(chooseMenuItem("Show the picture as loaded (not the prepared page)"));
+    openContextMenu(view, QPoint(5, 5));
+    EXPECT_EQ(view->picture().format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(view->picture().size(), pageSize);
+    EXPECT_GT(qGray(view->picture().pixel(pageSize.width() - 2, pageSize.height() - 2)), 200);
+
+    boxes.then(chooseMenuItem("Outline the analysis windows"));
+    openContextMenu(view, QPoint(5, 5));
+    const PixelBox& first = page.preparation.windows.front();
+    ASSERT_FALSE(view->overlay().isNull());
+    EXPECT_EQ(view->overlay().pixelColor(first.x, first.y), QColor(255, 0, 255));
+    EXPECT_EQ(view->grab().toImage().pixelColor(first.x, first.y), QColor(255, 0, 255));
+
+    boxes.then(chooseMenuItem("Show the picture as loaded (not the prepared page)"));
+    openContextMenu(view, QPoint(5, 5));
+    EXPECT_EQ(view->picture().format(), QImage::Format_Mono) << "the prepared page again";
+    EXPECT_EQ(view->overlay().pixelColor(first.x, first.y), QColor(255, 0, 255));
 }
 
 }  // namespace
