@@ -339,11 +339,11 @@ std::string csvHeader() {
     return csvLine(names);
 }
 
-std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message, Manuscript* details,
-                                      std::string* reason) {
+PictureFileRead loadPictureFile(const Files& files, const std::string& path, bool french,
+                                Manuscript* details) {
     LoadedPicture loaded = readPictureFile(files, path, PictureSize::FitToPage);
-    if (reason) *reason = unreadableReasonText(loaded, french);
+    PictureFileRead read;
+    read.reason = unreadableReasonText(loaded, french);
     if (details) {
         details->resolution = loaded.resolution;
         details->preparation = std::move(loaded.preparation);
@@ -354,9 +354,10 @@ std::optional<Raster> loadPictureFile(Files& files, const std::string& path, boo
         // Copies: a reference to a member would bring the whole catalogue into the tool.
         constexpr Bilingual kFileMissing = kMessages.fileMissing;
         constexpr Bilingual kUnreadableFile = kMessages.unreadableFile;
-        message = inLanguage(missing ? kFileMissing : kUnreadableFile, french);
+        read.message = inLanguage(missing ? kFileMissing : kUnreadableFile, french);
     }
-    return std::move(loaded.raster);
+    read.raster = std::move(loaded.raster);
+    return read;
 }
 
 namespace {
@@ -447,14 +448,17 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     Manuscript& manuscript = page.manuscript;
     result.path = path;
     result.name = toCp1252(std::filesystem::path(path).filename().string());
-    LocalFiles files;
+    const LocalFiles localFiles;
     manuscript.name = result.name;
-    auto raster =
-        loadPictureFile(files, path, options.french, result.message, &manuscript, &result.reason);
+    PictureFileRead read =
+        loadPictureFile(options.pictureFiles ? *options.pictureFiles : localFiles, path,
+                        options.french, &manuscript);
+    result.message = std::move(read.message);
+    result.reason = std::move(read.reason);
     HeightSource& source = result.heightSource;
     source = options.height ? HeightSource::Option : HeightSource::Default;
-    if (!raster) return page;
-    manuscript.raster = std::move(*raster);
+    if (!read.raster) return page;
+    manuscript.raster = std::move(*read.raster);
     if (!options.savePreparedFolder.empty() && !manuscript.preparation.windows.empty()) {
         const std::string stem =
             outputStem.empty() ? std::filesystem::path(path).stem().string() : outputStem;

@@ -53,12 +53,12 @@ std::string userGuidePath(const ShellState& state) {
 void openUserGuide(ShellState& state, Desktop& desktop) {
     const std::string path = userGuidePath(state);
     if (!desktop.files().exists(path)) {
-        showNotice(desktop, state.text(state.messages.userGuideMissing));
+        showNotice(desktop, state.text(kMessages.userGuideMissing));
         return;
     }
     if (desktop.help().show(path, state.french)) return;
     if (desktop.system().startProgram("xdg-open", path) == StartResult::ProgramMissing)
-        showNotice(desktop, state.text(state.messages.viewerMissing));
+        showNotice(desktop, state.text(kMessages.viewerMissing));
 }
 
 void showGuideOfLanguage(ShellState& state, Desktop& desktop) {
@@ -73,8 +73,7 @@ void memoryInformationBox(ShellState& state, Desktop& desktop) {
     desktop.dialogs().setThreeDimensional(false);
     System& sys = desktop.system();
     const int64_t disk = sys.freeDiskSpace();
-    DialogSpec box =
-        centredBox(state, 0, state.text(state.messages.memoryInformationTitle), 279, 126);
+    DialogSpec box = centredBox(state, 0, state.text(kMessages.memoryInformationTitle), 279, 126);
     const auto line = [&](int id, int y, const Bilingual& label, int64_t bytes) {
         box.controls.push_back(makeControl(
             id, ControlKind::StaticText, state.text(label) + std::to_string(bytes), 5, y, 265, 20));

@@ -47,10 +47,9 @@ class Designed : public ::testing::Test {
     };
     static Run sampleRun(bool french) {
         LocalFiles files;
-        std::string message;
-        auto raster = loadPictureFile(files, SCRIPTAL_SAMPLE, french, message);
-        EXPECT_TRUE(raster);
-        Manuscript manuscript{"SAMPLE.BMP", std::move(*raster), kDefaultRealHeightCm};
+        PictureFileRead read = loadPictureFile(files, SCRIPTAL_SAMPLE, french);
+        EXPECT_TRUE(read.raster);
+        Manuscript manuscript{"SAMPLE.BMP", std::move(*read.raster), kDefaultRealHeightCm};
         RecordingFeedback feedback(manuscript.raster);
         AnalysisOptions options;
         options.realHeightCm = manuscript.realHeightCm;
