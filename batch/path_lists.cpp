@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/path_lists.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <iostream>
+#include <span>
 #include <string_view>
 
 #include "batch/command_line_bytes.h"
 #include "batch/tool_messages.h"
 #include "batch/writer_groups.h"
+#include "picture/file_size_limit.h"
 #include "picture/picture_loader.h"
 #include "platform/lines.h"
 
@@ -66,12 +70,26 @@ PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths,
 
 void InputFiles::readStandardInput() {
     std::string bytes;
-    // One byte past the largest picture file is enough to refuse it as such.
-    const PiecesRead read = readStandardInputPieces(
-        kLargestPictureFileBytes + 1, [&](std::string_view piece) { bytes += piece; });
+    // As of a file: no more than its header can need, nor than any picture file holds; one
+    // byte past that is enough to refuse it as such.
+    int64_t mostBytes = kLargestPictureFileBytes;
+    bool headerSeen = false;
+    std::array<char, 1 << 16> buffer;
+    while (static_cast<int64_t>(bytes.size()) <= mostBytes &&
+           (std::cin.read(buffer.data(), buffer.size()) || std::cin.gcount() > 0)) {
+        bytes.append(buffer.data(), static_cast<size_t>(std::cin.gcount()));
+        if (!headerSeen && static_cast<int64_t>(bytes.size()) >= kPictureHeaderBytes) {
+            headerSeen = true;
+            const std::optional<int64_t> needed = largestFileBytes(
+                std::span(reinterpret_cast<const uint8_t*>(bytes.data()), kPictureHeaderBytes));
+            mostBytes = std::min(needed.value_or(mostBytes), mostBytes);
+        }
+    }
     read_ = true;
-    if (read == PiecesRead::TooLarge) bytes.resize(kLargestPictureFileBytes + 1);
-    if (read != PiecesRead::Unreadable) standardInput_ = std::move(bytes);
+    if (std::cin.bad()) return;
+    if (static_cast<int64_t>(bytes.size()) > mostBytes)
+        bytes.resize(static_cast<size_t>(mostBytes) + 1);
+    standardInput_ = std::move(bytes);
 }
 
 bool InputFiles::exists(const std::string& path) const {

@@ -14,6 +14,7 @@
 
 #include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
+#include "batch/run_pictures.h"
 #include "designed/designed_report.h"
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
@@ -383,12 +384,23 @@ void describe(PictureResult& result, const RunAccount& account) {
 
 }  // namespace
 
+namespace {
+
+// The name a picture's report goes by (Windows-1252): its file name, "stdin" for the picture of
+// standard input, which has none.
+std::string pictureNameOf(const std::string& path) {
+    if (path == kStandardInputPicture) return "stdin";
+    return toCp1252(std::filesystem::path(path).filename().string());
+}
+
+}  // namespace
+
 PictureResult unreadablePicture(const std::string& path, const std::string& message,
                                 const PictureOptions& options) {
     PictureResult result;
     result.outcome = PictureOutcome::Unreadable;
     result.path = path;
-    result.name = toCp1252(std::filesystem::path(path).filename().string());
+    result.name = pictureNameOf(path);
     result.message = message;
     describe(result, {result, options, Manuscript{}, AnalysisResult{}, HeightSource::Default});
     return result;
@@ -447,7 +459,7 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     PictureResult& result = page.result;
     Manuscript& manuscript = page.manuscript;
     result.path = path;
-    result.name = toCp1252(std::filesystem::path(path).filename().string());
+    result.name = pictureNameOf(path);
     const LocalFiles localFiles;
     manuscript.name = result.name;
     PictureFileRead read =
@@ -467,10 +479,11 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
             manuscript.raster, options.french);
     }
     // The heights file is only read: the batch tool never writes it. A name that Windows-1252
-    // cannot spell has no record, and a record out of range counts as none.
+    // cannot spell has no record, nor has standard input, and a record out of range counts as
+    // none.
     const std::optional<std::string> recordName =
         toCp1252Exactly(std::filesystem::path(path).filename().string());
-    if (!options.height && heights && recordName) {
+    if (!options.height && heights && recordName && path != kStandardInputPicture) {
         if (auto h = heights->lookup(*recordName); h && isRealHeightCm(*h)) {
             manuscript.realHeightCm = *h;
             source = HeightSource::HeightsFile;

@@ -66,8 +66,9 @@ std::optional<int> readHeightRecords(const std::vector<Picture>& pictures, const
     // A name that Windows-1252 cannot spell has no record: the file holds no such name.
     std::vector<std::optional<std::string>> spelt(pictures.size());
     inParallel(pictures.size(), o.jobs, [&](size_t i) {
-        if (!table.heightCm(pictures[i].path))
-            spelt[i] = toCp1252Exactly(fileName(pictures[i].path));
+        const std::string& path = pictures[i].path;
+        if (!table.heightCm(path) && path != kStandardInputPicture)
+            spelt[i] = toCp1252Exactly(fileName(path));
     });
     std::vector<std::string> names;
     for (std::optional<std::string>& name : spelt)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's bytes, which need not be UTF-8, reach the system as given.
+#include "batch/command_line_bytes.h"
 #include "tests/support/batch_tool_runner.h"
 
 namespace scriptal {
@@ -19,6 +20,37 @@ TEST_F(BatchTool, PathsThatAreNotUtf8AreOpenedAndNamedAsGiven) {
     const ToolRun file = run({"-o", dir / ("report" + latin1), dir / (latin1 + ".bmp")});
     EXPECT_EQ(file.status, 0) << file.err;
     EXPECT_TRUE(fs::exists(dir / ("report" + latin1)));
+}
+
+// Every byte string comes back as it was: valid UTF-8 as text, each stray byte as itself.
+TEST(CommandLineBytes, EveryArgumentComesBackByteForByte) {
+    const struct {
+        std::string bytes;
+        const char16_t* text;  // nullptr: not valid UTF-8 throughout
+    } cases[] = {
+        {"scans/page1.bmp", u"scans/page1.bmp"},
+        {"caf\xC3\xA9", u"caf\u00E9"},
+        {"\xF0\x9F\x96\x8B.png", u"\U0001F58B.png"},
+        {"caf\xE9", nullptr},           // Latin-1
+        {"\xC0\xAF", nullptr},          // an overlong "/"
+        {"\xED\xA0\x80", nullptr},      // a surrogate
+        {"\xF4\x90\x80\x80", nullptr},  // past U+10FFFF
+        {"\xE2\x82", nullptr},          // cut short
+        {"\xFF\xFE", nullptr},
+        {"", u""},
+    };
+    for (const auto& c : cases) {
+        const QString text = argumentText(c.bytes);
+        if (c.text) {
+            EXPECT_EQ(text, QString::fromUtf16(c.text)) << c.bytes;
+        }
+        EXPECT_EQ(argumentBytes(text), c.bytes) << c.bytes;
+    }
+    // A stray byte is no character of the text around it.
+    EXPECT_EQ(argumentText("a\xE9"
+                           "b")
+                  .size(),
+              3);
 }
 
 }  // namespace

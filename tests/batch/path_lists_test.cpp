@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures a run is given: the command line, a --from list, standard input.
+#include <thread>
+
 #include "tests/support/batch_tool_runner.h"
 
 namespace scriptal {
@@ -53,6 +55,77 @@ TEST_F(BatchTool, AListThatCannotBeReadOrAnOutDirThatCannotBeMadeExits3) {
     EXPECT_EQ(r.err,
               "scriptal-report: --out-dir " + outDir + ": not a folder, nor could it be made.\n");
     EXPECT_EQ(r.out, "");
+}
+
+// "-" reads one picture from standard input, as `convert scan.tif png:- | scriptal-report -`
+// gives it through a pipe: the same report as of its file, under the name stdin.
+TEST_F(BatchTool, APictureOnStandardInputIsReportedAsItsFileIs) {
+    const ToolRun fromFile = run({SCRIPTAL_SAMPLE});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << slurp(SCRIPTAL_SAMPLE); });
+    stdinPath = pipe;
+    const ToolRun piped = run({"-"});
+    writer.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    std::string expected = fromFile.out;
+    const std::string title = "GRAPHOLOGICAL ANALYSIS OF SAMPLE";
+    ASSERT_EQ(expected.rfind(title, 0), 0u);
+    expected.replace(0, title.size(), "GRAPHOLOGICAL ANALYSIS OF stdin");
+    EXPECT_EQ(piped.out, expected);
+
+    // Among files, in its place; its file in --out-dir is stdin.TXT, its JSON's file "-".
+    stdinPath = SCRIPTAL_SAMPLE;
+    const fs::path a = page("A.BMP", 3);
+    const ToolRun among = run({"--out-dir", dir / "out", a, "-"});
+    EXPECT_EQ(among.status, 0) << among.err;
+    EXPECT_EQ(filesIn(dir / "out"), (std::vector<std::string>{"A.TXT", "stdin.TXT"}));
+    EXPECT_EQ(slurp(dir / "out" / "stdin.TXT").rfind("GRAPHOLOGICAL ANALYSIS OF stdin  (", 0), 0u);
+    const ToolRun json = run({"--json", "-"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"file\":\"-\""), std::string::npos) << json.out;
+}
+
+// Standard input holds one stream: one picture, or the --from list, once.
+TEST_F(BatchTool, StandardInputIsReadOnce) {
+    stdinPath = SCRIPTAL_SAMPLE;
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"-", "-"}, {"--from", "-", "-"}, {"--lang", "fr", "-", SCRIPTAL_SAMPLE, "-"}}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(args[0] == "--lang" ? "l'entr\xC3\xA9"
+                                                   "e standard (-) ne se lit qu'une fois"
+                                                 : "standard input (-) is read once"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+// Standard input is bound as a file is: no more than its header can need is read, the memory
+// budget holds, and an empty stream is no picture.
+TEST_F(BatchTool, APictureOnStandardInputKeepsTheBoundsOfAFile) {
+    // A header of 100 x 100 pixels before 1 GiB: refused once the first bytes past it are in.
+    writeBlankBmp(dir / "LONG.BMP", 100, int64_t{1} << 30);
+    stdinPath = dir / "LONG.BMP";
+    const ToolRun tooLong = run({"-", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(tooLong.status, 3);
+    EXPECT_EQ(withoutSummary(tooLong.err), "-: Unreadable file.\n");
+    EXPECT_NE(tooLong.out.find("GRAPHOLOGICAL ANALYSIS OF SAMPLE"), std::string::npos);
+
+    writeBlankBmp(dir / "HUGE.BMP", 10000);  // 100 million pixels
+    stdinPath = dir / "HUGE.BMP";
+    const ToolRun huge = run({"--memory", "1", "-"});
+    EXPECT_EQ(huge.status, 3);
+    EXPECT_NE(huge.err.find("-: Picture too large for the memory available"), std::string::npos)
+        << huge.err;
+
+    stdinPath = "/dev/null";
+    const ToolRun empty = run({"-"});
+    EXPECT_EQ(empty.status, 3);
+    EXPECT_EQ(empty.err, "-: Unreadable file. The picture is damaged or truncated.\n");
 }
 
 }  // namespace

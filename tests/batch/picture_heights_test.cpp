@@ -206,5 +206,95 @@ TEST_F(BatchTool, TheHeightIsTheOptionsTheRecordsTheResolutionsOrFiveCm) {
               std::string::npos);
 }
 
+// --heights gives each picture its height by the path as given: two pages of one name in two
+// folders are two pictures, which the desktop's heights file, by file name, cannot tell apart.
+TEST_F(BatchTool, AHeightsTableGivesEachPathItsHeight) {
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    const std::string page = testing::encodeBmp1(testing::makePage(testing::PageLayout{}));
+    for (const char* folder : {"a", "b", "c"}) {
+        fs::create_directories(dir / folder);
+        spit(dir / folder / "page1.bmp", page);
+    }
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    spit(heights, "\"page1.bmp\",20\r\n");
+    const std::string a = (dir / "a" / "page1.bmp").string(),
+                      b = (dir / "b" / "page1.bmp").string(),
+                      c = (dir / "c" / "page1.bmp").string();
+    // Any column order, other columns, quoted fields, CR LF; the last row of a path counts.
+    spit(dir / "heights.csv", "writer,height_cm,picture\r\nx,11,\"" + a + "\"\r\ny,\"12,5\"," + b +
+                                  "\r\nz,30," + a + "\r\n");
+    const struct {
+        std::vector<std::string> options;
+        double a, b, c;
+        const char* sourceA;
+    } cases[] = {
+        // c is not listed: the heights file's record of its name.
+        {{"--heights", dir / "heights.csv"}, 30, 12.5, 20, "option"},
+        {{"--heights", dir / "heights.csv", "--height", "7"}, 7, 7, 7, "option"},
+        {{}, 20, 20, 20, "heightsFile"},
+    };
+    for (const auto& k : cases) {
+        std::vector<std::string> args = {"--json", "-j", "2"};
+        args.insert(args.end(), k.options.begin(), k.options.end());
+        args.insert(args.end(), {a, b, c});
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<QJsonObject> lines;
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);) lines.push_back(jsonOf(line));
+        ASSERT_EQ(lines.size(), 3u) << r.out;
+        EXPECT_EQ(lines[0]["realHeightCm"].toDouble(), k.a);
+        EXPECT_EQ(lines[1]["realHeightCm"].toDouble(), k.b);
+        EXPECT_EQ(lines[2]["realHeightCm"].toDouble(), k.c);
+        EXPECT_EQ(lines[0]["heightSource"].toString(), k.sourceA);
+        // The height the options gave, none for the record's.
+        const QJsonValue given = lines[0]["options"].toObject()["heightCm"];
+        if (k.options.empty()) {
+            EXPECT_TRUE(given.isNull());
+        } else {
+            EXPECT_EQ(given.toDouble(), k.a);
+        }
+    }
+    // The text report keeps its bytes: the height shows only in what it measures.
+    const ToolRun listed = run({"--heights", dir / "heights.csv", b});
+    const ToolRun typed = run({"--height", "12.5", b});
+    EXPECT_EQ(listed.out, typed.out);
+}
+
+TEST_F(BatchTool, BadHeightsTablesRefuseTheRunBeforeAnyWork) {
+    const struct {
+        std::string table;  // "" for none at all
+        int status;
+        const char* told;
+    } cases[] = {
+        {"picture,height\r\nA.BMP,5\r\n", 2,
+         "its first row must name the columns picture and "
+         "height_cm."},
+        {"picture,height_cm\nA.BMP,5\nB.BMP,tall\n", 2,
+         "row 3 has no picture or no height from 0.1 to 1,000 cm."},
+        {"picture,height_cm\nA.BMP,0\n", 2, "row 2 has no picture"},
+        {"picture,height_cm\nA.BMP,1001\n", 2, "row 2 has no picture"},
+        {"picture,height_cm\n,5\n", 2, "row 2 has no picture"},
+        {"", 3, "the list could not be read."},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / "heights.csv");
+        if (!c.table.empty()) spit(dir / "heights.csv", c.table);
+        const ToolRun r =
+            run({"--heights", dir / "heights.csv", "--out-dir", dir / "out", SCRIPTAL_SAMPLE});
+        EXPECT_EQ(r.status, c.status) << c.table;
+        EXPECT_NE(r.err.find("--heights " + (dir / "heights.csv").string() + ": " + c.told),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(dir / "out")) << c.table;
+    }
+    spit(dir / "heights.csv", "picture,height_cm\nA.BMP,x\n");
+    const ToolRun fr = run({"--lang", "fr", "--heights", dir / "heights.csv", SCRIPTAL_SAMPLE});
+    EXPECT_NE(fr.err.find("la ligne 2 n'a pas d'image ou pas de hauteur"), std::string::npos)
+        << fr.err;
+}
+
 }  // namespace
 }  // namespace scriptal

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The closing line of a run.
+#include "batch/run_summary.h"
 #include "tests/support/batch_tool_runner.h"
 
 namespace scriptal {
@@ -70,6 +71,59 @@ TEST_F(BatchTool, TheSummaryTellsTheFilesWritten) {
         args.insert(args.end(), pictures.begin(), pictures.end());
         const ToolRun r = run(args);
         EXPECT_NE(r.err.find("scriptal-report: " + c.counts), std::string::npos) << r.err;
+    }
+}
+
+// Each count agrees with its word: in French the singular for 0 and 1, in English as before.
+TEST(RunSummary, FrenchCountsAgreeInNumber) {
+    const struct {
+        RunTally tally;
+        bool writesFiles, french;
+        const char* text;
+    } cases[] = {
+        {{{1, 0, 1, 2}, 0, 0},
+         false,
+         true,
+         "scriptal-report: 4 images : 1 analys\xC3\xA9"
+         "e, 0 refus\xC3\xA9"
+         "e, 1 impossible, 2 illisibles, en 1,5 s.\n"},
+        {{{2, 2, 0, 1}, 0, 1},
+         true,
+         true,
+         "scriptal-report: 5 images : 2 analys\xC3\xA9"
+         "es, 1 fichier \xC3\xA9"
+         "crit, 2 refus\xC3\xA9"
+         "es, 0 impossible, 1 illisible, en 1,5 s.\n"},
+        {{{0, 0, 0, 3}, 0, 0},
+         true,
+         true,
+         "scriptal-report: 3 images : 0 analys\xC3\xA9"
+         "e, 0 fichier \xC3\xA9"
+         "crit, 0 refus\xC3\xA9"
+         "e, 0 impossible, 3 illisibles, en 1,5 s.\n"},
+        {{{1, 0, 1, 2}, 0, 0},
+         false,
+         false,
+         "scriptal-report: 4 pictures: 1 reported, 0 rejected, 1 impossible, 2 unreadable, in "
+         "1.5 s.\n"},
+        {{{2, 2, 0, 1}, 1, 1},
+         true,
+         false,
+         "scriptal-report: 5 pictures: 2 reported, 1 written, 2 rejected, 0 impossible, 1 "
+         "unreadable, in 1.5 s. 1 picture had no known real height: 5 cm assumed; give "
+         "--height.\n"},
+        {{{3, 0, 0, 0}, 2, 0},
+         false,
+         true,
+         "scriptal-report: 3 images : 3 analys\xC3\xA9"
+         "es, 0 refus\xC3\xA9"
+         "e, 0 impossible, 0 illisible, en 1,5 s. 2 images n'avaient pas de hauteur r\xC3\xA9"
+         "elle connue : 5 cm admis ; donnez --height.\n"},
+    };
+    for (const auto& c : cases) {
+        const int pictures =
+            c.tally.outcomes[0] + c.tally.outcomes[1] + c.tally.outcomes[2] + c.tally.outcomes[3];
+        EXPECT_EQ(summaryText(c.tally, pictures, 1.46, c.writesFiles, c.french), c.text);
     }
 }
 
