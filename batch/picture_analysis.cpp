@@ -12,6 +12,7 @@
 #include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
 #include "batch/json_text.h"
+#include "batch/run_pictures.h"
 #include "designed/designed_report.h"
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
@@ -459,11 +460,11 @@ std::string csvHeader() {
     return csvLine(names);
 }
 
-std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message, Manuscript* details,
-                                      std::string* reason) {
+PictureFileRead loadPictureFile(const Files& files, const std::string& path, bool french,
+                                Manuscript* details) {
     LoadedPicture loaded = readPictureFile(files, path, PictureSize::FitToPage);
-    if (reason) *reason = unreadableReasonText(loaded, french);
+    PictureFileRead read;
+    read.reason = unreadableReasonText(loaded, french);
     if (details) {
         details->resolution = loaded.resolution;
         details->preparation = std::move(loaded.preparation);
@@ -474,9 +475,10 @@ std::optional<Raster> loadPictureFile(Files& files, const std::string& path, boo
         // Copies: a reference to a member would bring the whole catalogue into the tool.
         constexpr Bilingual kFileMissing = kMessages.fileMissing;
         constexpr Bilingual kUnreadableFile = kMessages.unreadableFile;
-        message = inLanguage(missing ? kFileMissing : kUnreadableFile, french);
+        read.message = inLanguage(missing ? kFileMissing : kUnreadableFile, french);
     }
-    return std::move(loaded.raster);
+    read.raster = std::move(loaded.raster);
+    return read;
 }
 
 namespace {
@@ -502,12 +504,23 @@ void describe(PictureResult& result, const RunAccount& account) {
 
 }  // namespace
 
+namespace {
+
+// The name a picture's report goes by (Windows-1252): its file name, "stdin" for the picture of
+// standard input, which has none.
+std::string pictureNameOf(const std::string& path) {
+    if (path == kStandardInputPicture) return "stdin";
+    return toCp1252(std::filesystem::path(path).filename().string());
+}
+
+}  // namespace
+
 PictureResult unreadablePicture(const std::string& path, const std::string& message,
                                 const PictureOptions& options) {
     PictureResult result;
     result.outcome = PictureOutcome::Unreadable;
     result.path = path;
-    result.name = toCp1252(std::filesystem::path(path).filename().string());
+    result.name = pictureNameOf(path);
     result.message = message;
     describe(result, {result, options, Manuscript{}, AnalysisResult{}, HeightSource::Default});
     return result;
@@ -566,15 +579,18 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     PictureResult& result = page.result;
     Manuscript& manuscript = page.manuscript;
     result.path = path;
-    result.name = toCp1252(std::filesystem::path(path).filename().string());
-    LocalFiles files;
+    result.name = pictureNameOf(path);
+    const LocalFiles localFiles;
     manuscript.name = result.name;
-    auto raster =
-        loadPictureFile(files, path, options.french, result.message, &manuscript, &result.reason);
+    PictureFileRead read =
+        loadPictureFile(options.pictureFiles ? *options.pictureFiles : localFiles, path,
+                        options.french, &manuscript);
+    result.message = std::move(read.message);
+    result.reason = std::move(read.reason);
     HeightSource& source = result.heightSource;
     source = options.height ? HeightSource::Option : HeightSource::Default;
-    if (!raster) return page;
-    manuscript.raster = std::move(*raster);
+    if (!read.raster) return page;
+    manuscript.raster = std::move(*read.raster);
     if (!options.savePreparedFolder.empty() && !manuscript.preparation.windows.empty()) {
         const std::string stem =
             outputStem.empty() ? std::filesystem::path(path).stem().string() : outputStem;
@@ -583,10 +599,11 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
             manuscript.raster, options.french);
     }
     // The heights file is only read: the batch tool never writes it. A name that Windows-1252
-    // cannot spell has no record, and a record out of range counts as none.
+    // cannot spell has no record, nor has standard input, and a record out of range counts as
+    // none.
     const std::optional<std::string> recordName =
         toCp1252Exactly(std::filesystem::path(path).filename().string());
-    if (!options.height && heights && recordName) {
+    if (!options.height && heights && recordName && path != kStandardInputPicture) {
         if (auto h = heights->lookup(*recordName); h && isRealHeightCm(*h)) {
             manuscript.realHeightCm = *h;
             source = HeightSource::HeightsFile;

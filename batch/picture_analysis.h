@@ -43,6 +43,8 @@ struct PictureOptions {
     // (SOURCE_DATE_EPOCH), so that the same picture gives the same bytes; none: the time of
     // the analysis.
     std::optional<std::int64_t> analysedAtEpochSeconds;
+    // Where the pictures are read; the local files when null.
+    const Files* pictureFiles = nullptr;
 };
 
 enum class PictureOutcome {
@@ -83,13 +85,18 @@ std::string csvHeader();
 PictureResult unreadablePicture(const std::string& path, const std::string& message,
                                 const PictureOptions& options);
 
+// A picture file read for the analysis.
+struct PictureFileRead {
+    std::optional<Raster> raster;  // nothing when the file is missing or unreadable
+    std::string message;           // Windows-1252, in the chosen language, when there is no raster
+    std::string reason;  // Windows-1252: why the file is unreadable (unreadableReasonText)
+};
+
 // Reads a picture as the desktop's Load does: a real page prepared for the analysis, then made
-// 1-bit. Sets `message` (Windows-1252, in the chosen language) on failure, `reason`, when given,
-// to why the file is unreadable (unreadableReasonText), and in `details`, when given, the
-// resolution the file states, the page's preparation and its height share.
-std::optional<Raster> loadPictureFile(Files& files, const std::string& path, bool french,
-                                      std::string& message, Manuscript* details = nullptr,
-                                      std::string* reason = nullptr);
+// 1-bit. In `details`, when given, the resolution the file states, the page's preparation and
+// its height share.
+PictureFileRead loadPictureFile(const Files& files, const std::string& path, bool french,
+                                Manuscript* details = nullptr);
 
 // The pages of one writer analysed as one writing, and each page's own result (no report of
 // its own: its outcome, and why when it gave none).

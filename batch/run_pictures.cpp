@@ -164,6 +164,11 @@ std::vector<Picture> runPictures(std::vector<std::string> given, bool recursive,
     std::vector<Picture> single(given.size());
     std::vector<char> folder(given.size());
     inParallel(given.size(), threads, [&](size_t i) {
+        // Standard input is no file to look at, and its output is named for it.
+        if (given[i] == kStandardInputPicture) {
+            single[i] = {std::move(given[i]), "stdin", true, std::nullopt, 0};
+            return;
+        }
         struct stat s {};
         const bool found = ::stat(given[i].c_str(), &s) == 0;
         // A name too long or a folder on the way that may not be searched is told as such.

@@ -47,9 +47,13 @@ std::string shownPath(std::string_view path);
 // each taking a run of consecutive i. Few calls stay on this thread.
 void inParallel(size_t count, int threads, const std::function<void(size_t)>& work);
 
+// The path given for the picture read from standard input.
+inline constexpr std::string_view kStandardInputPicture = "-";
+
 // Every picture of the run, in the order given, folders opened (with `recursive`, their
 // subfolders too), on at most `threads` threads. With `identities`, each picture whose file
-// exists gets its identity.
+// exists gets its identity. The picture of standard input ("-") is kept as it is, its output
+// stem "stdin".
 std::vector<Picture> runPictures(std::vector<std::string> given, bool recursive, bool identities,
                                  int threads);
 

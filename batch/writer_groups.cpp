@@ -67,8 +67,9 @@ std::vector<Picture> writersOf(const std::vector<std::pair<std::string, std::str
     return pictures;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> readGroupTable(
-    const std::string& path, GroupTableError& error, size_t& badRow) {
+std::optional<std::vector<std::pair<std::string, std::string>>> readColumnPairs(
+    const std::string& path, const std::string& first, const std::string& second,
+    GroupTableError& error, size_t& badRow) {
     error = GroupTableError::None;
     std::ifstream in(path, std::ios::binary);
     std::string text;
@@ -86,19 +87,20 @@ std::optional<std::vector<std::pair<std::string, std::string>>> readGroupTable(
         error = GroupTableError::Unreadable;
         return std::nullopt;
     }
-    return parseGroupTable(text, error, badRow);
+    return parseColumnPairs(text, first, second, error, badRow);
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> parseGroupTable(
-    const std::string& text, GroupTableError& error, size_t& badRow) {
+std::optional<std::vector<std::pair<std::string, std::string>>> parseColumnPairs(
+    const std::string& text, const std::string& first, const std::string& second,
+    GroupTableError& error, size_t& badRow) {
     error = GroupTableError::None;
     size_t at = 0;
     const std::vector<std::string> header = csvRecord(text, at);
-    const auto column = [&](const char* name) {
+    const auto column = [&](const std::string& name) {
         return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
     };
-    const size_t picture = column("picture"), writer = column("writer");
-    if (picture == header.size() || writer == header.size()) {
+    const size_t firstAt = column(first), secondAt = column(second);
+    if (firstAt == header.size() || secondAt == header.size()) {
         error = GroupTableError::NoColumns;
         return std::nullopt;
     }
@@ -106,15 +108,25 @@ std::optional<std::vector<std::pair<std::string, std::string>>> parseGroupTable(
     for (size_t row = 2; at < text.size(); ++row) {
         const std::vector<std::string> fields = csvRecord(text, at);
         if (fields.size() == 1 && fields[0].empty()) continue;  // a blank line
-        if (std::max(picture, writer) >= fields.size() || fields[picture].empty() ||
-            fields[writer].empty()) {
+        if (std::max(firstAt, secondAt) >= fields.size() || fields[firstAt].empty() ||
+            fields[secondAt].empty()) {
             error = GroupTableError::BadRow;
             badRow = row;
             return std::nullopt;
         }
-        rows.emplace_back(fields[picture], fields[writer]);
+        rows.emplace_back(fields[firstAt], fields[secondAt]);
     }
     return rows;
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> readGroupTable(
+    const std::string& path, GroupTableError& error, size_t& badRow) {
+    return readColumnPairs(path, "picture", "writer", error, badRow);
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> parseGroupTable(
+    const std::string& text, GroupTableError& error, size_t& badRow) {
+    return parseColumnPairs(text, "picture", "writer", error, badRow);
 }
 
 }  // namespace scriptal

@@ -13,6 +13,7 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/app/help/chart-en.png
     ${PROJECT_SOURCE_DIR}/app/help/chart-fr.png
     ${PROJECT_SOURCE_DIR}/app/sample/SAMPLE.BMP
+    ${PROJECT_SOURCE_DIR}/batch/report.schema.json
     DESTINATION ${CMAKE_INSTALL_DATADIR}/scriptal)
 
 # A real name and address for a package that leaves the machine: cpack refuses the placeholder

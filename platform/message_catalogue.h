@@ -38,9 +38,10 @@ struct MessageCatalogue {
         userGuideMissing, viewerMissing, fileNotWritten, reportCopied, analysisImpossible,
         stopScanQuestion, heightNotRecorded, heightsFileUnreadable, pictureNotReplaced;
 
-    // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, reported,
-    // rejected, impossible, unreadable, seconds; batchSummaryWritten's, of a run that writes
-    // files, the same with the files written (%3) after the reported.
+    // The batch tool's messages on standard error. batchSummary's %1 to %6: pictures, then the
+    // reported, rejected, impossible and unreadable, each counted with its word
+    // (kBatchToolTexts.summaryWords), and the seconds; batchSummaryWritten's, of a run that
+    // writes files, the same with the files written (%3) after the reported.
     // tooLargeForMemory: a picture whose decoding needs %1 MB, more than the %2 MB of the
     // budget; memoryOption: --memory given no number of MB.
     // notRegularTarget: what stands under a report's name in --out-dir is no regular file;
@@ -210,13 +211,10 @@ inline constexpr MessageCatalogue kMessages{
     .memoryOption = {"--memory prend un nombre de Mo supérieur à 0",
                      "--memory takes a number of MB greater than 0"},
     .standardOutput = {"sortie standard", "standard output"},
-    .batchSummary =
-        {"%1 images : %2 analysées, %3 refusées, %4 impossibles, %5 illisibles, en %6 s.",
-         "%1 pictures: %2 reported, %3 rejected, %4 impossible, %5 unreadable, in %6 s."},
-    .batchSummaryWritten = {"%1 images : %2 analysées, %3 fichiers écrits, %4 refusées, %5 "
-                            "impossibles, %6 illisibles, en %7 s.",
-                            "%1 pictures: %2 reported, %3 written, %4 rejected, %5 impossible, %6 "
-                            "unreadable, in %7 s."},
+    .batchSummary = {"%1 images : %2, %3, %4, %5, en %6 s.",
+                     "%1 pictures: %2, %3, %4, %5, in %6 s."},
+    .batchSummaryWritten = {"%1 images : %2, %3, %4, %5, %6, en %7 s.",
+                            "%1 pictures: %2, %3, %4, %5, %6, in %7 s."},
     .oneHeightAssumed = {"1 image n'avait pas de hauteur réelle connue : 5 cm admis ; donnez "
                          "--height.",
                          "1 picture had no known real height: 5 cm assumed; give --height."},
@@ -438,6 +436,276 @@ inline constexpr MessageCatalogue kMessages{
     .copyPngItem = {"Copier en PNG", "Copy as PNG"},
     .saveSvgItem = {"Enregistrer en SVG...", "Save as SVG..."},
     .savePngItem = {"Enregistrer en PNG...", "Save as PNG..."},
+};
+
+// A count's word in the singular and the plural, each with the count as %1.
+struct CountedWord {
+    Bilingual one, many;
+};
+
+// The counts of a batch run's closing line.
+struct SummaryWords {
+    CountedWord reported, written, rejected, impossible, unreadable;
+};
+
+// The batch tool's own texts: its help, its usage errors and its refusals. Kept apart from
+// kMessages so that the tool takes only these into its memory.
+struct BatchToolTexts {
+    // The help: what the tool does, each option's description and the value it takes (%1
+    // none), the pictures, and --help-all's details.
+    Bilingual description, helpOption, helpAllOption, versionOption, langOption, heightOption,
+        heightsOption, marginsOption, noMarginsOption, directionOption, noDirectionOption,
+        cleanOption, outputOption, outDirOption, jsonOption, jobsOption, memoryOption, formatOption,
+        recursiveOption, fromOption, quietOption, writerOption, groupByOption, savePreparedOption,
+        picturesArgument, helpDetails;
+    // The values options take, as the help names them.
+    Bilingual fileValue, folderValue, nameValue, pictureValue;
+    // After a usage error.
+    Bilingual tryHelp;
+    // Usage errors; %1 the option's value or path where there is one.
+    Bilingual langTakes, marginsExclude, directionExclude, formatTakes, jsonAndFormatExclude,
+        writerTakesName, writerAndGroupByExclude, groupByNamesPictures, noPictureGiven,
+        outputTakesOnePicture, savePreparedNotMade, outputAndOutDirExclude, csvIsOneTable,
+        jobsTakes, standardInputTwice;
+    // A run refused before any work: -o names a picture (%1); a report (%1) would replace the
+    // picture %2; pictures (%1, by commas) would all be written to one file (%2).
+    Bilingual outputIsAPicture, targetWouldReplacePicture, picturesWouldShareTarget;
+    // A --heights table without its columns, or with a row (%1) that lacks a picture or a
+    // height in range.
+    Bilingual heightsTableColumns, heightsTableRow;
+    SummaryWords summaryWords;
+};
+
+inline constexpr BatchToolTexts kBatchToolTexts{
+    .description =
+        {"Écrit l'analyse graphologique de chaque image manuscrite (BMP, PCX, PNG, JPEG, TIFF,\n"
+         "GIF ou WebP ; d'une animation ou d'un fichier de plusieurs pages, la première image).",
+         "Writes the graphological report of each handwritten picture (BMP, PCX, PNG, JPEG, TIFF,\n"
+         "GIF or WebP; of an animation or a multi-page file, the first picture)."},
+    .helpOption = {"Affiche les options et quitte.", "Show the options and exit."},
+    .helpAllOption = {"Affiche les options, les formes de sortie et les codes de sortie, et "
+                      "quitte.",
+                      "Show the options, the output forms and the exit statuses, and exit."},
+    .versionOption = {"Affiche la version et quitte.", "Show the version and exit."},
+    .langOption = {"Langue des analyses et des messages : fr ou en (en par défaut).",
+                   "Report language: fr or en (default en)."},
+    .heightOption = {"Hauteur réelle des images en cm, de 0,1 à 1000 (par défaut : la table "
+                     "--heights, le fichier des hauteurs, la résolution de la numérisation, "
+                     "sinon 5).",
+                     "Real height of the pictures in cm, 0.1 to 1000 (default: the --heights "
+                     "table, else the heights file, else the scan's resolution, else 5)."},
+    .heightsOption = {"Lit la hauteur réelle de chaque image dans FICHIER, une table CSV aux "
+                      "colonnes picture et height_cm (le chemin tel que donné, la hauteur en "
+                      "cm).",
+                      "Read each picture's real height from FILE, a CSV table with columns "
+                      "picture and height_cm (the path as given, the height in cm)."},
+    .marginsOption = {"Interprète les marges (par défaut).", "Interpret the margins (default)."},
+    .noMarginsOption = {"N'interprète pas les marges.", "Do not interpret the margins."},
+    .directionOption = {"Interprète la direction des lignes (par défaut).",
+                        "Interpret the line direction (default)."},
+    .noDirectionOption = {"N'interprète pas la direction des lignes.",
+                          "Do not interpret the line direction."},
+    .cleanOption = {"Élimine les pixels isolés avant l'analyse.",
+                    "Remove isolated pixels before the analysis."},
+    .outputOption = {"Écrit l'analyse de l'unique image dans FICHIER (- pour la sortie "
+                     "standard ; avec --format csv, la table).",
+                     "Write the report of the one picture to FILE (- for standard output; with "
+                     "--format csv, the table)."},
+    .outDirOption = {"Écrit un fichier par image dans DOSSIER, créé s'il manque : NOM.TXT, ou "
+                     "NOM.json, .pdf, .html, .svg selon --format.",
+                     "Write one file per picture into DIR, made when missing: NAME.TXT, or "
+                     "NAME.json, .pdf, .html, .svg by --format."},
+    .jsonOption = {"Décrit chaque analyse en JSON au lieu du rapport (--format json).",
+                   "Describe each run as JSON instead of the report (--format json)."},
+    .jobsOption = {"Images analysées en parallèle (par défaut : les processeurs que l'exécution "
+                   "peut utiliser ; au plus 4 par processeur).",
+                   "Pictures analysed in parallel (default: the CPUs the run may use; at most 4 "
+                   "a CPU)."},
+    .memoryOption = {"Mémoire que les analyses se partagent, Mo (par défaut : la moitié de celle "
+                     "que l'exécution peut utiliser) ; une image qui la dépasserait attend.",
+                     "Memory the analyses share, MB (default: half of what the run may use); a "
+                     "picture that would pass it waits."},
+    .formatOption = {"Forme de sortie : text, json, csv, pdf, html ou svg (text par défaut).",
+                     "Output form: text, json, csv, pdf, html or svg (default text)."},
+    .recursiveOption = {"Dossiers donnés : les images de leurs sous-dossiers aussi.",
+                        "Folders given: their subfolders' pictures too."},
+    .fromOption = {"Lit les chemins des images dans FICHIER, un par ligne (- pour l'entrée "
+                   "standard).",
+                   "Read picture paths from FILE, one a line (- for stdin)."},
+    .quietOption = {"Ni progression, ni message par image, ni bilan.",
+                    "No progress, no message per picture, no summary."},
+    .writerOption = {"Compte toutes les images données dans une seule analyse, celle du "
+                     "scripteur NOM (les lignes, mesures et notes de ses pages ensemble).",
+                     "Count every picture given into one report, of the writer NAME (its pages' "
+                     "lines, measurements and marks together)."},
+    .groupByOption = {"Lit les images dans FICHIER, une table CSV aux colonnes picture et "
+                      "writer, et donne une analyse par scripteur.",
+                      "Read the pictures from FILE, a CSV table with columns picture and writer, "
+                      "and give one report per writer."},
+    .savePreparedOption = {"Écrit chaque page préparée pour l'analyse (une numérisation ou une "
+                           "photo ramenée à l'échelle de l'écriture, 1 bit) dans DOSSIER sous le "
+                           "nom NOM.prepared.png, créé s'il manque.",
+                           "Write each page prepared for the analysis (a scan or photo brought "
+                           "to the writing's scale, 1-bit) into DIR as NAME.prepared.png, made "
+                           "when missing."},
+    .picturesArgument = {"Images d'écriture BMP, PCX, PNG, JPEG, TIFF, GIF ou WebP, dossiers, "
+                         "ou - pour une image sur l'entrée standard.",
+                         "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting, "
+                         "folders, or - for a picture on standard input."},
+    .helpDetails = {R"(
+Formes de sortie (--format) :
+  text  l'analyse, en UTF-8 avec LF sur la sortie standard, comme le fichier texte du
+        programme de bureau (Windows-1252, CR LF) avec -o ou --out-dir (NOM.TXT).
+  json  un objet JSON par image, sur une ligne (NOM.json avec --out-dir) ; son schéma
+        est installé sous /usr/share/scriptal/report.schema.json.
+  csv   une table d'une ligne par image après une ligne d'en-tête, UTF-8, CR LF, champs
+        entre guillemets selon la RFC 4180, sur la sortie standard ou dans -o FICHIER.
+  pdf   le rapport mis en page : cartouche, la page et ses lignes, le graphique, les
+        sections et les notes de l'analyse (NOM.pdf avec --out-dir ; A4, ou Letter
+        dans une locale qui mesure en pouces). Une page refusée a aussi le sien : la
+        page, pourquoi elle est refusée et ce qui aide.
+  html  le rapport mis en page en un seul fichier autonome (NOM.html).
+  svg   le graphique seul : les classes des variables et les notes des profils
+        (NOM.svg).
+  pdf, html et svg font un document par image : plusieurs images demandent --out-dir.
+  SOURCE_DATE_EPOCH, s'il est défini, les date (secondes depuis 1970, UTC) : la même
+  image avec les mêmes options donne alors les mêmes octets.
+
+NOM est le nom du fichier de l'image jusqu'à son premier « . » ; celui de l'image lue
+sur l'entrée standard (-) est stdin. Un dossier donné comme image désigne ses images
+(.bmp, .pcx, .png, .jpg, .jpeg, .tif, .tiff, .gif, .webp), triées par nom ; avec -r
+celles de ses sous-dossiers aussi, leur NOM gardant le chemin relatif, « / » changé en
+« _ ». Un dossier illisible, donné ou trouvé avec -r, est nommé sur la sortie d'erreur,
+comme un chemin trop long pour le système : code de sortie 3.
+
+Une image est illisible quand elle est endommagée ou tronquée, quand son en-tête annonce
+plus de 10 000 pixels par octet du fichier, quand c'est un JPEG de plus de 300 passes,
+ou quand elle a plus de 32 767 pixels de côté ou 100 millions de pixels. Lue sur
+l'entrée standard, elle est gardée en mémoire, au plus 512 Mio comme un fichier.
+
+La hauteur réelle d'une image est celle de --height, sinon celle de sa ligne de la
+table --heights, sinon le dernier enregistrement de son nom de fichier dans le fichier
+des hauteurs du programme de bureau (~/.local/share/scriptal/SCRIPTAL.HAU, lu, jamais
+écrit), sinon celle que donne la résolution d'une numérisation (100 à 1 200 ppp),
+sinon 5 cm, que le bilan signale.
+
+Dans --out-dir, seul un fichier ordinaire ou rien peut se trouver sous le nom d'un
+rapport : un lien, une FIFO ou un périphérique y fait échouer son image, intact. -o écrit
+un tel fichier sur place (-o /dev/null). Dans un dossier qui confond majuscules et
+minuscules, un rapport ne remplace jamais le fichier d'une image ou d'un autre rapport de
+l'exécution trouvé sous son nom dans une autre casse : il échoue, par l'identité du
+fichier.
+
+Les analyses se partagent --memory : une image qui, décodée, la dépasserait, d'après les
+pixels qu'annonce son en-tête, attend ; celle qui ne pourrait jamais y tenir est trop
+grande pour la mémoire disponible (code 3).
+
+Codes de sortie : 0 toutes les images analysées ; 1 une image refusée ou impossible à
+analyser ; 2 une erreur d'utilisation (une --height hors de 0,1 à 1000 cm, une ligne de
+--from contenant un octet NUL, entre autres) ; 3 un fichier n'a pas pu être lu ou écrit
+(l'emporte sur 1) : une image, un dossier, un rapport, la liste --from, la table
+--heights, le dossier --out-dir qui n'a pas pu être créé, ou un fichier des hauteurs de
+plus de 64 Mio ou une liste --from de plus de 256 Mio, qui ne sont pas lus ; ou une image
+trop grande pour la mémoire disponible.
+)",
+                    R"(
+Output forms (--format):
+  text  the report, as UTF-8 with LF on standard output, as the desktop's text file
+        (Windows-1252, CR LF) with -o or --out-dir (NAME.TXT).
+  json  one JSON object per picture, on one line (NAME.json with --out-dir); its
+        schema is installed as /usr/share/scriptal/report.schema.json.
+  csv   one table of one row per picture after a header row, UTF-8, CR LF, RFC 4180
+        quoting, to standard output or to -o FILE.
+  pdf   the designed report: title block, the page with its lines, the chart, the
+        report's sections and marks (NAME.pdf with --out-dir; A4, or Letter in a
+        locale that measures in inches). A refused page gets one too: the page, why
+        it was refused and what helps.
+  html  the designed report as one self-contained file (NAME.html).
+  svg   the chart alone: the variables' classes and the profiles' marks (NAME.svg).
+  pdf, html and svg make one document a picture: several pictures need --out-dir.
+  SOURCE_DATE_EPOCH, when set, dates them (seconds since 1970, UTC): the same
+  picture and options then give the same bytes.
+
+NAME is the picture's file name up to its first "."; that of the picture read from
+standard input (-) is stdin. A folder given as a picture means the pictures in it (.bmp,
+.pcx, .png, .jpg, .jpeg, .tif, .tiff, .gif, .webp), sorted by name; with -r those of its
+subfolders too, their NAME keeping the relative path with "/" turned into "_". A folder
+that cannot be read, given or met with -r, is named on standard error, as a path too long
+for the system: exit status 3.
+
+A picture is unreadable when it is damaged or truncated, when its header claims more than
+10,000 pixels for each byte of the file, when it is a JPEG of more than 300 scans, or when it
+has more than 32,767 pixels on a side or 100 million pixels. Read from standard input, it is
+kept in memory, at most 512 MiB as a file.
+
+A picture's real height is --height's, else its row of the --heights table, else the last
+record of its file name in the desktop's heights file (~/.local/share/scriptal/SCRIPTAL.HAU,
+read, never written), else the one a scan's resolution gives (100 to 1,200 dpi), else 5 cm,
+which the summary tells.
+
+In --out-dir only a regular file or nothing may stand under a report's name: a link, a FIFO
+or a device there fails its picture, untouched. -o writes such a file in place (-o /dev/null).
+On a folder that folds letter case, a report never replaces the file of a picture or of another
+report of the run found under its name in another case: it fails, by the file's identity.
+
+The analyses share --memory: a picture whose decoding would pass it, by the pixels its header
+claims, waits; one that could never fit is too large for the memory available (exit 3).
+
+Exit status: 0 every picture reported; 1 one was rejected or impossible to analyse; 2 a usage
+error (a --height outside 0.1 to 1000 cm, a --from line holding a NUL byte among them); 3 a
+file could not be read or written (this wins over 1): a picture, a folder, a report, the --from
+list, the --heights table, the --out-dir folder that could not be made, or a heights file past
+64 MiB or a --from list past 256 MiB, which are not read; or a picture was too large for the
+memory available.
+)"},
+    .fileValue = {"FICHIER", "FILE"},
+    .folderValue = {"DOSSIER", "DIR"},
+    .nameValue = {"NOM", "NAME"},
+    .pictureValue = {"IMAGE", "PICTURE"},
+    .tryHelp = {"Essayez 'scriptal-report --help'.", "Try 'scriptal-report --help'."},
+    .langTakes = {"--lang prend fr ou en", "--lang takes fr or en"},
+    .marginsExclude = {"--margins et --no-margins s'excluent",
+                       "--margins and --no-margins exclude each other"},
+    .directionExclude = {"--direction et --no-direction s'excluent",
+                         "--direction and --no-direction exclude each other"},
+    .formatTakes = {"--format prend text, json, csv, pdf, html ou svg",
+                    "--format takes text, json, csv, pdf, html or svg"},
+    .jsonAndFormatExclude = {"--json et --format %1 s'excluent",
+                             "--json and --format %1 exclude each other"},
+    .writerTakesName = {"--writer prend un nom", "--writer takes a name"},
+    .writerAndGroupByExclude = {"--writer et --group-by s'excluent",
+                                "--writer and --group-by exclude each other"},
+    .groupByNamesPictures = {"--group-by nomme lui-même les images : ne donnez ni image ni "
+                             "--from",
+                             "--group-by names the pictures itself: give no picture nor --from"},
+    .noPictureGiven = {"aucune image donnée", "no picture given"},
+    .outputTakesOnePicture = {"-o prend exactement une image", "-o takes exactly one picture"},
+    .savePreparedNotMade = {"--save-prepared : ce n'est pas un dossier, et il n'a pas pu être "
+                            "créé : %1",
+                            "--save-prepared: not a directory, nor could it be made: %1"},
+    .outputAndOutDirExclude = {"-o et --out-dir s'excluent", "-o and --out-dir exclude each other"},
+    .csvIsOneTable = {"--format csv écrit une seule table : sur la sortie standard ou dans -o "
+                      "FICHIER",
+                      "--format csv writes one table: to standard output or -o FILE"},
+    .jobsTakes = {"-j prend un nombre positif", "-j takes a positive number"},
+    .standardInputTwice = {"l'entrée standard (-) ne se lit qu'une fois : comme image ou comme "
+                           "liste --from, une seule fois",
+                           "standard input (-) is read once: as one picture or as the --from "
+                           "list, once"},
+    .outputIsAPicture = {"-o nomme l'une des images : %1", "-o names one of the pictures: %1"},
+    .targetWouldReplacePicture = {"%1 remplacerait l'image %2", "%1 would replace the picture %2"},
+    .picturesWouldShareTarget = {"%1 seraient toutes écrites dans %2",
+                                 "%1 would all be written to %2"},
+    .heightsTableColumns = {"sa première ligne doit nommer les colonnes picture et height_cm.",
+                            "its first row must name the columns picture and height_cm."},
+    .heightsTableRow = {"la ligne %1 n'a pas d'image ou pas de hauteur de 0,1 à 1 000 cm.",
+                        "row %1 has no picture or no height from 0.1 to 1,000 cm."},
+    .summaryWords =
+        {.reported = {{"%1 analysée", "%1 reported"}, {"%1 analysées", "%1 reported"}},
+         .written = {{"%1 fichier écrit", "%1 written"}, {"%1 fichiers écrits", "%1 written"}},
+         .rejected = {{"%1 refusée", "%1 rejected"}, {"%1 refusées", "%1 rejected"}},
+         .impossible = {{"%1 impossible", "%1 impossible"}, {"%1 impossibles", "%1 impossible"}},
+         .unreadable = {{"%1 illisible", "%1 unreadable"}, {"%1 illisibles", "%1 unreadable"}}},
 };
 
 // The text shown or written, Windows-1252, when a run ends Rejected or NoTextLine.

@@ -229,7 +229,7 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
     form.height = kChoiceHeight;
     form.x = centredBoxX(win.deskRect(), win.screenWidth(), kChoiceWidth);
     form.y = centredBoxY(win.deskRect(), win.screenHeight(), kChoiceHeight);
-    form.title = state.text(state.messages.manuscriptChoiceTitle);
+    form.title = state.text(kMessages.manuscriptChoiceTitle);
 
     // The slot of each line of the list.
     std::vector<int> slotOfListLine;
@@ -253,8 +253,8 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
     command.chosenSlot = slotOfListLine[static_cast<size_t>(list.selected)];
     // Return or a double click in the list confirms, Escape cancels.
     form.controls = {
-        list, button(kChoiceConfirm, state.text(state.messages.confirmButton), 280, kDefaultButton),
-        button(kChoiceCancel, state.text(state.messages.cancelButton), 400, kCancelButton)};
+        list, button(kChoiceConfirm, state.text(kMessages.confirmButton), 280, kDefaultButton),
+        button(kChoiceCancel, state.text(kMessages.cancelButton), 400, kCancelButton)};
 
     const DialogResult result = desktop.dialogs().runModal(form);
     const int line = result.selection(kChoiceList);
@@ -306,8 +306,8 @@ void showReportWindow(ShellState& state, Desktop& desktop, AnalysisCommand& comm
         return;
     }
     if (!analyseChosen(state, desktop, command)) return;
-    state.windowTitles[w] = state.text(state.messages.analysisOf) +
-                            namePart(state.slot[command.chosenSlot].manuscript.name);
+    state.windowTitles[w] =
+        state.text(kMessages.analysisOf) + namePart(state.slot[command.chosenSlot].manuscript.name);
     openDocumentWindow(state, desktop, w);
     const ReportModel report =
         buildReportModel(command.lastRun, state.slot[command.chosenSlot].manuscript);

@@ -70,12 +70,12 @@ std::string byteSize(int64_t bytes, bool french) {
 void openUserGuide(ShellState& state, Desktop& desktop) {
     const std::string path = userGuidePath(state);
     if (!desktop.files().exists(path)) {
-        showNotice(desktop, state.text(state.messages.userGuideMissing) + toCp1252(path));
+        showNotice(desktop, state.text(kMessages.userGuideMissing) + toCp1252(path));
         return;
     }
     if (desktop.help().show(path, state.french)) return;
     if (desktop.system().startProgram("xdg-open", path) == StartResult::ProgramMissing)
-        showNotice(desktop, state.text(state.messages.viewerMissing));
+        showNotice(desktop, state.text(kMessages.viewerMissing));
 }
 
 void showGuideOfLanguage(ShellState& state, Desktop& desktop) {
@@ -93,7 +93,7 @@ void memoryInformationBox(ShellState& state, Desktop& desktop) {
     // Wide enough for the French title beside the window manager's buttons.
     constexpr int kWidth = 340;
     DialogSpec box =
-        centredBox(state, 0, state.text(state.messages.memoryInformationTitle), kWidth, 126);
+        centredBox(state, 0, state.text(kMessages.memoryInformationTitle), kWidth, 126);
     const auto line = [&](int id, int y, const Bilingual& label, int64_t bytes) {
         box.controls.push_back(makeControl(id, ControlKind::StaticText,
                                            state.text(label) + byteSize(bytes, state.french), 5, y,

@@ -17,7 +17,7 @@ namespace {
 
 FileDialogSpec pictureDialog(const ShellState& state) {
     FileDialogSpec dialog;
-    dialog.title = state.text(state.messages.pictureDialogTitle);
+    dialog.title = state.text(kMessages.pictureDialogTitle);
     dialog.directory = state.pictureDirectory;
     dialog.fileName = state.lastChosenPath;
     dialog.defaultExtension = "PCX";
@@ -53,11 +53,11 @@ namespace {
 // A refusal is said, and the window of the same name comes to the top.
 bool acceptablePicture(ShellState& state, Desktop& desktop, const std::string& path) {
     if (!hasPictureExtension(path)) {
-        showNotice(desktop, state.text(state.messages.wrongFileName));
+        showNotice(desktop, state.text(kMessages.wrongFileName));
         return false;
     }
     if (!desktop.files().exists(path)) {
-        showNotice(desktop, state.text(state.messages.fileMissing));
+        showNotice(desktop, state.text(kMessages.fileMissing));
         return false;
     }
     const std::string name = fileNameOf(path);
@@ -66,7 +66,7 @@ bool acceptablePicture(ShellState& state, Desktop& desktop, const std::string& p
         if (state.slot[other].manuscript.name != name) continue;
         alreadyLoaded = true;
         desktop.windows().bringToTop(imageWindowOf(other));
-        showNotice(desktop, state.text(state.messages.alreadyLoaded));
+        showNotice(desktop, state.text(kMessages.alreadyLoaded));
     }
     return !alreadyLoaded;
 }
@@ -85,25 +85,25 @@ void loadIntoSlot(ShellState& state, Desktop& desktop, int chosenSlot, const std
     const int64_t freeBytes = desktop.system().largestFreeBlock();
     const std::optional<int64_t> length = desktop.files().length(path);
     if (!length || *length >= freeBytes) {
-        showNotice(desktop, state.text(state.messages.memoryFull));
+        showNotice(desktop, state.text(kMessages.memoryFull));
         return;
     }
 
     ManuscriptSlot& slot = state.slot[chosenSlot];
     slot.manuscript.name = chosenFileName;
     enableAnalysisItem(state, desktop);
-    showProgressNotice(state, desktop, state.text(state.messages.loadingNotice));
+    showProgressNotice(state, desktop, state.text(kMessages.loadingNotice));
     LoadedPicture loaded =
         readPictureFile(desktop.files(), path, PictureSize::FitToPage, freeBytes);
     if (!loaded.raster) {
         slot.manuscript.name.clear();
         hideProgressNotice(state, desktop);
         if (loaded.failure == PictureLoadFailure::NoMemory) {
-            showNotice(desktop, state.text(state.messages.memoryFull));
+            showNotice(desktop, state.text(kMessages.memoryFull));
         } else {
             const std::string reason = unreadableReasonText(loaded, state.french);
-            showNotice(desktop, state.text(state.messages.unreadableFile) +
-                                    (reason.empty() ? "" : " " + reason));
+            showNotice(desktop,
+                       state.text(kMessages.unreadableFile) + (reason.empty() ? "" : " " + reason));
         }
         slot.slotNumber = -1;
         return;
@@ -133,12 +133,11 @@ std::string fileNameOf(const std::string& path) {
 }
 
 void loadPicture(ShellState& state, Desktop& desktop) {
-    findFreeSlot(state);
-    if (state.freeSlot == -1) {
-        showNotice(desktop, state.text(state.messages.tooManyFiles));
+    const std::optional<int> chosenSlot = findFreeSlot(state);
+    if (!chosenSlot) {
+        showNotice(desktop, state.text(kMessages.tooManyFiles));
         return;
     }
-    const int chosenSlot = state.freeSlot;
     std::string path;
     for (;;) {
         path = desktop.fileDialogs().choose(pictureDialog(state));
@@ -146,18 +145,17 @@ void loadPicture(ShellState& state, Desktop& desktop) {
         if (path.empty()) return;
         if (acceptablePicture(state, desktop, path)) break;
     }
-    loadIntoSlot(state, desktop, chosenSlot, path);
+    loadIntoSlot(state, desktop, *chosenSlot, path);
 }
 
 void loadPictureFiles(ShellState& state, Desktop& desktop, const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-        findFreeSlot(state);
-        if (state.freeSlot == -1) {
-            showNotice(desktop, state.text(state.messages.tooManyFiles));
+        const std::optional<int> freeSlot = findFreeSlot(state);
+        if (!freeSlot) {
+            showNotice(desktop, state.text(kMessages.tooManyFiles));
             return;
         }
-        if (acceptablePicture(state, desktop, path))
-            loadIntoSlot(state, desktop, state.freeSlot, path);
+        if (acceptablePicture(state, desktop, path)) loadIntoSlot(state, desktop, *freeSlot, path);
     }
 }
 

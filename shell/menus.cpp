@@ -187,7 +187,7 @@ void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command) {
     } else if (command == kCloseAllCommand) {
         closeAllDocumentWindows(state, desktop);
     } else if (command == kQuitCommand) {
-        if (desktop.dialogs().messageBox(state.text(state.messages.quitQuestion),
+        if (desktop.dialogs().messageBox(state.text(kMessages.quitQuestion),
                                          MessageKind::Question) == MessageAnswer::Yes)
             quitProgram(state, desktop);
     } else if (command == kAnalyseCommand) {
@@ -206,7 +206,7 @@ void dispatchMenuCommand(ShellState& state, Desktop& desktop, int command) {
     } else if (command == kCloseWindowCommand) {
         const int window = state.eventWindow;
         if (isDocumentWindow(desktop, window) &&
-            confirm(desktop, state.text(state.messages.windowContentsLost)))
+            confirm(desktop, state.text(kMessages.windowContentsLost)))
             closeDocumentWindow(state, desktop, window);
     } else if (command == kShowPictureCommand || command == kOutlineWindowsCommand) {
         switchPageView(state, desktop, state.eventWindow, command);

@@ -49,7 +49,7 @@ void switchPageView(ShellState& state, Desktop& desktop, int window, int command
                         std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()))
                   : std::nullopt;
         if (!picture) {
-            showNotice(desktop, state.text(state.messages.unreadableFile));
+            showNotice(desktop, state.text(kMessages.unreadableFile));
             return;
         }
         desktop.drawing().showSourcePicture(window, &*picture, shown.manuscript.preparation.sheet);

@@ -54,12 +54,12 @@ void printReport(ShellState& state, Desktop& desktop, AnalysisCommand& command) 
     if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
         return;
     int copies = 1;
-    const std::string document = state.text(state.messages.printJobName);
+    const std::string document = state.text(kMessages.printJobName);
     std::unique_ptr<PrintJob> job = desktop.printing().start(document, copies);
     if (!job) return;
     copies = std::max(copies, 1);
 
-    desktop.dialogs().progressOn(state.text(state.messages.printingNotice));
+    desktop.dialogs().progressOn(state.text(kMessages.printingNotice));
     const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
     const int dpi = job->dotsPerInchY();
     const int h = printFontHeight(dpi);
@@ -82,7 +82,7 @@ void chooseTextFile(ShellState& state, Desktop& desktop, const std::string& titl
     form.directory = directory;
     form.fileName = fileName;
     form.defaultExtension = "TXT";
-    form.filters = {{state.text(state.messages.txtFilesFilter), "*.TXT"}};
+    form.filters = {{state.text(kMessages.txtFilesFilter), "*.TXT"}};
     form.save = true;
     fileName = desktop.fileDialogs().choose(form);
 }
@@ -100,10 +100,10 @@ Replacing mayReplace(ShellState& state, Desktop& desktop, const std::string& pat
     if (hasPictureExtension(path) ||
         (start && startsAsPicture(
                       std::span(reinterpret_cast<const uint8_t*>(start->data()), start->size())))) {
-        showNotice(desktop, state.text(state.messages.pictureNotReplaced) + "\n" + toCp1252(path));
+        showNotice(desktop, state.text(kMessages.pictureNotReplaced) + "\n" + toCp1252(path));
         return Replacing::Picture;
     }
-    return confirm(desktop, state.text(state.messages.overwriteQuestion) + "\n" + toCp1252(path))
+    return confirm(desktop, state.text(kMessages.overwriteQuestion) + "\n" + toCp1252(path))
                ? Replacing::Confirmed
                : Replacing::Declined;
 }
@@ -117,7 +117,7 @@ std::string reportFileName(const ShellState& state, int slot) {
 void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
     if (!chooseManuscript(state, desktop, command) || !analyseChosen(state, desktop, command))
         return;
-    const std::string title = state.text(state.messages.reportFileDialogTitle);
+    const std::string title = state.text(kMessages.reportFileDialogTitle);
     const ManuscriptSlot& chosen = state.slot[command.chosenSlot];
     std::string path;
     for (;;) {
@@ -137,12 +137,12 @@ void saveReportToFile(ShellState& state, Desktop& desktop, AnalysisCommand& comm
         if (!namePart(name).empty()) break;
     }
 
-    desktop.dialogs().progressOn(state.text(state.messages.savingReportNotice));
+    desktop.dialogs().progressOn(state.text(kMessages.savingReportNotice));
     const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
     // Written beside the file and renamed over it: the file is replaced whole or not at all.
     const bool written = desktop.files().replace(path, reportFileBytes(lines));
     desktop.dialogs().progressOff();
-    if (!written) showNotice(desktop, state.text(state.messages.fileNotWritten));
+    if (!written) showNotice(desktop, state.text(kMessages.fileNotWritten));
 }
 
 void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
@@ -152,7 +152,7 @@ void copyReportToClipboard(ShellState& state, Desktop& desktop, AnalysisCommand&
     const ReportLines lines = buildSlotReport(state, command, command.chosenSlot);
     desktop.clipboard().setText(reportFileBytes(lines));
     desktop.system().busyCursor(false);
-    desktop.dialogs().messageBox(state.text(state.messages.reportCopied), MessageKind::Information);
+    desktop.dialogs().messageBox(state.text(kMessages.reportCopied), MessageKind::Information);
 }
 
 void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& command, bool pdf) {
@@ -162,13 +162,12 @@ void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& co
     if (!analyseChosen(state, desktop, command, &recording)) return;
 
     FileDialogSpec form;
-    form.title = state.text(pdf ? state.messages.pdfReportDialogTitle
-                                : state.messages.htmlReportDialogTitle);
+    form.title = state.text(pdf ? kMessages.pdfReportDialogTitle : kMessages.htmlReportDialogTitle);
     form.directory = chosen.pictureFolder;
     form.fileName = fromCp1252(namePart(chosen.manuscript.name)) + (pdf ? ".pdf" : ".html");
     form.defaultExtension = pdf ? "PDF" : "HTML";
-    form.filters = {pdf ? FileFilter{state.text(state.messages.pdfFilesFilter), "*.PDF"}
-                        : FileFilter{state.text(state.messages.htmlFilesFilter), "*.HTML"}};
+    form.filters = {pdf ? FileFilter{state.text(kMessages.pdfFilesFilter), "*.PDF"}
+                        : FileFilter{state.text(kMessages.htmlFilesFilter), "*.HTML"}};
     form.save = true;
     std::string path;
     for (;;) {
@@ -179,7 +178,7 @@ void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& co
         if (replacing != Replacing::Picture) break;
     }
 
-    desktop.dialogs().progressOn(state.text(state.messages.savingReportNotice));
+    desktop.dialogs().progressOn(state.text(kMessages.savingReportNotice));
     DesignedRun run;
     run.french = state.french;
     run.fileName = fromCp1252(chosen.manuscript.name);
@@ -196,7 +195,7 @@ void saveDesignedReport(ShellState& state, Desktop& desktop, AnalysisCommand& co
     const bool written = pdf ? writePdfReport(desktop.files(), path, run)
                              : writeHtmlReport(desktop.files(), path, run);
     desktop.dialogs().progressOff();
-    if (!written) showNotice(desktop, state.text(state.messages.fileNotWritten));
+    if (!written) showNotice(desktop, state.text(kMessages.fileNotWritten));
 }
 
 }  // namespace scriptal

@@ -93,14 +93,14 @@ void fillSettingsBlock(ShellState& state) {
 }
 
 void saveSettings(ShellState& state, Desktop& desktop) {
-    showProgressNotice(state, desktop, state.text(state.messages.savingSetupNotice));
+    showProgressNotice(state, desktop, state.text(kMessages.savingSetupNotice));
     fillSettingsBlock(state);
     const std::string bytes(reinterpret_cast<const char*>(state.settingsBlock.data()),
                             kSettingsSize);
     const bool saved = desktop.files().replace(state.settingsFile, bytes);
     if (saved) desktop.system().setPreference(kPictureFolderKey, state.pictureDirectory);
     hideProgressNotice(state, desktop);
-    if (!saved) showNotice(desktop, state.text(state.messages.setupNotSaved));
+    if (!saved) showNotice(desktop, state.text(kMessages.setupNotSaved));
 }
 
 void languageBox(ShellState& state, Desktop& desktop) {

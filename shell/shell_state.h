@@ -95,8 +95,7 @@ struct ShellState {
     int lastArrangement = 0;    // last arrangement chosen (a command number); 0 none yet
     int dispatchedCommand = 0;  // command being dispatched
     int chosenOutput = 0;       // entry chosen in the output menu
-    int freeSlot = -1;
-    int openWindowCount = 0;  // open (not iconized) document windows of the last arrangement
+    int openWindowCount = 0;    // open (not iconized) document windows of the last arrangement
 
     // Slots 2..14; index 0 and 1 unused.
     std::array<ManuscriptSlot, kLastSlot + 1> slot;
@@ -104,8 +103,6 @@ struct ShellState {
     std::array<std::string, kLastDocumentWindow + 1> windowTitles;
     // Menu texts, Windows-1252; element 25 stays empty and ends the bar.
     std::array<std::string, kLastMenuIndex + 1> menuItemTexts;
-    // The message catalogue, reached through the state by the outputs.
-    static constexpr const MessageCatalogue& messages = kMessages;
 
     // Language, directories, last picture chosen.
     bool french = false;

@@ -18,14 +18,10 @@ void resetAllSlots(ShellState& state) {
     }
 }
 
-void findFreeSlot(ShellState& state) {
-    state.freeSlot = -1;
-    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-        if (state.slot[slot].slotNumber == -1) {
-            state.freeSlot = slot;
-            return;
-        }
-    }
+std::optional<int> findFreeSlot(const ShellState& state) {
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot)
+        if (state.slot[slot].slotNumber == -1) return slot;
+    return std::nullopt;
 }
 
 void emptySlot(ShellState& state, Desktop& desktop, int slot) {
@@ -76,7 +72,7 @@ std::string namePart(const std::string& fileName) {
 std::string shortTitle(const ShellState& state, int window) {
     const std::string& name = state.slot[slotOfWindow(window)].manuscript.name;
     if (window % 2 == 0) return name;
-    return state.text(state.messages.reportWindowShortTitle) + namePart(name);
+    return state.text(kMessages.reportWindowShortTitle) + namePart(name);
 }
 
 void openDocumentWindow(ShellState& state, Desktop& desktop, int window) {
@@ -130,7 +126,7 @@ void closeDocumentWindow(ShellState& state, Desktop& desktop, int window) {
 }
 
 void closeAllDocumentWindows(ShellState& state, Desktop& desktop) {
-    const bool yes = confirm(desktop, state.text(state.messages.allDataLost));
+    const bool yes = confirm(desktop, state.text(kMessages.allDataLost));
     while (desktop.system().mouseButtonDown()) {
     }
     if (!yes) return;

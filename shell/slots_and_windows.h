@@ -3,6 +3,7 @@
 // and closing the image and report windows, and their titles.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -12,8 +13,8 @@ namespace scriptal {
 
 // Empties every slot.
 void resetAllSlots(ShellState& state);
-// Sets freeSlot to the lowest free slot from 2 to 14, or -1 when none is free.
-void findFreeSlot(ShellState& state);
+// The lowest free slot from 2 to 14, nothing when none is free.
+std::optional<int> findFreeSlot(const ShellState& state);
 // Frees `slot`: its picture, record and bits, real height and heights-file flag, file name.
 void emptySlot(ShellState& state, Desktop& desktop, int slot);
 

@@ -87,7 +87,7 @@ void handleEvent(ShellState& state, Desktop& desktop, const Event& event) {
         case EventKind::CloseRequest:
             if (window == kFrame) {
                 quitProgram(state, desktop);
-            } else if (confirm(desktop, state.text(state.messages.windowContentsLost))) {
+            } else if (confirm(desktop, state.text(kMessages.windowContentsLost))) {
                 closeDocumentWindow(state, desktop, window);
             }
             break;

@@ -25,9 +25,9 @@ TEST(BatchPictureLoading, SaysWhyAPictureIsNotReadInTheChosenLanguage) {
         {"BAD.BMP", false, "Unreadable file."},
     };
     for (const auto& c : cases) {
-        std::string message;
-        EXPECT_FALSE(loadPictureFile(files, c.path, c.french, message)) << c.path;
-        EXPECT_EQ(message, c.message) << c.path << " " << c.french;
+        const PictureFileRead read = loadPictureFile(files, c.path, c.french);
+        EXPECT_FALSE(read.raster) << c.path;
+        EXPECT_EQ(read.message, c.message) << c.path << " " << c.french;
     }
 }
 
@@ -35,16 +35,16 @@ TEST(BatchPictureLoading, ReducesLargePicturesToThePage) {
     testing::MemoryFiles files;
     files.content["BIG.BMP"] = testing::encodeBmp1(Raster::blank(1280, 960));
     files.content["SMALL.BMP"] = testing::encodeBmp1(Raster::blank(100, 40));
-    std::string message;
-    const auto big = loadPictureFile(files, "BIG.BMP", false, message);
-    ASSERT_TRUE(big);
-    EXPECT_EQ(big->width(), 640);
-    EXPECT_EQ(big->height(), 480);
-    const auto small = loadPictureFile(files, "SMALL.BMP", false, message);
-    ASSERT_TRUE(small);
-    EXPECT_EQ(small->width(), 100);
-    EXPECT_EQ(small->height(), 40);
-    EXPECT_EQ(message, "");
+    const PictureFileRead big = loadPictureFile(files, "BIG.BMP", false);
+    ASSERT_TRUE(big.raster);
+    EXPECT_EQ(big.raster->width(), 640);
+    EXPECT_EQ(big.raster->height(), 480);
+    const PictureFileRead small = loadPictureFile(files, "SMALL.BMP", false);
+    ASSERT_TRUE(small.raster);
+    EXPECT_EQ(small.raster->width(), 100);
+    EXPECT_EQ(small.raster->height(), 40);
+    EXPECT_EQ(small.message, "");
+    EXPECT_EQ(small.reason, "");
 }
 
 }  // namespace

@@ -46,11 +46,10 @@ class Designed : public ::testing::Test {
     };
     static Run sampleRun(bool french) {
         LocalFiles files;
-        std::string message;
-        auto raster = loadPictureFile(files, SCRIPTAL_SAMPLE, french, message);
-        EXPECT_TRUE(raster);
+        PictureFileRead read = loadPictureFile(files, SCRIPTAL_SAMPLE, french);
+        EXPECT_TRUE(read.raster);
         Run run;
-        run.manuscript = {"SAMPLE.BMP", std::move(*raster), kDefaultRealHeightCm};
+        run.manuscript = {"SAMPLE.BMP", std::move(*read.raster), kDefaultRealHeightCm};
         RecordingFeedback feedback(run.manuscript.raster);
         AnalysisOptions options;
         options.realHeightCm = run.manuscript.realHeightCm;

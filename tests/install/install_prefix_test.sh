@@ -16,7 +16,8 @@ cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" || {
 }
 
 files=(bin/scriptal-report share/scriptal/scriptaf.html share/scriptal/scriptae.html
-       share/scriptal/drawing.png share/scriptal/SAMPLE.BMP share/man/man1/scriptal-report.1.gz
+       share/scriptal/drawing.png share/scriptal/SAMPLE.BMP share/scriptal/report.schema.json
+       share/man/man1/scriptal-report.1.gz
        share/doc/scriptal/copyright share/doc/scriptal/changelog.gz)
 if [ "$gui" = 1 ]; then
     files+=(bin/scriptal share/applications/scriptal.desktop share/man/man1/scriptal.1.gz
@@ -51,4 +52,9 @@ title=$(head -n 1 "$tmp/out")
 [ "$title" = "GRAPHOLOGICAL ANALYSIS OF SAMPLE  (marks / 100)" ] || fail "report title: $title"
 run --lang fr -o "$tmp/SAMPLE.TXT" "$sample"
 cmp "$tmp/SAMPLE.TXT" "$golden/SAMPLE_fr.TXT" || fail "the French report differs from the golden one"
+# The JSON schema installed is the one the JSON follows, and valid JSON itself.
+cmp "$prefix/share/scriptal/report.schema.json" "$(dirname "$0")/../../batch/report.schema.json" ||
+    fail "the installed JSON schema differs from batch/report.schema.json"
+python3 -m json.tool "$prefix/share/scriptal/report.schema.json" > /dev/null ||
+    fail "the installed JSON schema is no JSON"
 echo "installed layout and batch tool: ok"

@@ -223,8 +223,7 @@ TEST_F(ShellTest, LargePicturesAreAnalysedInWindowsTheMatrixHolds) {
          {std::pair{1280, 960}, std::pair{2000, 100}, std::pair{300, 1200}, std::pair{640, 480}}) {
         SCOPED_TRACE(width);
         load(picture("BIG" + std::to_string(width) + ".BMP", width, height));
-        findFreeSlot(s);
-        const Manuscript& m = s.slot[s.freeSlot - 1].manuscript;
+        const Manuscript& m = s.slot[findFreeSlot(s).value() - 1].manuscript;
         if (width <= 640 && height <= 480) {
             EXPECT_EQ(m.raster.width(), width);
             EXPECT_EQ(m.raster.height(), height);

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/delivery.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "batch/output_names.h"
+#include "batch/tool_messages.h"
+#include "picture/decoding_memory.h"
+#include "platform/cp1252.h"
+#include "report/report_text.h"
+
+namespace scriptal {
+namespace {
+
+// Copies: a reference to a member would bring the whole catalogue, menus included, into the
+// tool.
+constexpr Bilingual kNotRegularFile = kMessages.notRegularFile;
+constexpr Bilingual kMemoryFull = kMessages.memoryFull;
+constexpr Bilingual kStandardOutput = kMessages.standardOutput;
+constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
+constexpr Bilingual kNotRegularTarget = kMessages.notRegularTarget;
+constexpr Bilingual kTooLargeForMemory = kMessages.tooLargeForMemory;
+constexpr Bilingual kWriterPages = kMessages.writerPages;
+constexpr Bilingual kFolderUnreadable = kMessages.folderUnreadable;
+constexpr Bilingual kNameTooLong = kMessages.nameTooLong;
+constexpr Bilingual kUnreadableFile = kMessages.unreadableFile;
+
+// MB of `bytes`, rounded up or down.
+int64_t megabytes(int64_t bytes, bool up) {
+    return (bytes + (up ? (int64_t{1} << 20) - 1 : 0)) >> 20;
+}
+
+// Analyses a picture file once the memory its decoding claims is free in the budget; one that
+// could never fit is not read.
+PictureResult analyseInBudget(const Picture& picture, const PictureOptions& options,
+                              const RunSources& sources) {
+    const Files& files = sources.pictureFiles;
+    const std::optional<std::string> start = files.readStart(picture.path, kClaimedSizeBytes);
+    const int64_t needed =
+        start ? decodingBytes(
+                    std::span(reinterpret_cast<const uint8_t*>(start->data()), start->size()),
+                    files.length(picture.path).value_or(0))
+              : 0;
+    const std::optional<MemoryBudget::Share> share = sources.budget.take(needed);
+    if (!share)
+        return unreadablePicture(picture.path,
+                                 toCp1252(messageArgs(kTooLargeForMemory, options.french)
+                                              .arg(megabytes(needed, true))
+                                              .arg(megabytes(sources.budget.bytes(), false))
+                                              .toStdString()),
+                                 options);
+    return analysePictureFile(picture.path, options, &sources.heightsFile, picture.outputStem);
+}
+
+// What is told of a picture whose path could not be looked at or listed.
+const Bilingual& pathErrorText(const Picture& picture) {
+    if (picture.error == ENAMETOOLONG) return kNameTooLong;
+    std::error_code ec;
+    return std::filesystem::is_directory(picture.path, ec) ? kFolderUnreadable : kUnreadableFile;
+}
+
+}  // namespace
+
+size_t deliveryBytes(const Delivery& d) {
+    return sizeof(Delivery) + d.fileBytes.size() + d.messages.size() +
+           (d.printed ? d.printed->size() : 0) + d.csvRow.size();
+}
+
+Delivery prepareDelivery(const Picture& picture, bool first, const RunSources& sources) {
+    const BatchOptions& o = sources.options;
+    // A height of the --heights table is the picture's as --height would give it; a writer's
+    // path is its name, and --height wins.
+    PictureOptions options = o.picture;
+    if (picture.pages.empty() && !options.height)
+        options.height = sources.heightsTable.heightCm(picture.path);
+    options.pictureFiles = &sources.pictureFiles;
+    PictureResult r;
+    std::optional<WriterResult> writer;
+    try {
+        if (!picture.pages.empty()) {
+            writer = analyseWriterPages(picture.path, picture.pages, options, &sources.heightsFile);
+            r = std::move(writer->writer);
+        } else if (picture.error != 0)
+            r = unreadablePicture(picture.path, inLanguage(pathErrorText(picture), options.french),
+                                  options);
+        else if (picture.regular)
+            r = analyseInBudget(picture, options, sources);
+        else
+            r = unreadablePicture(picture.path, inLanguage(kNotRegularFile, options.french),
+                                  options);
+    } catch (const std::bad_alloc&) {
+        r = unreadablePicture(picture.path, inLanguage(kMemoryFull, options.french), options);
+    }
+    const OutputFormat format = o.picture.format;
+    Delivery d;
+    d.outcome = r.outcome;
+    d.heightSource = r.heightSource;
+    // A writer's pages tell their own reasons.
+    if (r.outcome != PictureOutcome::Report && !o.quiet)
+        d.messages = shownPath(r.path) + ": " + fromCp1252(r.message) +
+                     (r.reason.empty() || writer ? "" : " " + fromCp1252(r.reason)) + "\n";
+    if (!r.preparedPageFailure.empty()) {
+        d.messages += "scriptal-report: " + r.preparedPageFailure + "\n";
+        d.preparedPageSaved = false;
+    }
+    if (writer) {
+        // Each page that gave no report is told, and one that could not be read fails the run.
+        for (const PictureResult& page : writer->pages) {
+            if (!page.preparedPageFailure.empty()) {
+                d.messages += "scriptal-report: " + page.preparedPageFailure + "\n";
+                d.preparedPageSaved = false;
+            }
+            if (page.outcome == PictureOutcome::Unreadable) d.pagesRead = false;
+            if (page.outcome != PictureOutcome::Report && !o.quiet)
+                d.messages += shownPath(page.path) + ": " + fromCp1252(page.message) +
+                              (page.reason.empty() ? "" : " " + fromCp1252(page.reason)) + "\n";
+        }
+        if (r.outcome == PictureOutcome::Report) {
+            r.lines.insert(r.lines.begin(),
+                           {toCp1252(messageArgs(kWriterPages, o.picture.french)
+                                         .arg(QString::fromStdString(fromCp1252(r.name)))
+                                         .arg(writer->pages.size())
+                                         .arg(writer->pagesReported)
+                                         .arg(writer->linesReported)
+                                         .toStdString()),
+                            " "});
+        }
+    }
+    if (format == OutputFormat::Csv) {
+        // One table, written in order: into -o FILE at the end, or on standard output.
+        if (!o.outFile.isEmpty())
+            d.csvRow = std::move(r.csvRow);
+        else
+            d.printed = first ? csvHeader() + r.csvRow : std::move(r.csvRow);
+        return d;
+    }
+    // Only JSON describes a run without a report, and the designed reports a page refused.
+    if (r.outcome != PictureOutcome::Report && format != OutputFormat::Json && r.document.empty())
+        return d;
+    d.target = outputTarget(picture, o);
+    if (!d.target.empty()) {
+        d.fileBytes = format == OutputFormat::Json ? std::move(r.json)
+                      : isDesignedFormat(format)   ? std::move(r.document)
+                                                   : reportFileBytes(r.lines);
+        d.toWrite = true;
+        return d;
+    }
+    if (isDesignedFormat(format)) {
+        d.printed = std::move(r.document);
+    } else {
+        d.printed = format == OutputFormat::Json ? std::move(r.json) : reportTerminalText(r.lines);
+        if (!first && format == OutputFormat::Text) d.printed->insert(0, "\n");
+    }
+    return d;
+}
+
+void writeDeliveryFile(Delivery& d, LocalFiles& files, RunFiles& runFiles, const BatchOptions& o) {
+    const WriteResult result =
+        o.outDir.isEmpty()
+            ? (files.replace(d.target, d.fileBytes) ? WriteResult::Written : WriteResult::Failed)
+            : files.replaceRegular(d.target, d.fileBytes, &runFiles);
+    d.written = result == WriteResult::Written;
+    std::string().swap(d.fileBytes);
+    if (d.written || o.quiet) return;
+    const bool french = o.picture.french;
+    d.messages += "scriptal-report: " +
+                  (result == WriteResult::Refused
+                       ? runFiles.refusal(d.target, french)
+                       : shownPath(d.target) + ": " +
+                             messageText(result == WriteResult::NotRegularFile ? kNotRegularTarget
+                                                                               : kFileNotWritten,
+                                         french)) +
+                  "\n";
+}
+
+bool StandardOutput::write(const std::string& text, bool french) {
+    if (failed_) return false;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return true;
+    failed_ = true;
+    if (errno != EPIPE)
+        writeStderr("scriptal-report: " + messageText(kStandardOutput, french) + ": " +
+                    messageText(kFileNotWritten, french) + "\n");
+    return false;
+}
+
+bool deliver(const Delivery& d, StandardOutput& out, bool french, std::string* table) {
+    writeStderr(d.messages);
+    if (!d.written) return false;
+    if (table) *table += d.csvRow;
+    return (!d.printed || out.write(*d.printed, french)) && d.preparedPageSaved && d.pagesRead;
+}
+
+}  // namespace scriptal

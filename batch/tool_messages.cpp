@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/tool_messages.h"
+
+#include <cstdio>
+
+#include "batch/command_line_bytes.h"
+#include "batch/run_pictures.h"
+
+namespace scriptal {
+
+std::string messageText(const Bilingual& text, bool french) {
+    return fromCp1252(inLanguage(text, french));
+}
+
+QString messageArgs(const Bilingual& text, bool french) {
+    return QString::fromStdString(messageText(text, french));
+}
+
+void writeStderr(const std::string& utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+}
+
+int usageError(const QString& text, bool french) {
+    writeStderr("scriptal-report: " + shownPath(argumentBytes(text)) + "\n" +
+                messageText(kBatchToolTexts.tryHelp, french) + "\n");
+    return kUsage;
+}
+
+int fileError(const std::string& utf8) {
+    writeStderr("scriptal-report: " + utf8 + "\n");
+    return kUnreadable;
+}
+
+}  // namespace scriptal
