@@ -3,14 +3,14 @@
 """The batch tool's speed targets in one run, a build beside a baseline build.
 
 Usage: bench/round_report.py NEW_TOOL [--baseline OLD_TOOL] [--runs N] [--pages FOLDER...]
-                             [--no-callgrind]
+                             [--one-bit-pages N] [--no-callgrind]
 e.g.   python3 bench/round_report.py build/cli/scriptal-report --baseline ../base/build/cli/scriptal-report
 
 Rows, each for both tools (medians of RUNS whole-process runs, the two tools taking turns so
 that a drift of the machine's load reaches both alike; instructions are callgrind's Ir, which
 do not depend on the load):
-- 1-bit page: ms and instructions a page of a -j 1 run over 1,000 committed 1-bit pages that
-  fit the page matrix (start-up left out: the run of one page is taken off);
+- 1-bit page: ms and instructions a page of a -j 1 run over 1,000 (N) committed 1-bit pages
+  that fit the page matrix (start-up left out: the run of one page is taken off);
 - JSON against text: the same run with --format json, its cost a page against the text run's;
 - start-up: --version, and a run of one 1-bit page, ms and instructions of the whole process;
 - real pages: the JPEG pages of the FOLDERs (default ../shared/pages/originals and
@@ -30,8 +30,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ONE_BIT_SOURCES = ["tests/data/pages/peraire_chine2_0020__tophalf.bmp",
                    "tests/data/pages/tdp_AD78_0045.bmp", "tests/data/pages/tdp_AN_0001.bmp",
                    "app/sample/SAMPLE.BMP"]
-ONE_BIT_PAGES = 1000
-CALLGRIND_PAGES = 200  # a shorter run under callgrind, some 50 times slower
+CALLGRIND_PAGES = 200  # at most, a shorter run under callgrind, some 50 times slower
 
 
 def run(argv, cpu=None):
@@ -49,17 +48,18 @@ def run(argv, cpu=None):
 
 
 def side_by_side(tools, argv, runs, cpu=None):
-    """Per tool, the median wall seconds and the largest peak KiB of `runs` turns."""
-    walls = {t: [] for t in tools}
-    peaks = {t: 0 for t in tools}
+    """Per tool (by its place in `tools`), the median wall seconds and the largest peak KiB of
+    `runs` turns."""
+    walls = [[] for _ in tools]
+    peaks = [0 for _ in tools]
     for t in tools:  # one warm-up each: the files in the page cache
         run([t] + argv, cpu)
     for _ in range(runs):
-        for t in tools:
+        for i, t in enumerate(tools):
             wall, peak = run([t] + argv, cpu)
-            walls[t].append(wall)
-            peaks[t] = max(peaks[t], peak)
-    return {t: statistics.median(walls[t]) for t in tools}, peaks
+            walls[i].append(wall)
+            peaks[i] = max(peaks[i], peak)
+    return [statistics.median(w) for w in walls], peaks
 
 
 def instructions(tool, argv):
@@ -104,8 +104,11 @@ def main():
     parser.add_argument("--pages", nargs="*",
                         default=[os.path.join(ROOT, "..", "shared", "pages", "originals"),
                                  os.path.join(ROOT, "..", "shared", "pages", "writers")])
+    parser.add_argument("--one-bit-pages", type=int, default=1000)
     parser.add_argument("--no-callgrind", action="store_true")
     args = parser.parse_args()
+    one_bit_pages = max(args.one_bit_pages, 2)
+    callgrind_pages = min(CALLGRIND_PAGES, one_bit_pages)
     tools = [os.path.abspath(args.tool)] + ([os.path.abspath(args.baseline)] if args.baseline
                                              else [])
     callgrind = not args.no_callgrind and shutil.which("valgrind")
@@ -113,7 +116,7 @@ def main():
     try:
         # Distinct names for copies of the 1-bit pages.
         lists = {}
-        for count in (1, CALLGRIND_PAGES, ONE_BIT_PAGES):
+        for count in sorted({1, callgrind_pages, one_bit_pages}):
             path = os.path.join(work, f"one-bit-{count}")
             with open(path, "w") as f:
                 for i in range(count):
@@ -135,42 +138,42 @@ def main():
         names = ["new"] + (["baseline"] if args.baseline else [])
         print(f"{'':<40}" + "".join(f"{n:>14}" for n in names) + f"  {'unit':<10}"
               + ("   ratio" if args.baseline else ""))
-        text = {}
+        text = []
         for label, extra in (("1-bit page, text", []), ("1-bit page, JSON", ["--format", "json"])):
             many, _ = side_by_side(tools, ["-q", "-j", "1"] + extra + ["--from",
-                                                                     lists[ONE_BIT_PAGES]],
+                                                                     lists[one_bit_pages]],
                                    args.runs)
             one, _ = side_by_side(tools, ["-q", "-j", "1"] + extra + ["--from", lists[1]],
                                   args.runs)
-            ms = [1000 * (many[t] - one[t]) / (ONE_BIT_PAGES - 1) for t in tools]
+            ms = [1000 * (m - o) / (one_bit_pages - 1) for m, o in zip(many, one)]
             row(label, ms, "ms/page", 3)
             if callgrind:
                 counts = [(instructions(t, ["-q", "-j", "1"] + extra + ["--from",
-                                                                       lists[CALLGRIND_PAGES]])
+                                                                       lists[callgrind_pages]])
                            - instructions(t, ["-q", "-j", "1"] + extra + ["--from", lists[1]]))
-                          / (CALLGRIND_PAGES - 1) / 1e6 for t in tools]
+                          / (callgrind_pages - 1) / 1e6 for t in tools]
                 row(label, counts, "M instr", 3)
             if extra:
-                row("JSON against text", [m / text[t] for m, t in zip(ms, tools)], "x", 2)
+                row("JSON against text", [m / t for m, t in zip(ms, text)], "x", 2)
             else:
-                text = dict(zip(tools, ms))
+                text = ms
         for label, argv in (("start-up: --version", ["--version"]),
                             ("start-up: one 1-bit page", ["-q", "-j", "1", "--from", lists[1]])):
             wall, _ = side_by_side(tools, argv, max(args.runs, 11))
-            row(label, [1000 * wall[t] for t in tools], "ms", 2)
+            row(label, [1000 * w for w in wall], "ms", 2)
             if callgrind:
                 row(label, [instructions(t, argv) / 1e6 for t in tools], "M instr", 2)
         if real:
             wall, _ = side_by_side(tools, ["-q", "-j", "1", "--from", real_list], args.runs)
-            row(f"real pages ({len(real)}), -j 1", [1000 * wall[t] / len(real) for t in tools],
+            row(f"real pages ({len(real)}), -j 1", [1000 * w / len(real) for w in wall],
                 "ms/page", 1)
             _, peak = side_by_side(tools, ["-q", "-j", "15", "--from", real_list], args.runs)
-            row("real pages, -j 15 peak", [peak[t] / 1024 for t in tools], "MB", 0)
+            row("real pages, -j 15 peak", [p / 1024 for p in peak], "MB", 0)
             largest = max(real, key=jpeg_pixels)
             cpu = max(os.sched_getaffinity(0))
             wall, _ = side_by_side(tools, ["-q", "-j", "1", largest], args.runs, cpu=cpu)
             row(f"largest JPEG alone, {jpeg_pixels(largest) / 1e6:.1f} MP",
-                [1000 * wall[t] for t in tools], "ms", 1)
+                [1000 * w for w in wall], "ms", 1)
     except (RuntimeError, OSError) as error:
         print(f"round_report: {error}", file=sys.stderr)
         return 1
