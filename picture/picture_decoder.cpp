@@ -137,43 +137,59 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
         nw = std::max<int64_t>(1, w * maxHeight / h);
 
     // Source pixel i spans [i*nw, (i+1)*nw) and output pixel x spans [x*w, (x+1)*w) on a common
-    // axis (likewise rows); each source pixel weighs by the length of the overlap.
+    // axis (likewise rows); each source pixel weighs by the length of the overlap. An output
+    // pixel is no smaller than a source pixel, so each source pixel overlaps one output pixel
+    // or two neighbours: `out` and `out + 1`, its weights `first` and nw - `first`.
+    struct Split {
+        int32_t out, first;
+    };
+    std::vector<Split> columns(static_cast<size_t>(w));
+    for (int64_t i = 0; i < w; ++i) {
+        const int64_t o = i * nw / w;
+        columns[static_cast<size_t>(i)] = {
+            static_cast<int32_t>(o),
+            static_cast<int32_t>(std::min((i + 1) * nw, (o + 1) * w) - i * nw)};
+    }
+    // The rows: each output row's source rows and their weights.
     struct Share {
         int64_t first = 0;
         std::vector<int64_t> weights;
     };
-    auto shares = [](int64_t src, int64_t dst) {
-        std::vector<Share> out(static_cast<size_t>(dst));
-        for (int64_t o = 0; o < dst; ++o) {
-            const int64_t lo = o * src, hi = (o + 1) * src;
-            Share& s = out[static_cast<size_t>(o)];
-            s.first = lo / dst;
-            for (int64_t i = s.first; i * dst < hi; ++i)
-                s.weights.push_back(std::min(hi, (i + 1) * dst) - std::max(lo, i * dst));
-        }
-        return out;
-    };
-    const std::vector<Share> columns = shares(w, nw), rows = shares(h, nh);
+    std::vector<Share> rows(static_cast<size_t>(nh));
+    for (int64_t o = 0; o < nh; ++o) {
+        const int64_t lo = o * h, hi = (o + 1) * h;
+        Share& s = rows[static_cast<size_t>(o)];
+        s.first = lo / nh;
+        for (int64_t i = s.first; i * nh < hi; ++i)
+            s.weights.push_back(std::min(hi, (i + 1) * nh) - std::max(lo, i * nh));
+    }
 
     GreyPicture out;
     out.width = static_cast<int>(nw);
     out.height = static_cast<int>(nh);
     out.luminance.resize(static_cast<size_t>(nw * nh));
     const int64_t area = w * h;
-    std::vector<int64_t> acc(static_cast<size_t>(nw));
+    // An output row's source rows weighed together, column by column: the row weights add up
+    // to h, so at most h * 255, 32 bits. Then its columns weighed together, at most w * h * 255.
+    std::vector<int32_t> column(static_cast<size_t>(w));
+    std::vector<int64_t> acc(static_cast<size_t>(nw) + 1);
     for (int64_t y = 0; y < nh; ++y) {
-        std::fill(acc.begin(), acc.end(), 0);
         const Share& rs = rows[static_cast<size_t>(y)];
         for (size_t j = 0; j < rs.weights.size(); ++j) {
             const uint8_t* in = picture.luminance.data() +
                                 static_cast<size_t>((rs.first + static_cast<int64_t>(j)) * w);
-            for (int64_t x = 0; x < nw; ++x) {
-                const Share& cs = columns[static_cast<size_t>(x)];
-                int64_t sum = 0;
-                for (size_t i = 0; i < cs.weights.size(); ++i)
-                    sum += cs.weights[i] * in[cs.first + static_cast<int64_t>(i)];
-                acc[static_cast<size_t>(x)] += sum * rs.weights[j];
-            }
+            const auto weight = static_cast<int32_t>(rs.weights[j]);
+            if (j == 0)
+                for (int64_t i = 0; i < w; ++i) column[static_cast<size_t>(i)] = weight * in[i];
+            else
+                for (int64_t i = 0; i < w; ++i) column[static_cast<size_t>(i)] += weight * in[i];
+        }
+        std::fill(acc.begin(), acc.end(), 0);
+        for (int64_t i = 0; i < w; ++i) {
+            const Split c = columns[static_cast<size_t>(i)];
+            const int64_t v = column[static_cast<size_t>(i)];
+            acc[static_cast<size_t>(c.out)] += c.first * v;
+            acc[static_cast<size_t>(c.out) + 1] += (nw - c.first) * v;
         }
         uint8_t* o = out.luminance.data() + static_cast<size_t>(y * nw);
         for (int64_t x = 0; x < nw; ++x)
