@@ -2,6 +2,7 @@
 #include "picture/exif_resolution.h"
 
 #include <cmath>
+#include <optional>
 
 namespace scriptal {
 namespace {
@@ -25,24 +26,38 @@ class TiffBytes {
     bool little_;
 };
 
+constexpr uint32_t kOrientation = 0x0112;
 constexpr uint32_t kYResolution = 0x011B;
 constexpr uint32_t kResolutionUnit = 0x0128;
 constexpr uint32_t kRational = 5;
 constexpr uint32_t kShort = 3;
 
-int resolutionOfTiff(std::span<const uint8_t> tiff) {
-    if (tiff.size() < 8) return 0;
+// The entries of the TIFF structure's first image directory, each 12 bytes at `at`, or
+// nothing when its header or directory is broken.
+struct Directory {
+    TiffBytes bytes;
+    uint64_t at = 0;  // of its first entry
+    uint32_t entries = 0;
+};
+std::optional<Directory> firstDirectory(std::span<const uint8_t> tiff) {
+    if (tiff.size() < 8) return std::nullopt;
     const bool little = tiff[0] == 'I' && tiff[1] == 'I';
-    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 0;
+    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return std::nullopt;
     const TiffBytes t(tiff, little);
-    if (t.u16(2) != 42) return 0;
+    if (t.u16(2) != 42) return std::nullopt;
     const uint64_t directory = t.u32(4);
-    if (!t.has(directory, 2)) return 0;
-    const uint32_t entries = t.u16(directory);
+    if (!t.has(directory, 2)) return std::nullopt;
+    return Directory{t, directory + 2, t.u16(directory)};
+}
+
+int resolutionOfTiff(std::span<const uint8_t> tiff) {
+    const std::optional<Directory> d = firstDirectory(tiff);
+    if (!d) return 0;
+    const TiffBytes& t = d->bytes;
     double perUnit = 0;
     uint32_t unit = 2;  // inches
-    for (uint32_t i = 0; i < entries; ++i) {
-        const uint64_t at = directory + 2 + 12 * uint64_t{i};
+    for (uint32_t i = 0; i < d->entries; ++i) {
+        const uint64_t at = d->at + 12 * uint64_t{i};
         if (!t.has(at, 12)) return 0;
         const uint32_t tag = t.u16(at), type = t.u16(at + 2);
         if (tag == kYResolution && type == kRational) {
@@ -59,25 +74,49 @@ int resolutionOfTiff(std::span<const uint8_t> tiff) {
     return perMetre < 1e7 ? static_cast<int>(std::lround(perMetre)) : 0;
 }
 
-}  // namespace
+// The Orientation of the first image directory, 1 to 8; 1 when it states none usable.
+int orientationOfTiff(std::span<const uint8_t> tiff) {
+    const std::optional<Directory> d = firstDirectory(tiff);
+    if (!d) return 1;
+    for (uint32_t i = 0; i < d->entries; ++i) {
+        const uint64_t at = d->at + 12 * uint64_t{i};
+        if (!d->bytes.has(at, 12)) return 1;
+        if (d->bytes.u16(at) == kOrientation && d->bytes.u16(at + 2) == kShort) {
+            const uint32_t value = d->bytes.u16(at + 8);
+            return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+        }
+    }
+    return 1;
+}
 
-int exifPixelsPerMetreY(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return 0;
+// The TIFF structure of a JPEG's Exif block, before its first scan; empty when there is none.
+std::span<const uint8_t> exifTiff(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
     // The markers before the first scan: each FF xx with a 2-byte big-endian length.
     for (size_t at = 2; at + 4 <= bytes.size();) {
-        if (bytes[at] != 0xFF) return 0;
+        if (bytes[at] != 0xFF) return {};
         const uint8_t marker = bytes[at + 1];
-        if (marker == 0xDA || marker == 0xD9) return 0;  // the scan, or the end: no Exif
+        if (marker == 0xDA || marker == 0xD9) return {};  // the scan, or the end: no Exif
         const size_t length = static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-        if (length < 2 || at + 2 + length > bytes.size()) return 0;
+        if (length < 2 || at + 2 + length > bytes.size()) return {};
         const std::span<const uint8_t> segment = bytes.subspan(at + 4, length - 2);
         static constexpr uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
         if (marker == 0xE1 && segment.size() >= 6 &&
             std::equal(std::begin(kExif), std::end(kExif), segment.begin()))
-            return resolutionOfTiff(segment.subspan(6));
+            return segment.subspan(6);
         at += 2 + length;
     }
-    return 0;
+    return {};
+}
+
+}  // namespace
+
+int exifPixelsPerMetreY(std::span<const uint8_t> bytes) {
+    return resolutionOfTiff(exifTiff(bytes));
+}
+
+int exifOrientation(std::span<const uint8_t> bytes) {
+    return orientationOfTiff(exifTiff(bytes));
 }
 
 }  // namespace scriptal

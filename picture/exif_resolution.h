@@ -13,4 +13,8 @@ namespace scriptal {
 // no Exif block, or state no usable resolution.
 int exifPixelsPerMetreY(std::span<const uint8_t> bytes);
 
+// The Orientation of the Exif block's first image directory, 1 to 8 (1: stored upright, 6:
+// to be turned 90 degrees clockwise to show); 1 when the bytes state none.
+int exifOrientation(std::span<const uint8_t> bytes);
+
 }  // namespace scriptal

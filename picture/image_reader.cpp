@@ -20,6 +20,7 @@
 
 #include "picture/decoding_memory.h"
 #include "picture/exif_resolution.h"
+#include "picture/jpeg_reader.h"
 #include "picture/picture_decoder.h"
 
 namespace scriptal {
@@ -289,6 +290,7 @@ std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes
         if (u32(16) <= 0 || u32(20) <= 0) return std::nullopt;
         return ClaimedSize{u32(16), u32(20)};
     }
+    if (std::strcmp(format, "jpeg") == 0) return jpegClaimedSize(bytes);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -305,6 +307,24 @@ std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes
     if (claimed.width <= 0 || claimed.height <= 0) return std::nullopt;
     return claimed;
 }
+
+namespace {
+
+// The resolution of a picture decoded at 1 / `reduction`, px/m, from what its reader read
+// (PNG pHYs, JPEG JFIF, TIFF), else from its Exif block. A file that states none reads as a
+// new QImage's resolution (the screen's, or 100 dpi without one), which is then no statement;
+// so is a JFIF density Qt wrote for such a picture. The file states that of its full size.
+int statedPixelsPerMetreY(int readerPixelsPerMetreY, std::span<const uint8_t> bytes,
+                          int reduction) {
+    static const int defaultPixelsPerMetre = QImage(1, 1, QImage::Format_Mono).dotsPerMeterY();
+    int perMetre = readerPixelsPerMetreY;
+    if (perMetre == defaultPixelsPerMetre || perMetre == 0) perMetre = exifPixelsPerMetreY(bytes);
+    if (reduction > 1)
+        perMetre = static_cast<int>(std::lround(static_cast<double>(perMetre) / reduction));
+    return perMetre;
+}
+
+}  // namespace
 
 int jpegReduction(int width, int height) {
     int reduction = 1;
@@ -348,6 +368,25 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     }
     if (std::strcmp(format, "gif") == 0 && !gifFirstFrameWhole(bytes))
         return fail(DecodeError::Truncated);
+    // A JPEG whose header libjpeg reads is decoded by libjpeg itself, straight to grey; at 1/2,
+    // 1/4 or 1/8 when large: the preparation brings a page to at most 640 px of writing, which
+    // a picture of more than that keeps whole.
+    if (std::strcmp(format, "jpeg") == 0)
+        if (const std::optional<ClaimedSize> size = jpegClaimedSize(bytes)) {
+            if (tooLarge(size->width, size->height)) return fail(DecodeError::TooLarge);
+            const int reduction =
+                jpegReduction(static_cast<int>(size->width), static_cast<int>(size->height));
+            JpegReading jpeg = decodeJpegGrey(bytes, reduction);
+            if (jpeg.decoded) {
+                if (!jpeg.picture) {
+                    messages.first = jpeg.libraryMessage;
+                    return fail(jpeg.error);
+                }
+                jpeg.picture->pixelsPerMetreY =
+                    statedPixelsPerMetreY(jpeg.jfifPixelsPerMetreY, bytes, reduction);
+                return std::move(jpeg.picture);
+            }
+        }
     QImageReader::setAllocationLimit(kReaderAllocationLimitMb);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
@@ -387,17 +426,7 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     GreyPicture picture;
     picture.width = image.width();
     picture.height = image.height();
-    // PNG pHYs, JPEG JFIF, TIFF. A file that states none reads as a new QImage's resolution
-    // (the screen's, or 100 dpi without one), which is then no statement.
-    static const int defaultPixelsPerMetre = QImage(1, 1, QImage::Format_Mono).dotsPerMeterY();
-    if (image.dotsPerMeterY() != defaultPixelsPerMetre)
-        picture.pixelsPerMetreY = image.dotsPerMeterY();
-    else
-        picture.pixelsPerMetreY = exifPixelsPerMetreY(bytes);
-    // The file states the resolution of its full size.
-    if (reduction > 1)
-        picture.pixelsPerMetreY =
-            static_cast<int>(std::lround(static_cast<double>(picture.pixelsPerMetreY) / reduction));
+    picture.pixelsPerMetreY = statedPixelsPerMetreY(image.dotsPerMeterY(), bytes, reduction);
     picture.twoColour = image.format() == QImage::Format_Mono ||
                         image.format() == QImage::Format_MonoLSB ||
                         (image.format() == QImage::Format_Indexed8 && image.colorCount() == 2);

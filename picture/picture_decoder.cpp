@@ -137,64 +137,60 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
         nw = std::max<int64_t>(1, w * maxHeight / h);
 
     // Source pixel i spans [i*nw, (i+1)*nw) and output pixel x spans [x*w, (x+1)*w) on a common
-    // axis (likewise rows); each source pixel weighs by the length of the overlap. The weights
-    // of one axis lie end to end, `first` and `count` say whose they are.
-    struct Shares {
-        std::vector<int64_t> first, count;
+    // axis (likewise rows); each source pixel weighs by the length of the overlap. An output
+    // pixel is no smaller than a source pixel, so each source pixel overlaps one output pixel
+    // or two neighbours: `out` and `out + 1`, its weights `first` and nw - `first`.
+    struct Split {
+        int32_t out, first;
+    };
+    std::vector<Split> columns(static_cast<size_t>(w));
+    for (int64_t i = 0; i < w; ++i) {
+        const int64_t o = i * nw / w;
+        columns[static_cast<size_t>(i)] = {
+            static_cast<int32_t>(o),
+            static_cast<int32_t>(std::min((i + 1) * nw, (o + 1) * w) - i * nw)};
+    }
+    // The rows: each output row's source rows and their weights.
+    struct Share {
+        int64_t first = 0;
         std::vector<int64_t> weights;
     };
-    auto shares = [](int64_t src, int64_t dst) {
-        Shares out;
-        out.first.resize(static_cast<size_t>(dst));
-        out.count.resize(static_cast<size_t>(dst));
-        out.weights.reserve(static_cast<size_t>(src + dst));
-        for (int64_t o = 0; o < dst; ++o) {
-            const int64_t lo = o * src, hi = (o + 1) * src;
-            out.first[static_cast<size_t>(o)] = lo / dst;
-            int64_t n = 0;
-            for (int64_t i = lo / dst; i * dst < hi; ++i, ++n)
-                out.weights.push_back(std::min(hi, (i + 1) * dst) - std::max(lo, i * dst));
-            out.count[static_cast<size_t>(o)] = n;
-        }
-        return out;
-    };
-    const Shares columns = shares(w, nw), rows = shares(h, nh);
+    std::vector<Share> rows(static_cast<size_t>(nh));
+    for (int64_t o = 0; o < nh; ++o) {
+        const int64_t lo = o * h, hi = (o + 1) * h;
+        Share& s = rows[static_cast<size_t>(o)];
+        s.first = lo / nh;
+        for (int64_t i = s.first; i * nh < hi; ++i)
+            s.weights.push_back(std::min(hi, (i + 1) * nh) - std::max(lo, i * nh));
+    }
 
     GreyPicture out;
     out.width = static_cast<int>(nw);
     out.height = static_cast<int>(nh);
     out.luminance.resize(static_cast<size_t>(nw * nh));
     const int64_t area = w * h;
-    // Each source row reduced along the row once, even when it falls in two output rows: a
-    // weight is at most nw and a level 255, so a row's sum stays below 255 * w.
-    std::vector<int64_t> acc(static_cast<size_t>(nw)), across(static_cast<size_t>(nw));
-    int64_t acrossRow = -1;
-    const auto reduceRow = [&](int64_t sourceRow) {
-        if (sourceRow == acrossRow) return;
-        acrossRow = sourceRow;
-        const uint8_t* in = picture.luminance.data() + static_cast<size_t>(sourceRow * w);
-        const int64_t* weight = columns.weights.data();
-        for (int64_t x = 0; x < nw; ++x) {
-            const uint8_t* from = in + columns.first[static_cast<size_t>(x)];
-            const int64_t n = columns.count[static_cast<size_t>(x)];
-            int64_t sum = 0;
-            for (int64_t i = 0; i < n; ++i) sum += weight[i] * from[i];
-            weight += n;
-            across[static_cast<size_t>(x)] = sum;
-        }
-    };
-    const int64_t* rowWeight = rows.weights.data();
+    // An output row's source rows weighed together, column by column: the row weights add up
+    // to h, so at most h * 255, 32 bits. Then its columns weighed together, at most w * h * 255.
+    std::vector<int32_t> column(static_cast<size_t>(w));
+    std::vector<int64_t> acc(static_cast<size_t>(nw) + 1);
     for (int64_t y = 0; y < nh; ++y) {
-        std::fill(acc.begin(), acc.end(), 0);
-        const int64_t first = rows.first[static_cast<size_t>(y)];
-        const int64_t n = rows.count[static_cast<size_t>(y)];
-        for (int64_t j = 0; j < n; ++j) {
-            reduceRow(first + j);
-            const int64_t weight = rowWeight[j];
-            for (int64_t x = 0; x < nw; ++x)
-                acc[static_cast<size_t>(x)] += across[static_cast<size_t>(x)] * weight;
+        const Share& rs = rows[static_cast<size_t>(y)];
+        for (size_t j = 0; j < rs.weights.size(); ++j) {
+            const uint8_t* in = picture.luminance.data() +
+                                static_cast<size_t>((rs.first + static_cast<int64_t>(j)) * w);
+            const auto weight = static_cast<int32_t>(rs.weights[j]);
+            if (j == 0)
+                for (int64_t i = 0; i < w; ++i) column[static_cast<size_t>(i)] = weight * in[i];
+            else
+                for (int64_t i = 0; i < w; ++i) column[static_cast<size_t>(i)] += weight * in[i];
         }
-        rowWeight += n;
+        std::fill(acc.begin(), acc.end(), 0);
+        for (int64_t i = 0; i < w; ++i) {
+            const Split c = columns[static_cast<size_t>(i)];
+            const int64_t v = column[static_cast<size_t>(i)];
+            acc[static_cast<size_t>(c.out)] += c.first * v;
+            acc[static_cast<size_t>(c.out) + 1] += (nw - c.first) * v;
+        }
         uint8_t* o = out.luminance.data() + static_cast<size_t>(y * nw);
         for (int64_t x = 0; x < nw; ++x)
             o[x] = static_cast<uint8_t>((acc[static_cast<size_t>(x)] + area / 2) / area);

@@ -139,8 +139,9 @@ bool startsAsPicture(std::span<const uint8_t> bytes);
 // claimedSize of a file of imageReaderFormat, as Qt's reader tells it from the header.
 std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes);
 
-// A PNG, JPEG, TIFF, GIF or WebP file read with Qt's image readers, turned upright by its
-// orientation tag; of an animation or a multi-page file, the first frame or page. A picture
+// A PNG, JPEG, TIFF, GIF or WebP file read with Qt's image readers (a JPEG that libjpeg
+// decodes, by decodeJpegGrey at jpegReduction), turned upright by its orientation tag; of an
+// animation or a multi-page file, the first frame or page. A picture
 // with more than kMaxPictureSide px on a side or kMaxPicturePixels pixels is TooLarge, refused
 // from its header when the header tells the size; a JPEG of more than kMostJpegScans scans is
 // TooManyScans. Transparent pixels are laid on white. The messages of Qt and of its image
@@ -150,9 +151,11 @@ std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes
 std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes, DecodeError& error,
                                                  std::string* libraryMessage = nullptr);
 
-// The shorter side, px, below which a JPEG is not decoded at a reduced size: twice the widest
-// writing a prepared page holds.
-inline constexpr int kLeastDecodedSidePx = 1200;
+// The shorter side, px, below which a JPEG is not decoded at a reduced size: a prepared page
+// holds at most 640 px of writing, which its block of writing, most of the sheet's width, keeps
+// at a scale of 1 at most. Measured on the writers' pages: the same results as 1200 px for the
+// same writer and again scanned, at a quarter of the decoding.
+inline constexpr int kLeastDecodedSidePx = 1000;
 // The reduction (1, 2, 4 or 8) at which a JPEG of `width` x `height` is decoded: the largest
 // that keeps its shorter side at kLeastDecodedSidePx at least.
 int jpegReduction(int width, int height);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the programs with the pixel loops (analysis/, variables/) optimised for the run profile
-# of the committed pictures: an instrumented batch tool analyses them, in both languages and
-# with the cleaning, then the build uses what it recorded. The release package is made from
-# such a build (cpack -G DEB in BUILD).
+# Builds the programs with the pixel loops (picture/, analysis/, variables/) optimised for the
+# run profile of the committed pictures: an instrumented batch tool analyses them, in both
+# languages and with the cleaning, then the build uses what it recorded. The release package
+# is made from such a build (cpack -G DEB in BUILD).
 # Usage: scripts/profiled_build.sh [BUILD, default build-profiled] [CMAKE OPTION...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -79,5 +79,21 @@ TEST(ExifResolution, StatesNothingForOtherOrDamagedBytes) {
     EXPECT_EQ(exifPixelsPerMetreY(far), 0);
 }
 
+TEST(ExifResolution, ReadsTheOrientationAndOneWhenNoneIsStated) {
+    // The first directory with one entry, Orientation, SHORT `value`, little-endian.
+    const auto withOrientation = [](uint8_t value) {
+        return std::vector<uint8_t>{0xFF,  0xD8, 0xFF, 0xE1, 0,   34, 'E', 'x', 'i',  'f',
+                                    0,     0,    'I',  'I',  '*', 0,  8,   0,   0,    0,
+                                    1,     0,    0x12, 0x01, 3,   0,  1,   0,   0,    0,
+                                    value, 0,    0,    0,    0,   0,  0,   0,   0xFF, 0xDA};
+    };
+    for (uint8_t value = 1; value <= 8; ++value)
+        EXPECT_EQ(exifOrientation(withOrientation(value)), value);
+    EXPECT_EQ(exifOrientation(withOrientation(0)), 1);
+    EXPECT_EQ(exifOrientation(withOrientation(9)), 1);
+    EXPECT_EQ(exifOrientation(jpegWithExif(true, 300, 1, 2)), 1);  // resolution only
+    EXPECT_EQ(exifOrientation({}), 1);
+}
+
 }  // namespace
 }  // namespace scriptal

@@ -743,5 +743,46 @@ TEST(Reduce, KeepsProportionsAndAveragesByArea) {
     EXPECT_TRUE(same.twoColour);
 }
 
+// Output pixel (x, y) of a reduction from w x h to nw x nh, summed pixel by pixel: the
+// overlap of each source pixel's span with the output pixel's on the common axes, rounded to
+// nearest.
+uint8_t areaMean(const GreyPicture& p, int64_t nw, int64_t nh, int64_t x, int64_t y) {
+    const int64_t w = p.width, h = p.height;
+    const auto overlap = [](int64_t i, int64_t src, int64_t o, int64_t dst) {
+        return std::max<int64_t>(
+            0, std::min((i + 1) * dst, (o + 1) * src) - std::max(i * dst, o * src));
+    };
+    int64_t sum = 0;
+    for (int64_t j = y * h / nh; j < h && j * nh < (y + 1) * h; ++j)
+        for (int64_t i = x * w / nw; i < w && i * nw < (x + 1) * w; ++i)
+            sum += overlap(i, w, x, nw) * overlap(j, h, y, nh) *
+                   p.luminance[static_cast<size_t>(j * w + i)];
+    return static_cast<uint8_t>((sum + w * h / 2) / (w * h));
+}
+
+TEST(Reduce, GivesEveryPixelTheRoundedAreaMeanOfWhatItCovers) {
+    const struct {
+        int width, height, maxWidth, maxHeight;
+    } sizes[] = {{1001, 997, 640, 480}, {643, 481, 640, 480}, {2000, 35, 300, 300},
+                 {37, 1500, 100, 100},  {641, 2, 640, 480},   {5, 5, 2, 3}};
+    uint32_t seed = 12345;
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        GreyPicture p = filled(s.width, s.height, 0);
+        for (uint8_t& v : p.luminance) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<uint8_t>(seed >> 24);
+        }
+        const GreyPicture out = reduceToFit(p, s.maxWidth, s.maxHeight);
+        ASSERT_LE(out.width, s.maxWidth);
+        ASSERT_LE(out.height, s.maxHeight);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                ASSERT_EQ(out.luminance[static_cast<size_t>(y) * out.width + x],
+                          areaMean(p, out.width, out.height, x, y))
+                    << x << ", " << y;
+    }
+}
+
 }  // namespace
 }  // namespace scriptal
