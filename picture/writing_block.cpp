@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace scriptal {
@@ -47,7 +48,7 @@ std::optional<LeftOutKind> leftOutKind(const Part& p, int w, int h, int stampSid
 
 }  // namespace
 
-WritingInk findWritingInk(const Raster& raster, int stampSidePx) {
+WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide) {
     const int w = raster.width(), h = raster.height();
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     WritingInk found;
@@ -89,30 +90,48 @@ WritingInk findWritingInk(const Raster& raster, int stampSidePx) {
     }
 
     std::vector<uint8_t> out(parts.size(), 0);
-    for (size_t k = 0; k < parts.size(); ++k) {
-        const Part& p = parts[k];
-        const std::optional<LeftOutKind> kind = leftOutKind(p, w, h, stampSidePx);
-        if (!kind) continue;
-        out[k] = 1;
-        found.parts.push_back({*kind, {p.left, p.top, p.right - p.left + 1, p.bottom - p.top + 1}});
-    }
-    for (size_t i = 0; i < n; ++i)
-        if (label[i] >= 2 && out[static_cast<size_t>(label[i] - 2)]) found.leftOut[i] = 1;
-
-    std::vector<int64_t> rows(static_cast<size_t>(h), 0), columns(static_cast<size_t>(w), 0);
-    int64_t kept = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            if (label[i] < 2 || found.leftOut[i]) continue;
-            ++rows[y], ++columns[x], ++kept;
+    // Marks the parts that `stampSide` (0: none) leaves out, and their pixels.
+    const auto leaveOut = [&](int stampSide) {
+        for (size_t k = 0; k < parts.size(); ++k) {
+            if (out[k]) continue;
+            const Part& p = parts[k];
+            const std::optional<LeftOutKind> kind = leftOutKind(p, w, h, stampSide);
+            if (!kind) continue;
+            out[k] = 1;
+            found.parts.push_back(
+                {*kind, {p.left, p.top, p.right - p.left + 1, p.bottom - p.top + 1}});
         }
-    if (kept == 0) return found;
-    const int top = quantileIndex(rows, kBlockQuantile);
-    const int bottom = quantileIndex(rows, 1 - kBlockQuantile);
-    const int left = quantileIndex(columns, kBlockQuantile);
-    const int right = quantileIndex(columns, 1 - kBlockQuantile);
-    found.block = {left, top, right - left + 1, bottom - top + 1};
+        for (size_t i = 0; i < n; ++i)
+            if (label[i] >= 2 && out[static_cast<size_t>(label[i] - 2)]) found.leftOut[i] = 1;
+    };
+    const auto writingBlock = [&]() -> PixelBox {
+        std::vector<int64_t> rows(static_cast<size_t>(h), 0), columns(static_cast<size_t>(w), 0);
+        int64_t kept = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                if (label[i] < 2 || found.leftOut[i]) continue;
+                ++rows[y], ++columns[x], ++kept;
+            }
+        if (kept == 0) return {};
+        const int top = quantileIndex(rows, kBlockQuantile);
+        const int bottom = quantileIndex(rows, 1 - kBlockQuantile);
+        const int left = quantileIndex(columns, kBlockQuantile);
+        const int right = quantileIndex(columns, 1 - kBlockQuantile);
+        return {left, top, right - left + 1, bottom - top + 1};
+    };
+    leaveOut(0);
+    found.block = writingBlock();
+    if (!stampSide || found.block.width == 0) return found;
+    // The writing as found so far, for the size that tells stamps from letters.
+    Raster cleaned = raster;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (found.leftOut[static_cast<size_t>(y) * w + x]) cleaned.setInk(x, y, false);
+    if (const int side = stampSide(cleaned, found.block); side > 0) {
+        leaveOut(side);
+        found.block = writingBlock();
+    }
     return found;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "picture/page_preparation.h"
@@ -34,13 +35,18 @@ struct WritingInk {
     PixelBox block;
 };
 
+// The side, px, from which a filled part is a stamp, given the writing found so far (the raster
+// without what is left out, and its block); 0 for none.
+using StampSide = std::function<int(const Raster& writing, const PixelBox& block)>;
+
 // Sorts the ink of `raster` (8-connected parts) into the writing and what is left out: a part
 // that touches the edge and spans a tenth of the page's width or height, and a part at least a
 // quarter of the page long whose other side is at most a twentieth of its length. Such a part
 // goes whole, with the letters it touches: keeping them (its long runs only erased) was tried,
-// and pages of one writer came out less alike. Given `stampSidePx`, a part at least that wide
-// and high whose box it fills by a fifth goes too (a stamp, a seal, a blot), and a part half the
-// page both ways that fills a fiftieth of its box at most (a sheet's outline, a drawn frame).
-WritingInk findWritingInk(const Raster& raster, int stampSidePx = 0);
+// and pages of one writer came out less alike. Then, with `stampSide`, a part at least that
+// wide and high whose box it fills by a fifth goes too (a stamp, a seal, a blot), and a part
+// half the page both ways that fills a fiftieth of its box at most (a sheet's outline, a drawn
+// frame).
+WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide = {});
 
 }  // namespace scriptal

@@ -305,25 +305,19 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
                               std::max(1, static_cast<int>(sheet.height * probeScale)));
     const GreyPicture& probe = probeScale < 1 ? reduced : sheet;
     Raster probeInk = pageRaster(probe);
-    WritingInk writing = findWritingInk(probeInk);
-    const auto erase = [&probeInk](const WritingInk& found) {
-        for (int y = 0; y < probeInk.height(); ++y)
-            for (int x = 0; x < probeInk.width(); ++x)
-                if (found.leftOut[static_cast<size_t>(y) * probeInk.width() + x])
-                    probeInk.setInk(x, y, false);
-    };
-    erase(writing);
-    const WritingSize size = measureWritingSize(probeInk, writing.block);
     // Stamps and frames are told from letters by the writing's size: a part filled by a fifth
-    // that spans eight x-heights both ways is no letter: letters with ink-filled loops reach four.
-    if (size.xHeightPx > 0) {
-        const WritingInk more =
-            findWritingInk(probeInk, static_cast<int>(std::lround(12 * size.xHeightPx)));
-        erase(more);
-        for (size_t i = 0; i < writing.leftOut.size(); ++i) writing.leftOut[i] |= more.leftOut[i];
-        writing.parts.insert(writing.parts.end(), more.parts.begin(), more.parts.end());
-        writing.block = more.block;
-    }
+    // that spans twelve x-heights both ways is no letter; letters with ink-filled loops reach
+    // four, and eight still took some.
+    WritingSize size;
+    const WritingInk writing =
+        findWritingInk(probeInk, [&size](const Raster& found, const PixelBox& block) {
+            size = measureWritingSize(found, block);
+            return size.xHeightPx > 0 ? static_cast<int>(std::lround(12 * size.xHeightPx)) : 0;
+        });
+    for (int y = 0; y < probeInk.height(); ++y)
+        for (int x = 0; x < probeInk.width(); ++x)
+            if (writing.leftOut[static_cast<size_t>(y) * probeInk.width() + x])
+                probeInk.setInk(x, y, false);
     const double toSheet = static_cast<double>(sheet.width) / probe.width;
     prep.xHeightPx = size.xHeightPx * toSheet;
     prep.strokeWidthPx = size.strokeWidthPx * toSheet;

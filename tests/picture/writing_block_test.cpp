@@ -53,7 +53,8 @@ TEST(WritingInk, LeavesOutStampsAndFramesLargerThanTheWriting) {
     fill(page, 10, 235, 50, 60);      // the stamp: 50 x 60 px, filled
     outline(page, 70, 30, 320, 220);  // the frame: more than half the page both ways
     fill(page, 340, 100, 20, 60);     // a blot of a letter: 20 x 60 px
-    const WritingInk sized = findWritingInk(page, 40);
+    const WritingInk sized =
+        findWritingInk(page, [](const Raster&, const PixelBox&) { return 40; });
     ASSERT_EQ(sized.parts.size(), 2u);
     // In the order the parts are met, row by row.
     EXPECT_EQ(sized.parts[0].kind, LeftOutKind::Frame);
