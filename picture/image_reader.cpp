@@ -448,12 +448,15 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uint8_t* out = picture.luminance.data() + static_cast<size_t>(y) * picture.width;
         for (int x = 0; x < picture.width; ++x) {
-            // A transparent pixel is paper: the colour is laid on white.
+            // A transparent pixel is paper: the colour is laid on white (an opaque one, most,
+            // keeps its grey without the division).
             const unsigned alpha = static_cast<unsigned>(qAlpha(in[x]));
             const unsigned grey = luminanceOf(static_cast<unsigned>(qRed(in[x])),
                                               static_cast<unsigned>(qGreen(in[x])),
                                               static_cast<unsigned>(qBlue(in[x])));
-            out[x] = static_cast<uint8_t>((grey * alpha + 255 * (255 - alpha) + 127) / 255);
+            out[x] = alpha == 255
+                         ? static_cast<uint8_t>(grey)
+                         : static_cast<uint8_t>((grey * alpha + 255 * (255 - alpha) + 127) / 255);
         }
     }
     return picture;

@@ -6,19 +6,31 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 namespace scriptal {
 namespace {
 
-// The level below which `fraction` of the levels in the given pixels lie.
-uint8_t percentile(std::vector<uint8_t> levels, double fraction) {
-    if (levels.empty()) return 255;
-    const auto at = levels.begin() +
-                    static_cast<std::ptrdiff_t>(fraction * static_cast<double>(levels.size() - 1));
-    std::nth_element(levels.begin(), at, levels.end());
-    return *at;
-}
+// The levels of some pixels, counted.
+struct LevelCounts {
+    std::array<int64_t, 256> counts{};
+    int64_t total = 0;
+    void add(uint8_t level) {
+        ++counts[level];
+        ++total;
+    }
+    // The level below which `fraction` of the levels lie: the one at place
+    // trunc(fraction * (total - 1)) of the levels sorted; 255 of no pixel.
+    uint8_t percentile(double fraction) const {
+        if (total == 0) return 255;
+        const auto place = static_cast<int64_t>(fraction * static_cast<double>(total - 1));
+        int64_t below = 0;
+        for (int v = 0; v < 255; ++v)
+            if ((below += counts[static_cast<size_t>(v)]) > place) return static_cast<uint8_t>(v);
+        return 255;
+    }
+};
 
 uint8_t level(const GreyPicture& p, int x, int y) {
     return p
@@ -135,17 +147,17 @@ std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
     const int w = preview.width, h = preview.height;
     if (w < 32 || h < 32) return std::nullopt;
 
-    std::vector<uint8_t> middle, border;
+    LevelCounts middle, border;
     const int frame = std::max(2, std::min(w, h) / 32);  // px of the preview
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (x >= w / 4 && x < 3 * w / 4 && y >= h / 4 && y < 3 * h / 4)
-                middle.push_back(level(preview, x, y));
+                middle.add(level(preview, x, y));
             if (x < frame || x >= w - frame || y < frame || y >= h - frame)
-                border.push_back(level(preview, x, y));
+                border.add(level(preview, x, y));
         }
-    const int paper = percentile(middle, 0.9);
-    const int table = percentile(border, 0.5);
+    const int paper = middle.percentile(0.9);
+    const int table = border.percentile(0.5);
     if (paper - table < kSheetContrastLevels) return std::nullopt;
 
     std::vector<uint8_t> isTable = findTable(preview, paper, table);
@@ -226,12 +238,19 @@ std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
     sheet.width = x1 - x0;
     sheet.height = y1 - y0;
     sheet.luminance.resize(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height));
+    // The sheet's rows as they are, then the table's pixels painted over: the preview column of
+    // each picture column found once.
+    std::vector<uint32_t> previewColumn(static_cast<size_t>(sheet.width));
+    for (int x = x0; x < x1; ++x)
+        previewColumn[static_cast<size_t>(x - x0)] = static_cast<uint32_t>(x * w / W);
     for (int y = y0; y < y1; ++y) {
         const size_t previewRow = static_cast<size_t>(y * h / H) * static_cast<size_t>(w);
         uint8_t* out = sheet.luminance.data() + static_cast<size_t>(y - y0) * sheet.width;
-        for (int x = x0; x < x1; ++x) {
-            const size_t p = previewRow + static_cast<size_t>(x * w / W);
-            out[x - x0] = isTable[p] ? fill[p] : level(picture, x, y);
+        std::memcpy(out, picture.luminance.data() + static_cast<size_t>(y) * picture.width + x0,
+                    static_cast<size_t>(sheet.width));
+        for (int x = 0; x < sheet.width; ++x) {
+            const size_t p = previewRow + previewColumn[static_cast<size_t>(x)];
+            if (isTable[p]) out[x] = fill[p];
         }
     }
     return cut;
@@ -244,11 +263,14 @@ bool lightIsEven(const GreyPicture& picture) {
     int lowest = 255, highest = 0;
     for (int by = 0; by < kBlocks; ++by)
         for (int bx = 0; bx < kBlocks; ++bx) {
-            std::vector<uint8_t> block;
-            for (int y = by * h / kBlocks; y < (by + 1) * h / kBlocks; ++y)
-                for (int x = bx * w / kBlocks; x < (bx + 1) * w / kBlocks; ++x)
-                    block.push_back(level(picture, x, y));
-            const int paper = percentile(std::move(block), 0.9);
+            LevelCounts block;
+            const int x0 = bx * w / kBlocks, x1 = (bx + 1) * w / kBlocks;
+            for (int y = by * h / kBlocks; y < (by + 1) * h / kBlocks; ++y) {
+                const uint8_t* row = picture.luminance.data() + static_cast<size_t>(y) * w;
+                for (int x = x0; x < x1; ++x) ++block.counts[row[x]];
+                block.total += std::max(0, x1 - x0);
+            }
+            const int paper = block.percentile(0.9);
             lowest = std::min(lowest, paper);
             highest = std::max(highest, paper);
         }

@@ -2,6 +2,7 @@
 #include "picture/writing_page.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -114,6 +115,28 @@ bool lightWritingOnDark(const GreyPicture& picture) {
     return 4 * median(light) < median(darkRuns);
 }
 
+// Row y's pixels x0 .. x1 - 1 a byte at a time, left to right: f(ink) for each byte that holds
+// some of them, its ink bits 1 (the leftmost pixel in the most significant bit), the others 0.
+template <class F>
+void forInkBytes(const Raster& raster, int y, int x0, int x1, const F& f) {
+    if (x1 <= x0) return;
+    const uint8_t* row = raster.bits.data() + static_cast<size_t>(y) * raster.stride();
+    const int first = x0 >> 3, last = (x1 - 1) >> 3;
+    for (int b = first; b <= last; ++b) {
+        unsigned ink = ~row[b] & 0xFFu;
+        if (b == first) ink &= 0xFFu >> (x0 & 7);
+        if (b == last) ink &= (0xFFu << (7 - ((x1 - 1) & 7))) & 0xFFu;
+        f(ink);
+    }
+}
+
+// The ink pixels of row y among x0 .. x1 - 1.
+int inkInRow(const Raster& raster, int y, int x0, int x1) {
+    int n = 0;
+    forInkBytes(raster, y, x0, x1, [&](unsigned ink) { n += std::popcount(ink); });
+    return n;
+}
+
 // The page at `at` px per px of the sheet: resampled, thresholded, what is not the writing
 // erased; its block.
 struct Rendering {
@@ -159,8 +182,7 @@ Rendering renderedPage(const GreyPicture& sheet, int probeWidth, const Raster& p
 std::vector<PixelBox> windowsOf(const Raster& raster, const PixelBox& writing) {
     std::vector<int> inkPerRow(static_cast<size_t>(writing.height), 0);
     for (int y = 0; y < writing.height; ++y)
-        for (int x = writing.x; x < writing.x + writing.width; ++x)
-            inkPerRow[y] += raster.ink(x, writing.y + y);
+        inkPerRow[y] = inkInRow(raster, writing.y + y, writing.x, writing.x + writing.width);
     std::vector<PixelBox> windows;
     for (const auto& [top, bottom] : windowRows(inkPerRow, kWindowHeightPx))
         windows.push_back({writing.x, writing.y + top, writing.width, bottom - top});
@@ -172,12 +194,11 @@ int mostInkRunsPerRow(const Raster& raster, const PixelBox& block) {
     int most = 0;
     for (int y = block.y; y < block.y + block.height; ++y) {
         int runs = 0;
-        bool previous = false;
-        for (int x = block.x; x < block.x + block.width; ++x) {
-            const bool here = raster.ink(x, y);
-            runs += here && !previous;
-            previous = here;
-        }
+        unsigned previous = 0;  // the ink of the pixel before the byte, in bit 0
+        forInkBytes(raster, y, block.x, block.x + block.width, [&](unsigned ink) {
+            runs += std::popcount(ink & ~((ink >> 1) | (previous << 7)));
+            previous = ink & 1u;
+        });
         most = std::max(most, runs);
     }
     return most;
@@ -194,8 +215,7 @@ WritingSize measureWritingSize(const Raster& raster, const PixelBox& block) {
         const int x1 = std::min(x0 + strip, block.x + block.width);
         int most = 0;
         for (int y = 0; y < block.height; ++y) {
-            int n = 0;
-            for (int x = x0; x < x1; ++x) n += raster.ink(x, block.y + y);
+            const int n = inkInRow(raster, block.y + y, x0, x1);
             profile[y] = n;
             most = std::max(most, n);
         }
@@ -228,17 +248,23 @@ WritingSize measureWritingSize(const Raster& raster, const PixelBox& block) {
     size.xHeightPx = median(heights);
 
     std::vector<double> runs;
-    for (int y = block.y; y < block.y + block.height; y += 2)
-        for (int x = block.x; x < block.x + block.width;) {
-            if (!raster.ink(x, y)) {
-                ++x;
-                continue;
+    for (int y = block.y; y < block.y + block.height; y += 2) {
+        int run = 0;  // px of ink so far in the run going on
+        forInkBytes(raster, y, block.x, block.x + block.width, [&](unsigned ink) {
+            if (ink == 0xFFu) {
+                run += 8;
+                return;
             }
-            int end = x;
-            while (end < block.x + block.width && raster.ink(end, y)) ++end;
-            runs.push_back(end - x);
-            x = end;
-        }
+            for (unsigned bit = 0x80u; bit != 0; bit >>= 1)
+                if (ink & bit) {
+                    ++run;
+                } else if (run > 0) {
+                    runs.push_back(run);
+                    run = 0;
+                }
+        });
+        if (run > 0) runs.push_back(run);
+    }
     size.strokeWidthPx = median(std::move(runs));
     return size;
 }
