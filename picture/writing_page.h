@@ -33,10 +33,11 @@ struct PageReading {
     std::vector<PixelBox> windows;  // as the page's, px of this reading
 };
 
-// The scales of the other readings, as parts of the page's own scale. Six readings 2 % apart
-// halved the rescan spread of the shares on the pages of several writers (L1 per variable 30
-// to 15) and left their nearest page as it was; a 1-bit page that fits is read once.
-inline constexpr double kOtherReadingScales[] = {0.90, 0.92, 0.94, 0.96, 0.98};
+// The scales of the other readings, as parts of the page's own scale: smaller only, since most
+// pages are as wide as a window holds. The page and six readings 2 % apart halved the rescan
+// spread of the shares on the pages of several writers (L1 per variable 30 to 14.6; five gave
+// 15.3) and left their nearest page as it was; a 1-bit page that fits is read once.
+inline constexpr double kOtherReadingScales[] = {0.88, 0.90, 0.92, 0.94, 0.96, 0.98};
 
 // What the preparation did to a page, for the account of a run.
 struct PagePreparation {
