@@ -635,7 +635,7 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
         result.outcome =
             page.run.record.lineLoopStarted ? PictureOutcome::Impossible : PictureOutcome::Rejected;
         result.message = analysisImpossibleText(options.french);
-        result.reason = refusalReasonText(page.run, options.french);
+        result.reason = refusalReasonText(page.run, options.french, &manuscript.preparation);
     }
     return page;
 }

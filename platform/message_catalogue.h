@@ -79,6 +79,10 @@ struct MessageCatalogue {
     // and the range expected (%2 to %3), then what usually helps.
     Bilingual inkDensityRefusal, lowInkAdvice, highInkAdvice, strokesRefusal, fewStrokesAdvice,
         manyStrokesAdvice, noTextLineFound;
+    // For a page the preparation brought to the analysis: what to do of too many strokes, and
+    // what it saw (%1 the median zone, px of the picture; %2 the scale, %; %3 the windows), or
+    // that it found no writing.
+    Bilingual preparedManyStrokesAdvice, preparationSeen, preparationFoundNoWriting;
 
     // Why a picture file is unreadable, under its message: damaged or cut short, with what
     // the image library said (%1) when it said something; a header that claims far more
@@ -270,6 +274,16 @@ inline constexpr MessageCatalogue kMessages{
     .manyStrokesAdvice = {"Recadrez l'image sur moins de lignes d'écriture.",
                           "Crop the picture to fewer lines of writing."},
     .noTextLineFound = {"Aucune ligne d'écriture n'a été trouvée.", "No text line was found."},
+    .preparedManyStrokesAdvice = {"Recadrez l'image sur une partie moins large de l'écriture : "
+                                  "une ligne doit tenir dans les 640 colonnes de l'analyse.",
+                                  "Crop the picture to a narrower part of the writing: a line "
+                                  "must fit the analysis' 640 columns."},
+    .preparationSeen = {"La page a été préparée : la zone médiane de l'écriture mesurait %1 px, "
+                        "ramenée à %2 % de sa taille ; fenêtres lues : %3.",
+                        "The page was prepared: the writing's median zone measured %1 px, "
+                        "brought to %2 % of its size; windows read: %3."},
+    .preparationFoundNoWriting = {"La page a été préparée : aucune écriture n'y a été trouvée.",
+                                  "The page was prepared: no writing was found on it."},
     .damagedPicture = {"L'image est endommagée ou tronquée.",
                        "The picture is damaged or truncated."},
     .pictureReaderSays = {"Le lecteur d'images dit : \"%1\".", "The picture reader says: \"%1\"."},

@@ -15,6 +15,9 @@ constexpr Bilingual kHighInkAdvice = kMessages.highInkAdvice;
 constexpr Bilingual kStrokesRefusal = kMessages.strokesRefusal;
 constexpr Bilingual kFewStrokesAdvice = kMessages.fewStrokesAdvice;
 constexpr Bilingual kManyStrokesAdvice = kMessages.manyStrokesAdvice;
+constexpr Bilingual kPreparedManyStrokesAdvice = kMessages.preparedManyStrokesAdvice;
+constexpr Bilingual kPreparationSeen = kMessages.preparationSeen;
+constexpr Bilingual kPreparationFoundNoWriting = kMessages.preparationFoundNoWriting;
 constexpr Bilingual kNoTextLineFound = kMessages.noTextLineFound;
 constexpr Bilingual kDamagedPicture = kMessages.damagedPicture;
 constexpr Bilingual kPictureReaderSays = kMessages.pictureReaderSays;
@@ -63,24 +66,40 @@ std::string unreadableReasonText(const LoadedPicture& picture, bool french) {
     return reason;
 }
 
-std::string refusalReasonText(const AnalysisResult& run, bool french) {
+std::string refusalReasonText(const AnalysisResult& run, bool french,
+                              const PagePreparation* preparation) {
     if (run.outcome == AnalysisOutcome::NoTextLine) return inLanguage(kNoTextLineFound, french);
     if (run.outcome != AnalysisOutcome::Rejected) return "";
     const std::optional<PageRefusal> refusal = pageRefusal(run.state);
     if (!refusal) return "";
     const bool low = refusal->value <= refusal->lowest;
+    const bool prepared = preparation && !preparation->windows.empty();
+    // What the preparation saw, after the reason and its advice.
+    std::string seen;
+    if (prepared && preparation->xHeightPx > 0)
+        seen = " " + filledIn(inLanguage(kPreparationSeen, french),
+                              numberText(preparation->xHeightPx, 1, french),
+                              numberText(100 * preparation->scale, 0, french),
+                              std::to_string(preparation->windows.size()));
+    else if (prepared)
+        seen = " " + inLanguage(kPreparationFoundNoWriting, french);
     if (refusal->test == PageTest::InkDensity) {
         // The density as a percentage of the ink area.
         return filledIn(inLanguage(kInkDensityRefusal, french),
                         numberText(100 * refusal->value, 1, french),
                         numberText(100 * refusal->lowest, 0, french),
                         numberText(100 * refusal->highest, 0, french)) +
-               " " + inLanguage(low ? kLowInkAdvice : kHighInkAdvice, french);
+               " " + inLanguage(low ? kLowInkAdvice : kHighInkAdvice, french) + seen;
     }
+    // Too many strokes on a prepared page: its lines were brought to the matrix's width already,
+    // so fewer lines change nothing; a narrower part of them does.
+    const Bilingual& advice = low        ? kFewStrokesAdvice
+                              : prepared ? kPreparedManyStrokesAdvice
+                                         : kManyStrokesAdvice;
     return filledIn(inLanguage(kStrokesRefusal, french), numberText(refusal->value, 1, french),
                     numberText(refusal->lowest, 0, french),
                     numberText(refusal->highest, 0, french)) +
-           " " + inLanguage(low ? kFewStrokesAdvice : kManyStrokesAdvice, french);
+           " " + inLanguage(advice, french) + seen;
 }
 
 }  // namespace scriptal

@@ -11,8 +11,10 @@ namespace scriptal {
 
 // For a run that ended Rejected: the test the page failed, the value and the range expected,
 // then what helps; for NoTextLine, that no text line was found. Windows-1252, in the chosen
-// language; "" for a run that gave a report or was stopped.
-std::string refusalReasonText(const AnalysisResult& run, bool french);
+// language; "" for a run that gave a report or was stopped. For a page the preparation brought
+// to the analysis (`preparation` with windows), the advice fits it and what it saw follows.
+std::string refusalReasonText(const AnalysisResult& run, bool french,
+                              const PagePreparation* preparation = nullptr);
 
 // Why a picture file gave no raster, after "Unreadable file.": damaged or truncated (with what
 // the image library said of it), a header that claims far more pixels than the file holds, a

@@ -176,7 +176,8 @@ AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
     if (result.outcome == AnalysisOutcome::Rejected ||
         result.outcome == AnalysisOutcome::NoTextLine)
         desktop.dialogs().messageBox(analysisImpossibleText(french),
-                                     refusalReasonText(result, french), MessageKind::Notice);
+                                     refusalReasonText(result, french, &manuscript.preparation),
+                                     MessageKind::Notice);
     return result;
 }
 
