@@ -350,7 +350,7 @@ void itemsArray(JsonText& json, const ReportModel& report, bool french, bool mar
         for (const ReportItem& item : part.items) {
             if (item.mark.has_value() != marked) continue;
             json.beginObject();
-            json.member("key", item.key);
+            json.member("key", item.key());
             if (marked) json.member("mark", *item.mark);
             json.member("section", utf8Text(part.heading(french)));
             json.key("source");
@@ -689,10 +689,10 @@ std::string csvRowOf(const RunAccount& a) {
             for (const ReportPart& part : result.report.parts)
                 for (const ReportItem& item : part.items) {
                     if (!item.mark) {
-                        remarks += (remarks.empty() ? "" : " ") + item.key;
+                        remarks += (remarks.empty() ? "" : " ") + item.key();
                         continue;
                     }
-                    if (const auto at = markColumns().find(item.key); at != markColumns().end())
+                    if (const auto at = markColumns().find(item.key()); at != markColumns().end())
                         marks[at->second] = std::to_string(*item.mark);
                 }
         f.insert(f.end(), marks.begin(), marks.end());
