@@ -45,6 +45,7 @@ void addBatchToolOptions(QCommandLineParser& parser, bool french) {
         {{"save-prepared"}, t.savePreparedOption, &t.folderValue},
         {{"writer"}, t.writerOption, &t.nameValue},
         {{"group-by"}, t.groupByOption, &t.fileValue},
+        {{"marks"}, t.marksOption},
     };
     for (const OptionEntry& entry : options) {
         const QString value = entry.value        ? messageArgs(*entry.value, french)

@@ -130,6 +130,8 @@ std::optional<int> parseBatchOptions(const QStringList& args, BatchOptions& o) {
                               french);
         o.picture.analysedAtEpochSeconds = seconds;
     }
+    if (p.isSet("marks") && o.picture.format != OutputFormat::Csv) return usage(t.marksGoWithCsv);
+    o.picture.csvMarks = p.isSet("marks");
     o.recursive = p.isSet("recursive");
     o.quiet = p.isSet("quiet");
     o.from = p.value("from");

@@ -146,7 +146,7 @@ int runBatchTool(int argc, char** argv) {
     int status =
         analyseInOrder(pictures, {o, heights, heightsTable, pictureFiles, budget}, outputs, tally);
     if (tableToFile && !out.failed() &&
-        !files.replace(argumentBytes(o.outFile), csvHeader() + table)) {
+        !files.replace(argumentBytes(o.outFile), csvHeader(o.picture.csvMarks) + table)) {
         writeStderr("scriptal-report: " + shownPath(argumentBytes(o.outFile)) + ": " +
                     messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;

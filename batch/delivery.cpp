@@ -135,7 +135,7 @@ Delivery prepareDelivery(const Picture& picture, bool first, const RunSources& s
         if (!o.outFile.isEmpty())
             d.csvRow = std::move(r.csvRow);
         else
-            d.printed = first ? csvHeader() + r.csvRow : std::move(r.csvRow);
+            d.printed = first ? csvHeader(o.picture.csvMarks) + r.csvRow : std::move(r.csvRow);
         return d;
     }
     // Only JSON describes a run without a report, and the designed reports a page refused.

@@ -471,7 +471,7 @@ struct BatchToolTexts {
         heightsOption, marginsOption, noMarginsOption, directionOption, noDirectionOption,
         cleanOption, outputOption, outDirOption, jsonOption, jobsOption, memoryOption, formatOption,
         recursiveOption, fromOption, quietOption, writerOption, groupByOption, savePreparedOption,
-        picturesArgument, helpDetails;
+        marksOption, picturesArgument, helpDetails;
     // The values options take, as the help names them.
     Bilingual fileValue, folderValue, nameValue, pictureValue;
     // After a usage error.
@@ -480,7 +480,7 @@ struct BatchToolTexts {
     Bilingual langTakes, marginsExclude, directionExclude, formatTakes, jsonAndFormatExclude,
         writerTakesName, writerAndGroupByExclude, groupByNamesPictures, noPictureGiven,
         outputTakesOnePicture, savePreparedNotMade, outputAndOutDirExclude, csvIsOneTable,
-        jobsTakes, standardInputTwice;
+        jobsTakes, standardInputTwice, marksGoWithCsv;
     // A run refused before any work: -o names a picture (%1); a report (%1) would replace the
     // picture %2; pictures (%1, by commas) would all be written to one file (%2).
     Bilingual outputIsAPicture, targetWouldReplacePicture, picturesWouldShareTarget;
@@ -562,6 +562,8 @@ inline constexpr BatchToolTexts kBatchToolTexts{
                            "Write each page prepared for the analysis (a scan or photo brought "
                            "to the writing's scale, 1-bit) into DIR as NAME.prepared.png, made "
                            "when missing."},
+    .marksOption = {"Avec --format csv, une colonne par note de l'analyse, par sa clé.",
+                    "With --format csv, one column per mark of the report, by its key."},
     .picturesArgument = {"Images d'écriture BMP, PCX, PNG, JPEG, TIFF, GIF ou WebP, dossiers, "
                          "ou - pour une image sur l'entrée standard.",
                          "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting, "
@@ -706,6 +708,7 @@ memory available.
                            "liste --from, une seule fois",
                            "standard input (-) is read once: as one picture or as the --from "
                            "list, once"},
+    .marksGoWithCsv = {"--marks va avec --format csv", "--marks goes with --format csv"},
     .outputIsAPicture = {"-o nomme l'une des images : %1", "-o names one of the pictures: %1"},
     .targetWouldReplacePicture = {"%1 remplacerait l'image %2", "%1 would replace the picture %2"},
     .picturesWouldShareTarget = {"%1 seraient toutes écrites dans %2",

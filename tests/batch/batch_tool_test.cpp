@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool as a whole, run as a user runs it: its reports and descriptions of real and
 // damaged pictures, and what its start costs.
+#include <map>
+#include <optional>
+
 #include "tests/support/batch_tool_runner.h"
 
 namespace scriptal {
@@ -471,6 +474,140 @@ TEST_F(BatchTool, JsonLinesAreQtsBytesForEveryCommittedPicture) {
         }
         EXPECT_GT(count, 0);
     }
+}
+
+}  // namespace
+}  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// The fields of one CSV row (RFC 4180 quotes), without its CR LF.
+std::vector<std::string> csvFields(const std::string& row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else if (quoted || (c != '\r' && c != '\n')) {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// The first row of a table by its header's names; empty when their counts differ.
+std::map<std::string, std::string> firstCsvRecord(const std::string& table) {
+    const size_t end = table.find('\n');
+    const std::vector<std::string> header = csvFields(table.substr(0, end));
+    const std::vector<std::string> row = csvFields(table.substr(end + 1));
+    std::map<std::string, std::string> byName;
+    if (header.size() != row.size()) return byName;
+    for (size_t i = 0; i < header.size(); ++i) byName[header[i]] = row[i];
+    return byName;
+}
+
+// With --marks, the table gives each mark under its key and the remarks' keys, as the JSON
+// gives them; both languages have the same columns and marks.
+TEST_F(BatchTool, CsvMarksAreTheJsonsByKey) {
+    for (const char* lang : {"en", "fr"}) {
+        const ToolRun json = run({"-q", "--lang", lang, "--json", SCRIPTAL_SAMPLE});
+        const ToolRun table =
+            run({"-q", "--lang", lang, "--format", "csv", "--marks", SCRIPTAL_SAMPLE});
+        ASSERT_EQ(table.status, 0) << table.err;
+        std::map<std::string, std::string> byName = firstCsvRecord(table.out);
+
+        const QJsonObject object =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+        const QJsonArray marks = object["marks"].toArray();
+        ASSERT_FALSE(marks.isEmpty());
+        for (const QJsonValue& mark : marks) {
+            const std::string key = mark["key"].toString().toStdString();
+            ASSERT_TRUE(byName.count(key)) << key;
+            EXPECT_EQ(byName[key], std::to_string(mark["mark"].toInt())) << key;
+        }
+        std::string remarks;
+        for (const QJsonValue& remark : object["remarks"].toArray())
+            remarks += (remarks.empty() ? "" : " ") + remark["key"].toString().toStdString();
+        EXPECT_EQ(byName["remarks"], remarks);
+        EXPECT_EQ(byName["general.top_margin.wide"], "");  // not in this report
+    }
+    const ToolRun text = run({"--marks", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(text.status, 2);
+    EXPECT_NE(text.err.find("--marks goes with --format csv"), std::string::npos) << text.err;
+}
+
+// Every CSV row tells the run's version and options, and a picture without a report the test it
+// failed with its value and range, as the JSON's rejectedBy.
+TEST_F(BatchTool, CsvRowsGiveTheRunAndTheRejectionsTest) {
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    const ToolRun json = run({"-q", "--json", "--height", "12.5", "--clean", dir / "BLANK.BMP"});
+    const ToolRun table =
+        run({"-q", "--format", "csv", "--height", "12.5", "--clean", dir / "BLANK.BMP"});
+    std::map<std::string, std::string> byName = firstCsvRecord(table.out);
+    const QJsonObject object =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    const QJsonObject rejected = object["rejectedBy"].toObject();
+    EXPECT_EQ(byName["outcome"], "rejected");
+    EXPECT_EQ(byName["version"], object["version"].toString().toStdString());
+    EXPECT_EQ(byName["lang"], "en");
+    EXPECT_EQ(byName["height_option_cm"], "12.5");
+    EXPECT_EQ(byName["clean"], "true");
+    EXPECT_EQ(byName["margins"], "true");
+    EXPECT_EQ(byName["rejection_test"], rejected["test"].toString().toStdString());
+    EXPECT_EQ(std::stod(byName["rejection_value"]), rejected["value"].toDouble());
+    EXPECT_EQ(std::stod(byName["rejection_lowest"]), rejected["lowest"].toDouble());
+    EXPECT_EQ(std::stod(byName["rejection_highest"]), rejected["highest"].toDouble());
+    EXPECT_EQ(byName["rejection_reason"], rejected["reason"].toString().toStdString());
+    // Variables 7 and 13 are never measured: no column speaks of them.
+    for (const auto& [name, value] : byName) EXPECT_EQ(name.find("unmeasured"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// A top margin of 33 % of the page's height gives its remark the mark -1 (1.5 x 33 - 50, rounded
+// down), which the text prints: the JSON gives that mark too, under its key, with its source.
+TEST_F(BatchTool, JsonKeepsTheMarkOfAWideTopMargin) {
+    testing::PageLayout layout;
+    layout.lines.resize(6);
+    // The lines moved down until the first ink row is a third of the height (rows 1-based).
+    std::optional<Raster> third;
+    for (layout.top = 150; layout.top < 200 && !third; ++layout.top) {
+        Raster page = testing::makePage(layout);
+        int first = 0;
+        for (int y = 0; y < page.height() && first == 0; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.ink(x, y)) first = y + 1;
+        if (std::nearbyint(100.0 * first / page.height()) == 33) third = std::move(page);
+    }
+    ASSERT_TRUE(third);
+    spit(dir / "THIRD.BMP", testing::encodeBmp1(*third));
+    const ToolRun text = run({"-q", (dir / "THIRD.BMP").string()});
+    ASSERT_EQ(text.status, 0) << text.err;
+    ASSERT_NE(text.out.find("Moderation, discretion, distinction ...................... -1"),
+              std::string::npos)
+        << text.out;
+    const ToolRun json = run({"-q", "--json", (dir / "THIRD.BMP").string()});
+    const QJsonArray marks = jsonOf(json.out)["marks"].toArray();
+    const auto top = std::find_if(marks.begin(), marks.end(), [](const QJsonValue& m) {
+        return m["key"].toString() == "general.top_margin.wide";
+    });
+    ASSERT_NE(top, marks.end());
+    const QJsonObject mark = top->toObject();
+    EXPECT_EQ(mark["mark"].toInt(), -1);
+    EXPECT_EQ(mark["text"].toString(), "Moderation, discretion, distinction");
+    EXPECT_EQ(mark["source"]["kind"].toString(), "topMargin");
+    EXPECT_EQ(mark["source"]["percent"].toInt(), 33);
 }
 
 }  // namespace
