@@ -232,6 +232,14 @@ ChartData chartData(const AnalysisResult& run, const ReportModel& report, bool f
     return data;
 }
 
+QColor classColour(int variableClass) {
+    return kClassColours[static_cast<size_t>(std::clamp(variableClass, 1, kClasses))];
+}
+
+QColor wordsOnClass(int variableClass) {
+    return wordsOn(variableClass);
+}
+
 int dominantClass(const ChartData& data, int variable) {
     int best = 0;
     for (int c = 1; c <= kClasses; ++c)

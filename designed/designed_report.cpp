@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "designed/mark_origin.h"
 #include "designed/wording.h"
 #include "platform/cp1252.h"
 #include "platform/message_catalogue.h"
@@ -103,6 +104,54 @@ void setCreationDate(std::string& pdf, const QDateTime& at) {
     const QString date = "/CreationDate (D:" + at.toUTC().toString("yyyyMMddHHmmss") + zone + ")";
     if (date.size() != found.capturedLength()) return;
     pdf.replace(static_cast<size_t>(found.capturedStart()), date.size(), date.toStdString());
+}
+
+// A row of the report's list: an item with its words and its mark, the heading of the
+// traits of one variable, or what the items above it come from.
+struct ListedRow {
+    enum Kind { Item, Group, From } kind = Item;
+    QString words;
+    std::optional<int> mark;
+    int variableClass = 0;  // of a trait: the class whose share its mark is
+};
+
+struct ListedPart {
+    QString heading;
+    std::vector<ListedRow> rows;
+};
+
+// The report's parts as the designed reports list them: a trait under its variable's heading
+// with its class beside its mark, any other item followed by what it comes from (once for the
+// items of one origin).
+std::vector<ListedPart> listedParts(const DesignedRun& run) {
+    const bool fr = run.french;
+    std::vector<ListedPart> parts;
+    for (const ReportPart& part : run.report.parts) {
+        ListedPart& listed = parts.emplace_back();
+        listed.heading = designedWording(part.heading(fr), fr);
+        int variable = 0;
+        for (size_t i = 0; i < part.items.size(); ++i) {
+            const ReportItem& item = part.items[i];
+            const ItemOrigin& origin = item.origin;
+            const QString words = designedWording(item.text(fr), fr);
+            if (origin.source == ItemSource::VariableClass) {
+                if (origin.variable != variable) {
+                    variable = origin.variable;
+                    const int n = run.chart.measurements[static_cast<size_t>(variable)];
+                    listed.rows.push_back(
+                        {ListedRow::Group, variableGroupText(variable, n, fr), {}, 0});
+                }
+                listed.rows.push_back({ListedRow::Item, words, item.mark, origin.variableClass});
+                continue;
+            }
+            variable = 0;
+            listed.rows.push_back({ListedRow::Item, words, item.mark, 0});
+            const bool last = i + 1 == part.items.size();
+            if (last || !sameOrigin(origin, part.items[i + 1].origin))
+                listed.rows.push_back({ListedRow::From, originText(origin, fr), {}, 0});
+        }
+    }
+    return parts;
 }
 
 // --- PDF ------------------------------------------------------------------------------------
@@ -299,11 +348,15 @@ class PdfLayout {
             y_ = 0;
         };
         const bool fr = run_.french;
-        for (const ReportSection& section : reportSections(run_.report, fr)) {
+        paragraph(text(kDesignTexts.origins.listNote, fr), font(kSmallPt));
+        y_ += row * 0.5;
+        const QFont fromFont = font(kSmallPt, false);
+        const QFont groupFont = font(kSmallPt, true);
+        for (const ListedPart& part : listedParts(run_)) {
             // A heading stays with at least its first two lines.
             room(headingRow + 2 * row);
             const double x = column * (columnWidth + gap), y = y_;
-            const QString words = designedWording(section.heading, fr);
+            const QString words = part.heading;
             add([=](QPainter& p) {
                 p.setFont(headingFont);
                 p.setPen(Qt::black);
@@ -311,25 +364,53 @@ class PdfLayout {
                            words);
             });
             y_ += headingRow;
-            for (const SectionLine& line : section.lines) {
-                room(row);
+            for (size_t i = 0; i < part.rows.size(); ++i) {
+                const ListedRow& line = part.rows[i];
+                // A variable's heading stays with its first trait.
+                room(line.kind == ListedRow::Group ? 2 * row : row);
                 const double lx = column * (columnWidth + gap), ly = y_;
-                const QString label = designedWording(line.text, fr);
-                const int mark = line.mark;
-                add([=](QPainter& p) {
+                if (line.kind != ListedRow::Item) {
+                    const bool group = line.kind == ListedRow::Group;
+                    const QString label = line.words;
+                    add([=, this](QPainter& p) {
+                        p.setFont(group ? groupFont : fromFont);
+                        p.setPen(QColor(90, 90, 90));
+                        const QFontMetricsF metrics(p.font(), p.device());
+                        const double indent = group ? 0 : 8 * pt_;
+                        p.drawText(QRectF(lx + indent, ly, columnWidth - indent, row),
+                                   Qt::AlignLeft | Qt::AlignVCenter,
+                                   metrics.elidedText(label, Qt::ElideRight, columnWidth - indent));
+                    });
+                    y_ += row;
+                    continue;
+                }
+                const QString label = line.words;
+                const std::optional<int> mark = line.mark;
+                const int variableClass = line.variableClass;
+                add([=, this](QPainter& p) {
                     p.setFont(lineFont);
                     p.setPen(Qt::black);
                     const QFontMetricsF metrics(lineFont, p.device());
-                    const double markWidth = metrics.horizontalAdvance("000") + 4;
-                    const QRectF box(lx, ly, columnWidth - (mark >= 0 ? markWidth : 0), row);
+                    const double markWidth = metrics.horizontalAdvance("000") + 3 * pt_;
+                    const double swatch = variableClass ? row * 0.95 : 0;
+                    const double right = lx + columnWidth - (mark ? markWidth + swatch : 0);
+                    const QRectF box(lx, ly, right - lx, row);
                     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                                metrics.elidedText(label, Qt::ElideRight, box.width()));
-                    if (mark < 0) return;
+                    if (!mark) return;
                     p.drawText(QRectF(lx + columnWidth - markWidth, ly, markWidth, row),
-                               Qt::AlignRight | Qt::AlignVCenter, QString::number(mark));
+                               Qt::AlignRight | Qt::AlignVCenter, QString::number(*mark));
+                    if (variableClass) {
+                        // The class whose share the mark is, in its colour in the chart.
+                        const QRectF square(right + swatch * 0.1, ly + row * 0.05, swatch * 0.85,
+                                            row * 0.9);
+                        p.fillRect(square, classColour(variableClass));
+                        p.setPen(wordsOnClass(variableClass));
+                        p.drawText(square, Qt::AlignCenter, QString::number(variableClass));
+                    }
                     // A dotted leader from the words to the mark.
                     const double end = lx + metrics.horizontalAdvance(label) + 4;
-                    const double start = lx + columnWidth - markWidth;
+                    const double start = right - 2 * pt_;
                     if (start > end) {
                         p.setPen(QPen(QColor(150, 150, 150), 0, Qt::DotLine));
                         p.drawLine(QPointF(end, ly + row * 0.7), QPointF(start, ly + row * 0.7));
@@ -416,6 +497,10 @@ section h3 { font-size: 1em; margin: 1em 0 0.3em; }
 table.marks { border-collapse: collapse; width: 100%; font-size: 0.9em; }
 table.marks td { padding: 0.05em 0.3em; border-bottom: 1px dotted #bbb; }
 table.marks td.mark { text-align: right; width: 3em; font-variant-numeric: tabular-nums; }
+table.marks td.class { width: 1.4em; text-align: center; font-size: 0.85em; }
+table.marks tr.variable th { text-align: left; color: #555; padding-top: 0.5em; }
+table.marks tr.from td, p.from { color: #555; font-size: 0.9em; padding-left: 1em; }
+p.from { margin: 0 0 0.3em; }
 p.remark { margin: 0.2em 0; font-size: 0.9em; }
 p.closing { margin-top: 2em; padding: 0.8em 1em; background: #f3f3f3; border-left: 4px solid #777; }
 @media print { body { max-width: none; } figure { break-inside: avoid; } }
@@ -512,7 +597,13 @@ std::string htmlReport(const DesignedRun& run) {
     if (!run.version.empty())
         html += "<meta name=\"generator\" content=\"" +
                 escaped(QString::fromStdString(run.version)) + "\">\n";
-    html += "<style>" + QString(kStyle) + "</style>\n</head>\n<body>\n";
+    html += "<style>" + QString(kStyle);
+    // The classes beside the traits' marks, in the chart's colours.
+    for (int c = 1; c <= kClasses; ++c)
+        html += QString("td.c%1 { background: %2; color: %3; }\n")
+                    .arg(c)
+                    .arg(classColour(c).name(), wordsOnClass(c).name());
+    html += "</style>\n</head>\n<body>\n";
     html += "<header>\n<h1>" + escaped(reportTitle(run)) + "</h1>\n<table class=\"title\">\n";
     for (const auto& [label, value] : titleBlock(run))
         html += "<tr><th>" + escaped(label) + "</th><td>" + escaped(value) + "</td></tr>\n";
@@ -538,21 +629,34 @@ std::string htmlReport(const DesignedRun& run) {
         frame.title = false;  // the heading above says it
         html += "<figure class=\"chart\">" +
                 inlineSvg(chartSvg(run.chart, fr, ChartPart::Classes, frame)) + "</figure>\n";
-        html +=
-            "<h2>" + escaped(text(kDesignTexts.report, fr)) + "</h2>\n<div class=\"sections\">\n";
-        for (const ReportSection& section : reportSections(run.report, fr)) {
-            html += "<section>\n<h3>" + escaped(designedWording(section.heading, fr)) + "</h3>\n";
+        html += "<h2>" + escaped(text(kDesignTexts.report, fr)) + "</h2>\n";
+        html += "<p class=\"note\">" + escaped(text(kDesignTexts.origins.listNote, fr)) + "</p>\n";
+        html += "<div class=\"sections\">\n";
+        for (const ListedPart& part : listedParts(run)) {
+            html += "<section>\n<h3>" + escaped(part.heading) + "</h3>\n";
             bool inTable = false;
-            for (const SectionLine& line : section.lines) {
-                if (line.mark >= 0 && !inTable) html += "<table class=\"marks\">\n";
-                if (line.mark < 0 && inTable) html += "</table>\n";
-                inTable = line.mark >= 0;
-                const QString words = escaped(designedWording(line.text, fr));
-                if (inTable)
-                    html += "<tr><td>" + words + "</td><td class=\"mark\">" +
-                            QString::number(line.mark) + "</td></tr>\n";
-                else
+            for (const ListedRow& line : part.rows) {
+                const bool tableRow = line.kind != ListedRow::Item || line.mark;
+                if (tableRow && !inTable) html += "<table class=\"marks\">\n";
+                if (!tableRow && inTable) html += "</table>\n";
+                inTable = tableRow;
+                const QString words = escaped(line.words);
+                if (line.kind == ListedRow::Group)
+                    html += "<tr class=\"variable\"><th colspan=\"3\">" + words + "</th></tr>\n";
+                else if (line.kind == ListedRow::From)
+                    html += inTable
+                                ? "<tr class=\"from\"><td colspan=\"3\">" + words + "</td></tr>\n"
+                                : "<p class=\"from\">" + words + "</p>\n";
+                else if (!line.mark)
                     html += "<p class=\"remark\">" + words + "</p>\n";
+                else
+                    html += "<tr><td>" + words + "</td><td class=\"mark\">" +
+                            QString::number(*line.mark) + "</td>" +
+                            (line.variableClass
+                                 ? "<td class=\"class c" + QString::number(line.variableClass) +
+                                       "\">" + QString::number(line.variableClass) + "</td>"
+                                 : QString("<td></td>")) +
+                            "</tr>\n";
             }
             if (inTable) html += "</table>\n";
             html += "</section>\n";

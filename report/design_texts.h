@@ -12,7 +12,43 @@
 
 namespace scriptal {
 
+// What a mark comes from, beside it in the designed reports.
+struct OriginTexts {
+    // %1 the variable's name, %2 the class.
+    Bilingual variableClass{"%1, classe %2", "%1, class %2"};
+    // %1 the variable's number, %2 its name, %3 its measurements.
+    Bilingual variableGroup{"%1 %2 (%3 mesures)", "%1 %2 (%3 measurements)"};
+    Bilingual variableGroupOne{"%1 %2 (1 mesure)", "%1 %2 (1 measurement)"};
+    // %1 the margin in % of the picture's width or height.
+    Bilingual leftMargin{"d'après la marge gauche : %1 % de la largeur",
+                         "from the left margin: %1 % of the width"};
+    Bilingual rightMargin{"d'après la marge droite : %1 % de la largeur",
+                          "from the right margin: %1 % of the width"};
+    Bilingual topMargin{"d'après la marge du haut : %1 % de la hauteur",
+                        "from the top margin: %1 % of the height"};
+    Bilingual leftMarginShape{"d'après le tracé de la marge gauche le long des lignes",
+                              "from the course of the left margin down the lines"};
+    Bilingual rightMarginShape{"d'après la régularité de la marge droite",
+                               "from the evenness of the right margin"};
+    // %1 the mean direction in degrees, positive rising.
+    Bilingual direction{"d'après la direction moyenne des lignes : %1°",
+                        "from the mean direction of the lines: %1°"};
+    // %1 the centre classes against the others, %2 the low classes against the high ones.
+    Bilingual potentiality{
+        "d'après les classes des 20 variables : centre contre extrêmes %1, basses contre hautes %2",
+        "from the classes of the 20 variables: centre against ends %1, low against high %2"};
+    // Above the list of the report's items.
+    Bilingual listNote{
+        "La note de chaque trait est la part des mesures de sa variable dans la classe du carré "
+        "à côté, aux couleurs du graphique ; les lignes grises disent d'où viennent les autres "
+        "notes et remarques.",
+        "Each trait's mark is the share of its variable's measurements in the class of the "
+        "square beside it, in the chart's colours; the grey lines say what the other marks and "
+        "remarks come from."};
+};
+
 struct DesignTexts {
+    OriginTexts origins;
     Bilingual classesTitle{"Psychogramme : les classes de chaque variable (% des mesures)",
                            "Psychogram: the classes of each variable (% of the measurements)"};
     Bilingual marksTitle{"Les profils : marques des traits sur 100",

@@ -15,6 +15,7 @@
 #include "designed/designed_report.h"
 #include "tests/designed/designed_fixture.h"
 #include "tests/support/bmp_writer.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
@@ -182,6 +183,50 @@ TEST_F(DesignedReport, TheTitleBlockTellsTheRunsFigures) {
     EXPECT_TRUE(fr.contains(QString("<tr><th>Marges</th><td>gauche %1 mm, droite ")
                                 .arg(QString::number(left, 'f', 1).replace('.', ','))))
         << fr.toStdString();
+}
+
+// Each mark says what it comes from: a trait its variable (with its measurements) and its
+// class, a general remark its margin or direction, the closing assessment its classes.
+TEST_F(DesignedReport, EachMarkSaysWhatItComesFrom) {
+    const ToolRun json = runTool({"--format", "json", SCRIPTAL_SAMPLE});
+    ASSERT_EQ(json.status, 0);
+    const QJsonObject run = QJsonDocument::fromJson(json.out).object();
+    const QJsonArray variables = run["variables"].toArray();
+    const QString html = QString::fromUtf8(runTool({"--format", "html", SCRIPTAL_SAMPLE}).out);
+    int groups = 0;
+    for (const auto& profile : kProfileVariables)
+        for (const int var : profile) {
+            if (var == 0) continue;
+            ++groups;
+            const QJsonObject v = variables[var - 1].toObject();
+            EXPECT_TRUE(
+                html.contains(QString("<tr class=\"variable\"><th colspan=\"3\">%1 ").arg(var) +
+                              QString("%1 (%2 measurement")
+                                  .arg(QString::fromUtf8(variableName(var).words.en))
+                                  .arg(v["measurements"].toInt())))
+                << var;
+        }
+    EXPECT_EQ(html.count("<tr class=\"variable\">"), groups);
+    // Every trait with its class, 1 to 7 in turn.
+    static const QRegularExpression trait("<td class=\"class c([1-7])\">([1-7])</td>");
+    int traits = 0;
+    for (auto it = trait.globalMatch(html); it.hasNext(); ++traits) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(1), m.captured(2));
+        EXPECT_EQ(m.captured(1).toInt(), traits % kClasses + 1);
+    }
+    EXPECT_EQ(traits, groups * kClasses);
+    EXPECT_TRUE(html.contains(QString("from the mean direction of the lines: %1°")
+                                  .arg(run["meanDirection"].toDouble(), 0, 'f', 2)));
+    EXPECT_TRUE(html.contains("<td colspan=\"3\">from the left margin: "));
+    EXPECT_TRUE(html.contains("from the classes of the 20 variables: centre against ends "));
+
+    QTemporaryDir dir;
+    const QString pdf = commandOutput(
+        "pdftotext", {writePdf(dir, "from.pdf", {"--lang", "fr", SCRIPTAL_SAMPLE}), "-"});
+    EXPECT_TRUE(pdf.contains(QString::fromUtf8("d'après la direction moyenne des lignes : ")));
+    EXPECT_TRUE(pdf.contains(QString("8 Largeur des segments (%1 mesures)")
+                                 .arg(variables[7].toObject()["measurements"].toInt())));
 }
 
 // The title block tells where the real height came from: a scan's stated resolution is not
