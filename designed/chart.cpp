@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSvgGenerator>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -30,7 +31,8 @@ constexpr double kCountLeft = 910;  // the measurements, right-aligned to the ch
 constexpr double kLegendRow = 26;
 constexpr double kLegendHeight = 12 + 4 * kLegendRow;
 constexpr double kClassesRowsHeight = kHeaderHeight + kVariables * kRowHeight + kLegendHeight;
-constexpr double kCaptionHeight = 40;
+constexpr double kCaptionPx = 24;
+constexpr double kCaptionGap = 12;  // px between the caption and the chart's title
 
 constexpr double kPanelGap = 20;
 constexpr double kPanelWidth = (kWidth - kPanelGap) / 2;
@@ -264,8 +266,31 @@ double partHeight(ChartPart part) {
     return kClassesRowsHeight + kPartGap + kTitleHeight + kMarksRowsHeight;
 }
 
+// The caption laid out in lines of the chart's width, broken between words or, in a long file
+// name, anywhere; returns its height.
+double layOutCaption(QTextLayout& layout) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(kWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+double captionHeight(const QString& caption) {
+    if (caption.isEmpty()) return 0;
+    QTextLayout layout(caption, chartFont(kCaptionPx, true));
+    return layOutCaption(layout) + kCaptionGap;
+}
+
 double headHeight(const ChartFrame& frame) {
-    return (frame.caption.isEmpty() ? 0 : kCaptionHeight) + (frame.title ? kTitleHeight : 0);
+    return captionHeight(frame.caption) + (frame.title ? kTitleHeight : 0);
 }
 
 }  // namespace
@@ -288,10 +313,10 @@ void drawChart(QPainter& painter, const QRectF& area, const ChartData& data, boo
     painter.translate(frame.marginPx, frame.marginPx);
     if (!frame.caption.isEmpty()) {
         painter.setPen(Qt::black);
-        painter.setFont(chartFont(24, true));
-        drawLabel(painter, QRectF(0, 0, kWidth, kCaptionHeight - 8), frame.caption,
-                  Qt::AlignLeft | Qt::AlignVCenter);
-        painter.translate(0, kCaptionHeight);
+        QTextLayout layout(frame.caption, chartFont(kCaptionPx, true));
+        const double height = layOutCaption(layout);
+        layout.draw(&painter, QPointF(0, 0));
+        painter.translate(0, height + kCaptionGap);
     }
     if (part != ChartPart::Marks) {
         if (frame.title) {

@@ -134,11 +134,9 @@ TEST_F(DesignedReport, NothingInThePdfIsSmallerThan8Points) {
 // A long file name wraps inside the title and the title block, never past the page's margin.
 TEST_F(DesignedReport, ALongFileNameWrapsInsideThePage) {
     QTemporaryDir dir;
-    const QString name =
-        "lettre_de_Jeanne_a_sa_soeur_ecrite_a_Lyon_en_mars_1921_"
-        "numerisee_en_noir_et_blanc_par_les_archives_departementales.bmp";
-    ASSERT_TRUE(QFile::copy(SCRIPTAL_SAMPLE, dir.filePath(name)));
-    const PdfWords pdf = pdfWords(writePdf(dir, "long.pdf", {dir.filePath(name)}));
+    const QString& name = testing::kLongPictureName;
+    const QString path = testing::longNamedSample(dir);
+    const PdfWords pdf = pdfWords(writePdf(dir, "long.pdf", {path}));
     ASSERT_GT(pdf.pageWidth, 500);
     const double rightMargin = pdf.pageWidth - 20 / 25.4 * 72;
     QString first;
@@ -149,7 +147,7 @@ TEST_F(DesignedReport, ALongFileNameWrapsInsideThePage) {
     }
     // The whole name is there, twice (the title, the "File" row), in pieces.
     EXPECT_EQ(first.count(name), 2) << first.toStdString();
-    const QString html = QString::fromUtf8(runTool({"--format", "html", dir.filePath(name)}).out);
+    const QString html = QString::fromUtf8(runTool({"--format", "html", path}).out);
     EXPECT_TRUE(html.contains("table.title td { overflow-wrap: anywhere; }"));
     EXPECT_TRUE(html.contains("<td>" + name + "</td>"));
 }
