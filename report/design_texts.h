@@ -60,12 +60,12 @@ struct DesignTexts {
                          "classes 1 and 7: the ends of the scale, class 4: its middle"};
     Bilingual notMeasured{"non mesurée", "not measured"};
     Bilingual pageTitle{"La page et ses lignes", "The page and its lines"};
-    Bilingual baseLine{"ligne de base : où reposent les petites lettres",
-                       "base line: where the small letters stand"};
-    Bilingual upperFront{"front supérieur : le haut des petites lettres",
-                         "upper front: the top of the small letters"};
-    Bilingual undersideTrace{"trace du dessous : le bord inférieur de l'écriture",
-                             "underside trace: the lower edge of the writing"};
+    Bilingual baseLine{"ligne de base : la ligne où repose l'écriture",
+                       "base line: the line the writing stands on"};
+    Bilingual upperFront{"front supérieur : le haut de la ligne d'écriture",
+                         "upper front: the top of the text line"};
+    Bilingual undersideTrace{"trace du dessous : le long du dessous des traits",
+                             "underside trace: along the underside of the strokes"};
     Bilingual inkBounds{"cadre de l'encre (marges)", "ink bounds (margins)"};
     Bilingual medianZone{"centre de la zone médiane, coupures de segment",
                          "median zone's centre line, segment marks"};

@@ -284,9 +284,9 @@ TEST_F(DesignedReport, ToolWritesOneSelfContainedHtmlFile) {
     EXPECT_TRUE(html.contains("<td>Prudence, shyness</td><td class=\"mark\">85</td>"));
     EXPECT_TRUE(html.contains("<p class=\"closing\">"));
     // The page's legend is text, with the three lines of a pass.
-    EXPECT_TRUE(html.contains("base line: where the small letters stand</li>"));
-    EXPECT_TRUE(html.contains("upper front: the top of the small letters</li>"));
-    EXPECT_TRUE(html.contains("underside trace: the lower edge of the writing</li>"));
+    EXPECT_TRUE(html.contains("base line: the line the writing stands on</li>"));
+    EXPECT_TRUE(html.contains("upper front: the top of the text line</li>"));
+    EXPECT_TRUE(html.contains("underside trace: along the underside of the strokes</li>"));
 }
 
 // The designed reports write French as French; the text report keeps its bytes.
