@@ -454,6 +454,10 @@ class PdfLayout {
 
 // --- HTML -----------------------------------------------------------------------------------
 
+// The line numbers' height in the page picture, whose 2 pixels a picture pixel a browser shows
+// at some 0.6 to 0.8 of their size on a screen or an A4 page: 9 pt and more.
+constexpr double kHtmlNumberPx = 22;
+
 QString escaped(const QString& s) {
     return s.toHtmlEscaped();
 }
@@ -503,7 +507,8 @@ table.marks tr.from td, p.from { color: #555; font-size: 0.9em; padding-left: 1e
 p.from { margin: 0 0 0.3em; }
 p.remark { margin: 0.2em 0; font-size: 0.9em; }
 p.closing { margin-top: 2em; padding: 0.8em 1em; background: #f3f3f3; border-left: 4px solid #777; }
-@media print { body { max-width: none; } figure { break-inside: avoid; } }
+@media print { body { max-width: none; } figure, ul.legend, p.warning { break-inside: avoid; }
+               h2, h3, tr.variable { break-after: avoid; } }
 )";
 
 QString htmlLegend(const PageDrawing& page, bool french) {
@@ -621,7 +626,8 @@ std::string htmlReport(const DesignedRun& run) {
     if (run.refusal) html += "<p>" + escaped(text(kDesignTexts.refusedPage, fr)) + "</p>\n";
     html += "<figure class=\"page\"><img alt=\"" + escaped(text(kDesignTexts.pageTitle, fr)) +
             "\" src=\"data:image/png;base64," +
-            QString::fromLatin1(pngBytes(pagePictureImage(run.page)).toBase64()) + "\"></figure>\n";
+            QString::fromLatin1(pngBytes(pagePictureImage(run.page, 2, kHtmlNumberPx)).toBase64()) +
+            "\"></figure>\n";
     html += htmlLegend(run.page, fr);
     if (!run.refusal) {
         html += "<h2>" + escaped(text(kDesignTexts.classesTitle, fr)) + "</h2>\n";
