@@ -23,17 +23,6 @@
 namespace scriptal {
 namespace {
 
-QString text(const Bilingual& b, bool french) {
-    return QString::fromUtf8(french ? b.fr : b.en);
-}
-
-// A decimal number as the language writes it: 12.5, 12,5.
-QString decimal(double x, int decimals, bool french) {
-    QString s = QString::number(x + 0.0, 'f', decimals);  // +0.0: never "-0"
-    if (french) s.replace('.', ',');
-    return s;
-}
-
 // A title block's row: label and value, and whether the value is a warning.
 struct TitleRow {
     QString label, value;
@@ -43,14 +32,14 @@ std::vector<TitleRow> titleBlock(const DesignedRun& run) {
     const bool fr = run.french;
     const DesignTexts& t = kDesignTexts;
     std::vector<TitleRow> rows;
-    rows.push_back({text(t.file, fr), QString::fromStdString(run.fileName)});
+    rows.push_back({designedText(t.file, fr), QString::fromStdString(run.fileName)});
     if (!run.writerName.empty())
-        rows.push_back({text(t.writer, fr), QString::fromStdString(run.writerName)});
+        rows.push_back({designedText(t.writer, fr), QString::fromStdString(run.writerName)});
     const QLocale locale(fr ? QLocale::French : QLocale::English,
                          fr ? QLocale::France : QLocale::UnitedKingdom);
     QString date = locale.toString(run.analysedAt, "d MMMM yyyy, HH:mm");
     if (run.analysedAt.timeSpec() == Qt::UTC) date += " UTC";
-    rows.push_back({text(t.date, fr), date});
+    rows.push_back({designedText(t.date, fr), date});
     QString height = QString::fromStdString(formatHeight(run.realHeightCm));
     if (fr) height.replace('.', ',');
     const Bilingual& source = run.heightSource == HeightSource::Option        ? t.heightTyped
@@ -58,25 +47,29 @@ std::vector<TitleRow> titleBlock(const DesignedRun& run) {
                               : run.heightSource == HeightSource::Resolution
                                   ? t.heightFromResolution
                                   : t.heightDefault;
-    rows.push_back({text(t.realHeight, fr), height + " cm (" + text(source, fr) + ")"});
-    QStringList options{text(run.options.interpretMargins ? t.margins : t.noMargins, fr),
-                        text(run.options.interpretDirection ? t.direction : t.noDirection, fr)};
-    if (run.options.removeIsolatedPixels) options << text(t.cleaned, fr);
-    rows.push_back({text(t.options, fr), options.join(", ")});
+    rows.push_back(
+        {designedText(t.realHeight, fr), height + " cm (" + designedText(source, fr) + ")"});
+    QStringList options{
+        designedText(run.options.interpretMargins ? t.margins : t.noMargins, fr),
+        designedText(run.options.interpretDirection ? t.direction : t.noDirection, fr)};
+    if (run.options.removeIsolatedPixels) options << designedText(t.cleaned, fr);
+    rows.push_back({designedText(t.options, fr), options.join(", ")});
     if (!run.refusal) {
         const PageFigures& f = run.figures;
-        rows.push_back({text(t.lineCount, fr), QString::number(f.lineCount)});
-        rows.push_back({text(t.lineDirection, fr),
-                        text(t.directionValue, fr).arg(decimal(f.meanDirectionDegrees, 2, fr))});
+        rows.push_back({designedText(t.lineCount, fr), QString::number(f.lineCount)});
+        rows.push_back({designedText(t.lineDirection, fr),
+                        designedText(t.directionValue, fr)
+                            .arg(designedDecimal(f.meanDirectionDegrees, 2, fr))});
         if (f.leftMarginMm && f.rightMarginMm)
-            rows.push_back({text(t.marginsMm, fr), text(t.marginsValue, fr)
-                                                           .arg(decimal(*f.leftMarginMm, 1, fr),
-                                                                decimal(*f.rightMarginMm, 1, fr),
-                                                                decimal(f.topMarginMm, 1, fr)) +
-                                                       " (" + text(t.marginsMeans, fr) + ")"});
+            rows.push_back({designedText(t.marginsMm, fr),
+                            designedText(t.marginsValue, fr)
+                                    .arg(designedDecimal(*f.leftMarginMm, 1, fr),
+                                         designedDecimal(*f.rightMarginMm, 1, fr),
+                                         designedDecimal(f.topMarginMm, 1, fr)) +
+                                " (" + designedText(t.marginsMeans, fr) + ")"});
     }
     if (!run.version.empty())
-        rows.push_back({text(t.version, fr), QString::fromStdString(run.version)});
+        rows.push_back({designedText(t.version, fr), QString::fromStdString(run.version)});
     return rows;
 }
 
@@ -275,21 +268,21 @@ class PdfLayout {
         }
         y_ += 8 * pt_;
         if (heightIsDefault(run_)) {
-            paragraph("\u26a0 " + text(kDesignTexts.heightWarning, run_.french), font(10, true),
-                      QColor(0xff, 0xe9, 0xa8));
+            paragraph("\u26a0 " + designedText(kDesignTexts.heightWarning, run_.french),
+                      font(10, true), QColor(0xff, 0xe9, 0xa8));
             y_ += 8 * pt_;
         }
         if (run_.refusal) {
-            heading(text(kDesignTexts.refusedTitle, run_.french));
+            heading(designedText(kDesignTexts.refusedTitle, run_.french));
             for (const QString& words : refusalParagraphs(*run_.refusal)) {
                 paragraph(words, font(10));
                 y_ += 4 * pt_;
             }
             y_ += 6 * pt_;
         }
-        heading(text(kDesignTexts.pageTitle, run_.french));
+        heading(designedText(kDesignTexts.pageTitle, run_.french));
         if (run_.refusal) {
-            paragraph(text(kDesignTexts.refusedPage, run_.french), font(kSmallPt));
+            paragraph(designedText(kDesignTexts.refusedPage, run_.french), font(kSmallPt));
             y_ += 4 * pt_;
         }
         const double legendPx = kSmallPt * pt_;
@@ -348,7 +341,7 @@ class PdfLayout {
             y_ = 0;
         };
         const bool fr = run_.french;
-        paragraph(text(kDesignTexts.origins.listNote, fr), font(kSmallPt));
+        paragraph(designedText(kDesignTexts.origins.listNote, fr), font(kSmallPt));
         y_ += row * 0.5;
         const QFont fromFont = font(kSmallPt, false);
         const QFont groupFont = font(kSmallPt, true);
@@ -423,7 +416,7 @@ class PdfLayout {
         }
         // The closing paragraph, below both columns.
         const QFont closingHeading = font(11, true), closingFont = font(9.5);
-        const QString closing = text(kDesignTexts.reading, fr);
+        const QString closing = designedText(kDesignTexts.reading, fr);
         const double closingHeight =
             QFontMetricsF(closingFont, &writer_)
                 .boundingRect(QRectF(0, 0, width_, height_), Qt::TextWordWrap, closing)
@@ -432,7 +425,7 @@ class PdfLayout {
         y_ = std::max(deepest, y_) + row;
         if (y_ + needed > height_) newPage();
         const double y = y_;
-        const QString title = text(kDesignTexts.readingTitle, fr);
+        const QString title = designedText(kDesignTexts.readingTitle, fr);
         add([=, this](QPainter& p) {
             p.setPen(Qt::black);
             p.setFont(closingHeading);
@@ -521,7 +514,7 @@ QString htmlLegend(const PageDrawing& page, bool french) {
             html += "<span class=\"swatch\" style=\"background: " + e.colour.name() + "\"></span>";
         else
             html += "<span class=\"number\">1 2</span>";
-        html += escaped(text(e.words, french)) + "</li>\n";
+        html += escaped(designedText(e.words, french)) + "</li>\n";
     }
     return html + "</ul>\n";
 }
@@ -559,12 +552,12 @@ Refusal refusalOf(const AnalysisResult& run, bool french) {
     Refusal refusal{fromCp1252(analysisImpossibleText(french)),
                     fromCp1252(refusalReasonText(run, french))};
     if (run.outcome == AnalysisOutcome::NoTextLine)
-        refusal.reason += " " + text(kDesignTexts.noTextLineAdvice, french).toStdString();
+        refusal.reason += " " + designedText(kDesignTexts.noTextLineAdvice, french).toStdString();
     return refusal;
 }
 
 QString reportTitle(const DesignedRun& run) {
-    return text(kDesignTexts.title, run.french).arg(QString::fromStdString(run.fileName));
+    return designedText(kDesignTexts.title, run.french).arg(QString::fromStdString(run.fileName));
 }
 
 QPageSize::PageSizeId localePageSize() {
@@ -615,28 +608,29 @@ std::string htmlReport(const DesignedRun& run) {
     html += "</table>\n";
     if (heightIsDefault(run))
         html += "<p class=\"warning\" role=\"alert\">\u26a0 " +
-                escaped(text(kDesignTexts.heightWarning, fr)) + "</p>\n";
+                escaped(designedText(kDesignTexts.heightWarning, fr)) + "</p>\n";
     html += "</header>\n";
     if (run.refusal) {
-        html += "<h2>" + escaped(text(kDesignTexts.refusedTitle, fr)) + "</h2>\n";
+        html += "<h2>" + escaped(designedText(kDesignTexts.refusedTitle, fr)) + "</h2>\n";
         for (const QString& words : refusalParagraphs(*run.refusal))
             html += "<p class=\"refusal\">" + escaped(words) + "</p>\n";
     }
-    html += "<h2>" + escaped(text(kDesignTexts.pageTitle, fr)) + "</h2>\n";
-    if (run.refusal) html += "<p>" + escaped(text(kDesignTexts.refusedPage, fr)) + "</p>\n";
-    html += "<figure class=\"page\"><img alt=\"" + escaped(text(kDesignTexts.pageTitle, fr)) +
-            "\" src=\"data:image/png;base64," +
+    html += "<h2>" + escaped(designedText(kDesignTexts.pageTitle, fr)) + "</h2>\n";
+    if (run.refusal) html += "<p>" + escaped(designedText(kDesignTexts.refusedPage, fr)) + "</p>\n";
+    html += "<figure class=\"page\"><img alt=\"" +
+            escaped(designedText(kDesignTexts.pageTitle, fr)) + "\" src=\"data:image/png;base64," +
             QString::fromLatin1(pngBytes(pagePictureImage(run.page, 2, kHtmlNumberPx)).toBase64()) +
             "\"></figure>\n";
     html += htmlLegend(run.page, fr);
     if (!run.refusal) {
-        html += "<h2>" + escaped(text(kDesignTexts.classesTitle, fr)) + "</h2>\n";
+        html += "<h2>" + escaped(designedText(kDesignTexts.classesTitle, fr)) + "</h2>\n";
         ChartFrame frame;
         frame.title = false;  // the heading above says it
         html += "<figure class=\"chart\">" +
                 inlineSvg(chartSvg(run.chart, fr, ChartPart::Classes, frame)) + "</figure>\n";
-        html += "<h2>" + escaped(text(kDesignTexts.report, fr)) + "</h2>\n";
-        html += "<p class=\"note\">" + escaped(text(kDesignTexts.origins.listNote, fr)) + "</p>\n";
+        html += "<h2>" + escaped(designedText(kDesignTexts.report, fr)) + "</h2>\n";
+        html += "<p class=\"note\">" + escaped(designedText(kDesignTexts.origins.listNote, fr)) +
+                "</p>\n";
         html += "<div class=\"sections\">\n";
         for (const ListedPart& part : listedParts(run)) {
             html += "<section>\n<h3>" + escaped(part.heading) + "</h3>\n";
@@ -667,8 +661,9 @@ std::string htmlReport(const DesignedRun& run) {
             if (inTable) html += "</table>\n";
             html += "</section>\n";
         }
-        html += "</div>\n<h2>" + escaped(text(kDesignTexts.readingTitle, fr)) + "</h2>\n";
-        html += "<p class=\"closing\">" + escaped(text(kDesignTexts.reading, fr)) + "</p>\n";
+        html += "</div>\n<h2>" + escaped(designedText(kDesignTexts.readingTitle, fr)) + "</h2>\n";
+        html +=
+            "<p class=\"closing\">" + escaped(designedText(kDesignTexts.reading, fr)) + "</p>\n";
     }
     html += "</body>\n</html>\n";
     return html.toStdString();

@@ -18,13 +18,13 @@ TEST(MarkOrigin, SaysWhatEachKindOfMarkComesFrom) {
          "Largeur des segments, classe 3"},
         {{ItemSource::LeftMargin, 0, 0, 3, 0},
          "from the left margin: 3 % of the width",
-         "d'après la marge gauche : 3 % de la largeur"},
+         "d'après la marge gauche\u00a0: 3\u00a0% de la largeur"},
         {{ItemSource::RightMargin, 0, 0, 49, 0},
          "from the right margin: 49 % of the width",
-         "d'après la marge droite : 49 % de la largeur"},
+         "d'après la marge droite\u00a0: 49\u00a0% de la largeur"},
         {{ItemSource::TopMargin, 0, 0, 33, 0},
          "from the top margin: 33 % of the height",
-         "d'après la marge du haut : 33 % de la hauteur"},
+         "d'après la marge du haut\u00a0: 33\u00a0% de la hauteur"},
         {{ItemSource::LeftMarginShape, 0, 0, 2, 0},
          "from the course of the left margin down the lines",
          "d'après le tracé de la marge gauche le long des lignes"},
@@ -33,13 +33,13 @@ TEST(MarkOrigin, SaysWhatEachKindOfMarkComesFrom) {
          "d'après la régularité de la marge droite"},
         {{ItemSource::Direction, 0, 0, -0.84, 0},
          "from the mean direction of the lines: -0.84°",
-         "d'après la direction moyenne des lignes : -0,84°"},
+         "d'après la direction moyenne des lignes\u00a0: -0,84°"},
         {{ItemSource::Direction, 0, 0, -0.0, 0},
          "from the mean direction of the lines: 0.00°",
-         "d'après la direction moyenne des lignes : 0,00°"},
+         "d'après la direction moyenne des lignes\u00a0: 0,00°"},
         {{ItemSource::Potentiality, 0, 0, 0.56, 0.16},
          "from the classes of the 20 variables: centre against ends 0.56, low against high 0.16",
-         "d'après les classes des 20 variables : centre contre extrêmes 0,56, basses contre "
+         "d'après les classes des 20 variables\u00a0: centre contre extrêmes 0,56, basses contre "
          "hautes 0,16"},
     };
     for (const auto& c : cases) {
