@@ -5,10 +5,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSvgGenerator>
-#include <QTextLayout>
 
 #include <algorithm>
 
+#include "designed/text_wrap.h"
 #include "designed/wording.h"
 #include "report/design_texts.h"
 #include "variables/variable_names.h"
@@ -264,27 +264,10 @@ double partHeight(ChartPart part) {
     return kClassesRowsHeight + kPartGap + kTitleHeight + kMarksRowsHeight;
 }
 
-// The caption laid out in lines of the chart's width, broken between words or, in a long file
-// name, anywhere; returns its height.
-double layOutCaption(QTextLayout& layout) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(kWidth);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
-}
-
 double captionHeight(const QString& caption) {
     if (caption.isEmpty()) return 0;
     QTextLayout layout(caption, chartFont(kCaptionPx, true));
-    return layOutCaption(layout) + kCaptionGap;
+    return layOutWrapped(layout, kWidth) + kCaptionGap;
 }
 
 double headHeight(const ChartFrame& frame) {
@@ -311,9 +294,8 @@ void drawChart(QPainter& painter, const QRectF& area, const ChartData& data, boo
     painter.translate(frame.marginPx, frame.marginPx);
     if (!frame.caption.isEmpty()) {
         painter.setPen(Qt::black);
-        QTextLayout layout(frame.caption, chartFont(kCaptionPx, true));
-        const double height = layOutCaption(layout);
-        layout.draw(&painter, QPointF(0, 0));
+        const double height =
+            drawWrapped(painter, QPointF(0, 0), kWidth, chartFont(kCaptionPx, true), frame.caption);
         painter.translate(0, height + kCaptionGap);
     }
     if (part != ChartPart::Marks) {

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "designed/mark_origin.h"
+#include "designed/text_wrap.h"
 #include "designed/wording.h"
 #include "platform/cp1252.h"
 #include "platform/message_catalogue.h"
@@ -23,7 +23,7 @@
 namespace scriptal {
 namespace {
 
-// A title block's row: label and value, and whether the value is a warning.
+// A title block's row: its label and its value.
 struct TitleRow {
     QString label, value;
 };
@@ -148,29 +148,6 @@ std::vector<ListedPart> listedParts(const DesignedRun& run) {
 }
 
 // --- PDF ------------------------------------------------------------------------------------
-
-// Lays `layout` out in lines of `width`, broken between words, or inside a word longer than
-// the line (a long file name); returns its height.
-double layOutWrapped(QTextLayout& layout, double width) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
-}
-
-void drawWrapped(QPainter& p, QPointF at, double width, const QFont& f, const QString& words) {
-    QTextLayout layout(words, f, p.device());
-    layOutWrapped(layout, width);
-    layout.draw(&p, at);
-}
 
 // The PDF is laid out first as pages of drawing steps, then drawn once their number is known.
 using Step = std::function<void(QPainter&)>;
