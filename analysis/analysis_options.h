@@ -22,6 +22,9 @@ struct AnalysisOptions {
     // The picture is a window of a larger page that passed the page tests as a whole: a window
     // of a few short lines is not refused for its own ink.
     bool pageTestsPassed = false;
+    // The run keeps the value each class rule read (VariableTable::values), for the outputs
+    // that give the measured values.
+    bool keepMeasuredValues = false;
     bool operator==(const AnalysisOptions&) const = default;
 };
 

@@ -455,7 +455,7 @@ Delivery analyse(const Picture& picture, bool first, const BatchOptions& o,
         if (!o.outFile.isEmpty())
             d.csvRow = std::move(r.csvRow);
         else
-            d.printed = first ? csvHeader() + r.csvRow : std::move(r.csvRow);
+            d.printed = first ? csvHeader(o.picture.csvMarks) + r.csvRow : std::move(r.csvRow);
         return d;
     }
     // Only JSON describes a run without a report, and the designed reports a page refused.
@@ -749,7 +749,9 @@ int parse(const QStringList& args, BatchOptions& o) {
         "DIR");
     p.addOptions(
         {lang, height, margins, noMargins, direction, noDirection, clean, out, outDir, json, jobs});
-    p.addOptions({format, recursive, from, quiet, memory, savePrepared, writer, groupBy});
+    const QCommandLineOption marks(
+        "marks", "With --format csv, one column per mark of the report, by its key.");
+    p.addOptions({format, recursive, from, quiet, memory, savePrepared, writer, groupBy, marks});
     p.addPositionalArgument(
         "PICTURE", "BMP, PCX, PNG, JPEG, TIFF, GIF or WebP pictures of handwriting, or folders.",
         "PICTURE...");
@@ -787,6 +789,9 @@ int parse(const QStringList& args, BatchOptions& o) {
     if (p.isSet(json) && p.isSet(format) && f != "json")
         return usageError("--json and --format " + f + " exclude each other");
     o.picture.format = p.isSet(json) ? OutputFormat::Json : *named;
+    if (p.isSet(marks) && o.picture.format != OutputFormat::Csv)
+        return usageError("--marks goes with --format csv");
+    o.picture.csvMarks = p.isSet(marks);
     // The designed reports are dated by SOURCE_DATE_EPOCH where it is set, as reproducible
     // builds set it, so that the same picture gives the same bytes.
     if (isDesignedFormat(o.picture.format) && qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) {
@@ -1170,7 +1175,7 @@ int runBatchTool(int argc, char** argv) {
     }
     for (auto& t : pool) t.join();
     if (tableToFile && !out.failed() &&
-        !files.replace(argumentBytes(o.outFile), csvHeader() + table)) {
+        !files.replace(argumentBytes(o.outFile), csvHeader(o.picture.csvMarks) + table)) {
         writeStderr("scriptal-report: " + shownPath(argumentBytes(o.outFile)) + ": " +
                     messageText(kFileNotWritten, french) + "\n");
         status = kUnreadable;

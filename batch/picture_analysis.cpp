@@ -5,9 +5,11 @@
 #include <QImageReader>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 #include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
@@ -77,6 +79,41 @@ void intArray(JsonText& json, const int* first, const int* last) {
 // mm, rounded to 1/100 mm.
 double roundedMm(double mm) {
     return std::nearbyint(mm * 100) / 100;
+}
+
+// Pixels are square: the real height over the rows gives the size of one pixel, mm.
+double mmPerPixelOf(const Manuscript& manuscript) {
+    return manuscript.realHeightCm * manuscript.heightShare * 10 / manuscript.raster.height();
+}
+
+// The white from each measured line's base line down to the upper front of the line below, mm.
+std::vector<double> interlinesMm(const RunRecord& rec, double mmPerPixel) {
+    std::vector<double> mm;
+    for (size_t i = 1; i < rec.passes.size(); ++i)
+        if (rec.passes[i].measured)
+            mm.push_back(roundedMm(
+                (rec.passes[i - 1].upperFrontAtColumn0 - rec.passes[i].baseLine.rowAtColumn0) *
+                mmPerPixel));
+    return mm;
+}
+
+// The side margins of the lowest 20 lines measured, mm.
+struct MarginsMm {
+    std::vector<double> left, right;
+};
+
+MarginsMm marginsMm(const AnalysisResult& run, const Manuscript& manuscript) {
+    const double mmPerPixel = mmPerPixelOf(manuscript);
+    const VariableState& vars = run.variables;
+    MarginsMm mm;
+    // Only the lines measured: a line's margin column is never 0.
+    for (int line = 1; line <= std::min(run.record.lineCount, 20); ++line) {
+        const int l = vars.leftMarginColumns[line], r = vars.rightMarginColumns[line];
+        if (l == 0 && r == 0) continue;
+        mm.left.push_back(roundedMm((l - 1) * mmPerPixel));
+        mm.right.push_back(roundedMm((manuscript.raster.width() - r) * mmPerPixel));
+    }
+    return mm;
 }
 
 struct RunAccount {
@@ -247,18 +284,146 @@ void marginsObject(JsonText& json, const AnalysisResult& run, const Manuscript& 
     json.endObject();
 }
 
-void marksArray(JsonText& json, const ReportModel& report, bool french) {
+const char* itemSourceName(ItemSource source) {
+    switch (source) {
+        case ItemSource::VariableClass:
+            return "variableClass";
+        case ItemSource::LeftMargin:
+            return "leftMargin";
+        case ItemSource::RightMargin:
+            return "rightMargin";
+        case ItemSource::TopMargin:
+            return "topMargin";
+        case ItemSource::LeftMarginShape:
+            return "leftMarginShape";
+        case ItemSource::RightMarginShape:
+            return "rightMarginShape";
+        case ItemSource::Direction:
+            return "direction";
+        case ItemSource::Potentiality:
+            return "potentiality";
+    }
+    return "";
+}
+
+// What an item of the report comes from, with the values its rule read.
+void sourceObject(JsonText& json, const ItemOrigin& origin) {
+    json.beginObject();
+    switch (origin.source) {
+        case ItemSource::VariableClass:
+            json.member("class", origin.variableClass);
+            json.member("kind", itemSourceName(origin.source));
+            json.member("name", variableName(origin.variable).key);
+            json.member("variable", origin.variable);
+            break;
+        case ItemSource::LeftMargin:
+        case ItemSource::RightMargin:
+        case ItemSource::TopMargin:
+            json.member("kind", itemSourceName(origin.source));
+            json.member("percent", static_cast<int>(origin.value));
+            break;
+        case ItemSource::LeftMarginShape:
+            json.member("code", static_cast<int>(origin.value));
+            json.member("kind", itemSourceName(origin.source));
+            break;
+        case ItemSource::RightMarginShape:
+            json.member("kind", itemSourceName(origin.source));
+            json.member("regular", false);
+            break;
+        case ItemSource::Direction:
+            json.member("degrees", origin.value);
+            json.member("kind", itemSourceName(origin.source));
+            break;
+        case ItemSource::Potentiality:
+            json.member("balance", origin.secondValue);
+            json.member("centreRatio", origin.value);
+            json.member("kind", itemSourceName(origin.source));
+            break;
+    }
+    json.endObject();
+}
+
+// The items with a mark (marked) or the remarks without one, in report order.
+void itemsArray(JsonText& json, const ReportModel& report, bool french, bool marked) {
     json.beginArray();
     for (const ReportPart& part : report.parts)
         for (const ReportItem& item : part.items) {
-            if (!item.mark || *item.mark < 0) continue;
+            if (item.mark.has_value() != marked) continue;
             json.beginObject();
-            json.member("mark", *item.mark);
+            json.member("key", item.key);
+            if (marked) json.member("mark", *item.mark);
             json.member("section", utf8Text(part.heading(french)));
+            json.key("source");
+            sourceObject(json, item.origin);
             json.member("text", utf8Text(item.text(french)));
             json.endObject();
         }
     json.endArray();
+}
+
+const char* limitsRuleName(LimitsRule rule) {
+    switch (rule) {
+        case LimitsRule::AtMost:
+            return "atMost";
+        case LimitsRule::Below:
+            return "below";
+        case LimitsRule::AtLeast:
+            return "atLeast";
+    }
+    return "";
+}
+
+// A measured value in its unit, to 6 decimals: the units kept are whole or a ratio of two.
+double inUnit(double kept, const MeasuredUnit& unit) {
+    return std::nearbyint(kept * unit.perKeptUnit * 1e6) / 1e6;
+}
+
+// The mean, median and (population) standard deviation of the values a variable kept, in its
+// unit.
+struct ValueSummary {
+    size_t count = 0;
+    double mean = 0, median = 0, sd = 0;
+};
+
+ValueSummary summaryOf(std::vector<double> values, const MeasuredUnit& unit) {
+    ValueSummary s;
+    s.count = values.size();
+    if (values.empty()) return s;
+    double sum = 0;
+    for (const double v : values) sum += v;
+    const double mean = sum / static_cast<double>(values.size());
+    double squares = 0;
+    for (const double v : values) squares += (v - mean) * (v - mean);
+    const size_t half = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half),
+                     values.end());
+    double median = values[half];
+    if (values.size() % 2 == 0)
+        median = (median + *std::max_element(values.begin(),
+                                             values.begin() + static_cast<std::ptrdiff_t>(half))) /
+                 2;
+    s.mean = inUnit(mean, unit);
+    s.median = inUnit(median, unit);
+    s.sd = inUnit(std::sqrt(squares / static_cast<double>(values.size())), unit);
+    return s;
+}
+
+void measuredObject(JsonText& json, const std::vector<double>& values, const MeasuredUnit& unit) {
+    const ValueSummary summary = summaryOf(values, unit);
+    json.beginObject();
+    json.key("limits");
+    json.beginArray();
+    for (const double limit : unit.limits) json.value(inUnit(limit, unit));
+    json.endArray();
+    json.member("limitsRule", limitsRuleName(unit.rule));
+    if (summary.count != 0) {
+        json.member("mean", summary.mean);
+        json.member("median", summary.median);
+    }
+    if (*unit.of) json.member("of", unit.of);
+    if (summary.count != 0) json.member("sd", summary.sd);
+    json.member("unit", unit.unit);
+    json.endObject();
 }
 
 void variablesArray(JsonText& json, const AnalysisResult& run) {
@@ -267,13 +432,25 @@ void variablesArray(JsonText& json, const AnalysisResult& run) {
     for (int var = 1; var <= kVariables; ++var) {
         const auto& row = vars.table.byClass[var];
         const auto& counts = run.record.classCounts[var];
+        const int measurements = vars.table.measurementCount[var];
         json.beginObject();
         json.key("counts");
         intArray(json, counts.data() + 1, counts.data() + 8);
-        json.member("measurements", vars.table.measurementCount[var]);
+        const MeasuredUnit& unit = measuredUnit(var);
+        if (*unit.unit) {
+            json.key("measured");
+            measuredObject(json, vars.table.values[var], unit);
+        }
+        json.member("measurements", measurements);
         json.member("name", variableName(var).key);
         json.key("percentages");
         intArray(json, row.data() + 1, row.data() + 8);
+        // The exact shares, of which the percentages are the report's rounding down.
+        json.key("shares");
+        json.beginArray();
+        for (int c = 1; c <= kClasses; ++c)
+            json.value(measurements != 0 ? static_cast<double>(counts[c]) / measurements : 0.0);
+        json.endArray();
         json.member("variable", var);
         json.endObject();
     }
@@ -312,9 +489,7 @@ std::string describeRun(const RunAccount& a) {
     }
     const bool report = result.outcome == PictureOutcome::Report;
     const Manuscript& manuscript = a.manuscript;
-    // Pixels are square: the real height over the rows gives the size of one pixel.
-    const double mmPerPixel =
-        manuscript.realHeightCm * manuscript.heightShare * 10 / manuscript.raster.height();
+    const double mmPerPixel = mmPerPixelOf(manuscript);
     json.member("density", state.inkDensity);
     json.member("file", pathText(result.path));
     json.member("height", manuscript.raster.height());
@@ -331,7 +506,7 @@ std::string describeRun(const RunAccount& a) {
         json.key("margins");
         marginsObject(json, a.run, manuscript, mmPerPixel);
         json.key("marks");
-        marksArray(json, result.report, a.options.french);
+        itemsArray(json, result.report, a.options.french, true);
         json.member("meanDirection", state.meanDirectionDegrees);
     }
     if (rec.lineLoopStarted) json.member("meanWhiteRun", state.meanWhiteRunRows);
@@ -350,6 +525,9 @@ std::string describeRun(const RunAccount& a) {
     if (!report) {
         json.key("rejectedBy");
         rejectionObject(json, a.run, result.reason);
+    } else {
+        json.key("remarks");
+        itemsArray(json, result.report, a.options.french, false);
     }
     json.member("transitionsMax", rec.pageMostInkRunsAfterScan);
     if (report) {
@@ -388,11 +566,43 @@ std::string number(double x) {
     return QString::number(x, 'g', 12).toStdString();
 }
 
+// The columns from right_margin_regular to the last share: 8 of the margins and interlines, 4
+// for each variable with a unit, 7 shares for each variable measured.
+size_t csvMeasuredColumns() {
+    size_t columns = 8 + static_cast<size_t>(kVariables - 2) * kClasses;
+    for (const MeasuredUnit& unit : kMeasuredUnits) columns += *unit.unit ? 4 : 0;
+    return columns;
+}
+
+// The --marks column of each key that may carry a mark.
+const std::unordered_map<std::string, size_t>& markColumns() {
+    static const std::unordered_map<std::string, size_t> columns = [] {
+        std::unordered_map<std::string, size_t> index;
+        for (const std::string& key : markableItemKeys()) index.emplace(key, index.size());
+        return index;
+    }();
+    return columns;
+}
+
+// A unit as a column name's end.
+std::string unitSuffix(const MeasuredUnit& unit) {
+    const std::string_view u = unit.unit;
+    return u == "%" ? "pct" : u == "degrees" ? "deg" : u == "ink runs" ? "runs" : std::string(u);
+}
+
+const char* csvBool(bool b) {
+    return b ? "true" : "false";
+}
+
 std::string csvRowOf(const RunAccount& a) {
     const PictureResult& result = a.result;
+    const PictureOptions& options = a.options;
     std::vector<std::string> f = {pathText(result.path), outcomeName(result.outcome),
                                   fromCp1252(result.message)};
+    f.reserve(512);
     const bool loaded = result.outcome != PictureOutcome::Unreadable;
+    const bool report = result.outcome == PictureOutcome::Report;
+    const VariableState& vars = a.run.variables;
     if (loaded) {
         f.insert(f.end(), {number(a.manuscript.realHeightCm), heightSourceName(a.heightSource),
                            std::to_string(a.manuscript.raster.width()),
@@ -400,26 +610,100 @@ std::string csvRowOf(const RunAccount& a) {
     } else {
         f.resize(f.size() + 4);
     }
-    if (result.outcome == PictureOutcome::Report) {
-        const VariableState& vars = a.run.variables;
+    if (report) {
         f.insert(f.end(),
                  {std::to_string(a.run.record.lineCount), number(a.run.state.meanDirectionDegrees),
                   std::to_string(vars.leftMarginShape),
                   std::to_string(vars.rightMarginRegular ? 0 : 1)});
         for (int var = 1; var <= kVariables; ++var) {
+            if (!isMeasuredVariable(var)) continue;
             f.push_back(std::to_string(vars.table.measurementCount[var]));
             for (int c = 1; c <= kClasses; ++c)
                 f.push_back(std::to_string(vars.table.byClass[var][c]));
         }
     } else {
-        f.resize(f.size() + 4 + kVariables * (1 + kClasses));
+        f.resize(f.size() + 4 + (kVariables - 2) * (1 + kClasses));
+    }
+
+    // The run: the tool's version and the options.
+    f.insert(f.end(), {SCRIPTAL_VERSION, options.french ? "fr" : "en",
+                       options.height ? jsonNumber(*options.height) : "",
+                       csvBool(options.options.interpretMargins),
+                       csvBool(options.options.interpretDirection),
+                       csvBool(options.options.removeIsolatedPixels)});
+    // Why there is no report: the test failed, its value and range, and the reason in full.
+    const std::optional<PageRefusal> refusal = pageRefusal(a.run.state);
+    const bool pageTest = refusal && a.run.outcome == AnalysisOutcome::Rejected;
+    if (result.outcome == PictureOutcome::Rejected || result.outcome == PictureOutcome::Impossible)
+        f.insert(f.end(), {pageTest ? pageTestName(refusal->test) : "textLine",
+                           pageTest ? jsonNumber(refusal->value) : "",
+                           pageTest ? jsonNumber(refusal->lowest) : "",
+                           pageTest ? jsonNumber(refusal->highest) : ""});
+    else
+        f.resize(f.size() + 4);
+    f.push_back(fromCp1252(result.reason));
+
+    const auto summaryFields = [&](const std::vector<double>& values, bool withSd) {
+        const ValueSummary summary = summaryOf(values, MeasuredUnit{});
+        const bool any = summary.count != 0;
+        f.push_back(any ? jsonNumber(summary.mean) : "");
+        f.push_back(any ? jsonNumber(summary.median) : "");
+        if (withSd) f.push_back(any ? jsonNumber(summary.sd) : "");
+    };
+    if (report) {
+        f.push_back(csvBool(vars.rightMarginRegular));
+        const MarginsMm margins = marginsMm(a.run, a.manuscript);
+        summaryFields(margins.left, false);
+        summaryFields(margins.right, false);
+        summaryFields(interlinesMm(a.run.record, mmPerPixelOf(a.manuscript)), true);
+        for (int var = 1; var <= kVariables; ++var) {
+            const MeasuredUnit& unit = measuredUnit(var);
+            if (!*unit.unit) continue;
+            const ValueSummary summary = summaryOf(vars.table.values[var], unit);
+            const bool any = summary.count != 0;
+            f.push_back(any ? jsonNumber(summary.mean) : "");
+            f.push_back(any ? jsonNumber(summary.median) : "");
+            f.push_back(any ? jsonNumber(summary.sd) : "");
+            std::string limits;
+            for (const double limit : unit.limits)
+                limits += (limits.empty() ? "" : " ") + jsonNumber(inUnit(limit, unit));
+            f.push_back(limits);
+        }
+        for (int var = 1; var <= kVariables; ++var) {
+            if (!isMeasuredVariable(var)) continue;
+            const int measurements = vars.table.measurementCount[var];
+            for (int c = 1; c <= kClasses; ++c)
+                f.push_back(jsonNumber(measurements != 0
+                                           ? static_cast<double>(a.run.record.classCounts[var][c]) /
+                                                 measurements
+                                           : 0.0));
+        }
+    } else {
+        f.resize(f.size() + csvMeasuredColumns());
+    }
+
+    if (options.csvMarks) {
+        std::vector<std::string> marks(markableItemKeys().size());
+        std::string remarks;
+        if (report)
+            for (const ReportPart& part : result.report.parts)
+                for (const ReportItem& item : part.items) {
+                    if (!item.mark) {
+                        remarks += (remarks.empty() ? "" : " ") + item.key;
+                        continue;
+                    }
+                    if (const auto at = markColumns().find(item.key); at != markColumns().end())
+                        marks[at->second] = std::to_string(*item.mark);
+                }
+        f.insert(f.end(), marks.begin(), marks.end());
+        f.push_back(remarks);
     }
     return csvLine(f);
 }
 
 }  // namespace
 
-std::string csvHeader() {
+std::string csvHeader(bool withMarks) {
     std::vector<std::string> names = {"file",
                                       "outcome",
                                       "reason",
@@ -431,11 +715,35 @@ std::string csvHeader() {
                                       "mean_direction_deg",
                                       "left_margin_code",
                                       "right_margin_code"};
-    for (const VariableName& variable : kVariableVocabulary) {
-        const std::string var = variable.key;
+    for (int v = 1; v <= kVariables; ++v) {
+        if (!isMeasuredVariable(v)) continue;
+        const std::string var = variableName(v).key;
         names.push_back(var + "_measurements");
         for (int c = 1; c <= kClasses; ++c)
             names.push_back(var + "_class" + std::to_string(c) + "_pct");
+    }
+    names.insert(names.end(),
+                 {"version", "lang", "height_option_cm", "margins", "direction", "clean",
+                  "rejection_test", "rejection_value", "rejection_lowest", "rejection_highest",
+                  "rejection_reason", "right_margin_regular", "left_margin_mm_mean",
+                  "left_margin_mm_median", "right_margin_mm_mean", "right_margin_mm_median",
+                  "interline_mm_mean", "interline_mm_median", "interline_mm_sd"});
+    for (int v = 1; v <= kVariables; ++v) {
+        const MeasuredUnit& unit = measuredUnit(v);
+        if (!*unit.unit) continue;
+        const std::string var = variableName(v).key, suffix = "_" + unitSuffix(unit);
+        for (const char* part : {"_mean", "_median", "_sd", "_limits"})
+            names.push_back(var + part + suffix);
+    }
+    for (int v = 1; v <= kVariables; ++v) {
+        if (!isMeasuredVariable(v)) continue;
+        for (int c = 1; c <= kClasses; ++c)
+            names.push_back(std::string(variableName(v).key) + "_class" + std::to_string(c) +
+                            "_share");
+    }
+    if (withMarks) {
+        names.insert(names.end(), markableItemKeys().begin(), markableItemKeys().end());
+        names.push_back("remarks");
     }
     return csvLine(names);
 }
@@ -583,6 +891,8 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
         realHeightFromText(formatHeight(options.height.value_or(manuscript.realHeightCm)));
     page.chosen = options.options;
     page.chosen.realHeightCm = manuscript.realHeightCm;
+    page.chosen.keepMeasuredValues =
+        options.format == OutputFormat::Json || options.format == OutputFormat::Csv;
     AnalysisOptions ofRaster = page.chosen;  // the real height of the rows analysed
     if (manuscript.heightShare != 1) ofRaster.realHeightCm *= manuscript.heightShare;
     std::optional<RecordingFeedback> recording;

@@ -37,6 +37,7 @@ struct PictureOptions {
     std::optional<double> height;
     AnalysisOptions options;                   // its realHeightCm is replaced by the height chosen
     OutputFormat format = OutputFormat::Text;  // Json and Csv also describe the run
+    bool csvMarks = false;                     // the CSV gives every mark by its key (--marks)
     // A folder (bytes) that receives each prepared page as a 1-bit PNG; "" for none.
     std::string savePreparedFolder;
     // The date the designed reports give their analysis, in seconds since 1970 UTC
@@ -75,8 +76,8 @@ struct PictureResult {
 // The name of a prepared page's file: the output's stem and ".prepared.png".
 std::string preparedPageName(const std::string& outputStem);
 
-// The CSV's header row, ended by LF.
-std::string csvHeader();
+// The CSV's header row, ended by CR LF; with the marks' columns (--marks).
+std::string csvHeader(bool withMarks = false);
 
 // The result of a picture that was never analysed, with its message (Windows-1252): a file
 // that is not a regular file, or an analysis that ran out of memory.

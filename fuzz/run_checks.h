@@ -24,8 +24,9 @@ inline void analyseAndCheck(Raster picture, const PagePreparation& preparation =
     manuscript.name = "FUZZ.BMP";
     manuscript.raster = picture;
     NullFeedback feedback;
-    const AnalysisResult result =
-        analysePreparedPage(picture, preparation, AnalysisOptions{}, feedback);
+    AnalysisOptions options;
+    options.keepMeasuredValues = true;  // as a JSON or CSV run
+    const AnalysisResult result = analysePreparedPage(picture, preparation, options, feedback);
     // Each window's run may drop its last pass.
     const int windows = std::max<int>(1, static_cast<int>(preparation.windows.size()));
     const RunRecord& record = result.record;
@@ -58,6 +59,10 @@ inline void analyseAndCheck(Raster picture, const PagePreparation& preparation =
         }
         check(sum <= 100);
         check(table.measurementCount[variable] >= 0);
+        // Each measurement keeps the value its rule read, but of the two rules that read more.
+        if (variable != 10 && variable != 14)
+            check(table.values[variable].size() ==
+                  static_cast<size_t>(table.measurementCount[variable]));
     }
     for (const bool french : {false, true}) {
         const ReportLines lines = buildReport(french, result, manuscript);

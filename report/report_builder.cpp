@@ -260,6 +260,25 @@ const std::array<std::array<int, 5>, 4> kProfileVariables = {{
     {16, 17, 18, 19, 20},
 }};
 
+const std::vector<std::string>& markableItemKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all;
+        for (const char* side : {"left_margin", "right_margin"})
+            for (const char* width : {"narrow", "very_narrow", "wide"})
+                all.push_back(std::string(kGeneralKey) + "." + side + "." + width);
+        for (const char* name :
+             {"top_margin.narrow", "top_margin.wide", "direction.rising", "direction.falling"})
+            all.push_back(std::string(kGeneralKey) + "." + name);
+        for (size_t profile = 0; profile < kProfiles.size(); ++profile)
+            for (int variable : kProfiles[profile])
+                for (int c = 1; variable != 0 && c <= kClasses; ++c)
+                    all.push_back(std::string(kProfileKeys[profile]) + "." +
+                                  variableName(variable).key + "." + std::to_string(c));
+        return all;
+    }();
+    return keys;
+}
+
 ReportModel buildReportModel(const AnalysisResult& run, const Manuscript& manuscript) {
     const AnalysisState& state = run.state;
     const VariableState& variables = run.variables;

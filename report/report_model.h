@@ -71,7 +71,11 @@ ReportModel buildReportModel(const AnalysisResult& run, const Manuscript& manusc
 // The text report's lines in one language, Windows-1252, 144 to 157 lines.
 std::vector<std::string> reportLinesOf(const ReportModel& report, bool french);
 
-// The keys of the four profiles' parts and of the closing one.
+// The key of every item that may carry a mark, in report order: the general remarks' marks,
+// then the four profiles' traits.
+const std::vector<std::string>& markableItemKeys();
+
+// The keys of the general remarks' part and of the closing one.
 inline constexpr const char* kGeneralKey = "general";
 inline constexpr const char* kPotentialityKey = "potentiality";
 

@@ -143,6 +143,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     record.lineLoopStarted = true;
     state.resetBeforeLineLoop();
     vars.resetForRun();
+    vars.table.keepsValues = options.keepMeasuredValues;
     int n = 0;
     bool pageTopReached = false;
     // Every base line fitted so far. The next pass depends only on this pass's slope and upper

@@ -2,6 +2,7 @@
 #include "variables/median_zone.h"
 
 #include "analysis/processor_copies.h"
+#include "variables/variable_names.h"
 
 #include <cmath>
 
@@ -38,6 +39,7 @@ void classifyInterline(const TextLine& textLine, VariableState& vars) {
         truncateReal((textLine.previousUpperFrontAtColumn0 - textLine.baseLineAtColumn0) * 100 *
                      std::cos(std::atan(textLine.slopeRowsPerColumn)) / vars.medianZoneHeightRows);
     vars.table.addClass(15, fallingThresholds(spacing, {300, 200, 110, 90, 60, 30}));
+    vars.table.keep(kLineSpacing, static_cast<double>(spacing));
 }
 
 void classifyMedianZoneHeight(VariableState& vars, const PictureScale& scale) {
@@ -46,12 +48,13 @@ void classifyMedianZoneHeight(VariableState& vars, const PictureScale& scale) {
     const int32_t rows100 = vars.medianZoneHeightRows * 100;
     const int64_t height = truncateReal(rows100 * scale.realHeightCm / scale.heightPx);
     vars.table.addClass(11, risingThresholds(height, {5, 13, 22, 30, 42, 51}));
+    vars.table.keep(kMedianZoneHeight, static_cast<double>(height));
 }
 
 void classifyMedianZonePosition(const TextLine& textLine, VariableState& vars) {
-    vars.table.addClass(
-        12, ascendingBands14Real(vars.medianZoneOffsetRows,
-                                 textLine.baseLineAtColumn0 - textLine.upperFrontAtColumn0 + 1));
+    const double lineRows = textLine.baseLineAtColumn0 - textLine.upperFrontAtColumn0 + 1;
+    vars.table.addClass(12, ascendingBands14Real(vars.medianZoneOffsetRows, lineRows));
+    vars.table.keep(kMedianZonePosition, 100.0 * vars.medianZoneOffsetRows / lineRows);
 }
 
 }  // namespace scriptal

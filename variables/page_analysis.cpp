@@ -142,6 +142,8 @@ AnalysisResult mergeRuns(const std::vector<RunPart>& parts, const AnalysisOption
         const int lines = run.record.lineCount;
         for (int v = 1; v <= kVariables; ++v) {
             vars.table.measurementCount[v] += run.variables.table.measurementCount[v];
+            const std::vector<double>& values = run.variables.table.values[v];
+            vars.table.values[v].insert(vars.table.values[v].end(), values.begin(), values.end());
             for (int c = 1; c <= kClasses; ++c)
                 record.classCounts[v][c] += run.record.classCounts[v][c];
         }

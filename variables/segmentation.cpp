@@ -2,6 +2,7 @@
 #include "variables/segmentation.h"
 
 #include "analysis/processor_copies.h"
+#include "variables/variable_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,9 +165,12 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
         segmentation.pageMeanLetterLengthColumns =
             static_cast<int>(segmentation.wordMeanLetterLengthSum / segmentation.measuredWordCount);
     }
-    if (segmentation.wordLetterLengthColumns != 0)
-        table.count(20, classOfVariable20((segmentation.whiteGapColumns * 100) /
-                                          segmentation.wordLetterLengthColumns));
+    if (segmentation.wordLetterLengthColumns != 0) {
+        const int spacing =
+            (segmentation.whiteGapColumns * 100) / segmentation.wordLetterLengthColumns;
+        table.count(20, classOfVariable20(spacing));
+        table.keep(kWordSpacing, spacing);
+    }
     segmentation.wordLetterLengthColumns = 0;
 }
 
@@ -255,8 +259,9 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
         const int w = r - g + 1;
         ++state.wordLetterCount;
         state.wordLetterLengthColumns += static_cast<int>(w / k);
-        table.count(
-            16, classOfVariable16(static_cast<int64_t>(w * 100 / (vars.medianZoneHeightRows * k))));
+        const auto length = static_cast<int64_t>(w * 100 / (vars.medianZoneHeightRows * k));
+        table.count(16, classOfVariable16(length));
+        table.keep(kLetterLength, static_cast<double>(length));
     }
 
     // Slant of the straight line fitted through the segment's ink, measured from the line.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace scriptal {
 
@@ -18,6 +19,11 @@ struct VariableTable {
     std::array<std::array<int32_t, kClasses + 1>, kVariables + 1> byClass{};
     // Measurements taken of each variable 1..20 in the run.
     std::array<int32_t, kVariables + 1> measurementCount{};
+    // The value each measurement's class rule read, by variable 1..20, in the unit of its class
+    // limits (measuredUnits in variables/variable_names.h). Variables 10 and 14 keep none: their
+    // rules read a pattern of breaks and a pair of values.
+    std::array<std::vector<double>, kVariables + 1> values;
+    bool keepsValues = false;  // set by the run from AnalysisOptions::keepMeasuredValues
 
     void clear() { *this = VariableTable{}; }
     // Counts one measurement of variable v in class c: measurementCount(v) + 1 and byClass(v, c)
@@ -28,6 +34,10 @@ struct VariableTable {
     }
     // Adds to the class only (the run has already counted the measurement).
     void addClass(int v, int c) { ++byClass[v][c]; }
+    // Keeps the value a class rule read for one measurement of variable v.
+    void keep(int v, double value) {
+        if (keepsValues) values[static_cast<size_t>(v)].push_back(value);
+    }
     // The closing conversion: each class count becomes floor(100 * count / measurementCount(v)).
     void toPercentages();
 };

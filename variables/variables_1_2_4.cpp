@@ -2,6 +2,7 @@
 #include "variables/variables_1_2_4.h"
 
 #include "analysis/processor_copies.h"
+#include "variables/variable_names.h"
 
 #include <algorithm>
 #include <array>
@@ -51,8 +52,10 @@ class RunPairs {
         const int64_t mean = truncateReal((a + b) * 0.5);
         if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
         vars_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
+        vars_.table.keep(kStrokeThickness, static_cast<double>(mean));
         const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
         vars_.table.addClass(2, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
+        vars_.table.keep(kStrokeEvenness, static_cast<double>(likeness));
     }
 
     VariableState& vars_;
@@ -248,7 +251,10 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
             offsetSum += r - top + 1;
             ++denseRows;
         }
-        if (runs != 0) vars.table.count(4, descendingBands14(runs - shortGaps, runs));
+        if (runs != 0) {
+            vars.table.count(4, descendingBands14(runs - shortGaps, runs));
+            vars.table.keep(kStrokeCloseness, 100.0 * (runs - shortGaps) / runs);
+        }
     }
     rowPairs.classify();
     vars.medianZoneHeightRows = denseRows;

@@ -2,6 +2,7 @@
 #include "variables/variables_3_5_8_9.h"
 
 #include "analysis/processor_copies.h"
+#include "variables/variable_names.h"
 
 #include <cmath>
 
@@ -106,8 +107,10 @@ class UndersideWalk {
     // centre row.
     void endTrace() {
         if (horizontal_ > 2) evaluateStretch();
-        if (traceRight_ > 2 && traceUp_ > 1)
+        if (traceRight_ > 2 && traceUp_ > 1) {
             vars_.table.count(3, ascendingBands14(traceUp_, traceRight_));
+            vars_.table.keep(kUndersideRise, 100.0 * traceUp_ / traceRight_);
+        }
         traceRight_ = 0;
         traceUp_ = 0;
         goingUp_ = false;
@@ -143,6 +146,7 @@ void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& va
 void classifyUndersideAngle(VariableState& vars, double ratio) {
     const int64_t angle = truncateReal(std::atan(ratio) * kDegreesPerRadian);
     vars.table.count(5, angleBands12(static_cast<int>(angle)));
+    vars.table.keep(kUndersideAngle, static_cast<double>(angle));
 }
 
 void classifySegmentWidth(const AnalysisState& state, VariableState& vars, const LineTilt& tilt) {
@@ -151,11 +155,14 @@ void classifySegmentWidth(const AnalysisState& state, VariableState& vars, const
     const int32_t width100 = 100 * (state.segmentRightColumn - state.segmentLeftColumn + 1);
     const int64_t w = truncateReal(width100 / (vars.medianZoneHeightRows * along));
     vars.table.count(8, classOfLengthRatio(w));
+    vars.table.keep(kSegmentWidth, static_cast<double>(w));
 }
 
 void classifyInWordGaps(const SegmentationState& segmentation, VariableState& vars) {
     vars.table.count(
         9, descendingBands14(segmentation.wordWhiteGapCount, segmentation.wordLetterCount));
+    vars.table.keep(kWordGaps,
+                    100.0 * segmentation.wordWhiteGapCount / segmentation.wordLetterCount);
 }
 
 }  // namespace scriptal

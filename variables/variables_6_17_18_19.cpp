@@ -2,6 +2,7 @@
 #include "variables/variables_6_17_18_19.h"
 
 #include "analysis/processor_copies.h"
+#include "variables/variable_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,11 +79,15 @@ void classifyLetterIntricacyAndEyeShape(const AnalysisState& state, VariableStat
     }
 
     const int runs = along.crossings + across.crossings;
-    if (runs != 0) vars.table.count(6, countClass(runs));
+    if (runs != 0) {
+        vars.table.count(6, countClass(runs));
+        vars.table.keep(kLetterIntricacy, runs);
+    }
 
     if (across.crossings == 2 && across.gap != 0) {
         const int q = (100 * along.gap) / across.gap;
         vars.table.count(17, classOfLengthRatio(q));
+        vars.table.keep(kLetterEyeShape, q);
     }
 }
 
@@ -116,8 +121,12 @@ void classifySlantAndSlantRegularity(SegmentationState& segmentation, VariableSt
             best = std::max(best, k);
         }
         vars.table.count(19, classOfSlantCluster((100 * best) / m));
+        vars.table.keep(kSlantRegularity, (100 * best) / m);
 
-        for (int i = 1; i <= m; ++i) vars.table.count(18, classOfSlant(angle[i]));
+        for (int i = 1; i <= m; ++i) {
+            vars.table.count(18, classOfSlant(angle[i]));
+            vars.table.keep(kSlant, angle[i]);
+        }
     }
 
     segmentation.slantSamplesDegrees.fill(0);

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1925,6 +1926,99 @@ TEST_F(BatchTool, JsonLinesAreQtsBytesForEveryCommittedPicture) {
         }
         EXPECT_GT(count, 0);
     }
+}
+
+}  // namespace
+}  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// The fields of one CSV row (RFC 4180 quotes), without its CR LF.
+std::vector<std::string> csvFields(const std::string& row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else if (quoted || (c != '\r' && c != '\n')) {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// The first row of a table by its header's names; empty when their counts differ.
+std::map<std::string, std::string> firstCsvRecord(const std::string& table) {
+    const size_t end = table.find('\n');
+    const std::vector<std::string> header = csvFields(table.substr(0, end));
+    const std::vector<std::string> row = csvFields(table.substr(end + 1));
+    std::map<std::string, std::string> byName;
+    if (header.size() != row.size()) return byName;
+    for (size_t i = 0; i < header.size(); ++i) byName[header[i]] = row[i];
+    return byName;
+}
+
+// With --marks, the table gives each mark under its key and the remarks' keys, as the JSON
+// gives them; both languages have the same columns and marks.
+TEST_F(BatchTool, CsvMarksAreTheJsonsByKey) {
+    for (const char* lang : {"en", "fr"}) {
+        const ToolRun json = run({"-q", "--lang", lang, "--json", SCRIPTAL_SAMPLE});
+        const ToolRun table =
+            run({"-q", "--lang", lang, "--format", "csv", "--marks", SCRIPTAL_SAMPLE});
+        ASSERT_EQ(table.status, 0) << table.err;
+        std::map<std::string, std::string> byName = firstCsvRecord(table.out);
+
+        const QJsonObject object =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+        const QJsonArray marks = object["marks"].toArray();
+        ASSERT_FALSE(marks.isEmpty());
+        for (const QJsonValue& mark : marks) {
+            const std::string key = mark["key"].toString().toStdString();
+            ASSERT_TRUE(byName.count(key)) << key;
+            EXPECT_EQ(byName[key], std::to_string(mark["mark"].toInt())) << key;
+        }
+        std::string remarks;
+        for (const QJsonValue& remark : object["remarks"].toArray())
+            remarks += (remarks.empty() ? "" : " ") + remark["key"].toString().toStdString();
+        EXPECT_EQ(byName["remarks"], remarks);
+        EXPECT_EQ(byName["general.top_margin.wide"], "");  // not in this report
+    }
+    const ToolRun text = run({"--marks", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(text.status, 2);
+    EXPECT_NE(text.err.find("--marks goes with --format csv"), std::string::npos) << text.err;
+}
+
+// Every CSV row tells the run's version and options, and a picture without a report the test it
+// failed with its value and range, as the JSON's rejectedBy.
+TEST_F(BatchTool, CsvRowsGiveTheRunAndTheRejectionsTest) {
+    spit(dir / "BLANK.BMP", testing::encodeBmp1(Raster::blank(64, 48)));
+    const ToolRun json = run({"-q", "--json", "--height", "12.5", "--clean", dir / "BLANK.BMP"});
+    const ToolRun table =
+        run({"-q", "--format", "csv", "--height", "12.5", "--clean", dir / "BLANK.BMP"});
+    std::map<std::string, std::string> byName = firstCsvRecord(table.out);
+    const QJsonObject object =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    const QJsonObject rejected = object["rejectedBy"].toObject();
+    EXPECT_EQ(byName["outcome"], "rejected");
+    EXPECT_EQ(byName["version"], object["version"].toString().toStdString());
+    EXPECT_EQ(byName["lang"], "en");
+    EXPECT_EQ(byName["height_option_cm"], "12.5");
+    EXPECT_EQ(byName["clean"], "true");
+    EXPECT_EQ(byName["margins"], "true");
+    EXPECT_EQ(byName["rejection_test"], rejected["test"].toString().toStdString());
+    EXPECT_EQ(std::stod(byName["rejection_value"]), rejected["value"].toDouble());
+    EXPECT_EQ(std::stod(byName["rejection_lowest"]), rejected["lowest"].toDouble());
+    EXPECT_EQ(std::stod(byName["rejection_highest"]), rejected["highest"].toDouble());
+    EXPECT_EQ(byName["rejection_reason"], rejected["reason"].toString().toStdString());
+    // Variables 7 and 13 are never measured: no column speaks of them.
+    for (const auto& [name, value] : byName) EXPECT_EQ(name.find("unmeasured"), std::string::npos);
 }
 
 }  // namespace

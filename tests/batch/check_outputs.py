@@ -35,6 +35,8 @@ def check(value, schema, root, where, errors):
             return
     if "enum" in schema and value not in schema["enum"]:
         errors.append(f"{where}: {value!r} not in {schema['enum']}")
+    if "pattern" in schema and isinstance(value, str) and not re.search(schema["pattern"], value):
+        errors.append(f"{where}: {value!r} does not match {schema['pattern']}")
     if "const" in schema and value != schema["const"]:
         errors.append(f"{where}: {value!r} is not {schema['const']!r}")
     number = isinstance(value, (int, float)) and not isinstance(value, bool)
@@ -98,6 +100,16 @@ def main():
             if shares != v["percentages"] or sum(counts) > total:
                 errors.append(f"line {n}: variable {v['variable']}: counts {counts} of "
                               f"{total} do not give {v['percentages']}")
+            exact = [c / total if total else 0 for c in counts]
+            if v["shares"] != exact:
+                errors.append(f"line {n}: variable {v['variable']}: shares {v['shares']} are "
+                              f"not the counts {counts} over {total}")
+            measured = v.get("measured")
+            if measured and total and not measured["mean"] >= 0:
+                errors.append(f"line {n}: variable {v['variable']}: no mean of {total} values")
+        keys = [item["key"] for item in record.get("marks", []) + record.get("remarks", [])]
+        if len(keys) != len(set(keys)):
+            errors.append(f"line {n}: an item's key is given twice")
     missing = {"report", "rejected", "impossible", "unreadable"} - outcomes
     if missing:
         errors.append(f"no JSON line of outcome {sorted(missing)}")
@@ -116,6 +128,14 @@ def main():
         for n, row in enumerate(csv.DictReader(f), 2):
             if row["outcome"] == "report" and not 0 <= float(row["line_count"]) <= 1000:
                 errors.append(f"CSV row {n}: line_count {row['line_count']}")
+            if not row["version"] or row["lang"] not in ("en", "fr"):
+                errors.append(f"CSV row {n}: no version or language")
+            if row["outcome"] in ("rejected", "impossible") and not (
+                    row["rejection_test"] and row["rejection_reason"]):
+                errors.append(f"CSV row {n}: a {row['outcome']} picture without its test")
+            if row["outcome"] == "report" and (
+                    row["right_margin_regular"] == "true") != (row["right_margin_code"] == "0"):
+                errors.append(f"CSV row {n}: the right margin's two columns disagree")
     for e in errors[:20]:
         print(e)
     sys.exit(1 if errors else 0)

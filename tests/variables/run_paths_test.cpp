@@ -12,6 +12,7 @@
 #include <string>
 
 #include "picture/picture_loader.h"
+#include "tests/support/committed_pictures.h"
 #include "tests/support/page_maker.h"
 #include "variables/analysis_run.h"
 
@@ -82,6 +83,7 @@ void expectSameRun(const Raster& picture, const AnalysisOptions& options, const 
     }
     EXPECT_EQ(a.variables.table.byClass, b.variables.table.byClass);
     EXPECT_EQ(a.variables.table.measurementCount, b.variables.table.measurementCount);
+    EXPECT_EQ(a.variables.table.values, b.variables.table.values);
     EXPECT_EQ(a.variables.leftMarginColumns, b.variables.leftMarginColumns);
     EXPECT_EQ(a.variables.rightMarginColumns, b.variables.rightMarginColumns);
     EXPECT_EQ(desktopPicture.bits, batchPicture.bits);
@@ -95,6 +97,7 @@ AnalysisOptions options(bool cleaning) {
     AnalysisOptions o;
     o.realHeightCm = 12.5;
     o.removeIsolatedPixels = cleaning;
+    o.keepMeasuredValues = true;
     return o;
 }
 
@@ -137,23 +140,9 @@ TEST(RunPaths, GeneratedPagesGiveTheSameRun) {
 }
 
 TEST(RunPaths, CommittedPicturesGiveTheSameRun) {
-    namespace fs = std::filesystem;
-    const fs::path data = SCRIPTAL_TEST_DATA;
-    std::vector<fs::path> pictures = {data / ".." / ".." / "app" / "sample" / "SAMPLE.BMP"};
-    for (const auto& entry : fs::recursive_directory_iterator(data)) {
-        std::string extension = entry.path().extension().string();
-        for (char& ch : extension) ch = static_cast<char>(std::tolower(ch));
-        for (const char* known : kPictureExtensions)
-            if (extension == std::string(".") + known) pictures.push_back(entry.path());
-    }
     int analysed = 0;
-    for (const fs::path& path : pictures) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        const LoadedPicture loaded = pictureFromBytes(
-            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-            PictureSize::FitToPage);
+    for (const std::filesystem::path& path : testing::committedPictures(SCRIPTAL_TEST_DATA)) {
+        const LoadedPicture loaded = testing::loadedPicture(path);
         if (!loaded.raster) continue;
         ++analysed;
         for (const bool cleaning : {false, true})
