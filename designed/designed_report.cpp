@@ -169,6 +169,7 @@ class PdfLayout {
         titlePage();
         if (run_.refusal) return;
         chartPage();
+        if (run_.measured) measuredPage();
         sections();
     }
 
@@ -294,6 +295,83 @@ class PdfLayout {
         add([=, this](QPainter& p) {
             drawChart(p, area, run_.chart, run_.french, ChartPart::Classes);
         });
+    }
+
+    // The values the variables measured: a row a variable, its unit under its name.
+    void measuredPage() {
+        newPage();
+        const bool fr = run_.french;
+        const MeasuredTexts& t = kDesignTexts.measured;
+        heading(designedText(t.title, fr));
+        paragraph(designedText(t.note, fr), font(kSmallPt));
+        y_ += 8 * pt_;
+        const QFont headFont = font(kSmallPt, true), cellFont = font(kSmallPt);
+        const double row = lineHeight(cellFont) * 1.1;
+        const QStringList heads = {designedText(t.variable, fr), "n",
+                                   designedText(t.mean, fr),     designedText(t.median, fr),
+                                   designedText(t.sd, fr),       designedText(t.limits, fr)};
+        const std::vector<MeasuredRow> rows =
+            measuredRows(*run_.measured, run_.chart.measurements, fr);
+        // Each column as wide as its widest cell, and a gap; the names take what is left.
+        std::array<double, 6> widths{};
+        const QFontMetricsF headMetrics(headFont, &writer_), cellMetrics(cellFont, &writer_);
+        for (int c = 0; c < 6; ++c) widths[c] = headMetrics.horizontalAdvance(heads[c]);
+        for (const MeasuredRow& m : rows) {
+            const QStringList cells = {
+                m.name, QString::number(m.measurements), m.mean, m.median, m.sd, m.limits};
+            for (int c = 0; c < 6; ++c)
+                widths[c] = std::max(widths[c], cellMetrics.horizontalAdvance(cells[c]));
+        }
+        const double gap = 8 * pt_;
+        double figures = 0;
+        for (int c = 1; c < 6; ++c) figures += widths[c] + gap;
+        widths[0] = std::max(0.0, width_ - figures);
+        std::array<double, 7> left{};
+        for (int c = 0; c < 6; ++c) left[c + 1] = left[c] + widths[c] + (c == 0 ? 0 : gap);
+        // A cell's box: its column less the gap after it.
+        const auto cell = [=](size_t c, double y, double h) {
+            return QRectF(c == 0 ? 0 : left[c] + gap, y, widths[c], h);
+        };
+        const double headY = y_;
+        add([=, this](QPainter& p) {
+            p.setFont(headFont);
+            p.setPen(Qt::black);
+            for (size_t c = 0; c < 6; ++c) {
+                const int align = c == 0 || c == 5 ? Qt::AlignLeft : Qt::AlignRight;
+                p.drawText(cell(c, headY, row), align | Qt::AlignVCenter,
+                           heads[static_cast<int>(c)]);
+            }
+            p.setPen(QPen(QColor(120, 120, 120), pt_ * 0.5));
+            p.drawLine(QPointF(0, headY + row), QPointF(width_, headY + row));
+        });
+        y_ += row * 1.3;
+        for (const MeasuredRow& m : rows) {
+            if (y_ + 2 * row > height_) newPage();
+            const double y = y_;
+            const QStringList cells = {
+                m.name, QString::number(m.measurements), m.mean, m.median, m.sd, m.limits};
+            const QString unit = m.unit;
+            add([=, this](QPainter& p) {
+                p.setFont(cellFont);
+                const QFontMetricsF metrics(cellFont, p.device());
+                p.setPen(Qt::black);
+                for (size_t c = 0; c < 6; ++c) {
+                    const int align = c == 0 || c == 5 ? Qt::AlignLeft : Qt::AlignRight;
+                    const QRectF box = cell(c, y, row);
+                    p.drawText(box, align | Qt::AlignVCenter,
+                               metrics.elidedText(cells[static_cast<int>(c)], Qt::ElideRight,
+                                                  box.width() + 1));
+                }
+                // The unit under the name, across the figures, which it says.
+                p.setPen(QColor(90, 90, 90));
+                p.drawText(QRectF(8 * pt_, y + row, width_ - 8 * pt_, row),
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           metrics.elidedText(unit, Qt::ElideRight, width_ - 8 * pt_));
+                p.setPen(QPen(QColor(200, 200, 200), pt_ * 0.4));
+                p.drawLine(QPointF(0, y + 2 * row + pt_), QPointF(width_, y + 2 * row + pt_));
+            });
+            y_ += 2 * row + 2 * pt_;
+        }
     }
 
     // The report's sections in two columns, then the closing paragraph across the page.
@@ -476,10 +554,34 @@ table.marks tr.variable th { text-align: left; color: #555; padding-top: 0.5em; 
 table.marks tr.from td, p.from { color: #555; font-size: 0.9em; padding-left: 1em; }
 p.from { margin: 0 0 0.3em; }
 p.remark { margin: 0.2em 0; font-size: 0.9em; }
+table.measured { border-collapse: collapse; width: 100%; font-size: 0.9em; }
+table.measured th, table.measured td { padding: 0.2em 0.4em; border-bottom: 1px solid #ddd;
+                                       text-align: right; vertical-align: top; }
+table.measured th:first-child, table.measured td:first-child, table.measured td.limits,
+table.measured th:last-child { text-align: left; }
+table.measured span.unit { color: #555; font-size: 0.9em; }
 p.closing { margin-top: 2em; padding: 0.8em 1em; background: #f3f3f3; border-left: 4px solid #777; }
 @media print { body { max-width: none; } figure, ul.legend, p.warning { break-inside: avoid; }
                h2, h3, tr.variable { break-after: avoid; } }
 )";
+
+// The values the variables measured, a row a variable, its unit under its name.
+QString measuredTable(const DesignedRun& run) {
+    const bool fr = run.french;
+    const MeasuredTexts& t = kDesignTexts.measured;
+    QString html = "<h2>" + escaped(designedText(t.title, fr)) + "</h2>\n";
+    html += "<p class=\"note\">" + escaped(designedText(t.note, fr)) + "</p>\n";
+    html += "<table class=\"measured\">\n<tr><th>" + escaped(designedText(t.variable, fr)) +
+            "</th><th>n</th><th>" + escaped(designedText(t.mean, fr)) + "</th><th>" +
+            escaped(designedText(t.median, fr)) + "</th><th>" + escaped(designedText(t.sd, fr)) +
+            "</th><th>" + escaped(designedText(t.limits, fr)) + "</th></tr>\n";
+    for (const MeasuredRow& m : measuredRows(*run.measured, run.chart.measurements, fr))
+        html += "<tr><td>" + escaped(m.name) + "<br><span class=\"unit\">" + escaped(m.unit) +
+                "</span></td><td>" + QString::number(m.measurements) + "</td><td>" +
+                escaped(m.mean) + "</td><td>" + escaped(m.median) + "</td><td>" + escaped(m.sd) +
+                "</td><td class=\"limits\">" + escaped(m.limits) + "</td></tr>\n";
+    return html + "</table>\n";
+}
 
 QString htmlLegend(const PageDrawing& page, bool french) {
     const std::vector<PageLegendEntry> legend = pageLegend(page);
@@ -605,6 +707,7 @@ std::string htmlReport(const DesignedRun& run) {
         frame.title = false;  // the heading above says it
         html += "<figure class=\"chart\">" +
                 inlineSvg(chartSvg(run.chart, fr, ChartPart::Classes, frame)) + "</figure>\n";
+        if (run.measured) html += measuredTable(run);
         html += "<h2>" + escaped(designedText(kDesignTexts.report, fr)) + "</h2>\n";
         html += "<p class=\"note\">" + escaped(designedText(kDesignTexts.origins.listNote, fr)) +
                 "</p>\n";

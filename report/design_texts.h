@@ -47,8 +47,65 @@ struct OriginTexts {
         "remarks come from."};
 };
 
+// What a variable's measured values are of, in French, variable 1 first: the English is
+// MeasuredUnit::of (variables/variable_names.h); "" where the unit says it all.
+inline constexpr std::array<const char*, kVariables> kMeasuredOfFrench = {{
+    "",
+    "du plus long passage de la paire",
+    "des pas horizontaux de la trace du dessous (ses pas montants)",
+    "des passages d'encre d'une rangée (ceux qui ne suivent pas un blanc de 2 à 3 px)",
+    "",
+    "",
+    "",
+    "de la hauteur de la zone médiane",
+    "des segments de lettres du mot (ses blancs)",
+    "",
+    "",
+    "de la hauteur de la ligne (le retrait de la zone médiane sous son haut)",
+    "",
+    "",
+    "de la hauteur de la zone médiane",
+    "de la hauteur de la zone médiane",
+    "de la hauteur de l'œil (sa largeur)",
+    "",
+    "des inclinaisons gardées de la ligne (le plus grand groupe à 7 degrés près)",
+    "de la longueur moyenne des lettres du mot",
+}};
+
+// The table of the values the variables measured.
+struct MeasuredTexts {
+    Bilingual title{"Valeurs mesurées", "Measured values"};
+    Bilingual variable{"Variable", "Variable"};
+    Bilingual mean{"Moyenne", "Mean"};
+    Bilingual median{"Médiane", "Median"};
+    Bilingual sd{"Écart type", "SD"};
+    Bilingual unit{"Unité", "Unit"};
+    Bilingual limits{"Limites des classes", "Class limits"};
+    Bilingual noValue{"règle sans valeur", "rule without a value"};
+    // The units as the table writes them.
+    Bilingual mm{"mm", "mm"};
+    Bilingual percent{"%", "%"};
+    Bilingual degrees{"degrés", "degrees"};
+    Bilingual inkRuns{"passages d'encre", "ink runs"};
+    // %1 is what the percentage is of.
+    Bilingual percentOf{"% %1", "% of %1"};
+    Bilingual note{
+        "Chaque règle de classe lit une valeur par mesure : en voici la moyenne, la médiane et "
+        "l'écart type, dans son unité. Ses six limites séparent les sept classes : la classe 1 "
+        "tient les valeurs jusqu'à la première (≤), sous elle (<) ou à partir d'elle (≥), la "
+        "classe 2 jusqu'à la deuxième, et ainsi de suite ; la classe 7 tient le reste. Les "
+        "coupures forcées et la sinuosité du bas de ligne lisent une suite de coupures et une "
+        "paire de valeurs : elles n'ont pas de valeur à donner.",
+        "Each class rule reads one value a measurement: here are their mean, median and "
+        "standard deviation, in its unit. Its six limits part the seven classes: class 1 holds "
+        "the values up to the first (≤), below it (<) or from it up (≥), class 2 up to the "
+        "second, and so on; class 7 holds the rest. Forced breaks and the lower-edge sinuosity "
+        "read a pattern of breaks and a pair of values: they have no value to give."};
+};
+
 struct DesignTexts {
     OriginTexts origins;
+    MeasuredTexts measured;
     Bilingual classesTitle{"Psychogramme : les classes de chaque variable (% des mesures)",
                            "Psychogram: the classes of each variable (% of the measurements)"};
     Bilingual marksTitle{"Les profils : marques des traits sur 100",

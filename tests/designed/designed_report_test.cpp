@@ -79,15 +79,15 @@ TEST_F(DesignedReport, ToolWritesThePdfReport) {
         const QString path =
             writePdf(dir, QString("report_%1.pdf").arg(lang), {"--lang", lang, SCRIPTAL_SAMPLE});
         const QString info = commandOutput("pdfinfo", {path});
-        // The title page, the chart, the sections on two pages.
-        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
+        // The title page, the chart, the measured values, the sections on two pages.
+        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+5\\n"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+(595|612)")))
             << info.toStdString();
         const QString text = commandOutput("pdftotext", {"-layout", path, "-"});
         EXPECT_TRUE(text.contains("SAMPLE.BMP"));
-        // The page numbers, "1 / 4" (the text extraction drops the spaces).
-        EXPECT_TRUE(text.contains(QRegularExpression("\\b1 ?/ ?4\\b")));
-        EXPECT_TRUE(text.contains(QRegularExpression("\\b4 ?/ ?4\\b")));
+        // The page numbers, "1 / 5" (the text extraction drops the spaces).
+        EXPECT_TRUE(text.contains(QRegularExpression("\\b1 ?/ ?5\\b")));
+        EXPECT_TRUE(text.contains(QRegularExpression("\\b5 ?/ ?5\\b")));
         EXPECT_TRUE(text.contains(heading));
         EXPECT_TRUE(text.contains(closing));
         // A trait and its mark, as the text report prints them.
@@ -121,8 +121,8 @@ TEST_F(DesignedReport, NothingInThePdfIsSmallerThan8Points) {
         const PdfWords pdf =
             pdfWords(writePdf(dir, lang + ".pdf", {"--lang", lang, SCRIPTAL_SAMPLE}));
         ASSERT_FALSE(pdf.words.empty());
-        const PdfWord& pageNumber = pdf.words.back();  // the last page's "4 / 4"
-        ASSERT_EQ(pageNumber.text, "4");
+        const PdfWord& pageNumber = pdf.words.back();  // the last page's "5 / 5"
+        ASSERT_EQ(pageNumber.text, QString::number(pageNumber.page));
         const double boxPerPoint = (pageNumber.yMax - pageNumber.yMin) / 9;
         ASSERT_NEAR(boxPerPoint, 1.164, 0.05);
         for (const PdfWord& w : pdf.words)
@@ -225,6 +225,47 @@ TEST_F(DesignedReport, EachMarkSaysWhatItComesFrom) {
     EXPECT_TRUE(pdf.contains(QString::fromUtf8("d'après la direction moyenne des lignes : ")));
     EXPECT_TRUE(pdf.contains(QString("8 Largeur des segments (%1 mesures)")
                                  .arg(variables[7].toObject()["measurements"].toInt())));
+}
+
+// The values the variables measured, as the JSON gives them, on a page of their own in the
+// PDF and in a table of the HTML; a run's chart page and list still follow.
+TEST_F(DesignedReport, TheMeasuredValuesAreTheJsons) {
+    const ToolRun json = runTool({"--format", "json", "--height", "12", SCRIPTAL_SAMPLE});
+    ASSERT_EQ(json.status, 0);
+    const QJsonArray variables = QJsonDocument::fromJson(json.out).object()["variables"].toArray();
+    const QString html =
+        QString::fromUtf8(runTool({"--format", "html", "--height", "12", SCRIPTAL_SAMPLE}).out);
+    EXPECT_TRUE(html.contains("<h2>Measured values</h2>"));
+    // A figure as the table writes it: to the hundredth in mm, the tenth otherwise.
+    const auto figure = [](double x, int decimals) {
+        QString s = QString::number(x, 'f', decimals);
+        while (s.contains('.') && (s.endsWith('0') || s.endsWith('.'))) s.chop(1);
+        return s;
+    };
+    int rows = 0;
+    for (const QJsonValue& v : variables) {
+        const QJsonObject variable = v.toObject();
+        const QJsonObject measured = variable["measured"].toObject();
+        if (!measured.contains("mean")) continue;
+        const int decimals = measured["unit"].toString() == "mm" ? 2 : 1;
+        const QString row = QString("<td>%1</td><td>%2</td><td>%3</td><td>%4</td>")
+                                .arg(variable["measurements"].toInt())
+                                .arg(figure(measured["mean"].toDouble(), decimals),
+                                     figure(measured["median"].toDouble(), decimals),
+                                     figure(measured["sd"].toDouble(), decimals));
+        EXPECT_TRUE(html.contains(row))
+            << variable["name"].toString().toStdString() << " " << row.toStdString();
+        ++rows;
+    }
+    EXPECT_GE(rows, 12);
+
+    QTemporaryDir dir;
+    const QString path =
+        writePdf(dir, "m.pdf", {"--lang", "fr", "--height", "12", SCRIPTAL_SAMPLE});
+    EXPECT_TRUE(commandOutput("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+5\\n")));
+    const QString text = commandOutput("pdftotext", {"-layout", path, "-"});
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Valeurs mesurées")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("% de la hauteur de la zone médiane")));
 }
 
 // The title block tells where the real height came from: a scan's stated resolution is not
