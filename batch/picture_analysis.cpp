@@ -23,6 +23,7 @@
 #include "report/refusal_text.h"
 #include "variables/analysis_run.h"
 #include "variables/page_analysis.h"
+#include "variables/value_summary.h"
 #include "variables/variable_names.h"
 
 namespace scriptal {
@@ -394,40 +395,6 @@ const char* limitsRuleName(LimitsRule rule) {
 }
 
 // A measured value in its unit, to 6 decimals: the units kept are whole or a ratio of two.
-double inUnit(double kept, const MeasuredUnit& unit) {
-    return std::nearbyint(kept * unit.perKeptUnit * 1e6) / 1e6;
-}
-
-// The mean, median and (population) standard deviation of the values a variable kept, in its
-// unit.
-struct ValueSummary {
-    size_t count = 0;
-    double mean = 0, median = 0, sd = 0;
-};
-
-ValueSummary summaryOf(std::vector<double> values, const MeasuredUnit& unit) {
-    ValueSummary s;
-    s.count = values.size();
-    if (values.empty()) return s;
-    double sum = 0;
-    for (const double v : values) sum += v;
-    const double mean = sum / static_cast<double>(values.size());
-    double squares = 0;
-    for (const double v : values) squares += (v - mean) * (v - mean);
-    const size_t half = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half),
-                     values.end());
-    double median = values[half];
-    if (values.size() % 2 == 0)
-        median = (median + *std::max_element(values.begin(),
-                                             values.begin() + static_cast<std::ptrdiff_t>(half))) /
-                 2;
-    s.mean = inUnit(mean, unit);
-    s.median = inUnit(median, unit);
-    s.sd = inUnit(std::sqrt(squares / static_cast<double>(values.size())), unit);
-    return s;
-}
-
 void measuredObject(JsonText& json, const std::vector<double>& values, const MeasuredUnit& unit) {
     const ValueSummary summary = summaryOf(values, unit);
     json.beginObject();
@@ -928,7 +895,8 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     page.chosen = options.options;
     page.chosen.realHeightCm = manuscript.realHeightCm;
     page.chosen.keepMeasuredValues =
-        options.format == OutputFormat::Json || options.format == OutputFormat::Csv;
+        options.format == OutputFormat::Json || options.format == OutputFormat::Csv ||
+        options.format == OutputFormat::Pdf || options.format == OutputFormat::Html;
     AnalysisOptions ofRaster = page.chosen;  // the real height of the rows analysed
     if (manuscript.heightShare != 1) ofRaster.realHeightCm *= manuscript.heightShare;
     std::optional<RecordingFeedback> recording;
@@ -969,6 +937,7 @@ DesignedRun designedRunOf(const PictureResult& result, const PictureOptions& opt
     designed.version = "scriptal-report " SCRIPTAL_VERSION;
     designed.page = std::move(drawing);
     designed.figures = pageFigures(run, shown);
+    designed.measured = measuredValues(run);
     return designed;
 }
 

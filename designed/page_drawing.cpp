@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "designed/wording.h"
 #include "report/design_texts.h"
 
 namespace scriptal {
@@ -15,10 +16,6 @@ namespace {
 // The ink in mid grey, so that the drawing over it stays visible, also in grey print.
 constexpr QRgb kInk = qRgb(110, 110, 110);
 constexpr QRgb kPaper = qRgb(255, 255, 255);
-
-QString text(const Bilingual& b, bool french) {
-    return QString::fromUtf8(french ? b.fr : b.en);
-}
 
 QFont legendFont(double px) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -235,8 +232,9 @@ void drawPageLegend(QPainter& painter, const QRectF& area,
         }
         painter.setPen(Qt::black);
         const QRectF words(x + fontPx * 2.6, y, column - fontPx * 2.8, rowHeight);
-        painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(text(e.words, french), Qt::ElideRight, words.width()));
+        painter.drawText(
+            words, Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(designedText(e.words, french), Qt::ElideRight, words.width()));
     }
     painter.restore();
 }
