@@ -131,6 +131,8 @@ struct MessageCatalogue {
     Bilingual printReportItem, saveReportItem, copyReportItem, closeWindowItem;
     // The about box: what the program does, its licence, where its guides are (a folder follows).
     Bilingual aboutPurpose, aboutLicence, aboutGuides;
+    // The manuscript choice's line on choosing several manuscripts.
+    Bilingual severalManuscripts;
     // The image window's items of a prepared page.
     Bilingual showPictureItem, outlineWindowsItem;
     // The context menus of the picture and chart windows.
@@ -420,6 +422,10 @@ inline constexpr MessageCatalogue kMessages{
     .aboutLicence = {"Logiciel libre sous licence GPL-3.0-or-later.",
                      "Free software under the GPL-3.0-or-later licence."},
     .aboutGuides = {"Guides de l'utilisateur (F1) : ", "User guides (F1): "},
+    .severalManuscripts = {"Ctrl+clic : plusieurs manuscrits d'un même scripteur, analysés "
+                           "ensemble en une seule étude.",
+                           "Ctrl+click: several manuscripts of one writer, analysed together "
+                           "in one report."},
     .showPictureItem = {"Afficher l'image chargée (pas la page préparée)",
                         "Show the picture as loaded (not the prepared page)"},
     .outlineWindowsItem = {"Entourer les fenêtres d'analyse", "Outline the analysis windows"},

@@ -90,6 +90,8 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
             case ControlKind::List: {
                 auto* list = new QListWidget(this);
                 for (const std::string& item : c.items) list->addItem(text(item));
+                if (c.flags & kSeveralLines)
+                    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
                 if (c.selected >= 0) list->setCurrentRow(c.selected);
                 list->setFrameShape((c.flags & kBorder) ? QFrame::Box : QFrame::NoFrame);
                 if (!firstList) firstList = list;
@@ -139,9 +141,15 @@ DialogResult BoxDialog::result() const {
             case ControlKind::Edit:
                 answer.edits[id] = toCp1252(static_cast<QLineEdit*>(widget)->text().toStdString());
                 break;
-            case ControlKind::List:
-                answer.selections[id] = static_cast<QListWidget*>(widget)->currentRow();
+            case ControlKind::List: {
+                const auto* list = static_cast<QListWidget*>(widget);
+                answer.selections[id] = list->currentRow();
+                if (list->selectionMode() != QAbstractItemView::ExtendedSelection) break;
+                std::vector<int>& chosen = answer.chosenLines[id];
+                for (int row = 0; row < list->count(); ++row)
+                    if (list->item(row)->isSelected()) chosen.push_back(row);
                 break;
+            }
             default:
                 break;
         }
