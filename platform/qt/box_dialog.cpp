@@ -19,7 +19,8 @@
 namespace scriptal {
 namespace {
 
-constexpr int kTitleBarRoom = 80;  // px: the title bar's icon, buttons and margins
+// px: a title bar's icon, three buttons and their margins, at about 28 px each.
+constexpr int kTitleBarRoom = 120;
 
 QString text(const std::string& cp1252) {
     return QString::fromStdString(fromCp1252(cp1252));
@@ -27,16 +28,19 @@ QString text(const std::string& cp1252) {
 
 }  // namespace
 
+int titleBarWidth(const QString& title) {
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarRoom;
+}
+
 BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       number_(box.box) {
     setWindowTitle(text(box.title));
-    // A window manager cuts a title wider than its bar; the bar also holds the icon and the
-    // buttons (about 80 px). The box widens about its centre.
-    const int titleWidth =
-        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) +
-        kTitleBarRoom;
-    const int width = std::max(box.width, titleWidth);
+    // A window manager cuts a title wider than its bar: the box widens about its centre.
+    const int width = std::max(box.width, titleBarWidth(windowTitle()));
+    const int widened = (width - box.width) / 2;  // px: the controls stay centred with it
     setFixedSize(width, box.height);
     move(box.x - (width - box.width) / 2, box.y);
     QWidget* focus = nullptr;
@@ -105,7 +109,7 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
                 break;
             }
         }
-        widget->setGeometry(c.x, c.y, c.width, c.height);
+        widget->setGeometry(c.x + widened, c.y, c.width, c.height);
         widget->setFocusPolicy((c.flags & kTabStop) || c.kind == ControlKind::PushButton ||
                                        c.kind == ControlKind::Edit || c.kind == ControlKind::List
                                    ? Qt::StrongFocus

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -74,6 +75,21 @@ class Helper : public QObject {
 
   private:
     QtDesktop& desktop_;
+};
+
+// Document windows iconized as wide as their title asks: Qt's style gives them one width.
+class DeskStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int given = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric != PM_MdiSubWindowMinimizedWidth || !widget) return given;
+        // px: the icon and the restore, maximize and close buttons of the title bar.
+        constexpr int kButtonsRoom = 90;
+        const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+        return std::max(given, title.horizontalAdvance(widget->windowTitle()) + kButtonsRoom);
+    }
 };
 
 }  // namespace
@@ -267,6 +283,8 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
 
     ++quiet_;
     auto* sub = new DocumentWindow(*this, number);
+    if (!deskStyle_) deskStyle_ = std::make_unique<DeskStyle>();
+    sub->setStyle(deskStyle_.get());
     Entry entry{kind, sub, nullptr, nullptr, nullptr};
     if (kind == WindowKind::Report) {
         auto* list = new ReportList;
@@ -379,7 +397,12 @@ void QtDesktop::bringToTop(int number) {
 }
 
 void QtDesktop::retitle(int number, const std::string& title) {
-    if (exists(number)) table_[number].window->setWindowTitle(qtext(title));
+    if (!exists(number)) return;
+    QWidget* window = table_[number].window.data();
+    window->setWindowTitle(qtext(title));
+    // An iconized window takes the width of its new title.
+    if (window->isMinimized() && qobject_cast<QMdiSubWindow*>(window))
+        window->resize(window->minimumSizeHint().width(), window->height());
 }
 
 void QtDesktop::repaint(int number) {

@@ -37,6 +37,7 @@ class QMdiSubWindow;
 class QObject;
 class QTabWidget;
 class QSettings;
+class QStyle;
 class QTranslator;
 class QWidget;
 
@@ -238,7 +239,8 @@ class QtDesktop : public Desktop,
     std::unique_ptr<Help> help_;
     std::unique_ptr<QMainWindow> frame_;
     QMdiArea* mdi_ = nullptr;
-    std::unique_ptr<QObject> helper_;  // delivers queued events and catches F1
+    std::unique_ptr<QObject> helper_;    // delivers queued events and catches F1
+    std::unique_ptr<QStyle> deskStyle_;  // the document windows': iconized as wide as titled
     std::array<Entry, 32> table_;
     std::map<int, QAction*> actions_;
     std::map<int, QMenu*> menuOfCommand_;

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -30,11 +31,13 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/qt/box_dialog.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
 #include "shell/analysis_command.h"
@@ -211,6 +214,12 @@ TEST_F(QtShellTest, MinimizedWindowsTakeTheirShortTitles) {
     settle();
     EXPECT_TRUE(desktop.iconized(3));
     EXPECT_EQ(report->windowTitle(), "Analysis SCAN");
+    // As wide as its title asks, with a long name too.
+    state.slot[2].manuscript.name = "iam_a01-000u-00-long.png";
+    desktop.retitle(3, shortTitle(state, 3));
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(report->width(), titleFont.horizontalAdvance(report->windowTitle()) + 90);
+    state.slot[2].manuscript.name = "SCAN.BMP";
     report->showNormal();
     settle();
     EXPECT_EQ(report->windowTitle(), "Analysis of SCAN");
@@ -321,8 +330,10 @@ TEST_F(QtShellTest, LanguageBoxIsAModalBoxOfItsSizeAndSwitchesTheMenus) {
             if (button->text() == "OK") button->click();
     });
     command(kLanguageCommand);
-    EXPECT_EQ(size, QSize(126, 186));
-    EXPECT_EQ(french, QRect(15, 50, 90, 25));
+    // Wide enough for its title "Scriptal" in a window manager's bar, the radios centred.
+    const int width = std::max(126, titleBarWidth(QStringLiteral("Scriptal")));
+    EXPECT_EQ(size, QSize(width, 186));
+    EXPECT_EQ(french, QRect(15 + (width - 126) / 2, 50, 90, 25));
     EXPECT_TRUE(state.french);
     EXPECT_EQ(desktop.menuItem(kLoadCommand)->text(), "&Charger...");
     EXPECT_FALSE(desktop.menuItem(kAnalyseCommand)->isEnabled());
@@ -543,6 +554,35 @@ TEST_F(QtShellTest, ThePictureDialogShowsTheFileItNames) {
     EXPECT_TRUE(filterShown().startsWith("PCX files")) << filterShown().toStdString();
 }
 
+// The file dialog's detail columns are as wide as their headings and contents, in French too.
+TEST_F(QtShellTest, TheFileDialogsColumnsFitWhatTheyShow) {
+    start();
+    picture("SCAN.BMP", 120, 90);
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french);
+        desktop.setFrench(french);
+        boxes.then([](QWidget* w) {
+            auto* details = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(details, nullptr);
+            QHeaderView* header = details->header();
+            for (int column = 1; column < header->count(); ++column) {
+                EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::ResizeToContents);
+                const QString heading =
+                    details->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(header->sectionSize(column),
+                          header->fontMetrics().horizontalAdvance(heading))
+                    << heading.toStdString();
+            }
+            closeBox(w);
+        });
+        FileDialogSpec request;
+        request.title = "Load";
+        request.directory = dir.string();
+        desktop.choose(request);
+    }
+    desktop.setFrench(false);
+}
+
 TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
     start();
     const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
@@ -568,10 +608,11 @@ TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
             w->findChild<QPushButton*>()->click();
         });
         desktop.runModal(box);
-        const int needed = title.horizontalAdvance(QString::fromStdString(c.title));
+        const int needed = titleBarWidth(QString::fromStdString(c.title));
+        EXPECT_GE(needed, title.horizontalAdvance(QString::fromStdString(c.title)) + 80);
         EXPECT_GE(size.width(), std::max(c.width, needed));
         EXPECT_EQ(size.height(), 120);
-        if (needed + 80 <= c.width) {
+        if (needed <= c.width) {
             EXPECT_EQ(size.width(), c.width);
         }
         EXPECT_NEAR(centre, 300 + c.width / 2, 1);
