@@ -137,7 +137,7 @@ struct MessageCatalogue {
     Bilingual showPictureItem, outlineWindowsItem;
     // The context menus of the picture and chart windows.
     Bilingual zoomInItem, zoomOutItem, actualSizeItem, fitToWindowItem, copySvgItem, copyPngItem,
-        saveSvgItem, savePngItem;
+        saveSvgItem, savePngItem, legendItem;
 };
 
 inline constexpr MessageCatalogue kMessages{
@@ -437,6 +437,7 @@ inline constexpr MessageCatalogue kMessages{
     .copyPngItem = {"Copier en PNG", "Copy as PNG"},
     .saveSvgItem = {"Enregistrer en SVG...", "Save as SVG..."},
     .savePngItem = {"Enregistrer en PNG...", "Save as PNG..."},
+    .legendItem = {"Légende du dessin", "Legend of the drawing"},
 };
 
 // The text shown or written, Windows-1252, when a run ends Rejected or NoTextLine.

@@ -116,6 +116,8 @@ class QtDesktop : public Desktop,
     void setModalHandler(std::function<void(const Event&)> handler) override;
     void setWelcomeLine(const std::string& text) override;
     int zoomPercent(int number) const override;
+    // An image window's legend of its drawing, for the tests.
+    LegendOverlay* pictureLegend(int number) const;
     // The welcome line on the desk, for the tests; null before the frame.
     QLabel* welcomeLabel() const { return welcome_.data(); }
     // Places the welcome line over the desk, shown while no document window is open.
@@ -213,7 +215,8 @@ class QtDesktop : public Desktop,
         QPointer<QWidget> window;  // the frame, a sub-window or the splash window
         QPointer<PictureView> view;
         QPointer<QListWidget> list;
-        QPointer<ChartView> chart;  // a report window's chart tab
+        QPointer<ChartView> chart;       // a report window's chart tab
+        QPointer<LegendOverlay> legend;  // an image window's legend of its drawing
     };
 
     void deliver();

@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/message_catalogue.h"
 #include "platform/qt/box_dialog.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
@@ -1159,6 +1160,51 @@ TEST_F(QtShellTest, APreparedPageSwitchesToItsPictureWithItsWindowsOutlined) {
     openContextMenu(view, QPoint(5, 5));
     EXPECT_EQ(view->picture().format(), QImage::Format_Mono) << "the prepared page again";
     EXPECT_EQ(view->overlay().pixelColor(first.x, first.y), QColor(255, 0, 255));
+}
+
+// The drawing's legend: a small box in the window's top-right corner, whatever the scroll; a
+// click hides it, the picture's menu shows it again, a run without a drawing takes it away.
+TEST_F(QtShellTest, TheDrawingsLegendIsACornerBoxThatCanBeHidden) {
+    start();
+    load(picture("SCAN.BMP", 300, 200));
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    auto* area = qobject_cast<QScrollArea*>(sub->widget());
+    ASSERT_NE(area, nullptr);
+    LegendOverlay* legend = desktop.pictureLegend(2);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_FALSE(legend->isVisible()) << "no drawing yet";
+    desktop.setPictureLegend(2, inLanguage(kMessages.drawingLegend, false));
+    settle();
+    EXPECT_TRUE(legend->isVisible());
+    // Each line after a swatch of the drawing's colour.
+    const QString text = legend->text();
+    const auto at = [&text](const char* what) { return text.indexOf(QLatin1String(what)); };
+    EXPECT_LT(at("#ff0000"), at("Red: bottom and top"));
+    EXPECT_LT(at("Red: bottom and top"), at("#c0c0c0"));
+    EXPECT_LT(at("#c0c0c0"), at("Grey: middle"));
+    EXPECT_LT(at("#0000ff"), at("Blue: end of the words"));
+    EXPECT_LT(at("#00ff00"), at("Green: bounds of the ink"));
+    const auto inCorner = [&] {
+        const QRect shown = legend->geometry();
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_NEAR(shown.right(), area->viewport()->width() - 7, 1);
+        EXPECT_LT(shown.top(), 10);
+    };
+    inCorner();
+    EXPECT_TRUE(area->viewport()->rect().contains(legend->geometry()));
+    sub->resize(200, 150);  // scroll bars: the box stays in the corner of what is shown
+    settle();
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    inCorner();
+
+    QTest::mouseClick(legend, Qt::LeftButton);
+    EXPECT_FALSE(legend->isVisible());
+    boxes.then(chooseMenuItem("Legend of the drawing"));
+    openContextMenu(desktop.pictureView(2), QPoint(5, 5));
+    EXPECT_TRUE(legend->isVisible());
+
+    desktop.setPictureLegend(2, "");
+    EXPECT_FALSE(legend->isVisible());
 }
 
 }  // namespace
