@@ -139,11 +139,13 @@ struct MessageCatalogue {
     Bilingual printReportItem, saveReportItem, copyReportItem, closeWindowItem;
     // The about box: what the program does, its licence, where its guides are (a folder follows).
     Bilingual aboutPurpose, aboutLicence, aboutGuides;
+    // The manuscript choice's line on choosing several manuscripts.
+    Bilingual severalManuscripts;
     // The image window's items of a prepared page.
     Bilingual showPictureItem, outlineWindowsItem;
     // The context menus of the picture and chart windows.
     Bilingual zoomInItem, zoomOutItem, actualSizeItem, fitToWindowItem, copySvgItem, copyPngItem,
-        saveSvgItem, savePngItem;
+        saveSvgItem, savePngItem, legendItem;
 };
 
 inline constexpr MessageCatalogue kMessages{
@@ -439,6 +441,10 @@ inline constexpr MessageCatalogue kMessages{
     .aboutLicence = {"Logiciel libre sous licence GPL-3.0-or-later.",
                      "Free software under the GPL-3.0-or-later licence."},
     .aboutGuides = {"Guides de l'utilisateur (F1) : ", "User guides (F1): "},
+    .severalManuscripts = {"Ctrl+clic : plusieurs manuscrits d'un même scripteur, analysés "
+                           "ensemble en une seule étude.",
+                           "Ctrl+click: several manuscripts of one writer, analysed together "
+                           "in one report."},
     .showPictureItem = {"Afficher l'image chargée (pas la page préparée)",
                         "Show the picture as loaded (not the prepared page)"},
     .outlineWindowsItem = {"Entourer les fenêtres d'analyse", "Outline the analysis windows"},
@@ -450,6 +456,7 @@ inline constexpr MessageCatalogue kMessages{
     .copyPngItem = {"Copier en PNG", "Copy as PNG"},
     .saveSvgItem = {"Enregistrer en SVG...", "Save as SVG..."},
     .savePngItem = {"Enregistrer en PNG...", "Save as PNG..."},
+    .legendItem = {"Légende du dessin", "Legend of the drawing"},
 };
 
 // A count's word in the singular and the plural, each with the count as %1.

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/desktop.h"
 
@@ -32,7 +34,7 @@ QFont reportFont();
 
 // The texts of the picture and chart windows' context menus, in the program's language.
 struct ViewMenuTexts {
-    QString zoomIn, zoomOut, actualSize, fitToWindow, copySvg, copyPng, saveSvg, savePng;
+    QString zoomIn, zoomOut, actualSize, fitToWindow, copySvg, copyPng, saveSvg, savePng, legend;
 };
 
 // Shows a picture from its top-left corner, with the feedback drawn over it in an overlay that
@@ -81,6 +83,25 @@ class PictureView : public QWidget {
     QImage picture_;
     QImage overlay_;
     bool bordered_;
+};
+
+// The legend of the drawing over a picture: a small box in the top-right corner of the
+// picture window's scroll area (it stays there while the picture scrolls), each line after a
+// swatch of its colour. A click hides it; setLegend("") hides it for good.
+class LegendOverlay : public QLabel {
+  public:
+    explicit LegendOverlay(QWidget* viewport);
+    // `lines` separated by line feeds, in the order of `colours`.
+    void setLegend(const QString& lines, const std::vector<QColor>& colours);
+    bool hasLegend() const { return !text().isEmpty(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void keepInCorner();
+    int natural_ = 0;  // px: the width of its longest line
 };
 
 // A report window's lines: fixed-width lines kept whole, with a horizontal scroll bar when they
