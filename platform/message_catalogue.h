@@ -538,7 +538,8 @@ comme un chemin trop long pour le système : code de sortie 3.
 Une image est illisible quand elle est endommagée ou tronquée, quand son en-tête annonce
 plus de 10 000 pixels par octet du fichier, quand c'est un JPEG de plus de 300 passes,
 ou quand elle a plus de 32 767 pixels de côté ou 100 millions de pixels. Lue sur
-l'entrée standard, elle est gardée en mémoire, au plus 512 Mio comme un fichier.
+l'entrée standard, elle est gardée en mémoire, lue comme un fichier : pas plus loin que
+son en-tête ne peut le demander, ni que 512 Mio.
 
 La hauteur réelle d'une image est celle de --height, sinon celle de sa ligne de la
 table --heights, sinon le dernier enregistrement de son nom de fichier dans le fichier
@@ -590,7 +591,7 @@ for the system: exit status 3.
 A picture is unreadable when it is damaged or truncated, when its header claims more than
 10,000 pixels for each byte of the file, when it is a JPEG of more than 300 scans, or when it
 has more than 32,767 pixels on a side or 100 million pixels. Read from standard input, it is
-kept in memory, at most 512 MiB as a file.
+kept in memory, read as a file is: no further than its header can need, nor than 512 MiB.
 
 A picture's real height is --height's, else its row of the --heights table, else the last
 record of its file name in the desktop's heights file (~/.local/share/scriptal/SCRIPTAL.HAU,
