@@ -427,9 +427,12 @@ struct BatchToolTexts {
         writerTakesName, writerAndGroupByExclude, groupByNamesPictures, noPictureGiven,
         outputTakesOnePicture, savePreparedNotMade, outputAndOutDirExclude, csvIsOneTable,
         jobsTakes, standardInputTwice;
-    // A run refused before any work: -o names a picture (%1); a report (%1) would replace the
-    // picture %2; pictures (%1, by commas) would all be written to one file (%2).
-    Bilingual outputIsAPicture, targetWouldReplacePicture, picturesWouldShareTarget;
+    // A run refused before any work: -o names a picture (%1) or a list the run reads; a report
+    // (%1) would replace the picture %2 or the list %2; pictures (%1, by commas) would all be
+    // written to one file (%2). targetIsAnInput: the file found under a report's name (%1) is the
+    // list %2 (the folder folds letter case).
+    Bilingual outputIsAPicture, outputIsAnInput, targetWouldReplacePicture, targetWouldReplaceInput,
+        picturesWouldShareTarget, targetIsAnInput;
     // A --heights table without its columns, or with a row (%1) that lacks a picture or a
     // height in range.
     Bilingual heightsTableColumns, heightsTableRow;
@@ -648,9 +651,16 @@ memory available.
                            "standard input (-) is read once: as one picture or as the --from "
                            "list, once"},
     .outputIsAPicture = {"-o nomme l'une des images : %1", "-o names one of the pictures: %1"},
+    .outputIsAnInput = {"-o nomme un fichier que l'exécution lit : %1",
+                        "-o names a file the run reads: %1"},
     .targetWouldReplacePicture = {"%1 remplacerait l'image %2", "%1 would replace the picture %2"},
+    .targetWouldReplaceInput = {"%1 remplacerait %2, que l'exécution lit",
+                                "%1 would replace %2, which the run reads"},
     .picturesWouldShareTarget = {"%1 seraient toutes écrites dans %2",
                                  "%1 would all be written to %2"},
+    .targetIsAnInput = {"%1 : ce fichier est %2, que cette exécution lit et qu'un rapport ne "
+                        "remplace jamais.",
+                        "%1: this file is %2, which the run reads and a report never replaces."},
     .heightsTableColumns = {"sa première ligne doit nommer les colonnes picture et height_cm.",
                             "its first row must name the columns picture and height_cm."},
     .heightsTableRow = {"la ligne %1 n'a pas d'image ou pas de hauteur de 0,1 à 1 000 cm.",
