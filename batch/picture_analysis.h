@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct PictureOptions {
     std::string savePreparedFolder;
     // Where the pictures are read; the local files when null.
     const Files* pictureFiles = nullptr;
+    // The real height given for a writer's page by its path (--heights), if one is; without
+    // `height`, a page given one is analysed at it as at --height.
+    std::function<std::optional<double>(const std::string&)> pageHeightCm;
 };
 
 enum class PictureOutcome {
