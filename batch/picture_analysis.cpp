@@ -986,7 +986,9 @@ WriterResult analyseWriterPages(const std::string& writer, const std::vector<std
     std::vector<PageRun> runs;
     runs.reserve(pages.size());
     for (const std::string& path : pages) {
-        runs.push_back(analysePage(path, options, heights, {}));
+        PictureOptions page = options;
+        if (!page.height && options.pageHeightCm) page.height = options.pageHeightCm(path);
+        runs.push_back(analysePage(path, page, heights, {}));
         out.pages.push_back(runs.back().result);
     }
     // The page with most lines stands for the writer's margins, height and drawing.

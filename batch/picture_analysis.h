@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct PictureOptions {
     std::optional<std::int64_t> analysedAtEpochSeconds;
     // Where the pictures are read; the local files when null.
     const Files* pictureFiles = nullptr;
+    // The real height given for a writer's page by its path (--heights), if one is; without
+    // `height`, a page given one is analysed at it as at --height.
+    std::function<std::optional<double>(const std::string&)> pageHeightCm;
 };
 
 enum class PictureOutcome {
