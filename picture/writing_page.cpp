@@ -403,7 +403,11 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
     prep.windows = windowsOf(page.raster, prep.writing);
     // Each other reading is a reduction of the sheet of its own, as the page is: made from the
     // page's grey instead, they came out less alike than the pages they stand for.
+    const double pagePixels = static_cast<double>(page.raster.width()) * page.raster.height();
+    double readingPixels = 0;
     for (const double part : kOtherReadingScales) {
+        readingPixels += pagePixels * part * part;
+        if (readingPixels > kMostOtherReadingPixels) break;
         PageReading reading;
         reading.scale = prep.scale * part;
         reading.writing = renderedPage(sheet, probe.width, probeInk, writing, sheetBlock,
