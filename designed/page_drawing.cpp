@@ -18,6 +18,12 @@ namespace {
 constexpr QRgb kInk = qRgb(110, 110, 110);
 constexpr QRgb kPaper = qRgb(255, 255, 255);
 
+// A colour of the analysis' own palette, for what the designed page gives no colour of its own.
+QColor paletteColour(int index) {
+    const PaletteColour& c = kDrawingPalette[static_cast<size_t>(index & 15)];
+    return QColor(c.r, c.g, c.b);
+}
+
 QFont legendFont(double px) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(std::max(1, static_cast<int>(px + 0.5)));
@@ -148,11 +154,8 @@ QRectF drawPagePicture(QPainter& painter, const QRectF& area, const PageDrawing&
     for (size_t i = 0; i < page.operations.size(); ++i) {
         const DrawingOperation& op = page.operations[i];
         const DrawnFeature feature = features[i];
-        const QColor colour = feature == DrawnFeature::Other
-                                  ? QColor(kDrawingPalette[static_cast<size_t>(op.colour & 15)].r,
-                                           kDrawingPalette[static_cast<size_t>(op.colour & 15)].g,
-                                           kDrawingPalette[static_cast<size_t>(op.colour & 15)].b)
-                                  : featureColour(feature);
+        const QColor colour =
+            feature == DrawnFeature::Other ? paletteColour(op.colour) : featureColour(feature);
         const bool passLine =
             feature == DrawnFeature::BaseLine || feature == DrawnFeature::UpperFront;
         switch (op.kind) {
