@@ -378,14 +378,11 @@ double inUnit(double kept, const MeasuredUnit& unit) {
     return std::nearbyint(kept * unit.perKeptUnit * 1e6) / 1e6;
 }
 
-// The mean, median and (population) standard deviation of the values a variable kept, in its
-// unit.
-struct ValueSummary {
-    size_t count = 0;
-    double mean = 0, median = 0, sd = 0;
-};
+}  // namespace
 
 ValueSummary summaryOf(std::vector<double> values, const MeasuredUnit& unit) {
+    // A degenerate line (a text line of no height) may give a ratio that is not finite.
+    std::erase_if(values, [](double v) { return !std::isfinite(v); });
     ValueSummary s;
     s.count = values.size();
     if (values.empty()) return s;
@@ -407,6 +404,8 @@ ValueSummary summaryOf(std::vector<double> values, const MeasuredUnit& unit) {
     s.sd = inUnit(std::sqrt(squares / static_cast<double>(values.size())), unit);
     return s;
 }
+
+namespace {
 
 void measuredObject(JsonText& json, const std::vector<double>& values, const MeasuredUnit& unit) {
     const ValueSummary summary = summaryOf(values, unit);

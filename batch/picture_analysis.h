@@ -11,6 +11,7 @@
 #include "analysis/heights_file.h"
 #include "report/report_builder.h"
 #include "variables/analysis_run.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 
@@ -68,6 +69,14 @@ struct PictureResult {
 
 // The name of a prepared page's file: the output's stem and ".prepared.png".
 std::string preparedPageName(const std::string& outputStem);
+
+// The mean, median and population standard deviation of the finite values a variable kept, in
+// the unit written (MeasuredUnit::perKeptUnit), to 6 decimals.
+struct ValueSummary {
+    size_t count = 0;  // the finite values
+    double mean = 0, median = 0, sd = 0;
+};
+ValueSummary summaryOf(std::vector<double> values, const MeasuredUnit& unit);
 
 // The CSV's header row, ended by CR LF; with the marks' columns (--marks).
 std::string csvHeader(bool withMarks = false);
