@@ -351,7 +351,7 @@ void itemsArray(JsonText& json, const ReportModel& report, bool french, bool mar
         for (const ReportItem& item : part.items) {
             if (item.mark.has_value() != marked) continue;
             json.beginObject();
-            json.member("key", item.key);
+            json.member("key", item.key());
             if (marked) json.member("mark", *item.mark);
             json.member("section", utf8Text(part.heading(french)));
             json.key("source");
@@ -374,7 +374,6 @@ const char* limitsRuleName(LimitsRule rule) {
     return "";
 }
 
-// A measured value in its unit, to 6 decimals: the units kept are whole or a ratio of two.
 void measuredObject(JsonText& json, const std::vector<double>& values, const MeasuredUnit& unit) {
     const ValueSummary summary = summaryOf(values, unit);
     json.beginObject();
@@ -656,10 +655,10 @@ std::string csvRowOf(const RunAccount& a) {
             for (const ReportPart& part : result.report.parts)
                 for (const ReportItem& item : part.items) {
                     if (!item.mark) {
-                        remarks += (remarks.empty() ? "" : " ") + item.key;
+                        remarks += (remarks.empty() ? "" : " ") + item.key();
                         continue;
                     }
-                    if (const auto at = markColumns().find(item.key); at != markColumns().end())
+                    if (const auto at = markColumns().find(item.key()); at != markColumns().end())
                         marks[at->second] = std::to_string(*item.mark);
                 }
         f.insert(f.end(), marks.begin(), marks.end());

@@ -117,55 +117,92 @@ class PartWriter {
   public:
     explicit PartWriter(ReportPart& part) : part_(part) {}
     template <class Pick>
-    void add(std::string name, Pick pick, std::optional<int> mark, ItemOrigin origin) {
-        part_.items.push_back({part_.key + "." + name, toCp1252(pick(kFrench)),
-                               toCp1252(pick(kEnglish)), mark, origin});
+    void add(std::string_view name, Pick pick, std::optional<int> mark, ItemOrigin origin) {
+        ReportItem& item = part_.items.emplace_back();
+        item.partKey = part_.key;
+        item.name = name;
+        item.ownFrench = toCp1252(pick(kFrench));
+        item.ownEnglish = toCp1252(pick(kEnglish));
+        item.mark = mark;
+        item.origin = origin;
     }
 
   private:
     ReportPart& part_;
 };
 
-template <class Pick>
-ReportPart part(std::string key, Pick heading) {
-    return {std::move(key), toCp1252(heading(kFrench)), toCp1252(heading(kEnglish)), {}};
+// The six parts' headings, Windows-1252, converted once.
+struct PartHeadings {
+    std::array<std::string, 6> french, english;  // general, four profiles, potentiality
+};
+
+const PartHeadings& partHeadings() {
+    static const PartHeadings headings = [] {
+        PartHeadings h;
+        for (const auto& [literals, texts] :
+             {std::pair{&kFrench, &h.french}, std::pair{&kEnglish, &h.english}}) {
+            (*texts)[0] = toCp1252(literals->generalities);
+            for (size_t i = 0; i < 5; ++i) (*texts)[i + 1] = toCp1252(literals->headings[i]);
+        }
+        return h;
+    }();
+    return headings;
+}
+
+ReportPart part(std::string_view key, size_t heading) {
+    ReportPart p;
+    p.key = key;
+    p.french = &partHeadings().french[heading];
+    p.english = &partHeadings().english[heading];
+    return p;
 }
 
 // Remarks on a side margin of `percent` of the picture's width; 5 % or less gives two. The
 // percentage is raised to 1 before the marks of narrow margins, so they never pass 95 and 80.
+// The names of one side margin's three remarks.
+struct SideMarginNames {
+    std::string_view narrow, veryNarrow, wide;
+};
+
 template <class Side>
-void sideMargin(PartWriter& writer, const std::string& name, ItemSource source, Side side,
+void sideMargin(PartWriter& writer, const SideMarginNames& names, ItemSource source, Side side,
                 int percent) {
     const ItemOrigin origin{source, 0, 0, static_cast<double>(percent), 0};
     if (percent <= 20) {
         percent = std::max(percent, 1);
         writer.add(
-            name + ".narrow", [&](const ReportLiterals& l) { return side(l).narrow; },
+            names.narrow, [&](const ReportLiterals& l) { return side(l).narrow; },
             100 - 5 * percent, origin);
     }
     if (percent <= 5)
         writer.add(
-            name + ".very_narrow", [&](const ReportLiterals& l) { return side(l).veryNarrow; },
+            names.veryNarrow, [&](const ReportLiterals& l) { return side(l).veryNarrow; },
             100 - 20 * percent, origin);
     if (percent > 20)
         writer.add(
-            name + ".wide", [&](const ReportLiterals& l) { return side(l).wide; },
+            names.wide, [&](const ReportLiterals& l) { return side(l).wide; },
             floorToInt(1.25 * percent - 25), origin);
 }
 
-// The keys of the left margin's four shapes, by leftMarginShape.
-constexpr std::array<const char*, 4> kLeftMarginShapeKeys = {"rational", "fancy", "impatient",
-                                                             "suspicious"};
+// The names of the left margin's four shapes, by leftMarginShape, and of the side margins'
+// remarks.
+constexpr std::array<std::string_view, 4> kLeftMarginShapeNames = {
+    "left_margin_shape.rational", "left_margin_shape.fancy", "left_margin_shape.impatient",
+    "left_margin_shape.suspicious"};
+constexpr SideMarginNames kLeftMarginNames = {"left_margin.narrow", "left_margin.very_narrow",
+                                              "left_margin.wide"};
+constexpr SideMarginNames kRightMarginNames = {"right_margin.narrow", "right_margin.very_narrow",
+                                               "right_margin.wide"};
 
 void marginRemarks(PartWriter& writer, const AnalysisState& state, const VariableState& variables,
                    const Manuscript& manuscript) {
     const int width = manuscript.raster.width();
     sideMargin(
-        writer, "left_margin", ItemSource::LeftMargin,
+        writer, kLeftMarginNames, ItemSource::LeftMargin,
         [](const ReportLiterals& l) -> const SideMarginTexts& { return l.left; },
         marginPercentage(state.firstInkColumn, width));
     sideMargin(
-        writer, "right_margin", ItemSource::RightMargin,
+        writer, kRightMarginNames, ItemSource::RightMargin,
         [](const ReportLiterals& l) -> const SideMarginTexts& { return l.right; },
         marginPercentage(width - state.lastInkColumn, width));
 
@@ -183,7 +220,7 @@ void marginRemarks(PartWriter& writer, const AnalysisState& state, const Variabl
     }
 
     const int shape = std::min<int>(variables.leftMarginShape, 3);
-    writer.add(std::string("left_margin_shape.") + kLeftMarginShapeKeys[shape],
+    writer.add(kLeftMarginShapeNames[static_cast<size_t>(shape)],
                [&](const ReportLiterals& l) { return l.leftMarginCode[shape]; }, std::nullopt,
                {ItemSource::LeftMarginShape, 0, 0, static_cast<double>(shape), 0});
     if (!variables.rightMarginRegular)
@@ -224,7 +261,7 @@ void closingLines(PartWriter& writer, const VariableTable& table) {
         low + high != 0 ? round2(static_cast<double>(centre) / (low + high) + 0.2) : 0.0;
     const double balance = round2(static_cast<double>(low - high) / 1800 + 0.2);
     const ItemOrigin origin{ItemSource::Potentiality, 0, 0, ratio, balance};
-    const auto remark = [&](const char* name, std::string_view ReportLiterals::*words) {
+    const auto remark = [&](std::string_view name, std::string_view ReportLiterals::*words) {
         writer.add(
             name, [&](const ReportLiterals& l) { return l.*words; }, std::nullopt, origin);
     };
@@ -260,15 +297,26 @@ const std::array<std::array<int, 5>, 4> kProfileVariables = {{
     {16, 17, 18, 19, 20},
 }};
 
+std::string ReportItem::key() const {
+    std::string key(partKey);
+    key += '.';
+    if (!name.empty()) return key += name;
+    key += variableName(origin.variable).key;
+    key += '.';
+    key += static_cast<char>('0' + origin.variableClass);
+    return key;
+}
+
 const std::vector<std::string>& markableItemKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> all;
-        for (const char* side : {"left_margin", "right_margin"})
-            for (const char* width : {"narrow", "very_narrow", "wide"})
-                all.push_back(std::string(kGeneralKey) + "." + side + "." + width);
+        const std::string general = std::string(kGeneralKey) + ".";
+        for (const SideMarginNames& side : {kLeftMarginNames, kRightMarginNames})
+            for (const std::string_view name : {side.narrow, side.veryNarrow, side.wide})
+                all.push_back(general + std::string(name));
         for (const char* name :
              {"top_margin.narrow", "top_margin.wide", "direction.rising", "direction.falling"})
-            all.push_back(std::string(kGeneralKey) + "." + name);
+            all.push_back(general + name);
         for (size_t profile = 0; profile < kProfiles.size(); ++profile)
             for (int variable : kProfiles[profile])
                 for (int c = 1; variable != 0 && c <= kClasses; ++c)
@@ -291,31 +339,32 @@ ReportModel buildReportModel(const AnalysisResult& run, const Manuscript& manusc
     const AnalysisOptions& options = run.options;
     report.marginsInterpreted = options.interpretMargins;
     report.directionInterpreted = options.interpretDirection;
+    report.parts.reserve(6);
     if (options.interpretMargins || options.interpretDirection) {
-        report.parts.push_back(
-            part(kGeneralKey, [](const ReportLiterals& l) { return l.generalities; }));
+        report.parts.push_back(part(kGeneralKey, 0));
         PartWriter writer(report.parts.back());
         if (options.interpretMargins) marginRemarks(writer, state, variables, manuscript);
         if (options.interpretDirection) directionRemark(writer, state.meanDirectionDegrees);
     }
 
+    const TraitTexts& traits = traitTexts();
     for (size_t profile = 0; profile < kProfiles.size(); ++profile) {
-        report.parts.push_back(part(kProfileKeys[profile],
-                                    [&](const ReportLiterals& l) { return l.headings[profile]; }));
-        ReportPart& traitsPart = report.parts.back();
+        ReportPart& traitsPart =
+            report.parts.emplace_back(part(kProfileKeys[profile], profile + 1));
+        traitsPart.items.reserve(5 * kClasses);
         for (int variable : kProfiles[profile]) {
             if (variable == 0) continue;
-            for (int c = 1; c <= kClasses; ++c)
-                traitsPart.items.push_back(
-                    {traitsPart.key + "." + variableName(variable).key + "." + std::to_string(c),
-                     traitTexts().frenchTraits[variable][c],
-                     traitTexts().englishTraits[variable][c],
-                     variables.table.byClass[variable][c],
-                     {ItemSource::VariableClass, variable, c, 0, 0}});
+            for (int c = 1; c <= kClasses; ++c) {
+                ReportItem& item = traitsPart.items.emplace_back();
+                item.partKey = traitsPart.key;
+                item.traitFrench = &traits.frenchTraits[variable][c];
+                item.traitEnglish = &traits.englishTraits[variable][c];
+                item.mark = variables.table.byClass[variable][c];
+                item.origin = {ItemSource::VariableClass, variable, c, 0, 0};
+            }
         }
     }
-    report.parts.push_back(
-        part(kPotentialityKey, [](const ReportLiterals& l) { return l.headings[4]; }));
+    report.parts.push_back(part(kPotentialityKey, 5));
     PartWriter closing(report.parts.back());
     closingLines(closing, variables.table);
     return report;
@@ -323,6 +372,7 @@ ReportModel buildReportModel(const AnalysisResult& run, const Manuscript& manusc
 
 std::vector<std::string> reportLinesOf(const ReportModel& report, bool french) {
     ReportLines lines;
+    lines.reserve(160);
     const std::string blank = " ";
     const auto itemLine = [&](const ReportItem& item) {
         lines.push_back(item.mark ? markedLine(item.text(french), *item.mark) : item.text(french));

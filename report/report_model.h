@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/manuscript.h"
@@ -38,22 +39,33 @@ struct ItemOrigin {
 };
 
 struct ReportItem {
-    std::string key;              // ASCII, "section.name", e.g. "ego.median_zone_height.2"
-    std::string french, english;  // Windows-1252
+    std::string_view partKey;  // the key of its part, a constant
+    // A remark's name within its part, a constant ("left_margin.narrow"); empty for a trait,
+    // which its variable and class name.
+    std::string_view name;
+    // Windows-1252: a trait's texts in the trait tables (traitTexts()), a remark's its own.
+    const std::string* traitFrench = nullptr;
+    const std::string* traitEnglish = nullptr;
+    std::string ownFrench, ownEnglish;
     // Out of 100 as the text prints it (a wide top margin of 33 % gives -1); none for a remark.
     std::optional<int> mark;
     ItemOrigin origin;
 
-    const std::string& text(bool inFrench) const { return inFrench ? french : english; }
+    // ASCII, "part.name", e.g. "ego.median_zone_height.2", "general.top_margin.wide".
+    std::string key() const;
+    const std::string& text(bool inFrench) const {
+        if (traitFrench) return inFrench ? *traitFrench : *traitEnglish;
+        return inFrench ? ownFrench : ownEnglish;
+    }
 };
 
 struct ReportPart {
-    std::string key;              // "general", "pulsional", "rational", "ego", "social",
-                                  // "potentiality"
-    std::string french, english;  // the heading, Windows-1252
+    std::string_view key;  // "general", "pulsional", "rational", "ego", "social", "potentiality"
+    const std::string* french = nullptr;  // the heading, Windows-1252, a constant
+    const std::string* english = nullptr;
     std::vector<ReportItem> items;
 
-    const std::string& heading(bool inFrench) const { return inFrench ? french : english; }
+    const std::string& heading(bool inFrench) const { return inFrench ? *french : *english; }
 };
 
 struct ReportModel {

@@ -2023,3 +2023,44 @@ TEST_F(BatchTool, CsvRowsGiveTheRunAndTheRejectionsTest) {
 
 }  // namespace
 }  // namespace scriptal
+
+namespace scriptal {
+namespace {
+
+// A top margin of 33 % of the page's height gives its remark the mark -1 (1.5 x 33 - 50, rounded
+// down), which the text prints: the JSON gives that mark too, under its key, with its source.
+TEST_F(BatchTool, JsonKeepsTheMarkOfAWideTopMargin) {
+    testing::PageLayout layout;
+    layout.lines.resize(6);
+    // The lines moved down until the first ink row is a third of the height (rows 1-based).
+    std::optional<Raster> third;
+    for (layout.top = 150; layout.top < 200 && !third; ++layout.top) {
+        Raster page = testing::makePage(layout);
+        int first = 0;
+        for (int y = 0; y < page.height() && first == 0; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.ink(x, y)) first = y + 1;
+        if (std::nearbyint(100.0 * first / page.height()) == 33) third = std::move(page);
+    }
+    ASSERT_TRUE(third);
+    spit(dir / "THIRD.BMP", testing::encodeBmp1(*third));
+    const ToolRun text = run({"-q", (dir / "THIRD.BMP").string()});
+    ASSERT_EQ(text.status, 0) << text.err;
+    ASSERT_NE(text.out.find("Moderation, discretion, distinction ...................... -1"),
+              std::string::npos)
+        << text.out;
+    const ToolRun json = run({"-q", "--json", (dir / "THIRD.BMP").string()});
+    const QJsonArray marks = jsonOf(json.out)["marks"].toArray();
+    const auto top = std::find_if(marks.begin(), marks.end(), [](const QJsonValue& m) {
+        return m["key"].toString() == "general.top_margin.wide";
+    });
+    ASSERT_NE(top, marks.end());
+    const QJsonObject mark = top->toObject();
+    EXPECT_EQ(mark["mark"].toInt(), -1);
+    EXPECT_EQ(mark["text"].toString(), "Moderation, discretion, distinction");
+    EXPECT_EQ(mark["source"]["kind"].toString(), "topMargin");
+    EXPECT_EQ(mark["source"]["percent"].toInt(), 33);
+}
+
+}  // namespace
+}  // namespace scriptal

@@ -246,12 +246,12 @@ TEST(ReportModel, KeysAreUniqueAndTextsMayRepeat) {
         std::map<std::string, int> englishTexts;
         for (const ReportPart& part : report.parts)
             for (const ReportItem& item : part.items) {
-                EXPECT_TRUE(keys.insert(item.key).second) << item.key;
-                EXPECT_EQ(item.key.rfind(part.key + ".", 0), 0u) << item.key;
-                EXPECT_EQ(item.key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_."),
+                EXPECT_TRUE(keys.insert(item.key()).second) << item.key();
+                EXPECT_EQ(item.key().rfind(std::string(part.key) + ".", 0), 0u) << item.key();
+                EXPECT_EQ(item.key().find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_."),
                           std::string::npos)
-                    << item.key;
-                ++englishTexts[item.english];
+                    << item.key();
+                ++englishTexts[item.text(false)];
             }
         EXPECT_EQ(englishTexts[cp("Defensive behaviour")], 2) << input.manuscript.name;
         EXPECT_EQ(englishTexts[cp("Pliability")], 2) << input.manuscript.name;
@@ -265,7 +265,7 @@ TEST(ReportModel, ItemsNameTheirSource) {
     const ReportModel report = buildReportModel(input.run(), input.manuscript);
     std::map<std::string, ReportItem> byKey;
     for (const ReportPart& part : report.parts)
-        for (const ReportItem& item : part.items) byKey[item.key] = item;
+        for (const ReportItem& item : part.items) byKey[item.key()] = item;
 
     struct Case {
         const char* key;
@@ -298,8 +298,8 @@ TEST(ReportModel, ItemsNameTheirSource) {
     EXPECT_EQ(trait.origin.variable, 11);
     EXPECT_EQ(trait.origin.variableClass, 7);
     EXPECT_EQ(trait.mark, 50 - 11);
-    EXPECT_EQ(trait.english, traitTexts().englishTraits[11][7]);
-    EXPECT_EQ(trait.french, traitTexts().frenchTraits[11][7]);
+    EXPECT_EQ(trait.text(false), traitTexts().englishTraits[11][7]);
+    EXPECT_EQ(trait.text(true), traitTexts().frenchTraits[11][7]);
 }
 
 // The mark of a wide top margin of 33 % is -1 in the text, and the model keeps it as a mark.
@@ -307,7 +307,7 @@ TEST(ReportModel, NegativeMarkStaysAMark) {
     const ReportInput input = marginsOnly();
     const ReportModel report = buildReportModel(input.run(), input.manuscript);
     const ReportItem& top = report.parts.front().items.at(3);
-    EXPECT_EQ(top.key, "general.top_margin.wide");
+    EXPECT_EQ(top.key(), "general.top_margin.wide");
     EXPECT_EQ(top.mark, -1);
 }
 
@@ -325,7 +325,7 @@ TEST(ReportModel, LinesAreTheModelsItems) {
             ASSERT_LT(next, lines.size()) << part.key;
             for (const ReportItem& item : part.items) {
                 while (next < lines.size() && labelOf(lines[next]) != item.text(french)) ++next;
-                ASSERT_LT(next, lines.size()) << item.key;
+                ASSERT_LT(next, lines.size()) << item.key();
             }
         }
     }

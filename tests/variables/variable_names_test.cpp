@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -35,6 +37,31 @@ TEST(VariableNames, KeysAreTheEnglishNamesAndUnique) {
         std::string english = name.words.en;
         for (char& c : english) c = c == ' ' || c == '-' ? '_' : static_cast<char>(std::tolower(c));
         EXPECT_EQ(english, name.key);
+    }
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The guides and the glossary call each variable by its one name in their language.
+TEST(VariableNames, GuidesAndGlossaryUseTheNames) {
+    const std::filesystem::path source = std::filesystem::path(SCRIPTAL_TEST_DATA) / ".." / "..";
+    const std::string english = fileText(source / "app" / "help" / "scriptae.html");
+    const std::string french = fileText(source / "app" / "help" / "scriptaf.html");
+    const std::string glossary = fileText(source / "docs" / "GLOSSARY.md");
+    ASSERT_FALSE(english.empty() || french.empty() || glossary.empty());
+    for (int v = 1; v <= kVariables; ++v) {
+        if (!isMeasuredVariable(v)) continue;
+        const VariableName& name = variableName(v);
+        EXPECT_NE(english.find(std::string("<td>") + name.words.en + "</td>"), std::string::npos)
+            << name.key;
+        EXPECT_NE(french.find(std::string("<td>") + name.words.fr + "</td>"), std::string::npos)
+            << name.key;
+        EXPECT_NE(glossary.find(std::string(name.words.en) + " (`" + name.key + "`)"),
+                  std::string::npos)
+            << name.key;
     }
 }
 
