@@ -394,7 +394,6 @@ const char* limitsRuleName(LimitsRule rule) {
     return "";
 }
 
-// A measured value in its unit, to 6 decimals: the units kept are whole or a ratio of two.
 void measuredObject(JsonText& json, const std::vector<double>& values, const MeasuredUnit& unit) {
     const ValueSummary summary = summaryOf(values, unit);
     json.beginObject();

@@ -13,6 +13,8 @@
 #include "analysis/heights_file.h"
 #include "report/report_builder.h"
 #include "variables/analysis_run.h"
+#include "variables/value_summary.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 

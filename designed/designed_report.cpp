@@ -265,7 +265,8 @@ class PdfLayout {
         }
         const double legendPx = kSmallPt * pt_;
         const std::vector<PageLegendEntry> legend = pageLegend(run_.page);
-        const double legendHeight = pageLegendHeight(legend.size(), legendPx);
+        const double legendHeight =
+            pageLegendHeight(legend, width_, run_.french, legendPx, &writer_);
         const QRectF area(0, y_, width_, std::max(0.0, height_ - y_ - legendHeight));
         // The picture's frame is known once drawn: the legend follows it at once.
         add([=, this](QPainter& p) {

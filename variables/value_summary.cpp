@@ -12,6 +12,8 @@ double inUnit(double kept, const MeasuredUnit& unit) {
 }
 
 ValueSummary summaryOf(std::vector<double> values, const MeasuredUnit& unit) {
+    // A degenerate line (a text line of no height) may give a ratio that is not finite.
+    std::erase_if(values, [](double v) { return !std::isfinite(v); });
     ValueSummary s;
     s.count = values.size();
     if (values.empty()) return s;

@@ -10,13 +10,13 @@
 
 namespace scriptal {
 
-// A value kept, in the unit written, rounded to 6 decimals.
+// A value kept, in the unit written, to 6 decimals: the units kept are whole or a ratio of two.
 double inUnit(double kept, const MeasuredUnit& unit);
 
-// The mean, median and (population) standard deviation of the values a variable kept, in its
-// unit; all 0 without a value.
+// The mean, median and population standard deviation of the finite values a variable kept,
+// in the unit written (MeasuredUnit::perKeptUnit), to 6 decimals; all 0 without a value.
 struct ValueSummary {
-    size_t count = 0;
+    size_t count = 0;  // the finite values
     double mean = 0, median = 0, sd = 0;
 };
 

@@ -145,6 +145,12 @@ TEST_F(DesignedReport, ALongFileNameWrapsInsideThePage) {
         EXPECT_LE(w.xMax, rightMargin + 1) << w.text.toStdString();
         first += w.text;
     }
+    // The legend's words whole, none cut short.
+    const QString firstPage =
+        commandOutput("pdftotext", {"-f", "1", "-l", "1", dir.filePath("long.pdf"), "-"})
+            .simplified();
+    for (const PageLegendEntry& e : pageLegend())
+        EXPECT_TRUE(firstPage.contains(QString::fromUtf8(e.words.en))) << e.words.en;
     // The whole name is there, twice (the title, the "File" row), in pieces.
     EXPECT_EQ(first.count(name), 2) << first.toStdString();
     const QString html = QString::fromUtf8(runTool({"--format", "html", path}).out);

@@ -143,7 +143,7 @@ TEST_F(PageDrawingTest, DrawsNothingOutsideThePicture) {
 TEST_F(PageDrawingTest, LegendSaysWhichLineIsWhich) {
     for (const bool french : {false, true}) {
         const std::vector<PageLegendEntry>& legend = pageLegend();
-        QImage image(900, static_cast<int>(pageLegendHeight(legend.size(), 16)) + 2,
+        QImage image(900, static_cast<int>(pageLegendHeight(legend, 900, french, 16)) + 2,
                      QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
