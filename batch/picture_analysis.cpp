@@ -343,21 +343,37 @@ void sourceObject(JsonText& json, const ItemOrigin& origin) {
     json.endObject();
 }
 
+// A Windows-1252 text as a member: its bytes as they are when they are ASCII, as UTF-8 and
+// Windows-1252 spell ASCII alike.
+void cp1252Member(JsonText& json, std::string_view name, const std::string& cp1252) {
+    const bool ascii = std::all_of(cp1252.begin(), cp1252.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        json.member(name, std::string_view(cp1252));
+    else
+        json.member(name, fromCp1252(cp1252));
+}
+
 // The items with a mark (marked) or the remarks without one, in report order.
 void itemsArray(JsonText& json, const ReportModel& report, bool french, bool marked) {
     json.beginArray();
-    for (const ReportPart& part : report.parts)
+    std::string key;  // one buffer for every item's key
+    for (const ReportPart& part : report.parts) {
+        const std::string section = utf8Text(part.heading(french));
         for (const ReportItem& item : part.items) {
             if (item.mark.has_value() != marked) continue;
             json.beginObject();
-            json.member("key", item.key());
+            key.clear();
+            item.appendKey(key);
+            json.member("key", key);
             if (marked) json.member("mark", *item.mark);
-            json.member("section", utf8Text(part.heading(french)));
+            json.member("section", section);
             json.key("source");
             sourceObject(json, item.origin);
-            json.member("text", utf8Text(item.text(french)));
+            cp1252Member(json, "text", item.text(french));
             json.endObject();
         }
+    }
     json.endArray();
 }
 
@@ -493,7 +509,7 @@ std::string describeRun(const RunAccount& a) {
     const AnalysisState& state = a.run.state;
     const RunRecord& rec = a.run.record;
     std::string out;
-    out.reserve(16384);
+    out.reserve(65536);
     JsonText json(out);
     json.beginObject();
     const auto tail = [&] {
