@@ -170,6 +170,7 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
             (segmentation.whiteGapColumns * 100) / segmentation.wordLetterLengthColumns;
         table.count(20, classOfVariable20(spacing));
         table.keep(kWordSpacing, spacing);
+        table.keepLength(table.wordGapsPx, segmentation.whiteGapColumns);
     }
     segmentation.wordLetterLengthColumns = 0;
 }
@@ -262,6 +263,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
         const auto length = static_cast<int64_t>(w * 100 / (vars.medianZoneHeightRows * k));
         table.count(16, classOfVariable16(length));
         table.keep(kLetterLength, static_cast<double>(length));
+        table.keepLength(table.letterLengthsPx, w / k);
     }
 
     // Slant of the straight line fitted through the segment's ink, measured from the line.
