@@ -56,6 +56,8 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
                 label->setAlignment(((c.flags & kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) |
                                     Qt::AlignVCenter);
                 if (c.flags & kBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+                // A text given the height of several lines wraps in its width.
+                label->setWordWrap(c.height >= 2 * label->fontMetrics().height());
                 widget = label;
                 break;
             }

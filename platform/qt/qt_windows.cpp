@@ -264,9 +264,12 @@ LegendOverlay::LegendOverlay(QWidget* viewport) : QLabel(viewport) {
     setMargin(6);
     setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(255, 255, 255, 225));
+    colours.setColor(QPalette::Window, QColor(255, 255, 240));
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
+    // Its own roles: a child takes its parent's, the grey of the scroll area beyond the picture.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     viewport->installEventFilter(this);
     hide();

@@ -584,6 +584,27 @@ TEST_F(QtShellTest, TheFileDialogsColumnsFitWhatTheyShow) {
     desktop.setFrench(false);
 }
 
+// A text given the height of several lines wraps in its width; one of a line's height does not.
+TEST_F(QtShellTest, ABoxsTextOfSeveralLinesWraps) {
+    start();
+    DialogSpec box;
+    box.title = "Scriptal";
+    box.width = 300;
+    box.height = 160;
+    box.controls = {makeControl(1, ControlKind::StaticText,
+                                "a text longer than its width, on two lines", 10, 10, 120, 60),
+                    makeControl(2, ControlKind::StaticText, "one line", 10, 80, 120, 20),
+                    makeControl(3, ControlKind::PushButton, "OK", 10, 120, 60, 25, kDefaultButton)};
+    boxes.then([](QWidget* w) {
+        auto* dialog = dynamic_cast<BoxDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(static_cast<QLabel*>(dialog->control(1))->wordWrap());
+        EXPECT_FALSE(static_cast<QLabel*>(dialog->control(2))->wordWrap());
+        w->findChild<QPushButton*>()->click();
+    });
+    desktop.runModal(box);
+}
+
 TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
     start();
     const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
@@ -1192,6 +1213,9 @@ TEST_F(QtShellTest, TheDrawingsLegendIsACornerBoxThatCanBeHidden) {
     };
     inCorner();
     EXPECT_TRUE(area->viewport()->rect().contains(legend->geometry()));
+    // Black words on a light box, over the picture or the grey beyond it.
+    const QImage box = legend->grab().toImage();
+    EXPECT_GT(qGray(box.pixel(box.width() - 4, box.height() / 2)), 230);
     sub->resize(200, 150);  // scroll bars: the box stays in the corner of what is shown
     settle();
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
