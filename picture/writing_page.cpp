@@ -2,6 +2,7 @@
 #include "picture/writing_page.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -124,10 +125,17 @@ void forInkBytes(const Raster& raster, int y, int x0, int x1, const F& f) {
     }
 }
 
+// The set bits of each byte: std::popcount is a library call on processors without POPCNT.
+constexpr std::array<uint8_t, 256> kBitsSet = [] {
+    std::array<uint8_t, 256> bits{};
+    for (unsigned b = 0; b < 256; ++b) bits[b] = static_cast<uint8_t>(std::popcount(b));
+    return bits;
+}();
+
 // The ink pixels of row y among x0 .. x1 - 1.
 int inkInRow(const Raster& raster, int y, int x0, int x1) {
     int n = 0;
-    forInkBytes(raster, y, x0, x1, [&](unsigned ink) { n += std::popcount(ink); });
+    forInkBytes(raster, y, x0, x1, [&](unsigned ink) { n += kBitsSet[ink]; });
     return n;
 }
 
@@ -139,7 +147,7 @@ int mostInkRunsPerRow(const Raster& raster, const PixelBox& block) {
         int runs = 0;
         unsigned previous = 0;  // the ink of the pixel before the byte, in bit 0
         forInkBytes(raster, y, block.x, block.x + block.width, [&](unsigned ink) {
-            runs += std::popcount(ink & ~((ink >> 1) | (previous << 7)));
+            runs += kBitsSet[ink & ~((ink >> 1) | (previous << 7)) & 0xFFu];
             previous = ink & 1u;
         });
         most = std::max(most, runs);
