@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace scriptal {
 namespace {
@@ -89,11 +90,13 @@ double median(std::vector<double> values) {
 // long light runs).
 bool lightWritingOnDark(const GreyPicture& picture) {
     constexpr int64_t kDarkGroundLevel = 96;  // mean grey level of the ground at most
-    const int t = otsuThreshold(picture);
+    const LevelHistogram levels = levelHistogram(picture);
+    const int t = otsuThreshold(levels);
     size_t dark = 0;
     int64_t darkSum = 0;
-    for (uint8_t v : picture.luminance)
-        if (v <= t) ++dark, darkSum += v;
+    for (int v = 0; v <= t; ++v)
+        dark += static_cast<size_t>(levels[static_cast<size_t>(v)]),
+            darkSum += v * levels[static_cast<size_t>(v)];
     if (2 * dark <= picture.luminance.size() ||
         darkSum > kDarkGroundLevel * static_cast<int64_t>(dark))
         return false;
@@ -283,10 +286,15 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
     const GreyPicture& probe = probeScale < 1 ? reduced : sheet;
     Raster probeInk = pageRaster(probe);
     const WritingInk writing = findWritingInk(probeInk);
-    for (int y = 0; y < probeInk.height(); ++y)
-        for (int x = 0; x < probeInk.width(); ++x)
-            if (writing.leftOut[static_cast<size_t>(y) * probeInk.width() + x])
-                probeInk.setInk(x, y, false);
+    // What is left out is a few parts: each row's marks found by memchr, not pixel by pixel.
+    for (int y = 0; y < probeInk.height(); ++y) {
+        const uint8_t* row = writing.leftOut.data() + static_cast<size_t>(y) * probeInk.width();
+        const uint8_t* end = row + probeInk.width();
+        for (const uint8_t* at = row;
+             (at = static_cast<const uint8_t*>(std::memchr(at, 1, static_cast<size_t>(end - at))));
+             ++at)
+            probeInk.setInk(static_cast<int>(at - row), y, false);
+    }
     const WritingSize size = measureWritingSize(probeInk, writing.block);
     const double toSheet = static_cast<double>(sheet.width) / probe.width;
     prep.xHeightPx = size.xHeightPx * toSheet;
