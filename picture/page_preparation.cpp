@@ -342,6 +342,9 @@ Raster sauvolaRaster(const GreyPicture& picture) {
                                            t[yb * stride + xa] + t[ya * stride + xa]);
             };
             const double mean = boxOf(sum) / count;
+            // The deviation of levels 0 .. 255 stays below R, so the limit lies below a mean
+            // above 0: a pixel at the mean or lighter is paper whatever the deviation.
+            if (mean > 0 && level(picture, x, y) >= mean) continue;
             const double deviation = std::sqrt(std::max(0.0, boxOf(squares) / count - mean * mean));
             const double limit = mean * (1 + kSensitivity * (deviation / kDeviationRange - 1));
             if (level(picture, x, y) <= limit) raster.setInk(x, y, true);
