@@ -219,7 +219,7 @@ TEST_F(QtShellTest, MinimizedWindowsTakeTheirShortTitles) {
     state.slot[2].manuscript.name = "iam_a01-000u-00-long.png";
     desktop.retitle(3, shortTitle(state, 3));
     const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
-    EXPECT_GE(report->width(), titleFont.horizontalAdvance(report->windowTitle()) + 90);
+    EXPECT_GE(report->width(), titleFont.horizontalAdvance(report->windowTitle()) + 120);
     state.slot[2].manuscript.name = "SCAN.BMP";
     report->showNormal();
     settle();
