@@ -85,8 +85,9 @@ class DeskStyle : public QProxyStyle {
                     const QWidget* widget) const override {
         const int given = QProxyStyle::pixelMetric(metric, option, widget);
         if (metric != PM_MdiSubWindowMinimizedWidth || !widget) return given;
-        // px: the icon and the restore, maximize and close buttons of the title bar.
-        constexpr int kButtonsRoom = 90;
+        // px: the icon, the restore, maximize and close buttons and the margins of the title
+        // bar, as Fusion draws them under a window manager.
+        constexpr int kButtonsRoom = 120;
         const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
         return std::max(given, title.horizontalAdvance(widget->windowTitle()) + kButtonsRoom);
     }

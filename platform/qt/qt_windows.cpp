@@ -363,7 +363,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), renderer_(new QSvgRende
 }
 
 double ChartView::minimumScale() {
-    const double wordsPx = QFontMetricsF(QApplication::font()).height();
+    // The system font's size in px, as the chart's words are sized (not its line height).
+    const double wordsPx = QFontInfo(QApplication::font()).pixelSize();
     return std::max(kChartRowMinPx / kChartDesignedRowPx, wordsPx / kChartDesignedLabelPx);
 }
 

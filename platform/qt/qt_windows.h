@@ -125,7 +125,7 @@ class ChartView : public QWidget {
     void setSvg(const QByteArray& svg);
     bool hasChart() const;
     // The designed chart's scale (px on the screen per px of the design) at which its rows are
-    // at least kChartRowMinPx apart and its words at least the system font's height.
+    // at least kChartRowMinPx apart and its words at least the system font's size.
     static double minimumScale();
     // The zoom over the minimum size, 1 to 4.
     double zoom() const { return zoom_; }

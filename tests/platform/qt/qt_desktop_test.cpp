@@ -219,7 +219,7 @@ TEST_F(QtShellTest, MinimizedWindowsTakeTheirShortTitles) {
     state.slot[2].manuscript.name = "iam_a01-000u-00-long.png";
     desktop.retitle(3, shortTitle(state, 3));
     const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
-    EXPECT_GE(report->width(), titleFont.horizontalAdvance(report->windowTitle()) + 90);
+    EXPECT_GE(report->width(), titleFont.horizontalAdvance(report->windowTitle()) + 120);
     state.slot[2].manuscript.name = "SCAN.BMP";
     report->showNormal();
     settle();
@@ -1090,7 +1090,7 @@ TEST_F(QtShellTest, TheChartKeepsItsReadableSizeScrollsZoomsAndCopies) {
     const double scale = ChartView::minimumScale();
     // A designed row 20 px high is at least 14 px, its words at least the system font.
     EXPECT_GE(kChartDesignedRowPx * scale, kChartRowMinPx);
-    EXPECT_GE(kChartDesignedLabelPx * scale, QFontMetricsF(QApplication::font()).height() - 1e-9);
+    EXPECT_GE(kChartDesignedLabelPx * scale, QFontInfo(QApplication::font()).pixelSize() - 1e-9);
     EXPECT_NEAR(chart->width(), 1000 * scale, 1);
     const double rowPx = kChartDesignedRowPx * chart->width() / 1000.0;
     EXPECT_NEAR(rowPx, kChartDesignedRowPx * scale, 1.0);
