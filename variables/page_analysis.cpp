@@ -239,9 +239,13 @@ AnalysisResult analysePreparedPage(Raster& page, const PagePreparation& preparat
             const AnalysisResult run = runAnalysis(window, own, quiet);
             if (run.outcome == AnalysisOutcome::Stopped) return run;
             if (run.outcome != AnalysisOutcome::Report) continue;
+            // The values each rule read count with their measurements; the lengths in px,
+            // which the page's mm per px converts, stay the page's.
             for (int v = 1; v <= kVariables; ++v) {
-                merged.variables.table.measurementCount[v] +=
-                    run.variables.table.measurementCount[v];
+                VariableTable& table = merged.variables.table;
+                table.measurementCount[v] += run.variables.table.measurementCount[v];
+                const std::vector<double>& values = run.variables.table.values[v];
+                table.values[v].insert(table.values[v].end(), values.begin(), values.end());
                 for (int c = 1; c <= kClasses; ++c)
                     merged.record.classCounts[v][c] += run.record.classCounts[v][c];
             }

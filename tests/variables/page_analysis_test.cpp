@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/page_maker.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
@@ -103,9 +104,11 @@ TEST(PageAnalysis, TheWindowsCountIntoOneTable) {
 
 // A page read again at other scales counts the readings' measurements with its own, while the
 // lines, margins and direction stay the page's: a reading that is the lower half alone adds the
-// lower half's counts, and a refused reading adds nothing.
+// lower half's counts and the values its rules read, and a refused reading adds nothing. The
+// lengths in px stay the page's: a reading's px are not the page's.
 TEST(PageAnalysis, OtherReadingsAddTheirMeasurementsOnly) {
     auto [upper, lower, preparation, options] = twoWindowPage();
+    options.keepMeasuredValues = true;
     NullFeedback nothing;
     Raster page = stacked(upper, lower);
     const AnalysisResult own = analysePreparedPage(page, preparation, options, nothing);
@@ -122,7 +125,10 @@ TEST(PageAnalysis, OtherReadingsAddTheirMeasurementsOnly) {
     preparation.otherReadings.push_back(std::move(blank));
     page = stacked(upper, lower);
     const AnalysisResult read = analysePreparedPage(page, preparation, options, nothing);
-    const AnalysisResult below = alone(lower, 10);
+    Raster lowerCopy = lower;
+    AnalysisOptions belowOptions = options;
+    belowOptions.realHeightCm = 10;
+    const AnalysisResult below = runAnalysis(lowerCopy, belowOptions, nothing);
     ASSERT_EQ(own.outcome, AnalysisOutcome::Report);
     ASSERT_EQ(read.outcome, AnalysisOutcome::Report);
     ASSERT_EQ(below.outcome, AnalysisOutcome::Report);
@@ -136,12 +142,17 @@ TEST(PageAnalysis, OtherReadingsAddTheirMeasurementsOnly) {
         const int n =
             own.variables.table.measurementCount[v] + below.variables.table.measurementCount[v];
         EXPECT_EQ(read.variables.table.measurementCount[v], n);
+        EXPECT_EQ(read.variables.table.values[v].size(),
+                  own.variables.table.values[v].size() + below.variables.table.values[v].size());
         for (int c = 1; c <= kClasses; ++c) {
             const int count = own.record.classCounts[v][c] + below.record.classCounts[v][c];
             EXPECT_EQ(read.record.classCounts[v][c], count);
             EXPECT_EQ(read.variables.table.byClass[v][c], n == 0 ? 0 : 100 * count / n);
         }
     }
+    EXPECT_FALSE(read.variables.table.values[kSlant].empty());
+    EXPECT_EQ(read.variables.table.letterLengthsPx, own.variables.table.letterLengthsPx);
+    EXPECT_EQ(read.variables.table.wordGapsPx, own.variables.table.wordGapsPx);
 }
 
 // What a run draws, and how often it shows the page afresh.
