@@ -19,6 +19,8 @@ namespace {
 // few dozen designed ones, so that a slow picture or a slow reader of the output holds up the
 // workers before the memory grows with the run.
 constexpr size_t kMostWaitingBytes = size_t{8} << 20;
+// Results the writer takes at one wake-up, at most: a few ms of 1-bit pages.
+constexpr size_t kResultsPerWakeUp = 16;
 
 }  // namespace
 
@@ -64,20 +66,37 @@ int analyseInOrder(const std::vector<Picture>& pictures, const RunSources& sourc
         if (index == written) frontReady.notify_one();
     };
 
+    // The writer is woken for kResultsPerWakeUp results in a row, for the run's last pictures,
+    // and when a worker is about to wait or end: one wake-up a batch, not one a picture.
+    const auto wakeWriter = [&] {
+        if (!pending.empty() && pending.front()) frontReady.notify_one();
+    };
+    const auto readyInARow = [&] {
+        size_t n = 0;
+        while (n < pending.size() && n < kResultsPerWakeUp && pending[n]) ++n;
+        return n;
+    };
     auto work = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
             bool analyses = false;
             Delivery* file = nullptr;
-            workReady.wait(lock, [&] {
+            const auto canGoOn = [&] {
                 analyses = next < total && (next == written || waitingBytes < kMostWaitingBytes);
                 return analyses || (file = fileToWrite()) != nullptr || next >= total;
-            });
+            };
+            if (!canGoOn()) {
+                wakeWriter();
+                workReady.wait(lock, canGoOn);
+            }
             if (file) {
                 writeNextFile(lock, *file);
                 continue;
             }
-            if (!analyses) return;  // every picture is taken, and no file is there to write
+            if (!analyses) {  // every picture is taken, and no file is there to write
+                wakeWriter();
+                return;
+            }
             const int index = next++;
             lock.unlock();
             Delivery r = prepareDelivery(pictures[index], index == 0, sources);
@@ -87,7 +106,7 @@ int analyseInOrder(const std::vector<Picture>& pictures, const RunSources& sourc
             waitingBytes += deliveryBytes(r);
             pending[slot] = std::move(r);
             // Only the result awaited lets the writer, or a worker with no picture, go on.
-            if (slot == 0) frontReady.notify_one();
+            if (next >= total || readyInARow() >= kResultsPerWakeUp) wakeWriter();
             if (index == nextFile) workReady.notify_one();
         }
     };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG, JPEG, TIFF, GIF and WebP files, read with Qt's image readers (the TIFF and WebP readers
 // come with the image formats plugins). The format is told by the file's first bytes.
+#include <dlfcn.h>
 #include <png.h>
 #include <tiffio.h>
 #include <QBuffer>
@@ -95,14 +96,28 @@ void keepTiffWarning(const char* module, const char* format, va_list arguments) 
     keepTiffMessage(gTiffWarning, module, format, arguments);
 }
 
+// libtiff, which Qt's TIFF reader uses, is loaded with the first TIFF, not at start (it
+// brings a handful of libraries of its own), and given the handlers before that reader is.
+void keepTiffMessages() {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        void* tiff = ::dlopen(SCRIPTAL_TIFF_SONAME, RTLD_NOW | RTLD_GLOBAL);
+        if (!tiff) return;  // nor could Qt's reader load it
+        using SetHandler = TIFFErrorHandler (*)(TIFFErrorHandler);
+        const auto setError = reinterpret_cast<SetHandler>(::dlsym(tiff, "TIFFSetErrorHandler"));
+        const auto setWarning =
+            reinterpret_cast<SetHandler>(::dlsym(tiff, "TIFFSetWarningHandler"));
+        if (setError) gTiffError = setError(keepTiffError);
+        if (setWarning) gTiffWarning = setWarning(keepTiffWarning);
+    });
+}
+
 struct ReadingPicture {
-    explicit ReadingPicture(ReaderMessages& messages) {
+    explicit ReadingPicture(ReaderMessages& messages, const char* format) {
         static std::once_flag installed;
-        std::call_once(installed, [] {
-            gPreviousHandler = qInstallMessageHandler(keepWhileReading);
-            gTiffError = TIFFSetErrorHandler(keepTiffError);
-            gTiffWarning = TIFFSetWarningHandler(keepTiffWarning);
-        });
+        std::call_once(installed,
+                       [] { gPreviousHandler = qInstallMessageHandler(keepWhileReading); });
+        if (std::strcmp(format, "tiff") == 0) keepTiffMessages();
         tReaderMessages = &messages;
     }
     ~ReadingPicture() { tReaderMessages = outer_; }
@@ -296,7 +311,7 @@ std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     ReaderMessages ignored;
-    const ReadingPicture reading(ignored);
+    const ReadingPicture reading(ignored, format);
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     ClaimedSize claimed = size.isValid() ? ClaimedSize{size.width(), size.height()} : ClaimedSize{};
@@ -349,7 +364,7 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         return std::nullopt;
     }
     ReaderMessages messages;
-    const ReadingPicture reading(messages);
+    const ReadingPicture reading(messages, format);
     const auto fail = [&](DecodeError why) {
         error = why;
         if (libraryMessage) *libraryMessage = messages.first;

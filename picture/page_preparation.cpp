@@ -315,37 +315,57 @@ Raster sauvolaRaster(const GreyPicture& picture) {
     constexpr double kSensitivity = kSauvolaSensitivity;
     constexpr double kDeviationRange = 128.0;  // R, levels
 
-    // Integral images of the levels and of their squares, (w + 1) x (h + 1).
+    // Integral images of the levels and of their squares, w + 1 wide: row r sums the rows
+    // above r. A window's rows ya .. yb span at most 2 half + 2 integral rows, so only that
+    // many are kept, in turn, made as the windows move down: the page's height in rows of
+    // 16 bytes a pixel is never held.
     const size_t stride = static_cast<size_t>(w) + 1;
-    std::vector<int64_t> sum(stride * (static_cast<size_t>(h) + 1), 0), squares(sum.size(), 0);
-    for (int y = 0; y < h; ++y) {
-        int64_t rowSum = 0, rowSquares = 0;
-        for (int x = 0; x < w; ++x) {
-            const int64_t v = level(picture, x, y);
-            rowSum += v;
-            rowSquares += v * v;
-            const size_t i = (static_cast<size_t>(y) + 1) * stride + static_cast<size_t>(x) + 1;
-            sum[i] = sum[i - stride] + rowSum;
-            squares[i] = squares[i - stride] + rowSquares;
+    const size_t kept = std::min(static_cast<size_t>(2 * half + 2), static_cast<size_t>(h) + 1);
+    std::vector<int64_t> sum(stride * kept, 0), squares(sum.size(), 0);
+    size_t made = 1;  // integral rows made; row 0 is the zeros
+    const auto rowAt = [&](std::vector<int64_t>& t, size_t r) {
+        return t.data() + (r % kept) * stride;
+    };
+    const auto makeUpTo = [&](size_t last) {
+        for (; made <= last; ++made) {
+            const int64_t* sumAbove = rowAt(sum, made - 1);
+            const int64_t* squaresAbove = rowAt(squares, made - 1);
+            int64_t* sumRow = rowAt(sum, made);
+            int64_t* squaresRow = rowAt(squares, made);
+            const uint8_t* in = picture.luminance.data() + (made - 1) * static_cast<size_t>(w);
+            int64_t rowSum = 0, rowSquares = 0;
+            sumRow[0] = squaresRow[0] = 0;
+            for (size_t x = 0; x < static_cast<size_t>(w); ++x) {
+                const int64_t v = in[x];
+                rowSum += v;
+                rowSquares += v * v;
+                sumRow[x + 1] = sumAbove[x + 1] + rowSum;
+                squaresRow[x + 1] = squaresAbove[x + 1] + rowSquares;
+            }
         }
-    }
+    };
     Raster raster = Raster::blank(w, h);
     for (int y = 0; y < h; ++y) {
         const size_t ya = static_cast<size_t>(std::max(0, y - half));
         const size_t yb = static_cast<size_t>(std::min(h, y + half + 1));
+        makeUpTo(yb);
+        const int64_t* sumA = rowAt(sum, ya);
+        const int64_t* sumB = rowAt(sum, yb);
+        const int64_t* squaresA = rowAt(squares, ya);
+        const int64_t* squaresB = rowAt(squares, yb);
         for (int x = 0; x < w; ++x) {
             const size_t xa = static_cast<size_t>(std::max(0, x - half));
             const size_t xb = static_cast<size_t>(std::min(w, x + half + 1));
             const double count = static_cast<double>((yb - ya) * (xb - xa));
-            auto boxOf = [&](const std::vector<int64_t>& t) {
-                return static_cast<double>(t[yb * stride + xb] - t[ya * stride + xb] -
-                                           t[yb * stride + xa] + t[ya * stride + xa]);
+            auto boxOf = [&](const int64_t* a, const int64_t* b) {
+                return static_cast<double>(b[xb] - a[xb] - b[xa] + a[xa]);
             };
-            const double mean = boxOf(sum) / count;
+            const double mean = boxOf(sumA, sumB) / count;
             // The deviation of levels 0 .. 255 stays below R, so the limit lies below a mean
             // above 0: a pixel at the mean or lighter is paper whatever the deviation.
             if (mean > 0 && level(picture, x, y) >= mean) continue;
-            const double deviation = std::sqrt(std::max(0.0, boxOf(squares) / count - mean * mean));
+            const double deviation =
+                std::sqrt(std::max(0.0, boxOf(squaresA, squaresB) / count - mean * mean));
             const double limit = mean * (1 + kSensitivity * (deviation / kDeviationRange - 1));
             if (level(picture, x, y) <= limit) raster.setInk(x, y, true);
         }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "picture/page_preparation.h"
@@ -24,7 +26,11 @@ int bmpPixelsPerMetreY(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size) {
+namespace {
+
+// pictureFromBytes, calling `decoded` once the bytes are no longer read.
+LoadedPicture pictureFrom(std::span<const uint8_t> bytes, PictureSize size,
+                          const std::function<void()>& decoded) {
     LoadedPicture loaded;
     // A 1-bit BMP or PCX that needs no reduction goes straight into its raster.
     const int widest = size == PictureSize::AsStored ? kMaxPictureSide : kPageWidthPx;
@@ -36,6 +42,7 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
     }
     const std::optional<GreyPicture> grey =
         decodePicture(bytes, &loaded.decodeError, &loaded.libraryMessage);
+    decoded();
     if (!grey) {
         loaded.failure = PictureLoadFailure::Undecodable;
         return loaded;
@@ -55,6 +62,19 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
         loaded.preparation = std::move(page.preparation);
     }
     return loaded;
+}
+
+}  // namespace
+
+LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size) {
+    return pictureFrom(bytes, size, [] {});
+}
+
+LoadedPicture pictureFromBytes(std::string bytes, PictureSize size) {
+    const std::span<const uint8_t> content(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                           bytes.size());
+    // A real page's file (some MB) is let go before the page is prepared.
+    return pictureFrom(content, size, [&bytes] { std::string().swap(bytes); });
 }
 
 }  // namespace scriptal

@@ -63,6 +63,8 @@ struct LoadedPicture {
 // picture that fits kPageWidthPx x kPageHeightPx is taken as it is, and any other is prepared
 // (prepareWritingPage): brought to the writing's own scale and cut into windows.
 LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size);
+// The same of bytes it takes, which it frees once they are decoded.
+LoadedPicture pictureFromBytes(std::string bytes, PictureSize size);
 
 // Reads the picture file at `path` through `files` (anything with `bool exists(path)`,
 // `std::optional<std::string> readStart(path, count)` and `readAtMost(path, maxBytes)`, such
@@ -104,7 +106,7 @@ LoadedPicture readPictureFile(const FileSource& files, const std::string& path, 
         if ((claimed ? decodingBytes(*claimed, fileBytes) : fileBytes) >= memoryBytes)
             return {std::nullopt, PictureLoadFailure::NoMemory};
     }
-    return pictureFromBytes(content, size);
+    return pictureFromBytes(std::move(*bytes), size);
 }
 
 }  // namespace scriptal

@@ -55,25 +55,33 @@ Descriptor openFile(const std::string& path, int flags, mode_t mode = 0) {
     return Descriptor(fd);
 }
 
-// Reads until the end of the file or `limit` bytes, whichever comes first; `size`, when
-// known, is what the file holds from where it is read.
-std::optional<std::string> readUpTo(int fd, int64_t limit, std::optional<int64_t> size = {}) {
-    std::string bytes;
+// Appends to `bytes` what the file holds from where it is read, until its end or `limit`
+// bytes, whichever comes first; `size`, when known, is what it holds from there. False when
+// it cannot be read.
+bool appendUpTo(int fd, int64_t limit, std::string& bytes, std::optional<int64_t> size = {}) {
     if (!size) {
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = st.st_size;
     }
-    if (size) bytes.reserve(static_cast<size_t>(std::clamp<int64_t>(*size, 0, limit)));
+    const size_t start = bytes.size();
+    if (size) bytes.reserve(start + static_cast<size_t>(std::clamp<int64_t>(*size, 0, limit)));
     char buffer[1 << 16];
-    while (static_cast<int64_t>(bytes.size()) < limit) {
-        const int64_t left = limit - static_cast<int64_t>(bytes.size());
+    while (static_cast<int64_t>(bytes.size() - start) < limit) {
+        const int64_t left = limit - static_cast<int64_t>(bytes.size() - start);
         const auto want = static_cast<size_t>(std::min<int64_t>(sizeof buffer, left));
         const ssize_t n = ::read(fd, buffer, want);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
+        if (n < 0) return false;
         if (n == 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
+    return true;
+}
+
+// Reads until the end of the file or `limit` bytes, whichever comes first.
+std::optional<std::string> readUpTo(int fd, int64_t limit) {
+    std::string bytes;
+    if (!appendUpTo(fd, limit, bytes)) return std::nullopt;
     return bytes;
 }
 
@@ -304,18 +312,17 @@ PiecesRead LocalFiles::readBoundedByStart(const std::string& path, int64_t start
     struct stat st {};
     if (::fstat(f.get(), &st) != 0) return PiecesRead::Unreadable;
     if (!S_ISREG(st.st_mode)) return PiecesRead::Missing;
-    std::optional<std::string> start = readUpTo(f.get(), startBytes, st.st_size);
-    if (!start) return PiecesRead::Unreadable;
-    const int64_t limit = limitOf(*start);
+    std::string read;
+    if (!appendUpTo(f.get(), startBytes, read, st.st_size)) return PiecesRead::Unreadable;
+    const int64_t limit = limitOf(read);
     if (st.st_size > limit) return PiecesRead::TooLarge;
-    bytes = std::move(*start);
-    if (static_cast<int64_t>(bytes.size()) < startBytes) return PiecesRead::Read;  // all of it
-    // One byte more tells a file that grew meanwhile.
-    std::optional<std::string> rest =
-        readUpTo(f.get(), limit + 1 - static_cast<int64_t>(bytes.size()),
-                 st.st_size - static_cast<int64_t>(bytes.size()));
-    if (!rest) return PiecesRead::Unreadable;
-    bytes += *rest;
+    if (static_cast<int64_t>(read.size()) == startBytes) {
+        // The rest into the same bytes; one byte more tells a file that grew meanwhile.
+        const int64_t rest = limit + 1 - static_cast<int64_t>(read.size());
+        if (!appendUpTo(f.get(), rest, read, st.st_size - static_cast<int64_t>(read.size())))
+            return PiecesRead::Unreadable;
+    }
+    bytes = std::move(read);
     return static_cast<int64_t>(bytes.size()) > limit ? PiecesRead::TooLarge : PiecesRead::Read;
 }
 

@@ -19,7 +19,8 @@ cmake -S . -B "$profile/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIPTAL_BUIL
       -DSCRIPTAL_PROFILE_GENERATE="$profile/data" "$@"
 cmake --build "$profile/build" -j "$jobs" --target scriptal-report
 rm -rf "$profile/data"
-pictures=(tests/data/pages/*.{bmp,pcx} tests/data/pictures/*.{bmp,pcx,png,gif,tif,webp} app/sample/SAMPLE.BMP)
+pictures=(tests/data/pages/*.{bmp,pcx} tests/data/pictures/*.{bmp,pcx,png,gif,tif,webp}
+          tests/data/photos/*.jpg app/sample/SAMPLE.BMP)
 for options in "--lang en" "--lang fr --clean"; do
     # Refused and unreadable pictures are part of the training: their exit status is not a failure.
     # shellcheck disable=SC2086

@@ -8,6 +8,7 @@ packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbe
           clang libclang-rt-14-dev  # the fuzz targets: clang and its libFuzzer
           qt6-image-formats-plugins  # TIFF and WebP pictures
           libpng-dev libtiff-dev  # their messages kept off standard error
+          libjpeg-dev  # JPEGs decoded at a reduced size, straight to grey
           qt6-svg-dev  # the chart as SVG
           poppler-utils  # the tests read the PDF reports back (pdfinfo, pdftotext)
           qt6-translations-l10n  # Qt's own dialogs in French

@@ -110,6 +110,22 @@ TEST(PictureLoader, GivesTheRasterOfDecodingPreparingAndBinarizing) {
     }
 }
 
+TEST(PictureLoader, BytesTakenGiveTheSamePictureAsBytesLookedAt) {
+    for (const auto& [width, height] : {std::pair{1280, 960}, std::pair{100, 50}}) {
+        const std::string file = diagonalBmp(width, height);
+        const std::span bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        const LoadedPicture seen = pictureFromBytes(bytes, PictureSize::FitToPage);
+        const LoadedPicture taken = pictureFromBytes(std::string(file), PictureSize::FitToPage);
+        ASSERT_TRUE(seen.raster);
+        ASSERT_TRUE(taken.raster) << width;
+        EXPECT_EQ(taken.raster->bits, seen.raster->bits) << width;
+        EXPECT_EQ(taken.resolution.pixelsPerMetre, seen.resolution.pixelsPerMetre);
+        EXPECT_EQ(taken.preparation.windows.size(), seen.preparation.windows.size());
+    }
+    EXPECT_EQ(pictureFromBytes(std::string("not a picture"), PictureSize::FitToPage).failure,
+              PictureLoadFailure::Undecodable);
+}
+
 }  // namespace
 }  // namespace scriptal
 
