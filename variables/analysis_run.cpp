@@ -8,13 +8,13 @@
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
 #include "analysis/white_runs.h"
+#include "variables/letters_and_slant.h"
 #include "variables/margins.h"
 #include "variables/median_zone.h"
+#include "variables/median_zone_and_strokes.h"
 #include "variables/segmentation.h"
 #include "variables/sinuosity.h"
-#include "variables/variables_1_2_4.h"
-#include "variables/variables_3_5_8_9.h"
-#include "variables/variables_6_17_18_19.h"
+#include "variables/underside_and_segments.h"
 
 namespace scriptal {
 namespace {

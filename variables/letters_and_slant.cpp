@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "variables/variables_6_17_18_19.h"
+#include "variables/letters_and_slant.h"
 
 #include "analysis/processor_copies.h"
 #include "variables/variable_names.h"

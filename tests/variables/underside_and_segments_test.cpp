@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "variables/variables_3_5_8_9.h"
+#include "variables/underside_and_segments.h"
 
 #include <gtest/gtest.h>
 
