@@ -14,10 +14,6 @@
 namespace scriptal {
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kRed = 9;
-constexpr int kWhite = 15;
-
 // One scan of a raster. Columns c and rows r count from 1; picture pixel (c - 1, r - 1).
 class Scan {
   public:
@@ -96,7 +92,7 @@ class Scan {
             if (cleaning_ && isolated(c, r)) {
                 // A speck: erased from the picture; the previous-pixel state stays as it was.
                 removed = true;
-                paint(kWhite, x, r - 1);
+                paint(kErasedSpeckColour, x, r - 1);
                 bytes[x >> 3] |= mask;
                 ++c;
                 continue;
@@ -114,7 +110,7 @@ class Scan {
             if (!previousInk_) ++runs;
             previousInk_ = true;
             if (c <= BitMatrix::kColumns && r <= BitMatrix::kLines) {
-                paint(kRed, x, r - 1);
+                paint(kScannedInkColour, x, r - 1);
                 page_.page.set(c, r);
             }
             ++c;
@@ -292,7 +288,7 @@ bool digitizeWith(DigitizedPage& page, Raster& picture, bool removeIsolatedPixel
                   AnalysisFeedback& feedback) {
     Scanner scan(page, picture, removeIsolatedPixels, feedback);
     const bool complete = scan.run();
-    feedback.selectColour(kBlack);
+    feedback.selectColour(kRestingColour);
 
     if (complete && scan.removed) feedback.pageCleaned(picture);
 

@@ -15,11 +15,12 @@
 #include "variables/segmentation.h"
 #include "variables/sinuosity.h"
 #include "variables/underside_and_segments.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
+constexpr double kDegreesPerRadian = 57.29577951308232;
 // Passes of the line loop at most: a 480-row page holds far fewer text lines, so a run that
 // gets here is cycling without repeating a line exactly.
 constexpr int kMostPasses = 1000;
@@ -39,13 +40,13 @@ void drawSegmentMark(AnalysisFeedback& feedback, const AnalysisState& state, int
 // A straight line of the page from the first to the last ink column (cells, drawn one up
 // and one left in picture coordinates).
 void drawPageLine(AnalysisFeedback& feedback, const AnalysisState& state, double rowAtColumn0) {
-    feedback.selectColour(9);
+    feedback.selectColour(kPageLineColour);
     feedback.line(
         state.firstInkColumn - 1,
         static_cast<int>(state.firstInkColumn * state.slopeRowsPerColumn + rowAtColumn0) - 1,
         state.lastInkColumn - 1,
         static_cast<int>(state.lastInkColumn * state.slopeRowsPerColumn + rowAtColumn0) - 1);
-    feedback.selectColour(0);
+    feedback.selectColour(kRestingColour);
 }
 
 // Measures text line `number` (from the bottom) whose band holds ink and is `heightRows` high:
@@ -59,13 +60,13 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
     measureLowerEdgeSinuosity(state, vars, scale);
     if (number <= 20) recordLineMargins(state, vars, number);
     if (number > 1 && vars.medianZoneHeightRows > 0) {
-        ++vars.table.measurementCount[15];
+        ++vars.table.measurementCount[kLineSpacing];
         classifyInterline(state, vars);
     }
-    ++vars.table.measurementCount[11];
+    ++vars.table.measurementCount[kMedianZoneHeight];
     classifyMedianZoneHeight(vars, scale);
     if (heightRows != 0) {
-        ++vars.table.measurementCount[12];
+        ++vars.table.measurementCount[kMedianZonePosition];
         classifyMedianZonePosition(state, vars);
     }
     classifyUndersideRiseAndAngle(state, vars, feedback);
@@ -81,13 +82,13 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
             if (state.wordLetterCount != 0) classifyInWordGaps(state, vars);
             state.wordWhiteGapCount = 0;
             state.wordLetterCount = 0;
-            feedback.selectColour(12);
+            feedback.selectColour(kWordEndMarkColour);
             state.wordEnded = false;
         } else {
-            feedback.selectColour(7);
+            feedback.selectColour(kSegmentMarkColour);
         }
         drawSegmentMark(feedback, state, state.segmentRightColumn);
-        feedback.selectColour(0);
+        feedback.selectColour(kRestingColour);
         classifyLetterIntricacyAndEyeShape(state, vars);
         if (vars.medianZoneHeightRows != 0) classifySegmentWidth(state, vars, tilt);
     } while (!(state.segmentLeftColumn >= state.lastInkColumn || state.lineEndReached));
@@ -133,10 +134,10 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     }
 
     feedback.drawOnPicture();
-    feedback.selectColour(10);
+    feedback.selectColour(kInkBoundsColour);
     feedback.rectangle(state.firstInkColumn - 1, state.firstInkRow - 1, state.lastInkColumn - 1,
                        state.lastInkRow - 1);
-    feedback.selectColour(0);
+    feedback.selectColour(kRestingColour);
     state.meanWhiteRunRows = meanVerticalWhiteRunRows(state);
     feedback.progress(AnalysisStage::Analysing);
 
@@ -179,8 +180,8 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
         state.slopeRowsPerColumn = baseLine->slopeRowsPerColumn;
         state.baseLineAtColumn0 = baseLine->rowAtColumn0;
         if (std::floor(state.baseLineAtColumn0) != state.firstInkRow)
-            state.meanDirectionDegrees =
-                state.meanDirectionDegrees - std::atan(state.slopeRowsPerColumn) * kDegrees;
+            state.meanDirectionDegrees = state.meanDirectionDegrees -
+                                         std::atan(state.slopeRowsPerColumn) * kDegreesPerRadian;
         drawPageLine(feedback, state, state.baseLineAtColumn0);
         state.previousUpperFrontAtColumn0 = state.upperFrontAtColumn0;
         const UpperFront front = findUpperFront(state, *baseLine);

@@ -80,13 +80,13 @@ void classifyLetterIntricacyAndEyeShape(const AnalysisState& state, VariableStat
 
     const int runs = along.crossings + across.crossings;
     if (runs != 0) {
-        vars.table.count(6, countClass(runs));
+        vars.table.count(kLetterIntricacy, countClass(runs));
         vars.table.keep(kLetterIntricacy, runs);
     }
 
     if (across.crossings == 2 && across.gap != 0) {
         const int q = (100 * along.gap) / across.gap;
-        vars.table.count(17, classOfLengthRatio(q));
+        vars.table.count(kLetterEyeShape, classOfLengthRatio(q));
         vars.table.keep(kLetterEyeShape, q);
     }
 }
@@ -120,11 +120,11 @@ void classifySlantAndSlantRegularity(SegmentationState& segmentation, VariableSt
             } while (!(angle[j] - angle[i] > 7 || j == m));
             best = std::max(best, k);
         }
-        vars.table.count(19, classOfSlantCluster((100 * best) / m));
+        vars.table.count(kSlantRegularity, classOfSlantCluster((100 * best) / m));
         vars.table.keep(kSlantRegularity, (100 * best) / m);
 
         for (int i = 1; i <= m; ++i) {
-            vars.table.count(18, classOfSlant(angle[i]));
+            vars.table.count(kSlant, classOfSlant(angle[i]));
             vars.table.keep(kSlant, angle[i]);
         }
     }

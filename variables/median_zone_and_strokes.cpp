@@ -51,10 +51,10 @@ class RunPairs {
     void classifyPair(double a, double b) {
         const int64_t mean = truncateReal((a + b) * 0.5);
         if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
-        vars_.table.count(1, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
+        vars_.table.count(kStrokeThickness, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
         vars_.table.keep(kStrokeThickness, static_cast<double>(mean));
         const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
-        vars_.table.addClass(2, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
+        vars_.table.addClass(kStrokeEvenness, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
         vars_.table.keep(kStrokeEvenness, static_cast<double>(likeness));
     }
 
@@ -252,7 +252,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
             ++denseRows;
         }
         if (runs != 0) {
-            vars.table.count(4, descendingBands14(runs - shortGaps, runs));
+            vars.table.count(kStrokeCloseness, descendingBands14(runs - shortGaps, runs));
             vars.table.keep(kStrokeCloseness, 100.0 * (runs - shortGaps) / runs);
         }
     }
@@ -260,8 +260,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     vars.medianZoneHeightRows = denseRows;
     if (denseRows != 0) vars.medianZoneOffsetRows = static_cast<int>(offsetSum / denseRows);
 
-    // The median-zone centre line, in light grey.
-    feedback.selectColour(7);
+    feedback.selectColour(kMedianZoneLineColour);
     const auto centreRow = [&](int c) {
         return static_cast<int>(truncateReal(c * state.slopeRowsPerColumn +
                                              state.upperFrontAtColumn0 +
@@ -270,7 +269,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     };
     feedback.line(state.firstInkColumn - 1, centreRow(state.firstInkColumn),
                   state.lastInkColumn - 1, centreRow(state.lastInkColumn));
-    feedback.selectColour(0);
+    feedback.selectColour(kRestingColour);
 
     // Column phase: down every second column, shifted across the slope; pairing afresh.
     runLength = 0;
@@ -310,7 +309,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     columnPairs.classify();
     vars.medianZoneScanColumn = column;
 
-    vars.table.measurementCount[2] = vars.table.measurementCount[1];
+    vars.table.measurementCount[kStrokeEvenness] = vars.table.measurementCount[kStrokeThickness];
 }
 
 }  // namespace scriptal

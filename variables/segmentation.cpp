@@ -125,27 +125,27 @@ CrossSection crossSection(const AnalysisState& state, int column) {
 // of its connected groups.
 void classifyGroups(const SegmentationState& segmentation, VariableTable& table) {
     const int groups = segmentation.wordGroupCount;
-    if (segmentation.breaksPerGroup[1] == 1 && groups > 1) table.count(10, 3);
+    if (segmentation.breaksPerGroup[1] == 1 && groups > 1) table.count(kForcedBreaks, 3);
     if (groups > 1 && groups <= kMaxGroups && segmentation.breaksPerGroup[groups] == 1)
-        table.count(10, 3);
+        table.count(kForcedBreaks, 3);
     const int last = groups < kMaxGroups ? groups : kMaxGroups;
     for (int k = 1; k <= last; ++k) {
         const int b = segmentation.breaksPerGroup[k];
         if (b == 0) continue;
-        ++table.measurementCount[10];
+        ++table.measurementCount[kForcedBreaks];
         if (b == 1) {
             // A single break counts as class 1 only inside the word.
-            if (k != 1 && k != groups) table.addClass(10, 1);
+            if (k != 1 && k != groups) table.addClass(kForcedBreaks, 1);
         } else if (b == 2) {
-            table.addClass(10, 2);
+            table.addClass(kForcedBreaks, 2);
         } else if (b <= 4) {
-            table.addClass(10, 4);
+            table.addClass(kForcedBreaks, 4);
         } else if (b == 5) {
-            table.addClass(10, 5);
+            table.addClass(kForcedBreaks, 5);
         } else if (b <= 7) {
-            table.addClass(10, 6);
+            table.addClass(kForcedBreaks, 6);
         } else {
-            table.addClass(10, 7);
+            table.addClass(kForcedBreaks, 7);
         }
     }
 }
@@ -168,7 +168,7 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
     if (segmentation.wordLetterLengthColumns != 0) {
         const int spacing =
             (segmentation.whiteGapColumns * 100) / segmentation.wordLetterLengthColumns;
-        table.count(20, classOfVariable20(spacing));
+        table.count(kWordSpacing, classOfWordSpacing(spacing));
         table.keep(kWordSpacing, spacing);
     }
     segmentation.wordLetterLengthColumns = 0;
@@ -260,7 +260,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
         ++state.wordLetterCount;
         state.wordLetterLengthColumns += static_cast<int>(w / k);
         const auto length = static_cast<int64_t>(w * 100 / (vars.medianZoneHeightRows * k));
-        table.count(16, classOfVariable16(length));
+        table.count(kLetterLength, classOfLetterLength(length));
         table.keep(kLetterLength, static_cast<double>(length));
     }
 

@@ -2,6 +2,7 @@
 #include "variables/sinuosity.h"
 
 #include "analysis/processor_copies.h"
+#include "variables/variable_names.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +42,7 @@ void classifySinuositySwing(VariableState& vars, int amplitude, int halfPeriod) 
         const int row = amplitude <= 30 ? 0 : std::min((amplitude - 31) / 10 + 1, 22);
         cls = 8 - risingThresholds(halfPeriod, kHalfPeriodBounds[row]);
     }
-    vars.table.count(14, cls);
+    vars.table.count(kLowerEdgeSinuosity, cls);
 }
 
 SCRIPTAL_PER_PROCESSOR

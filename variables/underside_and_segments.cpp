@@ -20,12 +20,12 @@ class UndersideWalk {
 
     SCRIPTAL_PER_PROCESSOR
     void run() {
-        feedback_.selectColour(9);
+        feedback_.selectColour(kUndersideWalkColour);
         firstStart();
         do {
             step();
         } while (x_ < state_.lastInkColumn);
-        feedback_.selectColour(0);
+        feedback_.selectColour(kRestingColour);
     }
 
   private:
@@ -108,7 +108,7 @@ class UndersideWalk {
     void endTrace() {
         if (horizontal_ > 2) evaluateStretch();
         if (traceRight_ > 2 && traceUp_ > 1) {
-            vars_.table.count(3, ascendingBands14(traceUp_, traceRight_));
+            vars_.table.count(kUndersideRise, ascendingBands14(traceUp_, traceRight_));
             vars_.table.keep(kUndersideRise, 100.0 * traceUp_ / traceRight_);
         }
         traceRight_ = 0;
@@ -145,7 +145,7 @@ void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& va
 
 void classifyUndersideAngle(VariableState& vars, double ratio) {
     const int64_t angle = truncateReal(std::atan(ratio) * kDegreesPerRadian);
-    vars.table.count(5, angleBands12(static_cast<int>(angle)));
+    vars.table.count(kUndersideAngle, angleBands12(static_cast<int>(angle)));
     vars.table.keep(kUndersideAngle, static_cast<double>(angle));
 }
 
@@ -154,7 +154,7 @@ void classifySegmentWidth(const AnalysisState& state, VariableState& vars, const
     if (along == 0) return;
     const int32_t width100 = 100 * (state.segmentRightColumn - state.segmentLeftColumn + 1);
     const int64_t w = truncateReal(width100 / (vars.medianZoneHeightRows * along));
-    vars.table.count(8, classOfLengthRatio(w));
+    vars.table.count(kSegmentWidth, classOfLengthRatio(w));
     vars.table.keep(kSegmentWidth, static_cast<double>(w));
 }
 

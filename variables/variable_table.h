@@ -118,8 +118,8 @@ constexpr int fallingThresholds(int64_t v, const std::array<int, 6>& from) {
 }
 
 // The class tables of the variables that share them.
-int classOfLengthRatio(int64_t v);  // 10 / 49 / 74 / 100 / 125 / 150 (variables 8, 17)
-int classOfVariable16(int64_t v);   // 25 / 50 / 75 / 100 / 125 / 150
-int classOfVariable20(int64_t v);   // 500 / 400 / 300 / 200 / 150 / 130, falling
+int classOfLengthRatio(int64_t v);   // 10 / 49 / 74 / 100 / 125 / 150 (variables 8, 17)
+int classOfLetterLength(int64_t v);  // 25 / 50 / 75 / 100 / 125 / 150
+int classOfWordSpacing(int64_t v);   // 500 / 400 / 300 / 200 / 150 / 130, falling
 
 }  // namespace scriptal
