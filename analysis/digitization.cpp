@@ -212,24 +212,24 @@ class WordScan {
     void scanRow(int r) {
         int runs = 0;
         bool rowInk = false;
-        for (size_t w = 0; w < kept_.size(); ++w) {
-            uint64_t ink = here_[w];
+        for (size_t word = 0; word < kept_.size(); ++word) {
+            uint64_t ink = here_[word];
             if (cleaning_ && ink != 0) {
-                const uint64_t neighbours = above_[w] | below_[w] | sideways(above_, w) |
-                                            sideways(below_, w) | sideways(here_, w);
+                const uint64_t neighbours = above_[word] | below_[word] | sideways(above_, word) |
+                                            sideways(below_, word) | sideways(here_, word);
                 const uint64_t specks = ink & ~neighbours;
                 if (specks != 0) {
                     removed = true;
-                    erase(r - 1, w, specks);
+                    erase(r - 1, word, specks);
                     ink &= ~specks;
                 }
             }
-            kept_[w] = ink;
+            kept_[word] = ink;
             if (ink == 0) continue;
             rowInk = true;
             inkPixels += std::popcount(ink);
-            const int first = static_cast<int>(w) * 64 + std::countr_zero(ink) + 1;
-            const int last = static_cast<int>(w) * 64 + 63 - std::countl_zero(ink) + 1;
+            const int first = static_cast<int>(word) * 64 + std::countr_zero(ink) + 1;
+            const int last = static_cast<int>(word) * 64 + 63 - std::countl_zero(ink) + 1;
             if (first < page_.firstInkColumn) page_.firstInkColumn = first;
             if (last > page_.lastInkColumn) page_.lastInkColumn = last;
         }
@@ -251,13 +251,14 @@ class WordScan {
         if (runs > page_.pageMostInkRunsPerRow) page_.pageMostInkRunsPerRow = runs;
         if (r > BitMatrix::kLines) return;
         // Cell c of the matrix is pixel c - 1; cells beyond column kColumns are dropped.
-        for (int m = 0; m < BitMatrix::kWords; ++m) {
-            const size_t w = static_cast<size_t>(m);
-            uint64_t cells = (w < kept_.size() ? kept_[w] << 1 : 0) |
-                             (w > 0 && w - 1 < kept_.size() ? kept_[w - 1] >> 63 : 0);
-            if (m == BitMatrix::kWords - 1)
+        for (int matrixWord = 0; matrixWord < BitMatrix::kWords; ++matrixWord) {
+            const size_t keptWord = static_cast<size_t>(matrixWord);
+            uint64_t cells =
+                (keptWord < kept_.size() ? kept_[keptWord] << 1 : 0) |
+                (keptWord > 0 && keptWord - 1 < kept_.size() ? kept_[keptWord - 1] >> 63 : 0);
+            if (matrixWord == BitMatrix::kWords - 1)
                 cells &= (uint64_t{1} << (BitMatrix::kColumns & 63) << 1) - 1;
-            if (cells != 0) page_.page.setWord(r, m, cells);
+            if (cells != 0) page_.page.setWord(r, matrixWord, cells);
         }
     }
 

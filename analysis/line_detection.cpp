@@ -123,39 +123,47 @@ UpperFront findUpperFront(AnalysisState& state, const StraightLine& baseLine) {
 
     // Phase 1: up from the base line while the two probes of a step cross about as many
     // strokes; ends where the upper probe crosses over 35 % fewer (the top of the median zone).
-    double p = base;
-    double start = base;
-    int c1 = 0;
-    int c2 = 0;
+    double probeRow = base;
+    double phaseStartRow = base;
+    int lowerProbeRuns = 0;
+    int upperProbeRuns = 0;
+    // One step: two probes 3 rows apart, then 3 rows up. True when the strokes stop, the
+    // ink's top is reached or the phase has gone past the search limit.
+    const auto stepEnds = [&] {
+        lowerProbeRuns = inkRunsCrossed(state, slope, probeRow);
+        probeRow -= 3;
+        upperProbeRuns = inkRunsCrossed(state, slope, probeRow);
+        probeRow -= 3;
+        return lowerProbeRuns == 0 || upperProbeRuns == 0 || probeRow <= top ||
+               phaseStartRow - probeRow > limit;
+    };
     state.lineMostInkRuns = 0;
     for (;;) {
-        c1 = inkRunsCrossed(state, slope, p);
-        p -= 3;
-        c2 = inkRunsCrossed(state, slope, p);
-        p -= 3;
-        state.lineMostInkRuns = std::max({state.lineMostInkRuns, c1, c2});
-        if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
-        if (c1 > 0 && static_cast<double>(c1 - c2) / c1 > 0.35) break;
+        const bool ends = stepEnds();
+        state.lineMostInkRuns = std::max({state.lineMostInkRuns, lowerProbeRuns, upperProbeRuns});
+        if (ends) break;
+        if (lowerProbeRuns > 0 &&
+            static_cast<double>(lowerProbeRuns - upperProbeRuns) / lowerProbeRuns > 0.35)
+            break;
     }
-    const double p1 = p;
+    const double medianZoneTopRow = probeRow;
 
     // Phase 2: on through the ascenders until the strokes stop, or the upper probe crosses
     // over 30 % more (the text line above).
-    double p2 = p1;
-    if (c1 != 0 && c2 != 0 && p > top) {
-        start = p1;
+    double ascenderTopRow = medianZoneTopRow;
+    if (lowerProbeRuns != 0 && upperProbeRuns != 0 && probeRow > top) {
+        phaseStartRow = medianZoneTopRow;
         for (;;) {
-            c1 = inkRunsCrossed(state, slope, p);
-            p -= 3;
-            c2 = inkRunsCrossed(state, slope, p);
-            p -= 3;
-            if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
-            if (c2 > 0 && static_cast<double>(c2 - c1) / c2 > 0.3) break;
+            if (stepEnds()) break;
+            if (upperProbeRuns > 0 &&
+                static_cast<double>(upperProbeRuns - lowerProbeRuns) / upperProbeRuns > 0.3)
+                break;
         }
-        p2 = p;
+        ascenderTopRow = probeRow;
     }
 
-    return {(p1 + p2) * 0.5, p1 <= top || p2 <= top};
+    return {(medianZoneTopRow + ascenderTopRow) * 0.5,
+            medianZoneTopRow <= top || ascenderTopRow <= top};
 }
 
 }  // namespace scriptal

@@ -28,13 +28,15 @@ constexpr int kMostPasses = 1000;
 // A line across the text line from the upper front down to the base line, at `column`,
 // in picture coordinates.
 void drawSegmentMark(AnalysisFeedback& feedback, const AnalysisState& state, int column) {
-    const double sq = (state.upperFrontAtColumn0 - state.baseLineAtColumn0) *
-                      state.slopeRowsPerColumn /
-                      (state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1);
-    feedback.line(
-        column, static_cast<int>(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
-        column + static_cast<int>(sq),
-        static_cast<int>((column + sq) * state.slopeRowsPerColumn + state.baseLineAtColumn0));
+    // columns the mark leans, so that it stands square to the slanted line
+    const double shiftColumns = (state.upperFrontAtColumn0 - state.baseLineAtColumn0) *
+                                state.slopeRowsPerColumn /
+                                (state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1);
+    feedback.line(column,
+                  static_cast<int>(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
+                  column + static_cast<int>(shiftColumns),
+                  static_cast<int>((column + shiftColumns) * state.slopeRowsPerColumn +
+                                   state.baseLineAtColumn0));
 }
 
 // A straight line of the page from the first to the last ink column (cells, drawn one up

@@ -45,8 +45,8 @@ struct CrossSection {
 
 SCRIPTAL_PER_PROCESSOR
 CrossSection crossSection(const AnalysisState& state, int column) {
-    CrossSection cs;
-    cs.column = column;
+    CrossSection section;
+    section.column = column;
     const double front = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
     int y = static_cast<int>(front);
     // On a gentle slope the walk stays in column c all the way down: then it examines the
@@ -60,7 +60,7 @@ CrossSection crossSection(const AnalysisState& state, int column) {
                                     state.slopeRowsPerColumn);
     };
     if (std::fabs(base - front) < 4096 && columnAt(y) == column && columnAt(lastLine) == column) {
-        if (column < state.firstInkColumn || column > state.lastInkColumn) return cs;
+        if (column < state.firstInkColumn || column > state.lastInkColumn) return section;
         const int64_t from = std::max<int64_t>(y, state.firstInkRow);
         const int64_t to = std::min<int64_t>(lastLine, state.lastInkRow);
         int64_t count = 0, sumY = 0;
@@ -72,9 +72,9 @@ CrossSection crossSection(const AnalysisState& state, int column) {
             count = ink.count;
             sumY = ink.lineSum;
         }
-        cs.count = static_cast<int>(count);
-        cs.sums = {count, count * column, sumY, count * column * column, sumY * column};
-        return cs;
+        section.count = static_cast<int>(count);
+        section.sums = {count, count * column, sumY, count * column * column, sumY * column};
+        return section;
     }
     const double frontAtColumn = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
     const auto walkColumn = [&](int line) {
@@ -100,25 +100,25 @@ CrossSection crossSection(const AnalysisState& state, int column) {
             if (first <= to) {
                 const auto [count, sumY] = state.page.columnInk(x, first, to);
                 if (count != 0) {
-                    cs.count += static_cast<int>(count);
-                    cs.sums.add({count, count * x, sumY, count * x * x, sumY * x});
+                    section.count += static_cast<int>(count);
+                    section.sums.add({count, count * x, sumY, count * x * x, sumY * x});
                 }
             }
         }
         y = last + 1;
-        if (last == stopLine) return cs;
+        if (last == stopLine) return section;
     }
     int x;
     do {
         x = walkColumn(y);
         if (x >= state.firstInkColumn && x <= state.lastInkColumn && y >= state.firstInkRow &&
             y <= state.lastInkRow && state.page(x, y)) {
-            ++cs.count;
-            cs.sums.add(x, y);
+            ++section.count;
+            section.sums.add(x, y);
         }
         ++y;
     } while (!(y >= x * state.slopeRowsPerColumn + state.baseLineAtColumn0));
-    return cs;
+    return section;
 }
 
 // Variable 10 at the end of a word of at least 7 letter segments: the forced breaks of each
@@ -184,55 +184,54 @@ SCRIPTAL_PER_PROCESSOR
 SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn,
                           const LineTilt& tilt) {
     VariableTable& table = vars.table;
-    const int g = firstColumn;
-    int r = 0;
-    bool e = false;
-    int c = g;
-    bool found = false;
-    int len = 0;  // steps taken outside white gaps
+    int lastColumn = 0;
+    bool lineEnd = false;
+    int column = firstColumn;
+    bool breakFound = false;
+    int stepsOutsideGaps = 0;  // steps taken outside white gaps
     FitSums fit;
-    // Each step looks at columns c and c + 1, so the second of one step is the first of the
-    // next: it is walked once and counted in the fit both times.
-    CrossSection next = crossSection(state, c);
+    // Each step looks at two columns, so the second of one step is the first of the next: it is
+    // walked once and counted in the fit both times.
+    CrossSection next = crossSection(state, column);
 
     do {
-        if (!state.inWhiteGap) ++len;
-        const CrossSection here = next.column == c ? next : crossSection(state, c);
-        next = crossSection(state, c + 1);
+        if (!state.inWhiteGap) ++stepsOutsideGaps;
+        const CrossSection here = next.column == column ? next : crossSection(state, column);
+        next = crossSection(state, column + 1);
         fit.add(here.sums);
         fit.add(next.sums);
-        const int w1 = here.count;
-        const int w2 = next.count;
-        state.crossSectionInk[1] = w1;
-        state.crossSectionInk[2] = w2;
+        const int hereInk = here.count;  // ink cells
+        const int nextInk = next.count;
+        state.crossSectionInk[1] = hereInk;
+        state.crossSectionInk[2] = nextInk;
 
         // A: forced break inside ink, on a sharp change of the cross-section or a stretch
         // longer than twice the page's mean letter length.
-        if (w1 != 0 &&
-            (static_cast<double>(std::abs(w2 - w1)) / w1 > 1.25 ||
+        if (hereInk != 0 &&
+            (static_cast<double>(std::abs(nextInk - hereInk)) / hereInk > 1.25 ||
              (state.pageMeanLetterLengthColumns > 0 &&
-              len > 2 * state.pageMeanLetterLengthColumns)) &&
-            len > state.pageMeanLetterLengthColumns / 4.0) {
-            len = 0;
-            found = true;
-            r = c;
+              stepsOutsideGaps > 2 * state.pageMeanLetterLengthColumns)) &&
+            stepsOutsideGaps > state.pageMeanLetterLengthColumns / 4.0) {
+            stepsOutsideGaps = 0;
+            breakFound = true;
+            lastColumn = column;
             ++state.groupForcedBreaks;
         }
         // B: change between ink and white.
-        if ((w1 == 0) != (w2 == 0)) {
-            len = 0;
-            found = true;
-            r = c;
+        if ((hereInk == 0) != (nextInk == 0)) {
+            stepsOutsideGaps = 0;
+            breakFound = true;
+            lastColumn = column;
         }
         // C: end of a white gap; a third of the widest inner gap of the line ends a word.
-        if (w1 == 0 && w2 != 0 && state.inWhiteGap) {
+        if (hereInk == 0 && nextInk != 0 && state.inWhiteGap) {
             if (state.whiteGapColumns >= vars.widestCentreLineGapColumns / 3.0)
                 endWord(state, table);
             state.inWhiteGap = false;
             state.whiteGapColumns = 0;
         }
         // D: start of a white gap closes a connected group.
-        if (w1 != 0 && w2 == 0 && !state.inWhiteGap) {
+        if (hereInk != 0 && nextInk == 0 && !state.inWhiteGap) {
             ++state.wordWhiteGapCount;
             state.inWhiteGap = true;
             state.whiteGapColumns = 0;
@@ -243,23 +242,23 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
             state.groupForcedBreaks = 0;
         }
         // E: inside a white gap.
-        if (w1 == 0 && w2 == 0 && state.inWhiteGap) ++state.whiteGapColumns;
+        if (hereInk == 0 && nextInk == 0 && state.inWhiteGap) ++state.whiteGapColumns;
 
-        ++c;
-        if (c >= state.lastInkColumn) {
+        ++column;
+        if (column >= state.lastInkColumn) {
             state.wordEnded = true;
-            e = true;
-            r = c;
+            lineEnd = true;
+            lastColumn = column;
         }
-    } while (!e && !found);
+    } while (!lineEnd && !breakFound);
 
     // Letter length along the line, relative to the median zone (variable 16).
     if (vars.medianZoneHeightRows != 0 && !state.wordEnded) {
-        const double k = tilt.cosine;
-        const int w = r - g + 1;
+        const int widthColumns = lastColumn - firstColumn + 1;
         ++state.wordLetterCount;
-        state.wordLetterLengthColumns += static_cast<int>(w / k);
-        const auto length = static_cast<int64_t>(w * 100 / (vars.medianZoneHeightRows * k));
+        state.wordLetterLengthColumns += static_cast<int>(widthColumns / tilt.cosine);
+        const auto length =
+            static_cast<int64_t>(widthColumns * 100 / (vars.medianZoneHeightRows * tilt.cosine));
         table.count(kLetterLength, classOfLetterLength(length));
         table.keep(kLetterLength, static_cast<double>(length));
     }
@@ -273,7 +272,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
             std::atan(static_cast<double>(num) / static_cast<double>(den)) * kDegreesPerRadian +
             90 - tilt.degrees);
     }
-    return {r, e};
+    return {lastColumn, lineEnd};
 }
 
 }  // namespace scriptal
