@@ -109,7 +109,7 @@ class Scan {
             if (c < page_.firstInkColumn) page_.firstInkColumn = c;
             if (!previousInk_) ++runs;
             previousInk_ = true;
-            if (c <= BitMatrix::kColumns && r <= BitMatrix::kLines) {
+            if (c <= BitMatrix::kColumns && r <= BitMatrix::kRows) {
                 paint(kScannedInkColour, x, r - 1);
                 page_.page.set(c, r);
             }
@@ -249,7 +249,7 @@ class WordScan {
             firstRowFound_ = true;
         }
         if (runs > page_.pageMostInkRunsPerRow) page_.pageMostInkRunsPerRow = runs;
-        if (r > BitMatrix::kLines) return;
+        if (r > BitMatrix::kRows) return;
         // Cell c of the matrix is pixel c - 1; cells beyond column kColumns are dropped.
         for (int matrixWord = 0; matrixWord < BitMatrix::kWords; ++matrixWord) {
             const size_t keptWord = static_cast<size_t>(matrixWord);
@@ -295,9 +295,9 @@ bool digitizeWith(DigitizedPage& page, Raster& picture, bool removeIsolatedPixel
 
     // Ink pixels per cell of the ink's bounding box; also after a stop.
     page.inkDensity = static_cast<double>(scan.inkPixels);
-    const int lines = page.lastInkRow - page.firstInkRow + 1;
+    const int rows = page.lastInkRow - page.firstInkRow + 1;
     const int columns = page.lastInkColumn - page.firstInkColumn + 1;
-    if (lines != 0 && columns != 0) page.inkDensity = page.inkDensity / (lines * columns);
+    if (rows != 0 && columns != 0) page.inkDensity = page.inkDensity / (rows * columns);
     return complete;
 }
 

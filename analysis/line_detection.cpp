@@ -68,17 +68,17 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
         const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
         if (start < state.firstInkRow || start > state.lastInkRow) continue;
         const int y0 = static_cast<int>(start);
-        // Up from the line above the reference to the first ink cell, firstInkRow or the limit.
-        // The walk stops at the first of: an ink cell, firstInkRow, a line beyond the limit;
+        // Up from the row above the reference to the first ink cell, firstInkRow or the limit.
+        // The walk stops at the first of: an ink cell, firstInkRow, a row beyond the limit;
         // the last two are found by arithmetic, then the ink between by a column read.
         int stop = std::min(y0 - 1, state.firstInkRow);
         if (limit < 1e9) {
-            // The first line more than `limit` above y0.
+            // The first row more than `limit` above y0.
             const int beyond = limit < 0 ? 1 : static_cast<int>(std::floor(limit)) + 1;
             stop = std::max(stop, y0 - beyond);
         }
-        const int inkLine = state.page.lastInkLine(c, stop + 1, y0 - 1);
-        const int y = inkLine >= 0 ? inkLine : stop;
+        const int inkRow = state.page.lowestInkRow(c, stop + 1, y0 - 1);
+        const int y = inkRow >= 0 ? inkRow : stop;
         ++k;
         if (static_cast<int>(state.lineProfileRows.size()) <= k)
             state.lineProfileRows.resize(k + 1, 0);

@@ -119,7 +119,7 @@ int nextSample(const RowBits& bits, int pos, int n, bool ink) {
     return n;
 }
 
-// The same row, stretch by stretch. The row's line is monotonic, so the samples inside the ink
+// The same row, stretch by stretch. The slanted row never turns back, so the samples inside the ink
 // area, which the walk takes, are one interval of columns, and the samples it skips lie before
 // and after it: the same counts and the same run lengths as the sample walk, with one step per
 // stretch.
@@ -129,12 +129,12 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
     const int width = state.lastInkColumn - state.firstInkColumn + 1;
     if (width <= 0 || width > kMaxRowSamples) return false;
     if (state.firstInkColumn < 0) return false;
-    const auto lineAt = [&](int column) {
+    const auto rowAt = [&](int column) {
         return truncateReal(column * state.slopeRowsPerColumn + static_cast<double>(r));
     };
     // -1 above the ink area, 0 inside, 1 below it.
     const auto side = [&](int column) {
-        const int64_t y = lineAt(column);
+        const int64_t y = rowAt(column);
         return y < state.firstInkRow ? -1 : y > state.lastInkRow ? 1 : 0;
     };
     out = RowRuns{};
@@ -186,7 +186,7 @@ void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t
                        RunPairs& pairs, int& runLength, bool& previousInk) {
     for (int64_t y = first; y <= last;) {
         // Lines outside the matrix are white.
-        if (y < 0 || y > BitMatrix::kLines) {
+        if (y < 0 || y > BitMatrix::kRows) {
             if (y < 0) {
                 y = std::min<int64_t>(last, -1) + 1;
             } else {
@@ -197,7 +197,7 @@ void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t
         }
         const int from = static_cast<int>(y);
         const int to =
-            static_cast<int>(std::min<int64_t>(last, std::min(from + 63, BitMatrix::kLines)));
+            static_cast<int>(std::min<int64_t>(last, std::min(from + 63, BitMatrix::kRows)));
         const int n = to - from + 1;
         uint64_t cells;
         page.columnBits(column, from, to, &cells);
@@ -275,7 +275,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     runLength = 0;
     RunPairs columnPairs(vars, scale);
     const double across = state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1;
-    const double shift = state.slopeRowsPerColumn / across;  // columns per line down
+    const double shift = state.slopeRowsPerColumn / across;  // columns per row down
     for (column = state.firstInkColumn; column <= state.lastInkColumn; column += 2) {
         bool previousInk = false;
         // Rows outside firstInkRow .. lastInkRow change nothing: the loop skips them.
@@ -289,7 +289,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
             return column + truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
                                          state.slopeRowsPerColumn / across);
         };
-        // The walk's column moves monotonically with the line: it is taken as stretches of
+        // The walk's column moves monotonically with the row: it is taken as stretches of
         // one column each, a column word at a time.
         for (int64_t y = yFirst; y <= yLast;) {
             const int64_t x = columnAt(y);

@@ -16,7 +16,7 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kMaxGroups = 20;  // groups of a word whose breaks are kept
 constexpr int kMaxSlantSamples = 200;
 
-// Least-squares sums over the ink cells (column x, line y) seen in one call.
+// Least-squares sums over the ink cells (column x, row y) seen in one call.
 struct FitSums {
     int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     void add(int64_t x, int64_t y) {
@@ -50,53 +50,53 @@ CrossSection crossSection(const AnalysisState& state, int column) {
     const double front = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
     int y = static_cast<int>(front);
     // On a gentle slope the walk stays in column c all the way down: then it examines the
-    // lines y .. (the last line above the base line at c), without a branch per cell.
+    // rows y .. (the last row above the base line at c), without a branch per cell.
     const double base = column * state.slopeRowsPerColumn + state.baseLineAtColumn0;
-    const int64_t lastLine = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
-    const auto columnAt = [&](int64_t line) {
+    const int64_t lastRow = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
+    const auto columnAt = [&](int64_t row) {
         return column +
                static_cast<int64_t>((column * state.slopeRowsPerColumn + state.upperFrontAtColumn0 -
-                                     static_cast<double>(line)) *
+                                     static_cast<double>(row)) *
                                     state.slopeRowsPerColumn);
     };
-    if (std::fabs(base - front) < 4096 && columnAt(y) == column && columnAt(lastLine) == column) {
+    if (std::fabs(base - front) < 4096 && columnAt(y) == column && columnAt(lastRow) == column) {
         if (column < state.firstInkColumn || column > state.lastInkColumn) return section;
         const int64_t from = std::max<int64_t>(y, state.firstInkRow);
-        const int64_t to = std::min<int64_t>(lastLine, state.lastInkRow);
+        const int64_t to = std::min<int64_t>(lastRow, state.lastInkRow);
         int64_t count = 0, sumY = 0;
         if (from <= to) {
             // Lines outside the matrix are white, so the range may be cut to it.
             const int first = static_cast<int>(std::max<int64_t>(from, 0));
-            const int last = static_cast<int>(std::min<int64_t>(to, BitMatrix::kLines));
+            const int last = static_cast<int>(std::min<int64_t>(to, BitMatrix::kRows));
             const BitMatrix::ColumnInk ink = state.page.columnInk(column, first, last);
             count = ink.count;
-            sumY = ink.lineSum;
+            sumY = ink.rowSum;
         }
         section.count = static_cast<int>(count);
         section.sums = {count, count * column, sumY, count * column * column, sumY * column};
         return section;
     }
     const double frontAtColumn = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
-    const auto walkColumn = [&](int line) {
-        return column + static_cast<int>((frontAtColumn - line) * state.slopeRowsPerColumn);
+    const auto walkColumn = [&](int row) {
+        return column + static_cast<int>((frontAtColumn - row) * state.slopeRowsPerColumn);
     };
-    // The walk's column moves monotonically with the line, and in one column the walk ends at
-    // a fixed line: it is taken as stretches of one column each, read a column word at a time.
+    // The walk's column moves monotonically with the row, and in one column the walk ends at
+    // a fixed row: it is taken as stretches of one column each, read a column word at a time.
     // A stretch whose end is out of reach of exact integers goes cell by cell.
     for (;;) {
         const int x = walkColumn(y);
         const double end = x * state.slopeRowsPerColumn + state.baseLineAtColumn0;
         if (!(std::fabs(end) < 1e9 && std::fabs(frontAtColumn) < 1e9)) break;
-        // The walk examines line y, then goes on while the next line is above `end`.
-        const int stopLine = std::max(y, static_cast<int>(std::ceil(end)) - 1);
+        // The walk examines row y, then goes on while the next row is above `end`.
+        const int stopRow = std::max(y, static_cast<int>(std::ceil(end)) - 1);
         const int last =
-            lastOfStretch(y, stopLine,
+            lastOfStretch(y, stopRow,
                           y + stepsOnSameInteger((frontAtColumn - y) * state.slopeRowsPerColumn,
                                                  -state.slopeRowsPerColumn),
                           walkColumn);
         if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
             const int first = std::max({y, state.firstInkRow, 0});
-            const int to = std::min({last, state.lastInkRow, BitMatrix::kLines});
+            const int to = std::min({last, state.lastInkRow, BitMatrix::kRows});
             if (first <= to) {
                 const auto [count, sumY] = state.page.columnInk(x, first, to);
                 if (count != 0) {
@@ -106,7 +106,7 @@ CrossSection crossSection(const AnalysisState& state, int column) {
             }
         }
         y = last + 1;
-        if (last == stopLine) return section;
+        if (last == stopRow) return section;
     }
     int x;
     do {

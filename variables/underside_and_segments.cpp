@@ -30,7 +30,7 @@ class UndersideWalk {
 
   private:
     bool ink(int64_t x, int64_t y) const {
-        return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kLines &&
+        return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kRows &&
                state_.page(static_cast<int>(x), static_cast<int>(y));
     }
     // The median-zone centre row at column x (a real).

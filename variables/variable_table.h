@@ -81,7 +81,7 @@ int descendingBands14(int64_t a, int64_t b);
 // Ascending bands of 14 %: truncate(floor(100 a / (14 b)) + 1), clamped (variables 3, 12).
 int ascendingBands14(int64_t a, int64_t b);
 // The same with a real denominator b: floor(100 a / (b * 14)) + 1, clamped (variable 12, whose
-// b is the height of the text line in lines, baseLineAtColumn0 - upperFrontAtColumn0 + 1).
+// b is the height of the text line in rows, baseLineAtColumn0 - upperFrontAtColumn0 + 1).
 int ascendingBands14Real(int64_t a, double b);
 
 // A real made an integer by truncation toward zero. Values beyond +-2^62 saturate and NaN

@@ -110,7 +110,7 @@ TEST(Variables6And17, ProbesFollowTheSlopeAndTheBounds) {
     } const cases[] = {
         {1, 100, 4, 6},   // 2 + 2 runs; q = 150
         {20, 100, 6, 0},  // the leaning cross probe falls left of the ink bounds
-        {1, 28, 6, 0},    // x = 27 (row 28.5) and row 29 lie below the last ink line: 1 + 1 runs
+        {1, 28, 6, 0},    // x = 27 (row 28.5) and row 29 lie below the last ink row: 1 + 1 runs
     };
     for (const auto& c : cases) {
         auto s = slantedSegment();
