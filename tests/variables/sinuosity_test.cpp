@@ -15,7 +15,7 @@ namespace {
 using testing::Classes;
 using testing::classesOf;
 
-TEST(Variable14, ClassOfAmplitudeAndHalfPeriod) {
+TEST(LowerEdgeSinuosity, ClassOfAmplitudeAndHalfPeriod) {
     struct Case {
         int amplitude, halfPeriod, cls;
     } const cases[] = {
