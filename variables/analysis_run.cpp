@@ -147,7 +147,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     state.resetBeforeLineLoop();
     vars.resetForRun();
     vars.table.keepsValues = options.keepMeasuredValues;
-    int n = 0;
+    int passCount = 0;  // the passes of the line loop so far; at the end, the text lines
     bool pageTopReached = false;
     // Every base line fitted so far. The next pass depends only on this pass's slope and upper
     // front, so a fit that gives again a line of an earlier pass would start a cycle.
@@ -156,26 +156,26 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     // The line loop, from the bottom of the page upward.
     do {
         state.slantSampleCount = 0;
-        ++n;
+        ++passCount;
         std::optional<StraightLine> baseLine;
-        if (n <= kMostPasses)
+        if (passCount <= kMostPasses)
             baseLine = fitBaseLine(state, {state.slopeRowsPerColumn, state.upperFrontAtColumn0});
         const bool repeated =
-            baseLine && std::any_of(fitted.begin(), fitted.end(), [&](const StraightLine& line) {
-                return line.slopeRowsPerColumn == baseLine->slopeRowsPerColumn &&
-                       line.rowAtColumn0 == baseLine->rowAtColumn0;
+            baseLine && std::any_of(fitted.begin(), fitted.end(), [&](const StraightLine& earlier) {
+                return earlier.slopeRowsPerColumn == baseLine->slopeRowsPerColumn &&
+                       earlier.rowAtColumn0 == baseLine->rowAtColumn0;
             });
         if (!baseLine || repeated) {
             // A failed fit above a line already found means no text line is left, and so does
             // a line found again or a pass beyond the most a page can hold: the pass is
             // dropped and the run closes on the lines before it. On the first pass there is
             // no text line at all.
-            if (n == 1) {
+            if (passCount == 1) {
                 feedback.progressOff();
                 result.outcome = AnalysisOutcome::NoTextLine;
                 return result;
             }
-            --n;
+            --passCount;
             break;
         }
         fitted.push_back(*baseLine);
@@ -192,23 +192,23 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
         drawPageLine(feedback, state, state.upperFrontAtColumn0);
 
         const double heightRows = state.baseLineAtColumn0 - state.upperFrontAtColumn0 + 1;
-        const bool ink = !(heightRows < 0.5 * state.meanWhiteRunRows) &&
-                         bandHoldsInk(state, state.slopeRowsPerColumn, state.baseLineAtColumn0,
-                                      state.upperFrontAtColumn0);
-        if (ink) measureLine(result, scale, feedback, n, heightRows);
+        const bool measured = !(heightRows < 0.5 * state.meanWhiteRunRows) &&
+                              bandHoldsInk(state, state.slopeRowsPerColumn, state.baseLineAtColumn0,
+                                           state.upperFrontAtColumn0);
+        if (measured) measureLine(result, scale, feedback, passCount, heightRows);
         if (state.slantSampleCount != 0) classifySlantAndSlantRegularity(state, vars);
-        record.passes.push_back({n, *baseLine, state.upperFrontAtColumn0, ink,
-                                 ink ? vars.medianZoneHeightRows : 0,
-                                 ink ? vars.medianZoneOffsetRows : 0});
+        record.passes.push_back({passCount, *baseLine, state.upperFrontAtColumn0, measured,
+                                 measured ? vars.medianZoneHeightRows : 0,
+                                 measured ? vars.medianZoneOffsetRows : 0});
     } while (!pageTopReached);
 
     // Closing.
     feedback.progressOff();
-    if (std::floor(state.baseLineAtColumn0) == state.firstInkRow) --n;
+    if (std::floor(state.baseLineAtColumn0) == state.firstInkRow) --passCount;
     state.meanDirectionDegrees =
-        n == 0 ? 0.0 : std::nearbyint(state.meanDirectionDegrees / n * 100) / 100;
-    record.lineCount = n;
-    if (n > 1) judgeMargins(vars, n);
+        passCount == 0 ? 0.0 : std::nearbyint(state.meanDirectionDegrees / passCount * 100) / 100;
+    record.lineCount = passCount;
+    if (passCount > 1) judgeMargins(vars, passCount);
     record.classCounts = vars.table.byClass;
     vars.table.toPercentages();
     result.outcome = AnalysisOutcome::Report;

@@ -244,8 +244,8 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
         RowRuns row;
         if (!scanRowByStretch(state, r, rowPairs, runLength, pattern, row))
             row = scanRowBySample(state, r, rowPairs, runLength);
-        const int runs = row.runs;            // T
-        const int shortGaps = row.shortGaps;  // S
+        const int runs = row.runs;
+        const int shortGaps = row.shortGaps;
         // A dense row crosses at least 0.6 of the most runs one probe of the line met.
         if (runs > 0 && runs >= denseRuns) {
             offsetSum += r - top + 1;
