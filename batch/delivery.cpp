@@ -72,11 +72,15 @@ size_t deliveryBytes(const Delivery& d) {
 
 Delivery prepareDelivery(const Picture& picture, bool first, const RunSources& sources) {
     const BatchOptions& o = sources.options;
-    // A height of the --heights table is the picture's as --height would give it; a writer's
-    // path is its name, and --height wins.
+    // A height of the --heights table is the picture's, or a writer's page's, as --height would
+    // give it; a writer's path is its name, and --height wins.
     PictureOptions options = o.picture;
     if (picture.pages.empty() && !options.height)
         options.height = sources.heightsTable.heightCm(picture.path);
+    if (!picture.pages.empty() && !sources.heightsTable.empty())
+        options.pageHeightCm = [&table = sources.heightsTable](const std::string& page) {
+            return table.heightCm(page);
+        };
     options.pictureFiles = &sources.pictureFiles;
     PictureResult r;
     std::optional<WriterResult> writer;

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace scriptal {
 namespace {
@@ -22,7 +23,14 @@ void appendNumber(std::string& out, double x) {
         out.append(buffer, end.ptr);
         return;
     }
-    // The shortest digits that read back the same, d.ddde[+-]XX.
+    if (std::fabs(x) < kLargestExactInteger) {
+        // Below 2^53 the shortest form's digits, fixed or with an exponent, are Qt's.
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, x);
+        out.append(buffer, end.ptr);
+        return;
+    }
+    // Above, a fixed form would spell the exact value: Qt pads the shortest digits, d.ddde[+-]XX,
+    // with zeros instead.
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
     std::string_view text(buffer, static_cast<size_t>(end.ptr - buffer));
@@ -60,6 +68,11 @@ void appendNumber(std::string& out, double x) {
 
 bool isValidUtf8(std::string_view s) {
     size_t i = 0;
+    // ASCII, eight bytes at a time.
+    for (uint64_t word; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
@@ -94,9 +107,23 @@ bool isValidUtf8(std::string_view s) {
 
 void appendString(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
+    out.reserve(out.size() + s.size() + 2);
     out += '"';
     size_t plain = 0;  // the start of the bytes not yet written
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    // The high bit of each byte below `n` (a byte of 0x80 or more is never below).
+    const auto below = [](uint64_t word, uint64_t n) {
+        return (word - n * kOnes) & ~word & kHighs;
+    };
     for (size_t i = 0; i < s.size(); ++i) {
+        // Eight bytes at a time while none is a control character, a quote or a backslash.
+        for (uint64_t word; i + 8 <= s.size(); i += 8) {
+            std::memcpy(&word, s.data() + i, 8);
+            if (below(word, 0x20) | below(word ^ ('"' * kOnes), 1) |
+                below(word ^ ('\\' * kOnes), 1))
+                break;
+        }
+        if (i >= s.size()) break;
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(s.data() + plain, i - plain);
@@ -137,10 +164,24 @@ void appendString(std::string& out, std::string_view s) {
 }  // namespace
 
 void JsonText::key(std::string_view name) {
-    separate();
-    out_ += '"';
-    out_ += name;
-    out_ += "\":";
+    // One append of ,"name": : a string's appends each check its capacity.
+    char buffer[64];
+    if (name.size() + 4 > sizeof buffer) {
+        separate();
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+        return;
+    }
+    size_t n = 0;
+    if (needsComma_) buffer[n++] = ',';
+    needsComma_ = false;
+    buffer[n++] = '"';
+    std::memcpy(buffer + n, name.data(), name.size());
+    n += name.size();
+    buffer[n++] = '"';
+    buffer[n++] = ':';
+    out_.append(buffer, n);
 }
 
 void JsonText::value(int64_t n) {

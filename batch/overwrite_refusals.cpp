@@ -40,9 +40,34 @@ const std::string* pictureWith(const std::optional<FileIdentity>& identity,
     return found == pictureFiles.end() ? nullptr : found->second;
 }
 
-std::string refusalText(const std::string& path, const std::string& other, bool picture,
+// The lists and tables the run reads (--from, --group-by, --heights), bytes: no output may
+// replace them either.
+std::vector<std::string> inputListsOf(const BatchOptions& o) {
+    std::vector<std::string> lists;
+    for (const QString& list : {o.from, o.groupBy, o.heights})
+        if (!list.isEmpty() && list != QLatin1String("-")) lists.push_back(argumentBytes(list));
+    return lists;
+}
+
+// Adds the files of `lists` to `files`, whose paths then point into `lists`.
+void addInputLists(const std::vector<std::string>& lists, PictureFiles& files) {
+    for (const std::string& list : lists)
+        if (const std::optional<FileIdentity> identity = identityOf(list))
+            files.emplace(*identity, &list);
+}
+
+// Whether `path` is one of `lists`' own strings.
+bool isInputList(const std::string* path, const std::vector<std::string>& lists) {
+    return std::any_of(lists.begin(), lists.end(),
+                       [&](const std::string& list) { return &list == path; });
+}
+
+std::string refusalText(const std::string& path, const std::string& other, RefusedFile kind,
                         bool french) {
-    return messageArgs(picture ? kTargetIsAPicture : kTargetIsAnotherReport, french)
+    const Bilingual& text = kind == RefusedFile::Picture  ? kTargetIsAPicture
+                            : kind == RefusedFile::Report ? kTargetIsAnotherReport
+                                                          : kBatchToolTexts.targetIsAnInput;
+    return messageArgs(text, french)
         .arg(QString::fromStdString(path), QString::fromStdString(other))
         .toStdString();
 }
@@ -51,13 +76,22 @@ std::string refusalText(const std::string& path, const std::string& other, bool 
 
 int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o) {
     const bool french = o.picture.french;
+    const std::vector<std::string> lists = inputListsOf(o);
     PictureFiles pictureFiles;  // needed only for outputs that exist
-    const auto findPictureFiles = [&] { pictureFiles = pictureFilesOf(pictures); };
+    const auto findPictureFiles = [&] {
+        pictureFiles = pictureFilesOf(pictures);
+        addInputLists(lists, pictureFiles);
+    };
     if (!o.outFile.isEmpty()) {
         findPictureFiles();
-        if (pictureWith(identityOf(argumentBytes(o.outFile)), pictureFiles))
-            return usageError(messageArgs(kBatchToolTexts.outputIsAPicture, french).arg(o.outFile),
-                              french);
+        if (const std::string* input =
+                pictureWith(identityOf(argumentBytes(o.outFile)), pictureFiles))
+            return usageError(
+                messageArgs(isInputList(input, lists) ? kBatchToolTexts.outputIsAnInput
+                                                      : kBatchToolTexts.outputIsAPicture,
+                            french)
+                    .arg(o.outFile),
+                french);
         return 0;
     }
     // Each picture's output file, and what is there now: only a name the folder holds can be
@@ -94,7 +128,10 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
         if (target.empty()) continue;  // none
         if (const std::string* picture = pictureWith(there[order[first]], pictureFiles)) {
             writeStderr("scriptal-report: " +
-                        messageArgs(kBatchToolTexts.targetWouldReplacePicture, french)
+                        messageArgs(isInputList(picture, lists)
+                                        ? kBatchToolTexts.targetWouldReplaceInput
+                                        : kBatchToolTexts.targetWouldReplacePicture,
+                                    french)
                             .arg(QString::fromStdString(shownPath(target)),
                                  QString::fromStdString(shownPath(*picture)))
                             .toStdString() +
@@ -124,7 +161,8 @@ int refuseOverwrites(const std::vector<Picture>& pictures, const BatchOptions& o
 }
 
 RunFiles::RunFiles(const std::vector<Picture>& pictures, const BatchOptions& o)
-    : pictures_(pictureFilesOf(pictures)) {
+    : inputLists_(inputListsOf(o)), pictures_(pictureFilesOf(pictures)) {
+    addInputLists(inputLists_, pictures_);
     if (o.outDir.isEmpty()) return;
     for (size_t i = 0; i < pictures.size(); ++i) order_.emplace(outputTarget(pictures[i], o), i);
 }
@@ -137,13 +175,14 @@ void RunFiles::naming(const std::string& path, FileIdentity written) {
 bool RunFiles::mayReplace(const std::string& path, FileIdentity existing) {
     std::lock_guard lock(mutex_);
     if (const auto p = pictures_.find(existing); p != pictures_.end()) {
-        refusals_[path] = {*p->second, true};
+        refusals_[path] = {*p->second, isInputList(p->second, inputLists_) ? RefusedFile::Input
+                                                                           : RefusedFile::Picture};
         return false;
     }
     const auto named = named_.find(existing);
     if (named == named_.end()) return true;
     if (named->second != path && rank(path) > rank(named->second)) {
-        refusals_[path] = {named->second, false};
+        refusals_[path] = {named->second, RefusedFile::Report};
         return false;
     }
     // A later picture's report, not yet delivered, is told when it is.
@@ -154,15 +193,15 @@ bool RunFiles::mayReplace(const std::string& path, FileIdentity existing) {
 
 std::string RunFiles::refusal(const std::string& path, bool french) {
     std::lock_guard lock(mutex_);
-    const auto& [other, picture] = refusals_[path];
-    return refusalText(path, other, picture, french);
+    const auto& [other, kind] = refusals_[path];
+    return refusalText(path, other, kind, french);
 }
 
 std::optional<std::string> RunFiles::displacement(const std::string& path, bool french) {
     std::lock_guard lock(mutex_);
     const auto by = displaced_.find(path);
     if (by == displaced_.end()) return std::nullopt;
-    return refusalText(path, by->second, false, french);
+    return refusalText(path, by->second, RefusedFile::Report, french);
 }
 
 size_t RunFiles::rank(const std::string& target) const {

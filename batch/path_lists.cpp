@@ -121,6 +121,14 @@ std::optional<std::string> InputFiles::readStart(const std::string& path, int64_
     return standardInput_->substr(0, static_cast<size_t>(std::max<int64_t>(count, 0)));
 }
 
+PiecesRead InputFiles::readBoundedByStart(const std::string& path, int64_t startBytes,
+                                          const std::function<int64_t(std::string_view)>& limitOf,
+                                          std::string& bytes) const {
+    // Standard input through the bytes already read, as any source other than a local file.
+    if (isStandardInput(path)) return Files::readBoundedByStart(path, startBytes, limitOf, bytes);
+    return LocalFiles::readBoundedByStart(path, startBytes, limitOf, bytes);
+}
+
 std::optional<int> gatherPictures(const BatchOptions& o, std::vector<Picture>& pictures) {
     const bool french = o.picture.french;
     std::vector<std::string> given;

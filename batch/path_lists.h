@@ -29,6 +29,9 @@ class InputFiles : public LocalFiles {
     std::optional<std::string> readAll(const std::string& path) const override;
     std::optional<std::string> readAtMost(const std::string& path, int64_t maxBytes) const override;
     std::optional<std::string> readStart(const std::string& path, int64_t count) const override;
+    PiecesRead readBoundedByStart(const std::string& path, int64_t startBytes,
+                                  const std::function<int64_t(std::string_view)>& limitOf,
+                                  std::string& bytes) const override;
 
   private:
     std::optional<std::string> standardInput_;  // nothing when it could not be read

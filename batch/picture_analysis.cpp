@@ -23,6 +23,7 @@
 #include "report/refusal_text.h"
 #include "variables/analysis_run.h"
 #include "variables/page_analysis.h"
+#include "variables/value_summary.h"
 #include "variables/variable_names.h"
 
 namespace scriptal {
@@ -363,21 +364,37 @@ void sourceObject(JsonText& json, const ItemOrigin& origin) {
     json.endObject();
 }
 
+// A Windows-1252 text as a member: its bytes as they are when they are ASCII, as UTF-8 and
+// Windows-1252 spell ASCII alike.
+void cp1252Member(JsonText& json, std::string_view name, const std::string& cp1252) {
+    const bool ascii = std::all_of(cp1252.begin(), cp1252.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        json.member(name, std::string_view(cp1252));
+    else
+        json.member(name, fromCp1252(cp1252));
+}
+
 // The items with a mark (marked) or the remarks without one, in report order.
 void itemsArray(JsonText& json, const ReportModel& report, bool french, bool marked) {
     json.beginArray();
-    for (const ReportPart& part : report.parts)
+    std::string key;  // one buffer for every item's key
+    for (const ReportPart& part : report.parts) {
+        const std::string section = utf8Text(part.heading(french));
         for (const ReportItem& item : part.items) {
             if (item.mark.has_value() != marked) continue;
             json.beginObject();
-            json.member("key", item.key());
+            key.clear();
+            item.appendKey(key);
+            json.member("key", key);
             if (marked) json.member("mark", *item.mark);
-            json.member("section", utf8Text(part.heading(french)));
+            json.member("section", section);
             json.key("source");
             sourceObject(json, item.origin);
-            json.member("text", utf8Text(item.text(french)));
+            cp1252Member(json, "text", item.text(french));
             json.endObject();
         }
+    }
     json.endArray();
 }
 
@@ -391,41 +408,6 @@ const char* limitsRuleName(LimitsRule rule) {
             return "atLeast";
     }
     return "";
-}
-
-// A measured value in its unit, to 6 decimals: the units kept are whole or a ratio of two.
-double inUnit(double kept, const MeasuredUnit& unit) {
-    return std::nearbyint(kept * unit.perKeptUnit * 1e6) / 1e6;
-}
-
-// The mean, median and (population) standard deviation of the values a variable kept, in its
-// unit.
-struct ValueSummary {
-    size_t count = 0;
-    double mean = 0, median = 0, sd = 0;
-};
-
-ValueSummary summaryOf(std::vector<double> values, const MeasuredUnit& unit) {
-    ValueSummary s;
-    s.count = values.size();
-    if (values.empty()) return s;
-    double sum = 0;
-    for (const double v : values) sum += v;
-    const double mean = sum / static_cast<double>(values.size());
-    double squares = 0;
-    for (const double v : values) squares += (v - mean) * (v - mean);
-    const size_t half = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half),
-                     values.end());
-    double median = values[half];
-    if (values.size() % 2 == 0)
-        median = (median + *std::max_element(values.begin(),
-                                             values.begin() + static_cast<std::ptrdiff_t>(half))) /
-                 2;
-    s.mean = inUnit(mean, unit);
-    s.median = inUnit(median, unit);
-    s.sd = inUnit(std::sqrt(squares / static_cast<double>(values.size())), unit);
-    return s;
 }
 
 void measuredObject(JsonText& json, const std::vector<double>& values, const MeasuredUnit& unit) {
@@ -443,6 +425,38 @@ void measuredObject(JsonText& json, const std::vector<double>& values, const Mea
     if (*unit.of) json.member("of", unit.of);
     if (summary.count != 0) json.member("sd", summary.sd);
     json.member("unit", unit.unit);
+    json.endObject();
+}
+
+void summaryObject(JsonText& json, const ValueSummary& summary) {
+    json.beginObject();
+    json.member("count", static_cast<int64_t>(summary.count));
+    if (summary.count != 0) {
+        json.member("mean", summary.mean);
+        json.member("median", summary.median);
+        json.member("sd", summary.sd);
+    }
+    json.endObject();
+}
+
+// The lengths measured on the page, mm: of every line measured, of every letter segment and of
+// every gap that ends a word.
+void lengthsObject(JsonText& json, const AnalysisResult& run, const Manuscript& manuscript) {
+    const double mmPerPixel = mmPerPixelOf(manuscript);
+    const MeasuredUnit mm{"mm", "", 1, {}, LimitsRule::AtMost};
+    const MeasuredUnit px{"mm", "", mmPerPixel, {}, LimitsRule::AtMost};
+    const MarginsMm margins = marginsMm(run, manuscript);
+    json.beginObject();
+    json.key("interline");
+    summaryObject(json, summaryOf(interlinesMm(run.record, mmPerPixel), mm));
+    json.key("leftMargin");
+    summaryObject(json, summaryOf(margins.left, mm));
+    json.key("letterLength");
+    summaryObject(json, summaryOf(run.variables.table.letterLengthsPx, px));
+    json.key("rightMargin");
+    summaryObject(json, summaryOf(margins.right, mm));
+    json.key("wordGap");
+    summaryObject(json, summaryOf(run.variables.table.wordGapsPx, px));
     json.endObject();
 }
 
@@ -482,7 +496,7 @@ std::string describeRun(const RunAccount& a) {
     const AnalysisState& state = a.run.state;
     const RunRecord& rec = a.run.record;
     std::string out;
-    out.reserve(16384);
+    out.reserve(65536);
     JsonText json(out);
     json.beginObject();
     const auto tail = [&] {
@@ -522,6 +536,8 @@ std::string describeRun(const RunAccount& a) {
     json.member("lastLine", state.lastInkRow);
     json.endObject();
     if (report) {
+        json.key("lengthsMm");
+        lengthsObject(json, a.run, manuscript);
         json.member("lineCount", rec.lineCount);
         json.key("margins");
         marginsObject(json, a.run, manuscript, mmPerPixel);
@@ -586,10 +602,10 @@ std::string number(double x) {
     return QString::number(x, 'g', 12).toStdString();
 }
 
-// The columns from right_margin_regular to the last share: 8 of the margins and interlines, 4
-// for each variable with a unit, 7 shares for each variable measured.
+// The columns from right_margin_regular to the last share: 14 of the margins, interlines, letter
+// lengths and word gaps, 4 for each variable with a unit, 7 shares for each variable measured.
 size_t csvMeasuredColumns() {
-    size_t columns = 8 + static_cast<size_t>(kVariables - 2) * kClasses;
+    size_t columns = 14 + static_cast<size_t>(kVariables - 2) * kClasses;
     for (const MeasuredUnit& unit : kMeasuredUnits) columns += *unit.unit ? 4 : 0;
     return columns;
 }
@@ -675,7 +691,17 @@ std::string csvRowOf(const RunAccount& a) {
         const MarginsMm margins = marginsMm(a.run, a.manuscript);
         summaryFields(margins.left, false);
         summaryFields(margins.right, false);
-        summaryFields(interlinesMm(a.run.record, mmPerPixelOf(a.manuscript)), true);
+        const double mmPerPixel = mmPerPixelOf(a.manuscript);
+        summaryFields(interlinesMm(a.run.record, mmPerPixel), true);
+        const MeasuredUnit px{"mm", "", mmPerPixel, {}, LimitsRule::AtMost};
+        for (const std::vector<double>* lengths :
+             {&vars.table.letterLengthsPx, &vars.table.wordGapsPx}) {
+            const ValueSummary summary = summaryOf(*lengths, px);
+            const bool any = summary.count != 0;
+            f.push_back(any ? jsonNumber(summary.mean) : "");
+            f.push_back(any ? jsonNumber(summary.median) : "");
+            f.push_back(any ? jsonNumber(summary.sd) : "");
+        }
         for (int var = 1; var <= kVariables; ++var) {
             const MeasuredUnit& unit = measuredUnit(var);
             if (!*unit.unit) continue;
@@ -742,12 +768,31 @@ std::string csvHeader(bool withMarks) {
         for (int c = 1; c <= kClasses; ++c)
             names.push_back(var + "_class" + std::to_string(c) + "_pct");
     }
-    names.insert(names.end(),
-                 {"version", "lang", "height_option_cm", "margins", "direction", "clean",
-                  "rejection_test", "rejection_value", "rejection_lowest", "rejection_highest",
-                  "rejection_reason", "right_margin_regular", "left_margin_mm_mean",
-                  "left_margin_mm_median", "right_margin_mm_mean", "right_margin_mm_median",
-                  "interline_mm_mean", "interline_mm_median", "interline_mm_sd"});
+    names.insert(names.end(), {"version",
+                               "lang",
+                               "height_option_cm",
+                               "margins",
+                               "direction",
+                               "clean",
+                               "rejection_test",
+                               "rejection_value",
+                               "rejection_lowest",
+                               "rejection_highest",
+                               "rejection_reason",
+                               "right_margin_regular",
+                               "left_margin_mm_mean",
+                               "left_margin_mm_median",
+                               "right_margin_mm_mean",
+                               "right_margin_mm_median",
+                               "interline_mm_mean",
+                               "interline_mm_median",
+                               "interline_mm_sd",
+                               "letter_length_mm_mean",
+                               "letter_length_mm_median",
+                               "letter_length_mm_sd",
+                               "word_gap_mm_mean",
+                               "word_gap_mm_median",
+                               "word_gap_mm_sd"});
     for (int v = 1; v <= kVariables; ++v) {
         const MeasuredUnit& unit = measuredUnit(v);
         if (!*unit.unit) continue;
@@ -928,7 +973,8 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     page.chosen = options.options;
     page.chosen.realHeightCm = manuscript.realHeightCm;
     page.chosen.keepMeasuredValues =
-        options.format == OutputFormat::Json || options.format == OutputFormat::Csv;
+        options.format == OutputFormat::Json || options.format == OutputFormat::Csv ||
+        options.format == OutputFormat::Pdf || options.format == OutputFormat::Html;
     AnalysisOptions ofRaster = page.chosen;  // the real height of the rows analysed
     if (manuscript.heightShare != 1) ofRaster.realHeightCm *= manuscript.heightShare;
     std::optional<RecordingFeedback> recording;
@@ -969,6 +1015,7 @@ DesignedRun designedRunOf(const PictureResult& result, const PictureOptions& opt
     designed.version = "scriptal-report " SCRIPTAL_VERSION;
     designed.page = std::move(drawing);
     designed.figures = pageFigures(run, shown);
+    designed.measured = measuredValues(run);
     return designed;
 }
 
@@ -1017,7 +1064,9 @@ WriterResult analyseWriterPages(const std::string& writer, const std::vector<std
     std::vector<PageRun> runs;
     runs.reserve(pages.size());
     for (const std::string& path : pages) {
-        runs.push_back(analysePage(path, options, heights, {}));
+        PictureOptions page = options;
+        if (!page.height && options.pageHeightCm) page.height = options.pageHeightCm(path);
+        runs.push_back(analysePage(path, page, heights, {}));
         out.pages.push_back(runs.back().result);
     }
     // The page with most lines stands for the writer's margins, height and drawing.

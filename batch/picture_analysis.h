@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "analysis/heights_file.h"
 #include "report/report_builder.h"
 #include "variables/analysis_run.h"
+#include "variables/value_summary.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 
@@ -46,6 +49,9 @@ struct PictureOptions {
     std::optional<std::int64_t> analysedAtEpochSeconds;
     // Where the pictures are read; the local files when null.
     const Files* pictureFiles = nullptr;
+    // The real height given for a writer's page by its path (--heights), if one is; without
+    // `height`, a page given one is analysed at it as at --height.
+    std::function<std::optional<double>(const std::string&)> pageHeightCm;
 };
 
 enum class PictureOutcome {

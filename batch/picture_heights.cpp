@@ -63,10 +63,17 @@ std::optional<int> readHeightRecords(const std::vector<Picture>& pictures, const
                                      const HeightsTable& table, HeightsFile& heights) {
     if (o.picture.height) return std::nullopt;
     const bool french = o.picture.french;
-    // A name that Windows-1252 cannot spell has no record: the file holds no such name.
-    std::vector<std::optional<std::string>> spelt(pictures.size());
-    inParallel(pictures.size(), o.jobs, [&](size_t i) {
-        const std::string& path = pictures[i].path;
+    // The files whose records may count: each picture's, or a writer's pages' (a writer's path
+    // is its name). A name that Windows-1252 cannot spell has no record: the file holds no such
+    // name.
+    std::vector<const std::string*> files;
+    for (const Picture& p : pictures) {
+        if (p.pages.empty()) files.push_back(&p.path);
+        for (const std::string& page : p.pages) files.push_back(&page);
+    }
+    std::vector<std::optional<std::string>> spelt(files.size());
+    inParallel(files.size(), o.jobs, [&](size_t i) {
+        const std::string& path = *files[i];
         if (!table.heightCm(path) && path != kStandardInputPicture)
             spelt[i] = toCp1252Exactly(fileName(path));
     });

@@ -35,10 +35,10 @@ class HeightsTable {
 // read, 3; a row without a picture or a height in range, 2), told on standard error.
 std::optional<int> readHeightsTable(const BatchOptions& options, HeightsTable& table);
 
-// Reads, once for the run, the records of the desktop's heights file for the pictures that
-// may need them (neither --height nor a row of the table), telling on standard error a file
-// that cannot be read and each record out of range. Returns the exit status of a refused run
-// (a file past kMostHeightsFileBytes, 3).
+// Reads, once for the run, the records of the desktop's heights file for the pictures, and
+// writers' pages, that may need them (neither --height nor a row of the table), telling on standard
+// error a file that cannot be read and each record out of range. Returns the exit status of a
+// refused run (a file past kMostHeightsFileBytes, 3).
 std::optional<int> readHeightRecords(const std::vector<Picture>& pictures,
                                      const BatchOptions& options, const HeightsTable& table,
                                      HeightsFile& heights);

@@ -10,6 +10,7 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/app/help/main-window-fr.png
     ${PROJECT_SOURCE_DIR}/app/help/report-fr.png
     ${PROJECT_SOURCE_DIR}/app/help/drawing.png
+    ${PROJECT_SOURCE_DIR}/app/help/drawing-fr.png
     ${PROJECT_SOURCE_DIR}/app/help/chart-en.png
     ${PROJECT_SOURCE_DIR}/app/help/chart-fr.png
     ${PROJECT_SOURCE_DIR}/app/sample/SAMPLE.BMP

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "designed/text_wrap.h"
 #include "designed/wording.h"
 #include "report/design_texts.h"
 #include "variables/variable_names.h"
@@ -30,7 +31,8 @@ constexpr double kCountLeft = 910;  // the measurements, right-aligned to the ch
 constexpr double kLegendRow = 26;
 constexpr double kLegendHeight = 12 + 4 * kLegendRow;
 constexpr double kClassesRowsHeight = kHeaderHeight + kVariables * kRowHeight + kLegendHeight;
-constexpr double kCaptionHeight = 40;
+constexpr double kCaptionPx = 24;
+constexpr double kCaptionGap = 12;  // px between the caption and the chart's title
 
 constexpr double kPanelGap = 20;
 constexpr double kPanelWidth = (kWidth - kPanelGap) / 2;
@@ -60,10 +62,6 @@ QColor wordsOn(int c) {
 const std::array<QColor, 4> kProfileColours = {QColor(0x3b, 0x6e, 0xa8), QColor(0xb5, 0x4a, 0x3c),
                                                QColor(0x4e, 0x8a, 0x3e), QColor(0x7a, 0x52, 0x9c)};
 
-QString text(const Bilingual& b, bool french) {
-    return QString::fromUtf8(french ? b.fr : b.en);
-}
-
 QFont chartFont(double px, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(static_cast<int>(px));
@@ -86,7 +84,8 @@ void drawClasses(QPainter& p, const ChartData& data, bool french) {
     p.setPen(QColor(60, 60, 60));
     p.setFont(chartFont(kSmallestWordPx, true));
     p.drawText(QRectF(kCountLeft, 0, kWidth - kCountLeft, kHeaderHeight),
-               Qt::AlignRight | Qt::AlignVCenter, text(kDesignTexts.measurementsColumn, french));
+               Qt::AlignRight | Qt::AlignVCenter,
+               designedText(kDesignTexts.measurementsColumn, french));
     for (int var = 1; var <= kVariables; ++var) {
         const double top = kHeaderHeight + (var - 1) * kRowHeight;
         const double barTop = top + (kRowHeight - kBarHeight) / 2;
@@ -108,7 +107,7 @@ void drawClasses(QPainter& p, const ChartData& data, bool french) {
             p.drawRect(whole);
             p.setPen(QColor(90, 90, 90));
             p.setFont(chartFont(kSmallestWordPx));
-            p.drawText(whole, Qt::AlignCenter, text(kDesignTexts.notMeasured, french));
+            p.drawText(whole, Qt::AlignCenter, designedText(kDesignTexts.notMeasured, french));
             continue;
         }
         p.setPen(QPen(QColor(170, 170, 170), 1));
@@ -154,7 +153,8 @@ void drawClasses(QPainter& p, const ChartData& data, bool french) {
         p.setPen(Qt::black);
         p.setFont(chartFont(kSmallestWordPx));
         drawLabel(p, QRectF(x + 36, top - 2, step - 38, kLegendRow),
-                  text(kDesignTexts.classLabel, french).arg(c), Qt::AlignLeft | Qt::AlignVCenter);
+                  designedText(kDesignTexts.classLabel, french).arg(c),
+                  Qt::AlignLeft | Qt::AlignVCenter);
     }
     p.setFont(chartFont(kSmallestWordPx));
     p.setPen(Qt::black);
@@ -162,7 +162,7 @@ void drawClasses(QPainter& p, const ChartData& data, bool french) {
                                 &kDesignTexts.measurementsNote};
     for (int i = 0; i < 3; ++i)
         drawLabel(p, QRectF(0, top + (i + 1) * kLegendRow, kWidth, kLegendRow),
-                  text(*notes[i], french), Qt::AlignLeft | Qt::AlignVCenter);
+                  designedText(*notes[i], french), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void drawMarks(QPainter& p, const ChartData& data) {
@@ -232,6 +232,14 @@ ChartData chartData(const AnalysisResult& run, const ReportModel& report, bool f
     return data;
 }
 
+QColor classColour(int variableClass) {
+    return kClassColours[static_cast<size_t>(std::clamp(variableClass, 1, kClasses))];
+}
+
+QColor wordsOnClass(int variableClass) {
+    return wordsOn(variableClass);
+}
+
 int dominantClass(const ChartData& data, int variable) {
     int best = 0;
     for (int c = 1; c <= kClasses; ++c)
@@ -256,8 +264,14 @@ double partHeight(ChartPart part) {
     return kClassesRowsHeight + kPartGap + kTitleHeight + kMarksRowsHeight;
 }
 
+double captionHeight(const QString& caption) {
+    if (caption.isEmpty()) return 0;
+    QTextLayout layout(caption, chartFont(kCaptionPx, true));
+    return layOutWrapped(layout, kWidth) + kCaptionGap;
+}
+
 double headHeight(const ChartFrame& frame) {
-    return (frame.caption.isEmpty() ? 0 : kCaptionHeight) + (frame.title ? kTitleHeight : 0);
+    return captionHeight(frame.caption) + (frame.title ? kTitleHeight : 0);
 }
 
 }  // namespace
@@ -280,14 +294,13 @@ void drawChart(QPainter& painter, const QRectF& area, const ChartData& data, boo
     painter.translate(frame.marginPx, frame.marginPx);
     if (!frame.caption.isEmpty()) {
         painter.setPen(Qt::black);
-        painter.setFont(chartFont(24, true));
-        drawLabel(painter, QRectF(0, 0, kWidth, kCaptionHeight - 8), frame.caption,
-                  Qt::AlignLeft | Qt::AlignVCenter);
-        painter.translate(0, kCaptionHeight);
+        const double height =
+            drawWrapped(painter, QPointF(0, 0), kWidth, chartFont(kCaptionPx, true), frame.caption);
+        painter.translate(0, height + kCaptionGap);
     }
     if (part != ChartPart::Marks) {
         if (frame.title) {
-            drawTitle(painter, text(kDesignTexts.classesTitle, french));
+            drawTitle(painter, designedText(kDesignTexts.classesTitle, french));
             painter.translate(0, kTitleHeight);
         }
         drawClasses(painter, data, french);
@@ -295,7 +308,7 @@ void drawChart(QPainter& painter, const QRectF& area, const ChartData& data, boo
     if (part == ChartPart::Both) painter.translate(0, kClassesRowsHeight + kPartGap);
     if (part != ChartPart::Classes) {
         if (frame.title || part == ChartPart::Both) {
-            drawTitle(painter, text(kDesignTexts.marksTitle, french));
+            drawTitle(painter, designedText(kDesignTexts.marksTitle, french));
             painter.translate(0, kTitleHeight);
         }
         drawMarks(painter, data);
@@ -312,11 +325,11 @@ std::string chartSvg(const ChartData& data, bool french, ChartPart part, const C
     svg.setSize(size.toSize());
     svg.setViewBox(QRectF(QPointF(0, 0), size));
     svg.setResolution(96);
-    svg.setTitle(
-        frame.caption.isEmpty()
-            ? text(part == ChartPart::Marks ? kDesignTexts.marksTitle : kDesignTexts.classesTitle,
-                   french)
-            : frame.caption);
+    svg.setTitle(frame.caption.isEmpty()
+                     ? designedText(part == ChartPart::Marks ? kDesignTexts.marksTitle
+                                                             : kDesignTexts.classesTitle,
+                                    french)
+                     : frame.caption);
     QPainter painter(&svg);
     drawChart(painter, QRectF(QPointF(0, 0), size), data, french, part, frame);
     painter.end();

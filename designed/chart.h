@@ -40,6 +40,10 @@ struct ChartData {
 // designed reports print them.
 ChartData chartData(const AnalysisResult& run, const ReportModel& report, bool french);
 
+// The colour of class 1..7 in the chart, and the colour of words on it.
+QColor classColour(int variableClass);
+QColor wordsOnClass(int variableClass);
+
 // The class a variable's measurements fall into most (the first of equal shares), 0 for none.
 int dominantClass(const ChartData& data, int variable);
 

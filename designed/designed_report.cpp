@@ -6,13 +6,14 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "designed/mark_origin.h"
+#include "designed/text_wrap.h"
 #include "designed/wording.h"
 #include "platform/cp1252.h"
 #include "platform/message_catalogue.h"
@@ -22,18 +23,7 @@
 namespace scriptal {
 namespace {
 
-QString text(const Bilingual& b, bool french) {
-    return QString::fromUtf8(french ? b.fr : b.en);
-}
-
-// A decimal number as the language writes it: 12.5, 12,5.
-QString decimal(double x, int decimals, bool french) {
-    QString s = QString::number(x + 0.0, 'f', decimals);  // +0.0: never "-0"
-    if (french) s.replace('.', ',');
-    return s;
-}
-
-// A title block's row: label and value, and whether the value is a warning.
+// A title block's row: its label and its value.
 struct TitleRow {
     QString label, value;
 };
@@ -42,14 +32,14 @@ std::vector<TitleRow> titleBlock(const DesignedRun& run) {
     const bool fr = run.french;
     const DesignTexts& t = kDesignTexts;
     std::vector<TitleRow> rows;
-    rows.push_back({text(t.file, fr), QString::fromStdString(run.fileName)});
+    rows.push_back({designedText(t.file, fr), QString::fromStdString(run.fileName)});
     if (!run.writerName.empty())
-        rows.push_back({text(t.writer, fr), QString::fromStdString(run.writerName)});
+        rows.push_back({designedText(t.writer, fr), QString::fromStdString(run.writerName)});
     const QLocale locale(fr ? QLocale::French : QLocale::English,
                          fr ? QLocale::France : QLocale::UnitedKingdom);
     QString date = locale.toString(run.analysedAt, "d MMMM yyyy, HH:mm");
     if (run.analysedAt.timeSpec() == Qt::UTC) date += " UTC";
-    rows.push_back({text(t.date, fr), date});
+    rows.push_back({designedText(t.date, fr), date});
     QString height = QString::fromStdString(formatHeight(run.realHeightCm));
     if (fr) height.replace('.', ',');
     const Bilingual& source = run.heightSource == HeightSource::Option        ? t.heightTyped
@@ -57,25 +47,29 @@ std::vector<TitleRow> titleBlock(const DesignedRun& run) {
                               : run.heightSource == HeightSource::Resolution
                                   ? t.heightFromResolution
                                   : t.heightDefault;
-    rows.push_back({text(t.realHeight, fr), height + " cm (" + text(source, fr) + ")"});
-    QStringList options{text(run.options.interpretMargins ? t.margins : t.noMargins, fr),
-                        text(run.options.interpretDirection ? t.direction : t.noDirection, fr)};
-    if (run.options.removeIsolatedPixels) options << text(t.cleaned, fr);
-    rows.push_back({text(t.options, fr), options.join(", ")});
+    rows.push_back(
+        {designedText(t.realHeight, fr), height + " cm (" + designedText(source, fr) + ")"});
+    QStringList options{
+        designedText(run.options.interpretMargins ? t.margins : t.noMargins, fr),
+        designedText(run.options.interpretDirection ? t.direction : t.noDirection, fr)};
+    if (run.options.removeIsolatedPixels) options << designedText(t.cleaned, fr);
+    rows.push_back({designedText(t.options, fr), options.join(", ")});
     if (!run.refusal) {
         const PageFigures& f = run.figures;
-        rows.push_back({text(t.lineCount, fr), QString::number(f.lineCount)});
-        rows.push_back({text(t.lineDirection, fr),
-                        text(t.directionValue, fr).arg(decimal(f.meanDirectionDegrees, 2, fr))});
+        rows.push_back({designedText(t.lineCount, fr), QString::number(f.lineCount)});
+        rows.push_back({designedText(t.lineDirection, fr),
+                        designedText(t.directionValue, fr)
+                            .arg(designedDecimal(f.meanDirectionDegrees, 2, fr))});
         if (f.leftMarginMm && f.rightMarginMm)
-            rows.push_back({text(t.marginsMm, fr), text(t.marginsValue, fr)
-                                                           .arg(decimal(*f.leftMarginMm, 1, fr),
-                                                                decimal(*f.rightMarginMm, 1, fr),
-                                                                decimal(f.topMarginMm, 1, fr)) +
-                                                       " (" + text(t.marginsMeans, fr) + ")"});
+            rows.push_back({designedText(t.marginsMm, fr),
+                            designedText(t.marginsValue, fr)
+                                    .arg(designedDecimal(*f.leftMarginMm, 1, fr),
+                                         designedDecimal(*f.rightMarginMm, 1, fr),
+                                         designedDecimal(f.topMarginMm, 1, fr)) +
+                                " (" + designedText(t.marginsMeans, fr) + ")"});
     }
     if (!run.version.empty())
-        rows.push_back({text(t.version, fr), QString::fromStdString(run.version)});
+        rows.push_back({designedText(t.version, fr), QString::fromStdString(run.version)});
     return rows;
 }
 
@@ -105,30 +99,55 @@ void setCreationDate(std::string& pdf, const QDateTime& at) {
     pdf.replace(static_cast<size_t>(found.capturedStart()), date.size(), date.toStdString());
 }
 
-// --- PDF ------------------------------------------------------------------------------------
+// A row of the report's list: an item with its words and its mark, the heading of the
+// traits of one variable, or what the items above it come from.
+struct ListedRow {
+    enum Kind { Item, Group, From } kind = Item;
+    QString words;
+    std::optional<int> mark;
+    int variableClass = 0;  // of a trait: the class whose share its mark is
+};
 
-// Lays `layout` out in lines of `width`, broken between words, or inside a word longer than
-// the line (a long file name); returns its height.
-double layOutWrapped(QTextLayout& layout, double width) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+struct ListedPart {
+    QString heading;
+    std::vector<ListedRow> rows;
+};
+
+// The report's parts as the designed reports list them: a trait under its variable's heading
+// with its class beside its mark, any other item followed by what it comes from (once for the
+// items of one origin).
+std::vector<ListedPart> listedParts(const DesignedRun& run) {
+    const bool fr = run.french;
+    std::vector<ListedPart> parts;
+    for (const ReportPart& part : run.report.parts) {
+        ListedPart& listed = parts.emplace_back();
+        listed.heading = designedWording(part.heading(fr), fr);
+        int variable = 0;
+        for (size_t i = 0; i < part.items.size(); ++i) {
+            const ReportItem& item = part.items[i];
+            const ItemOrigin& origin = item.origin;
+            const QString words = designedWording(item.text(fr), fr);
+            if (origin.source == ItemSource::VariableClass) {
+                if (origin.variable != variable) {
+                    variable = origin.variable;
+                    const int n = run.chart.measurements[static_cast<size_t>(variable)];
+                    listed.rows.push_back(
+                        {ListedRow::Group, variableGroupText(variable, n, fr), {}, 0});
+                }
+                listed.rows.push_back({ListedRow::Item, words, item.mark, origin.variableClass});
+                continue;
+            }
+            variable = 0;
+            listed.rows.push_back({ListedRow::Item, words, item.mark, 0});
+            const bool last = i + 1 == part.items.size();
+            if (last || !sameOrigin(origin, part.items[i + 1].origin))
+                listed.rows.push_back({ListedRow::From, originText(origin, fr), {}, 0});
+        }
     }
-    layout.endLayout();
-    return height;
+    return parts;
 }
 
-void drawWrapped(QPainter& p, QPointF at, double width, const QFont& f, const QString& words) {
-    QTextLayout layout(words, f, p.device());
-    layOutWrapped(layout, width);
-    layout.draw(&p, at);
-}
+// --- PDF ------------------------------------------------------------------------------------
 
 // The PDF is laid out first as pages of drawing steps, then drawn once their number is known.
 using Step = std::function<void(QPainter&)>;
@@ -150,6 +169,7 @@ class PdfLayout {
         titlePage();
         if (run_.refusal) return;
         chartPage();
+        if (run_.measured) measuredPage();
         sections();
     }
 
@@ -226,26 +246,27 @@ class PdfLayout {
         }
         y_ += 8 * pt_;
         if (heightIsDefault(run_)) {
-            paragraph("\u26a0 " + text(kDesignTexts.heightWarning, run_.french), font(10, true),
-                      QColor(0xff, 0xe9, 0xa8));
+            paragraph("\u26a0 " + designedText(kDesignTexts.heightWarning, run_.french),
+                      font(10, true), QColor(0xff, 0xe9, 0xa8));
             y_ += 8 * pt_;
         }
         if (run_.refusal) {
-            heading(text(kDesignTexts.refusedTitle, run_.french));
+            heading(designedText(kDesignTexts.refusedTitle, run_.french));
             for (const QString& words : refusalParagraphs(*run_.refusal)) {
                 paragraph(words, font(10));
                 y_ += 4 * pt_;
             }
             y_ += 6 * pt_;
         }
-        heading(text(kDesignTexts.pageTitle, run_.french));
+        heading(designedText(kDesignTexts.pageTitle, run_.french));
         if (run_.refusal) {
-            paragraph(text(kDesignTexts.refusedPage, run_.french), font(kSmallPt));
+            paragraph(designedText(kDesignTexts.refusedPage, run_.french), font(kSmallPt));
             y_ += 4 * pt_;
         }
         const double legendPx = kSmallPt * pt_;
         const std::vector<PageLegendEntry> legend = pageLegend(run_.page);
-        const double legendHeight = pageLegendHeight(legend.size(), legendPx);
+        const double legendHeight =
+            pageLegendHeight(legend, width_, run_.french, legendPx, &writer_);
         const QRectF area(0, y_, width_, std::max(0.0, height_ - y_ - legendHeight));
         // The picture's frame is known once drawn: the legend follows it at once.
         add([=, this](QPainter& p) {
@@ -277,6 +298,83 @@ class PdfLayout {
         });
     }
 
+    // The values the variables measured: a row a variable, its unit under its name.
+    void measuredPage() {
+        newPage();
+        const bool fr = run_.french;
+        const MeasuredTexts& t = kDesignTexts.measured;
+        heading(designedText(t.title, fr));
+        paragraph(designedText(t.note, fr), font(kSmallPt));
+        y_ += 8 * pt_;
+        const QFont headFont = font(kSmallPt, true), cellFont = font(kSmallPt);
+        const double row = lineHeight(cellFont) * 1.1;
+        const QStringList heads = {designedText(t.variable, fr), "n",
+                                   designedText(t.mean, fr),     designedText(t.median, fr),
+                                   designedText(t.sd, fr),       designedText(t.limits, fr)};
+        const std::vector<MeasuredRow> rows =
+            measuredRows(*run_.measured, run_.chart.measurements, fr);
+        // Each column as wide as its widest cell, and a gap; the names take what is left.
+        std::array<double, 6> widths{};
+        const QFontMetricsF headMetrics(headFont, &writer_), cellMetrics(cellFont, &writer_);
+        for (int c = 0; c < 6; ++c) widths[c] = headMetrics.horizontalAdvance(heads[c]);
+        for (const MeasuredRow& m : rows) {
+            const QStringList cells = {
+                m.name, QString::number(m.measurements), m.mean, m.median, m.sd, m.limits};
+            for (int c = 0; c < 6; ++c)
+                widths[c] = std::max(widths[c], cellMetrics.horizontalAdvance(cells[c]));
+        }
+        const double gap = 8 * pt_;
+        double figures = 0;
+        for (int c = 1; c < 6; ++c) figures += widths[c] + gap;
+        widths[0] = std::max(0.0, width_ - figures);
+        std::array<double, 7> left{};
+        for (int c = 0; c < 6; ++c) left[c + 1] = left[c] + widths[c] + (c == 0 ? 0 : gap);
+        // A cell's box: its column less the gap after it.
+        const auto cell = [=](size_t c, double y, double h) {
+            return QRectF(c == 0 ? 0 : left[c] + gap, y, widths[c], h);
+        };
+        const double headY = y_;
+        add([=, this](QPainter& p) {
+            p.setFont(headFont);
+            p.setPen(Qt::black);
+            for (size_t c = 0; c < 6; ++c) {
+                const int align = c == 0 || c == 5 ? Qt::AlignLeft : Qt::AlignRight;
+                p.drawText(cell(c, headY, row), align | Qt::AlignVCenter,
+                           heads[static_cast<int>(c)]);
+            }
+            p.setPen(QPen(QColor(120, 120, 120), pt_ * 0.5));
+            p.drawLine(QPointF(0, headY + row), QPointF(width_, headY + row));
+        });
+        y_ += row * 1.3;
+        for (const MeasuredRow& m : rows) {
+            if (y_ + 2 * row > height_) newPage();
+            const double y = y_;
+            const QStringList cells = {
+                m.name, QString::number(m.measurements), m.mean, m.median, m.sd, m.limits};
+            const QString unit = m.unit;
+            add([=, this](QPainter& p) {
+                p.setFont(cellFont);
+                const QFontMetricsF metrics(cellFont, p.device());
+                p.setPen(Qt::black);
+                for (size_t c = 0; c < 6; ++c) {
+                    const int align = c == 0 || c == 5 ? Qt::AlignLeft : Qt::AlignRight;
+                    const QRectF box = cell(c, y, row);
+                    p.drawText(box, align | Qt::AlignVCenter,
+                               metrics.elidedText(cells[static_cast<int>(c)], Qt::ElideRight,
+                                                  box.width() + 1));
+                }
+                // The unit under the name, across the figures, which it says.
+                p.setPen(QColor(90, 90, 90));
+                p.drawText(QRectF(8 * pt_, y + row, width_ - 8 * pt_, row),
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           metrics.elidedText(unit, Qt::ElideRight, width_ - 8 * pt_));
+                p.setPen(QPen(QColor(200, 200, 200), pt_ * 0.4));
+                p.drawLine(QPointF(0, y + 2 * row + pt_), QPointF(width_, y + 2 * row + pt_));
+            });
+            y_ += 2 * row + 2 * pt_;
+        }
+    }
+
     // The report's sections in two columns, then the closing paragraph across the page.
     void sections() {
         newPage();
@@ -299,11 +397,15 @@ class PdfLayout {
             y_ = 0;
         };
         const bool fr = run_.french;
-        for (const ReportSection& section : reportSections(run_.report, fr)) {
+        paragraph(designedText(kDesignTexts.origins.listNote, fr), font(kSmallPt));
+        y_ += row * 0.5;
+        const QFont fromFont = font(kSmallPt, false);
+        const QFont groupFont = font(kSmallPt, true);
+        for (const ListedPart& part : listedParts(run_)) {
             // A heading stays with at least its first two lines.
             room(headingRow + 2 * row);
             const double x = column * (columnWidth + gap), y = y_;
-            const QString words = designedWording(section.heading, fr);
+            const QString words = part.heading;
             add([=](QPainter& p) {
                 p.setFont(headingFont);
                 p.setPen(Qt::black);
@@ -311,25 +413,53 @@ class PdfLayout {
                            words);
             });
             y_ += headingRow;
-            for (const SectionLine& line : section.lines) {
-                room(row);
+            for (size_t i = 0; i < part.rows.size(); ++i) {
+                const ListedRow& line = part.rows[i];
+                // A variable's heading stays with its first trait.
+                room(line.kind == ListedRow::Group ? 2 * row : row);
                 const double lx = column * (columnWidth + gap), ly = y_;
-                const QString label = designedWording(line.text, fr);
-                const int mark = line.mark;
-                add([=](QPainter& p) {
+                if (line.kind != ListedRow::Item) {
+                    const bool group = line.kind == ListedRow::Group;
+                    const QString label = line.words;
+                    add([=, this](QPainter& p) {
+                        p.setFont(group ? groupFont : fromFont);
+                        p.setPen(QColor(90, 90, 90));
+                        const QFontMetricsF metrics(p.font(), p.device());
+                        const double indent = group ? 0 : 8 * pt_;
+                        p.drawText(QRectF(lx + indent, ly, columnWidth - indent, row),
+                                   Qt::AlignLeft | Qt::AlignVCenter,
+                                   metrics.elidedText(label, Qt::ElideRight, columnWidth - indent));
+                    });
+                    y_ += row;
+                    continue;
+                }
+                const QString label = line.words;
+                const std::optional<int> mark = line.mark;
+                const int variableClass = line.variableClass;
+                add([=, this](QPainter& p) {
                     p.setFont(lineFont);
                     p.setPen(Qt::black);
                     const QFontMetricsF metrics(lineFont, p.device());
-                    const double markWidth = metrics.horizontalAdvance("000") + 4;
-                    const QRectF box(lx, ly, columnWidth - (mark >= 0 ? markWidth : 0), row);
+                    const double markWidth = metrics.horizontalAdvance("000") + 3 * pt_;
+                    const double swatch = variableClass ? row * 0.95 : 0;
+                    const double right = lx + columnWidth - (mark ? markWidth + swatch : 0);
+                    const QRectF box(lx, ly, right - lx, row);
                     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                                metrics.elidedText(label, Qt::ElideRight, box.width()));
-                    if (mark < 0) return;
+                    if (!mark) return;
                     p.drawText(QRectF(lx + columnWidth - markWidth, ly, markWidth, row),
-                               Qt::AlignRight | Qt::AlignVCenter, QString::number(mark));
+                               Qt::AlignRight | Qt::AlignVCenter, QString::number(*mark));
+                    if (variableClass) {
+                        // The class whose share the mark is, in its colour in the chart.
+                        const QRectF square(right + swatch * 0.1, ly + row * 0.05, swatch * 0.85,
+                                            row * 0.9);
+                        p.fillRect(square, classColour(variableClass));
+                        p.setPen(wordsOnClass(variableClass));
+                        p.drawText(square, Qt::AlignCenter, QString::number(variableClass));
+                    }
                     // A dotted leader from the words to the mark.
                     const double end = lx + metrics.horizontalAdvance(label) + 4;
-                    const double start = lx + columnWidth - markWidth;
+                    const double start = right - 2 * pt_;
                     if (start > end) {
                         p.setPen(QPen(QColor(150, 150, 150), 0, Qt::DotLine));
                         p.drawLine(QPointF(end, ly + row * 0.7), QPointF(start, ly + row * 0.7));
@@ -342,7 +472,7 @@ class PdfLayout {
         }
         // The closing paragraph, below both columns.
         const QFont closingHeading = font(11, true), closingFont = font(9.5);
-        const QString closing = text(kDesignTexts.reading, fr);
+        const QString closing = designedText(kDesignTexts.reading, fr);
         const double closingHeight =
             QFontMetricsF(closingFont, &writer_)
                 .boundingRect(QRectF(0, 0, width_, height_), Qt::TextWordWrap, closing)
@@ -351,7 +481,7 @@ class PdfLayout {
         y_ = std::max(deepest, y_) + row;
         if (y_ + needed > height_) newPage();
         const double y = y_;
-        const QString title = text(kDesignTexts.readingTitle, fr);
+        const QString title = designedText(kDesignTexts.readingTitle, fr);
         add([=, this](QPainter& p) {
             p.setPen(Qt::black);
             p.setFont(closingHeading);
@@ -372,6 +502,10 @@ class PdfLayout {
 };
 
 // --- HTML -----------------------------------------------------------------------------------
+
+// The line numbers' height in the page picture, whose 2 pixels a picture pixel a browser shows
+// at some 0.6 to 0.8 of their size on a screen or an A4 page: 9 pt and more.
+constexpr double kHtmlNumberPx = 22;
 
 QString escaped(const QString& s) {
     return s.toHtmlEscaped();
@@ -416,10 +550,39 @@ section h3 { font-size: 1em; margin: 1em 0 0.3em; }
 table.marks { border-collapse: collapse; width: 100%; font-size: 0.9em; }
 table.marks td { padding: 0.05em 0.3em; border-bottom: 1px dotted #bbb; }
 table.marks td.mark { text-align: right; width: 3em; font-variant-numeric: tabular-nums; }
+table.marks td.class { width: 1.4em; text-align: center; font-size: 0.85em; }
+table.marks tr.variable th { text-align: left; color: #555; padding-top: 0.5em; }
+table.marks tr.from td, p.from { color: #555; font-size: 0.9em; padding-left: 1em; }
+p.from { margin: 0 0 0.3em; }
 p.remark { margin: 0.2em 0; font-size: 0.9em; }
+table.measured { border-collapse: collapse; width: 100%; font-size: 0.9em; }
+table.measured th, table.measured td { padding: 0.2em 0.4em; border-bottom: 1px solid #ddd;
+                                       text-align: right; vertical-align: top; }
+table.measured th:first-child, table.measured td:first-child, table.measured td.limits,
+table.measured th:last-child { text-align: left; }
+table.measured span.unit { color: #555; font-size: 0.9em; }
 p.closing { margin-top: 2em; padding: 0.8em 1em; background: #f3f3f3; border-left: 4px solid #777; }
-@media print { body { max-width: none; } figure { break-inside: avoid; } }
+@media print { body { max-width: none; } figure, ul.legend, p.warning { break-inside: avoid; }
+               h2, h3, tr.variable { break-after: avoid; } }
 )";
+
+// The values the variables measured, a row a variable, its unit under its name.
+QString measuredTable(const DesignedRun& run) {
+    const bool fr = run.french;
+    const MeasuredTexts& t = kDesignTexts.measured;
+    QString html = "<h2>" + escaped(designedText(t.title, fr)) + "</h2>\n";
+    html += "<p class=\"note\">" + escaped(designedText(t.note, fr)) + "</p>\n";
+    html += "<table class=\"measured\">\n<tr><th>" + escaped(designedText(t.variable, fr)) +
+            "</th><th>n</th><th>" + escaped(designedText(t.mean, fr)) + "</th><th>" +
+            escaped(designedText(t.median, fr)) + "</th><th>" + escaped(designedText(t.sd, fr)) +
+            "</th><th>" + escaped(designedText(t.limits, fr)) + "</th></tr>\n";
+    for (const MeasuredRow& m : measuredRows(*run.measured, run.chart.measurements, fr))
+        html += "<tr><td>" + escaped(m.name) + "<br><span class=\"unit\">" + escaped(m.unit) +
+                "</span></td><td>" + QString::number(m.measurements) + "</td><td>" +
+                escaped(m.mean) + "</td><td>" + escaped(m.median) + "</td><td>" + escaped(m.sd) +
+                "</td><td class=\"limits\">" + escaped(m.limits) + "</td></tr>\n";
+    return html + "</table>\n";
+}
 
 QString htmlLegend(const PageDrawing& page, bool french) {
     const std::vector<PageLegendEntry> legend = pageLegend(page);
@@ -431,7 +594,7 @@ QString htmlLegend(const PageDrawing& page, bool french) {
             html += "<span class=\"swatch\" style=\"background: " + e.colour.name() + "\"></span>";
         else
             html += "<span class=\"number\">1 2</span>";
-        html += escaped(text(e.words, french)) + "</li>\n";
+        html += escaped(designedText(e.words, french)) + "</li>\n";
     }
     return html + "</ul>\n";
 }
@@ -469,12 +632,12 @@ Refusal refusalOf(const AnalysisResult& run, bool french) {
     Refusal refusal{fromCp1252(analysisImpossibleText(french)),
                     fromCp1252(refusalReasonText(run, french))};
     if (run.outcome == AnalysisOutcome::NoTextLine)
-        refusal.reason += " " + text(kDesignTexts.noTextLineAdvice, french).toStdString();
+        refusal.reason += " " + designedText(kDesignTexts.noTextLineAdvice, french).toStdString();
     return refusal;
 }
 
 QString reportTitle(const DesignedRun& run) {
-    return text(kDesignTexts.title, run.french).arg(QString::fromStdString(run.fileName));
+    return designedText(kDesignTexts.title, run.french).arg(QString::fromStdString(run.fileName));
 }
 
 QPageSize::PageSizeId localePageSize() {
@@ -512,53 +675,76 @@ std::string htmlReport(const DesignedRun& run) {
     if (!run.version.empty())
         html += "<meta name=\"generator\" content=\"" +
                 escaped(QString::fromStdString(run.version)) + "\">\n";
-    html += "<style>" + QString(kStyle) + "</style>\n</head>\n<body>\n";
+    html += "<style>" + QString(kStyle);
+    // The classes beside the traits' marks, in the chart's colours.
+    for (int c = 1; c <= kClasses; ++c)
+        html += QString("td.c%1 { background: %2; color: %3; }\n")
+                    .arg(c)
+                    .arg(classColour(c).name(), wordsOnClass(c).name());
+    html += "</style>\n</head>\n<body>\n";
     html += "<header>\n<h1>" + escaped(reportTitle(run)) + "</h1>\n<table class=\"title\">\n";
     for (const auto& [label, value] : titleBlock(run))
         html += "<tr><th>" + escaped(label) + "</th><td>" + escaped(value) + "</td></tr>\n";
     html += "</table>\n";
     if (heightIsDefault(run))
         html += "<p class=\"warning\" role=\"alert\">\u26a0 " +
-                escaped(text(kDesignTexts.heightWarning, fr)) + "</p>\n";
+                escaped(designedText(kDesignTexts.heightWarning, fr)) + "</p>\n";
     html += "</header>\n";
     if (run.refusal) {
-        html += "<h2>" + escaped(text(kDesignTexts.refusedTitle, fr)) + "</h2>\n";
+        html += "<h2>" + escaped(designedText(kDesignTexts.refusedTitle, fr)) + "</h2>\n";
         for (const QString& words : refusalParagraphs(*run.refusal))
             html += "<p class=\"refusal\">" + escaped(words) + "</p>\n";
     }
-    html += "<h2>" + escaped(text(kDesignTexts.pageTitle, fr)) + "</h2>\n";
-    if (run.refusal) html += "<p>" + escaped(text(kDesignTexts.refusedPage, fr)) + "</p>\n";
-    html += "<figure class=\"page\"><img alt=\"" + escaped(text(kDesignTexts.pageTitle, fr)) +
-            "\" src=\"data:image/png;base64," +
-            QString::fromLatin1(pngBytes(pagePictureImage(run.page)).toBase64()) + "\"></figure>\n";
+    html += "<h2>" + escaped(designedText(kDesignTexts.pageTitle, fr)) + "</h2>\n";
+    if (run.refusal) html += "<p>" + escaped(designedText(kDesignTexts.refusedPage, fr)) + "</p>\n";
+    html += "<figure class=\"page\"><img alt=\"" +
+            escaped(designedText(kDesignTexts.pageTitle, fr)) + "\" src=\"data:image/png;base64," +
+            QString::fromLatin1(pngBytes(pagePictureImage(run.page, 2, kHtmlNumberPx)).toBase64()) +
+            "\"></figure>\n";
     html += htmlLegend(run.page, fr);
     if (!run.refusal) {
-        html += "<h2>" + escaped(text(kDesignTexts.classesTitle, fr)) + "</h2>\n";
+        html += "<h2>" + escaped(designedText(kDesignTexts.classesTitle, fr)) + "</h2>\n";
         ChartFrame frame;
         frame.title = false;  // the heading above says it
         html += "<figure class=\"chart\">" +
                 inlineSvg(chartSvg(run.chart, fr, ChartPart::Classes, frame)) + "</figure>\n";
-        html +=
-            "<h2>" + escaped(text(kDesignTexts.report, fr)) + "</h2>\n<div class=\"sections\">\n";
-        for (const ReportSection& section : reportSections(run.report, fr)) {
-            html += "<section>\n<h3>" + escaped(designedWording(section.heading, fr)) + "</h3>\n";
+        if (run.measured) html += measuredTable(run);
+        html += "<h2>" + escaped(designedText(kDesignTexts.report, fr)) + "</h2>\n";
+        html += "<p class=\"note\">" + escaped(designedText(kDesignTexts.origins.listNote, fr)) +
+                "</p>\n";
+        html += "<div class=\"sections\">\n";
+        for (const ListedPart& part : listedParts(run)) {
+            html += "<section>\n<h3>" + escaped(part.heading) + "</h3>\n";
             bool inTable = false;
-            for (const SectionLine& line : section.lines) {
-                if (line.mark >= 0 && !inTable) html += "<table class=\"marks\">\n";
-                if (line.mark < 0 && inTable) html += "</table>\n";
-                inTable = line.mark >= 0;
-                const QString words = escaped(designedWording(line.text, fr));
-                if (inTable)
-                    html += "<tr><td>" + words + "</td><td class=\"mark\">" +
-                            QString::number(line.mark) + "</td></tr>\n";
-                else
+            for (const ListedRow& line : part.rows) {
+                const bool tableRow = line.kind != ListedRow::Item || line.mark;
+                if (tableRow && !inTable) html += "<table class=\"marks\">\n";
+                if (!tableRow && inTable) html += "</table>\n";
+                inTable = tableRow;
+                const QString words = escaped(line.words);
+                if (line.kind == ListedRow::Group)
+                    html += "<tr class=\"variable\"><th colspan=\"3\">" + words + "</th></tr>\n";
+                else if (line.kind == ListedRow::From)
+                    html += inTable
+                                ? "<tr class=\"from\"><td colspan=\"3\">" + words + "</td></tr>\n"
+                                : "<p class=\"from\">" + words + "</p>\n";
+                else if (!line.mark)
                     html += "<p class=\"remark\">" + words + "</p>\n";
+                else
+                    html += "<tr><td>" + words + "</td><td class=\"mark\">" +
+                            QString::number(*line.mark) + "</td>" +
+                            (line.variableClass
+                                 ? "<td class=\"class c" + QString::number(line.variableClass) +
+                                       "\">" + QString::number(line.variableClass) + "</td>"
+                                 : QString("<td></td>")) +
+                            "</tr>\n";
             }
             if (inTable) html += "</table>\n";
             html += "</section>\n";
         }
-        html += "</div>\n<h2>" + escaped(text(kDesignTexts.readingTitle, fr)) + "</h2>\n";
-        html += "<p class=\"closing\">" + escaped(text(kDesignTexts.reading, fr)) + "</p>\n";
+        html += "</div>\n<h2>" + escaped(designedText(kDesignTexts.readingTitle, fr)) + "</h2>\n";
+        html +=
+            "<p class=\"closing\">" + escaped(designedText(kDesignTexts.reading, fr)) + "</p>\n";
     }
     html += "</body>\n</html>\n";
     return html.toStdString();

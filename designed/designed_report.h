@@ -3,7 +3,8 @@
 // numbers) and one self-contained HTML file (the chart as inline SVG, the page picture
 // embedded), each with a title block that tells what the text report does not (the lines, the
 // direction, the margins in mm, the height and where it came from, the options, the version),
-// the page with its lines, the chart of the classes, the report's sections with their marks,
+// the page with its lines, the chart of the classes, the values the variables measured with
+// their units and class limits, the report's sections with their marks and what each comes from,
 // and a closing paragraph on reading the report. A page that gave no report gets one too: the
 // page as analysed, why it gave none and what helps.
 #pragma once
@@ -18,6 +19,7 @@
 #include "analysis/heights_file.h"
 #include "analysis/manuscript.h"
 #include "designed/chart.h"
+#include "designed/measured_table.h"
 #include "designed/page_drawing.h"
 #include "platform/files.h"
 
@@ -59,6 +61,9 @@ struct DesignedRun {
     std::optional<Refusal> refusal;
     PageFigures figures;
     ChartData chart;
+    // What the variables measured, of a run that kept its values; the table is left out
+    // without them.
+    std::optional<MeasuredValues> measured;
     ReportModel report;
 };
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "designed/text_wrap.h"
+#include "designed/wording.h"
 #include "report/design_texts.h"
 
 namespace scriptal {
@@ -16,8 +18,10 @@ namespace {
 constexpr QRgb kInk = qRgb(110, 110, 110);
 constexpr QRgb kPaper = qRgb(255, 255, 255);
 
-QString text(const Bilingual& b, bool french) {
-    return QString::fromUtf8(french ? b.fr : b.en);
+// A colour of the analysis' own palette, for what the designed page gives no colour of its own.
+QColor paletteColour(int index) {
+    const PaletteColour& c = kDrawingPalette[static_cast<size_t>(index & 15)];
+    return QColor(c.r, c.g, c.b);
 }
 
 QFont legendFont(double px) {
@@ -150,11 +154,8 @@ QRectF drawPagePicture(QPainter& painter, const QRectF& area, const PageDrawing&
     for (size_t i = 0; i < page.operations.size(); ++i) {
         const DrawingOperation& op = page.operations[i];
         const DrawnFeature feature = features[i];
-        const QColor colour = feature == DrawnFeature::Other
-                                  ? QColor(kDrawingPalette[static_cast<size_t>(op.colour & 15)].r,
-                                           kDrawingPalette[static_cast<size_t>(op.colour & 15)].g,
-                                           kDrawingPalette[static_cast<size_t>(op.colour & 15)].b)
-                                  : featureColour(feature);
+        const QColor colour =
+            feature == DrawnFeature::Other ? paletteColour(op.colour) : featureColour(feature);
         const bool passLine =
             feature == DrawnFeature::BaseLine || feature == DrawnFeature::UpperFront;
         switch (op.kind) {
@@ -205,26 +206,59 @@ QRectF drawPagePicture(QPainter& painter, const QRectF& area, const PageDrawing&
     return frame;
 }
 
-double pageLegendHeight(size_t entries, double fontPx) {
-    if (entries == 0) return 0;
-    const double rows = static_cast<double>((entries + 1) / 2);
-    return rows * fontPx * 1.6 + fontPx * 0.6;
+namespace {
+
+// The legend's layout: two entries a row, each its sample then its words, wrapped in their
+// column; a row as high as its taller entry.
+struct LegendLayout {
+    double column = 0, wordsLeft = 0, wordsWidth = 0;
+    std::vector<double> rowHeights;
+};
+
+LegendLayout legendLayout(const std::vector<PageLegendEntry>& legend, double width, bool french,
+                          double fontPx, QPaintDevice* device) {
+    LegendLayout layout;
+    layout.column = width / 2;
+    layout.wordsLeft = fontPx * 2.6;
+    layout.wordsWidth = layout.column - fontPx * 2.8;
+    const QFont font = legendFont(fontPx);
+    for (size_t i = 0; i < legend.size(); ++i) {
+        QTextLayout words(designedText(legend[i].words, french), font, device);
+        const double h =
+            std::max(fontPx * 1.6, layOutWrapped(words, layout.wordsWidth) + fontPx * 0.4);
+        if (i % 2 == 0)
+            layout.rowHeights.push_back(h);
+        else
+            layout.rowHeights.back() = std::max(layout.rowHeights.back(), h);
+    }
+    return layout;
+}
+
+}  // namespace
+
+double pageLegendHeight(const std::vector<PageLegendEntry>& legend, double width, bool french,
+                        double fontPx, QPaintDevice* device) {
+    if (legend.empty()) return 0;
+    double height = fontPx * 0.6;
+    for (const double h : legendLayout(legend, width, french, fontPx, device).rowHeights)
+        height += h;
+    return height;
 }
 
 void drawPageLegend(QPainter& painter, const QRectF& area,
                     const std::vector<PageLegendEntry>& legend, bool french, double fontPx) {
+    const LegendLayout layout =
+        legendLayout(legend, area.width(), french, fontPx, painter.device());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setFont(legendFont(fontPx));
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    const double top = area.top() + fontPx * 0.6;
-    const double rowHeight = fontPx * 1.6;
-    const double column = area.width() / 2;
+    const QFont font = legendFont(fontPx);
+    painter.setFont(font);
+    double y = area.top() + fontPx * 0.6;
     for (size_t i = 0; i < legend.size(); ++i) {
         const PageLegendEntry& e = legend[i];
-        const double x = area.left() + static_cast<double>(i % 2) * column;
-        const double y = top + static_cast<double>(i / 2) * rowHeight;
-        const QRectF sample(x, y, fontPx * 2, rowHeight);
+        const double x = area.left() + static_cast<double>(i % 2) * layout.column;
+        // The sample beside the first line of the words.
+        const QRectF sample(x, y, fontPx * 2, fontPx * 1.6);
         if (e.colour.isValid()) {
             painter.setPen(QPen(e.colour, fontPx * 0.3, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(QPointF(sample.left(), sample.center().y()),
@@ -234,9 +268,9 @@ void drawPageLegend(QPainter& painter, const QRectF& area,
             painter.drawText(sample, Qt::AlignCenter, QStringLiteral("1 2"));
         }
         painter.setPen(Qt::black);
-        const QRectF words(x + fontPx * 2.6, y, column - fontPx * 2.8, rowHeight);
-        painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(text(e.words, french), Qt::ElideRight, words.width()));
+        drawWrapped(painter, QPointF(x + layout.wordsLeft, y + fontPx * 0.2), layout.wordsWidth,
+                    font, designedText(e.words, french));
+        if (i % 2 == 1 || i + 1 == legend.size()) y += layout.rowHeights[i / 2];
     }
     painter.restore();
 }

@@ -112,9 +112,11 @@ QImage pictureImage(const Raster& picture);
 QRectF drawPagePicture(QPainter& painter, const QRectF& area, const PageDrawing& page,
                        double numberPx);
 
-// The height of a legend of `entries`, with a font of `fontPx` units of the painter.
-double pageLegendHeight(size_t entries, double fontPx);
-// Draws the legend at the top of `area`, two entries a row.
+// The height of `legend` across `width`, with a font of `fontPx` units of the painter that
+// will draw on `device` (the screen's metrics when none).
+double pageLegendHeight(const std::vector<PageLegendEntry>& legend, double width, bool french,
+                        double fontPx, QPaintDevice* device = nullptr);
+// Draws the legend at the top of `area`, two entries a row, their words wrapped in their column.
 void drawPageLegend(QPainter& painter, const QRectF& area,
                     const std::vector<PageLegendEntry>& legend, bool french, double fontPx);
 

@@ -143,9 +143,10 @@ JpegReading decodeJpegGrey(std::span<const uint8_t> bytes, int reduction) {
         return reading;  // another reader's
     }
     reading.decoded = true;
-    // Colour comes out as RGB and is made grey as every colour picture is, so that a picture
-    // decoded at its size gives the levels Qt's reader gives.
-    const bool colour = info.num_components == 3;
+    // At its size, colour comes out as RGB and is made grey as every colour picture is, so that
+    // the levels are those of Qt's reader. Reduced, the decoder gives the luminance it holds
+    // and decodes no colour at all.
+    const bool colour = info.num_components == 3 && reduction == 1;
     info.out_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned>(reduction);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 namespace scriptal {
 namespace {
@@ -256,11 +257,22 @@ std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
     return cut;
 }
 
-bool lightIsEven(const GreyPicture& picture) {
+namespace {
+
+// Whether the light is even (lightIsEven), and Otsu's threshold of the picture when it was
+// found on the way.
+struct Evenness {
+    bool even = true;
+    std::optional<int> otsuThreshold;
+};
+
+Evenness lightEvenness(const GreyPicture& picture) {
     const int w = picture.width, h = picture.height;
-    if (w < 64 || h < 64) return true;
+    if (w < 64 || h < 64) return {};
     constexpr int kBlocks = 8;
     int lowest = 255, highest = 0;
+    // The blocks cover the picture: their counts add up to its histogram.
+    LevelHistogram levels{};
     for (int by = 0; by < kBlocks; ++by)
         for (int bx = 0; bx < kBlocks; ++bx) {
             LevelCounts block;
@@ -270,22 +282,31 @@ bool lightIsEven(const GreyPicture& picture) {
                 for (int x = x0; x < x1; ++x) ++block.counts[row[x]];
                 block.total += std::max(0, x1 - x0);
             }
+            for (size_t v = 0; v < levels.size(); ++v) levels[v] += block.counts[v];
             const int paper = block.percentile(0.9);
             lowest = std::min(lowest, paper);
             highest = std::max(highest, paper);
         }
     // Contrast: the difference of the mean levels of Otsu's two classes.
-    const int t = otsuThreshold(picture);
+    const int t = otsuThreshold(levels);
     int64_t inkSum = 0, inkCount = 0, paperSum = 0, paperCount = 0;
-    for (uint8_t v : picture.luminance)
+    for (int v = 0; v < 256; ++v)
         if (v <= t)
-            inkSum += v, ++inkCount;
+            inkSum += v * levels[static_cast<size_t>(v)],
+                inkCount += levels[static_cast<size_t>(v)];
         else
-            paperSum += v, ++paperCount;
-    if (inkCount == 0 || paperCount == 0) return true;
+            paperSum += v * levels[static_cast<size_t>(v)],
+                paperCount += levels[static_cast<size_t>(v)];
+    if (inkCount == 0 || paperCount == 0) return {true, t};
     const double contrast = static_cast<double>(paperSum) / static_cast<double>(paperCount) -
                             static_cast<double>(inkSum) / static_cast<double>(inkCount);
-    return (highest - lowest) <= kEvenLightSpread * contrast;
+    return {(highest - lowest) <= kEvenLightSpread * contrast, t};
+}
+
+}  // namespace
+
+bool lightIsEven(const GreyPicture& picture) {
+    return lightEvenness(picture).even;
 }
 
 Raster sauvolaRaster(const GreyPicture& picture) {
@@ -321,6 +342,9 @@ Raster sauvolaRaster(const GreyPicture& picture) {
                                            t[yb * stride + xa] + t[ya * stride + xa]);
             };
             const double mean = boxOf(sum) / count;
+            // The deviation of levels 0 .. 255 stays below R, so the limit lies below a mean
+            // above 0: a pixel at the mean or lighter is paper whatever the deviation.
+            if (mean > 0 && level(picture, x, y) >= mean) continue;
             const double deviation = std::sqrt(std::max(0.0, boxOf(squares) / count - mean * mean));
             const double limit = mean * (1 + kSensitivity * (deviation / kDeviationRange - 1));
             if (level(picture, x, y) <= limit) raster.setInk(x, y, true);
@@ -330,7 +354,12 @@ Raster sauvolaRaster(const GreyPicture& picture) {
 }
 
 Raster pageRaster(const GreyPicture& picture) {
-    return lightIsEven(picture) ? toRaster(picture) : sauvolaRaster(picture);
+    const Evenness light = lightEvenness(picture);
+    if (!light.even) return sauvolaRaster(picture);
+    // The threshold toRaster would find again.
+    if (light.otsuThreshold && !picture.twoColour)
+        return thresholdRaster(picture, *light.otsuThreshold);
+    return toRaster(picture);
 }
 
 }  // namespace scriptal

@@ -77,15 +77,22 @@ std::optional<Raster> decodeTwoColourRaster(std::span<const uint8_t> bytes, int 
     return decodePcxRaster(bytes, maxWidth, maxHeight);
 }
 
-int otsuThreshold(const GreyPicture& picture) {
-    std::array<int64_t, 256> histogram{};
+LevelHistogram levelHistogram(const GreyPicture& picture) {
+    LevelHistogram histogram{};
     for (uint8_t v : picture.luminance) ++histogram[v];
+    return histogram;
+}
+
+int otsuThreshold(const GreyPicture& picture) {
+    return otsuThreshold(levelHistogram(picture));
+}
+
+int otsuThreshold(const LevelHistogram& histogram) {
     if (std::count_if(histogram.begin(), histogram.end(), [](int64_t n) { return n > 0; }) < 2)
         return 127;
 
-    const int64_t total = static_cast<int64_t>(picture.luminance.size());
-    int64_t sumAll = 0;
-    for (int i = 0; i < 256; ++i) sumAll += i * histogram[i];
+    int64_t total = 0, sumAll = 0;
+    for (int i = 0; i < 256; ++i) total += histogram[i], sumAll += i * histogram[i];
     // Between-class variance up to a constant factor: (sumAll*w0 - sum0*total)^2 / (w0*w1);
     // the difference is exact in 64 bits (at most 255 * 10^16).
     int64_t w0 = 0, sum0 = 0;
@@ -108,8 +115,11 @@ int otsuThreshold(const GreyPicture& picture) {
 }
 
 Raster toRaster(const GreyPicture& picture) {
-    // Ink at or below `limit`.
-    const int limit = picture.twoColour ? picture.paperLevel - 1 : otsuThreshold(picture);
+    return thresholdRaster(picture,
+                           picture.twoColour ? picture.paperLevel - 1 : otsuThreshold(picture));
+}
+
+Raster thresholdRaster(const GreyPicture& picture, int limit) {
     Raster raster = Raster::blank(picture.width, picture.height);
     const size_t stride = static_cast<size_t>(raster.stride());
     for (int y = 0; y < picture.height; ++y) {

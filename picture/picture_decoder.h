@@ -3,6 +3,7 @@
 // raster of a manuscript.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -165,10 +166,19 @@ int jpegReduction(int width, int height);
 // (ink at or below it). A grey picture of a single level is ink when that level is below 128.
 Raster toRaster(const GreyPicture& picture);
 
+// The 1-bit raster of a grey picture, ink at or below `limit` (toRaster's, given its limit).
+Raster thresholdRaster(const GreyPicture& picture, int limit);
+
+// The pixels of each grey level.
+using LevelHistogram = std::array<int64_t, 256>;
+LevelHistogram levelHistogram(const GreyPicture& picture);
+
 // Otsu's threshold of a picture's grey levels: the level t that maximises the variance between
 // the classes <= t and > t (the lowest such t on a tie); 127 when the picture has at most one
 // grey level.
 int otsuThreshold(const GreyPicture& picture);
+// The same of the levels a histogram counts.
+int otsuThreshold(const LevelHistogram& histogram);
 
 // Reduces a picture larger than maxWidth x maxHeight, keeping its proportions, to fit (box
 // average of the grey levels, every output pixel the area-weighted mean of the source pixels it

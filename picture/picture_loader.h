@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "picture/file_size_limit.h"
 #include "picture/picture_decoder.h"
@@ -65,21 +66,36 @@ LoadedPicture pictureFromBytes(std::span<const uint8_t> bytes, PictureSize size)
 
 // Reads the picture file at `path` through `files` (anything with `bool exists(path)`,
 // `std::optional<std::string> readStart(path, count)` and `readAtMost(path, maxBytes)`, such
-// as the desktop's files), then as pictureFromBytes. A file larger than its header can need,
+// as the desktop's files; through `readBoundedByStart` where it has one, which opens the file
+// once), then as pictureFromBytes. A file larger than its header can need,
 // or above kLargestPictureFileBytes, is Unreadable and never read whole. A picture whose
 // decodingBytes, as its header claims them, reach `memoryBytes` is NoMemory and not decoded.
 template <class FileSource>
 LoadedPicture readPictureFile(const FileSource& files, const std::string& path, PictureSize size,
                               int64_t memoryBytes = std::numeric_limits<int64_t>::max()) {
-    if (!files.exists(path)) return {std::nullopt, PictureLoadFailure::Missing};
-    const std::optional<std::string> header = files.readStart(path, kPictureHeaderBytes);
-    if (!header) return {std::nullopt, PictureLoadFailure::Unreadable};
-    const std::optional<int64_t> needed = largestFileBytes(
-        std::span(reinterpret_cast<const uint8_t*>(header->data()), header->size()));
-    const int64_t limit =
-        std::min(needed.value_or(kLargestPictureFileBytes), kLargestPictureFileBytes);
-    const std::optional<std::string> bytes = files.readAtMost(path, limit);
-    if (!bytes) return {std::nullopt, PictureLoadFailure::Unreadable};
+    // The most a file may hold that starts with `header`.
+    const auto limitOf = [](std::string_view header) {
+        const std::optional<int64_t> needed = largestFileBytes(
+            std::span(reinterpret_cast<const uint8_t*>(header.data()), header.size()));
+        return std::min(needed.value_or(kLargestPictureFileBytes), kLargestPictureFileBytes);
+    };
+    std::optional<std::string> bytes;
+    // A source that reads a file once for both does so.
+    if constexpr (requires(std::string out) {
+                      files.readBoundedByStart(path, kPictureHeaderBytes, limitOf, out);
+                  }) {
+        std::string read;
+        const auto status = files.readBoundedByStart(path, kPictureHeaderBytes, limitOf, read);
+        if (status == decltype(status)::Missing) return {std::nullopt, PictureLoadFailure::Missing};
+        if (status != decltype(status)::Read) return {std::nullopt, PictureLoadFailure::Unreadable};
+        bytes = std::move(read);
+    } else {
+        if (!files.exists(path)) return {std::nullopt, PictureLoadFailure::Missing};
+        const std::optional<std::string> header = files.readStart(path, kPictureHeaderBytes);
+        if (!header) return {std::nullopt, PictureLoadFailure::Unreadable};
+        bytes = files.readAtMost(path, limitOf(*header));
+        if (!bytes) return {std::nullopt, PictureLoadFailure::Unreadable};
+    }
     const std::span<const uint8_t> content(reinterpret_cast<const uint8_t*>(bytes->data()),
                                            bytes->size());
     if (memoryBytes < std::numeric_limits<int64_t>::max()) {

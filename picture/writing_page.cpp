@@ -2,9 +2,11 @@
 #include "picture/writing_page.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace scriptal {
 namespace {
@@ -94,11 +96,13 @@ double median(std::vector<double> values) {
 // long light runs).
 bool lightWritingOnDark(const GreyPicture& picture) {
     constexpr int64_t kDarkGroundLevel = 96;  // mean grey level of the ground at most
-    const int t = otsuThreshold(picture);
+    const LevelHistogram levels = levelHistogram(picture);
+    const int t = otsuThreshold(levels);
     size_t dark = 0;
     int64_t darkSum = 0;
-    for (uint8_t v : picture.luminance)
-        if (v <= t) ++dark, darkSum += v;
+    for (int v = 0; v <= t; ++v)
+        dark += static_cast<size_t>(levels[static_cast<size_t>(v)]),
+            darkSum += v * levels[static_cast<size_t>(v)];
     if (2 * dark <= picture.luminance.size() ||
         darkSum > kDarkGroundLevel * static_cast<int64_t>(dark))
         return false;
@@ -130,10 +134,17 @@ void forInkBytes(const Raster& raster, int y, int x0, int x1, const F& f) {
     }
 }
 
+// The set bits of each byte: std::popcount is a library call on processors without POPCNT.
+constexpr std::array<uint8_t, 256> kBitsSet = [] {
+    std::array<uint8_t, 256> bits{};
+    for (unsigned b = 0; b < 256; ++b) bits[b] = static_cast<uint8_t>(std::popcount(b));
+    return bits;
+}();
+
 // The ink pixels of row y among x0 .. x1 - 1.
 int inkInRow(const Raster& raster, int y, int x0, int x1) {
     int n = 0;
-    forInkBytes(raster, y, x0, x1, [&](unsigned ink) { n += std::popcount(ink); });
+    forInkBytes(raster, y, x0, x1, [&](unsigned ink) { n += kBitsSet[ink]; });
     return n;
 }
 
@@ -196,7 +207,7 @@ int mostInkRunsPerRow(const Raster& raster, const PixelBox& block) {
         int runs = 0;
         unsigned previous = 0;  // the ink of the pixel before the byte, in bit 0
         forInkBytes(raster, y, block.x, block.x + block.width, [&](unsigned ink) {
-            runs += std::popcount(ink & ~((ink >> 1) | (previous << 7)));
+            runs += kBitsSet[ink & ~((ink >> 1) | (previous << 7)) & 0xFFu];
             previous = ink & 1u;
         });
         most = std::max(most, runs);
@@ -340,10 +351,15 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
             size = measureWritingSize(found, block);
             return size.xHeightPx > 0 ? static_cast<int>(std::lround(12 * size.xHeightPx)) : 0;
         });
-    for (int y = 0; y < probeInk.height(); ++y)
-        for (int x = 0; x < probeInk.width(); ++x)
-            if (writing.leftOut[static_cast<size_t>(y) * probeInk.width() + x])
-                probeInk.setInk(x, y, false);
+    // What is left out is a few parts: each row's marks found by memchr, not pixel by pixel.
+    for (int y = 0; y < probeInk.height(); ++y) {
+        const uint8_t* row = writing.leftOut.data() + static_cast<size_t>(y) * probeInk.width();
+        const uint8_t* end = row + probeInk.width();
+        for (const uint8_t* at = row;
+             (at = static_cast<const uint8_t*>(std::memchr(at, 1, static_cast<size_t>(end - at))));
+             ++at)
+            probeInk.setInk(static_cast<int>(at - row), y, false);
+    }
     const double toSheet = static_cast<double>(sheet.width) / probe.width;
     prep.xHeightPx = size.xHeightPx * toSheet;
     prep.strokeWidthPx = size.strokeWidthPx * toSheet;
@@ -403,7 +419,11 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
     prep.windows = windowsOf(page.raster, prep.writing);
     // Each other reading is a reduction of the sheet of its own, as the page is: made from the
     // page's grey instead, they came out less alike than the pages they stand for.
+    const double pagePixels = static_cast<double>(page.raster.width()) * page.raster.height();
+    double readingPixels = 0;
     for (const double part : kOtherReadingScales) {
+        readingPixels += pagePixels * part * part;
+        if (readingPixels > kMostOtherReadingPixels) break;
         PageReading reading;
         reading.scale = prep.scale * part;
         reading.writing = renderedPage(sheet, probe.width, probeInk, writing, sheetBlock,

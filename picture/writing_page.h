@@ -33,11 +33,16 @@ struct PageReading {
     std::vector<PixelBox> windows;  // as the page's, px of this reading
 };
 
-// The scales of the other readings, as parts of the page's own scale: smaller only, since most
-// pages are as wide as a window holds. The page and six readings 2 % apart halved the rescan
-// spread of the shares on the pages of several writers (L1 per variable 30 to 14.6; five gave
-// 15.3) and left their nearest page as it was; a 1-bit page that fits is read once.
-inline constexpr double kOtherReadingScales[] = {0.88, 0.90, 0.92, 0.94, 0.96, 0.98};
+// The scales of the other readings, as parts of the page's own scale, nearest first: smaller
+// only, since most pages are as wide as a window holds. The page and six readings 2 % apart
+// halved the rescan spread of the shares on the pages of several writers (L1 per variable 30
+// to 14.6; five gave 15.3) and left their nearest page as it was; a 1-bit page that fits is
+// read once.
+inline constexpr double kOtherReadingScales[] = {0.98, 0.96, 0.94, 0.92, 0.90, 0.88};
+// The pixels all other readings of a page hold at most: six of a page of some 25 lines. A
+// taller page, whose many lines already steady its shares, is read fewer times, so that no
+// page costs more than about twice that.
+inline constexpr double kMostOtherReadingPixels = 6 * 1.1e6;
 
 // What the preparation did to a page, for the account of a run.
 struct PagePreparation {
@@ -53,7 +58,8 @@ struct PagePreparation {
     // The windows the page is analysed in, px of the prepared page, from the bottom up: each
     // holds whole text lines, at most kWindowWidthPx x kWindowHeightPx.
     std::vector<PixelBox> windows;
-    // The page at the scales of kOtherReadingScales; none when the page is no real page.
+    // The page at the first scales of kOtherReadingScales, as many as kMostOtherReadingPixels
+    // allows; none when the page is no real page.
     std::vector<PageReading> otherReadings;
 };
 

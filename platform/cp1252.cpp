@@ -100,6 +100,17 @@ std::optional<std::string> toCp1252Exactly(std::string_view utf8) {
 }
 
 void appendCp1252AsUtf8(std::string& out, std::string_view cp1252) {
+    // ASCII, most of a report, is its own UTF-8: taken eight bytes at a time up to the first
+    // byte that is not.
+    size_t ascii = 0;
+    for (uint64_t word; ascii + 8 <= cp1252.size(); ascii += 8) {
+        std::memcpy(&word, cp1252.data() + ascii, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (ascii < cp1252.size() && static_cast<uint8_t>(cp1252[ascii]) < 0x80) ++ascii;
+    out.append(cp1252.substr(0, ascii));
+    cp1252.remove_prefix(ascii);
+    if (cp1252.empty()) return;
     size_t size = 0;
     for (const char ch : cp1252) size += kUtf8Forms[static_cast<uint8_t>(ch)].size;
     const size_t start = out.size();

@@ -40,6 +40,12 @@ int DialogResult::selection(int id) const {
     return it == selections.end() ? -1 : it->second;
 }
 
+std::vector<int> DialogResult::lines(int id) const {
+    if (auto it = chosenLines.find(id); it != chosenLines.end()) return it->second;
+    const int line = selection(id);
+    return line >= 0 ? std::vector<int>{line} : std::vector<int>{};
+}
+
 DialogResult DialogResult::untouched(const DialogSpec& form, int button) {
     DialogResult r;
     r.button = button;

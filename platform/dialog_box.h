@@ -18,6 +18,7 @@ enum ControlFlag : unsigned {
     kDefaultButton = 1u << 3,
     kChecked = 1u << 4,       // initial state of a check box or radio button
     kCancelButton = 1u << 5,  // the push button that Escape presses
+    kSeveralLines = 1u << 6,  // a list of which Ctrl+click and Shift+click choose several lines
 };
 
 struct DialogControl {
@@ -50,10 +51,14 @@ struct DialogResult {
     std::map<int, bool> checks;        // check boxes and radio buttons by id
     std::map<int, std::string> edits;  // edit fields by id, Windows-1252
     std::map<int, int> selections;     // lists by id, 0-based, -1 none
+    // Lists with kSeveralLines by id: the lines chosen, 0-based, in their order.
+    std::map<int, std::vector<int>> chosenLines;
 
     bool checked(int id) const;
     std::string edit(int id) const;
     int selection(int id) const;
+    // The lines chosen in list `id`: chosenLines, else the one selection (none for -1).
+    std::vector<int> lines(int id) const;
 
     // The result of pressing `button` without touching any control.
     static DialogResult untouched(const DialogSpec& form, int button);

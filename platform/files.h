@@ -44,6 +44,20 @@ class Files {
             bytes->resize(static_cast<size_t>(count));
         return bytes;
     }
+    // The whole file into `bytes` when it holds at most limitOf(its first `startBytes` bytes)
+    // bytes, reading no more than that: Read; Missing when no regular file is there (as
+    // exists says); TooLarge when it holds more; Unreadable when its bytes cannot be read.
+    virtual PiecesRead readBoundedByStart(const std::string& path, int64_t startBytes,
+                                          const std::function<int64_t(std::string_view)>& limitOf,
+                                          std::string& bytes) const {
+        if (!exists(path)) return PiecesRead::Missing;
+        const std::optional<std::string> start = readStart(path, startBytes);
+        if (!start) return PiecesRead::Unreadable;
+        std::optional<std::string> all = readAtMost(path, limitOf(*start));
+        if (!all) return PiecesRead::TooLarge;
+        bytes = std::move(*all);
+        return PiecesRead::Read;
+    }
     // Gives the file's bytes to `piece` in order, a piece at a time, a regular file under a
     // shared lock: the appenders of other processes hold an exclusive one, so no record is seen
     // half-written. TooLarge, with nothing more given, once it holds more than `maxBytes`.
@@ -115,6 +129,10 @@ class LocalFiles : public Files {
     std::optional<std::string> readAll(const std::string& path) const override;
     std::optional<std::string> readAtMost(const std::string& path, int64_t maxBytes) const override;
     std::optional<std::string> readStart(const std::string& path, int64_t count) const override;
+    // Opens the file once.
+    PiecesRead readBoundedByStart(const std::string& path, int64_t startBytes,
+                                  const std::function<int64_t(std::string_view)>& limitOf,
+                                  std::string& bytes) const override;
     PiecesRead readPieces(const std::string& path, int64_t maxBytes,
                           const std::function<void(std::string_view)>& piece) const override;
     bool append(const std::string& path, const std::string& bytes) override;

@@ -55,12 +55,15 @@ Descriptor openFile(const std::string& path, int flags, mode_t mode = 0) {
     return Descriptor(fd);
 }
 
-// Reads until the end of the file or `limit` bytes, whichever comes first.
-std::optional<std::string> readUpTo(int fd, int64_t limit) {
+// Reads until the end of the file or `limit` bytes, whichever comes first; `size`, when
+// known, is what the file holds from where it is read.
+std::optional<std::string> readUpTo(int fd, int64_t limit, std::optional<int64_t> size = {}) {
     std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<size_t>(std::min<int64_t>(st.st_size, limit)));
+    if (!size) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = st.st_size;
+    }
+    if (size) bytes.reserve(static_cast<size_t>(std::clamp<int64_t>(*size, 0, limit)));
     char buffer[1 << 16];
     while (static_cast<int64_t>(bytes.size()) < limit) {
         const int64_t left = limit - static_cast<int64_t>(bytes.size());
@@ -290,6 +293,30 @@ std::optional<std::string> LocalFiles::readAtMost(const std::string& path, int64
 
 std::optional<std::string> LocalFiles::readStart(const std::string& path, int64_t count) const {
     return readFile(path, count);
+}
+
+PiecesRead LocalFiles::readBoundedByStart(const std::string& path, int64_t startBytes,
+                                          const std::function<int64_t(std::string_view)>& limitOf,
+                                          std::string& bytes) const {
+    // Not blocking: a FIFO under the name is told at once, and never read.
+    const Descriptor f = openFile(path, O_RDONLY | O_NONBLOCK);
+    if (!f.valid()) return exists(path) ? PiecesRead::Unreadable : PiecesRead::Missing;
+    struct stat st {};
+    if (::fstat(f.get(), &st) != 0) return PiecesRead::Unreadable;
+    if (!S_ISREG(st.st_mode)) return PiecesRead::Missing;
+    std::optional<std::string> start = readUpTo(f.get(), startBytes, st.st_size);
+    if (!start) return PiecesRead::Unreadable;
+    const int64_t limit = limitOf(*start);
+    if (st.st_size > limit) return PiecesRead::TooLarge;
+    bytes = std::move(*start);
+    if (static_cast<int64_t>(bytes.size()) < startBytes) return PiecesRead::Read;  // all of it
+    // One byte more tells a file that grew meanwhile.
+    std::optional<std::string> rest =
+        readUpTo(f.get(), limit + 1 - static_cast<int64_t>(bytes.size()),
+                 st.st_size - static_cast<int64_t>(bytes.size()));
+    if (!rest) return PiecesRead::Unreadable;
+    bytes += *rest;
+    return static_cast<int64_t>(bytes.size()) > limit ? PiecesRead::TooLarge : PiecesRead::Read;
 }
 
 PiecesRead LocalFiles::readPieces(const std::string& path, int64_t maxBytes,

@@ -139,11 +139,13 @@ struct MessageCatalogue {
     Bilingual printReportItem, saveReportItem, copyReportItem, closeWindowItem;
     // The about box: what the program does, its licence, where its guides are (a folder follows).
     Bilingual aboutPurpose, aboutLicence, aboutGuides;
+    // The manuscript choice's line on choosing several manuscripts.
+    Bilingual severalManuscripts;
     // The image window's items of a prepared page.
     Bilingual showPictureItem, outlineWindowsItem;
     // The context menus of the picture and chart windows.
     Bilingual zoomInItem, zoomOutItem, actualSizeItem, fitToWindowItem, copySvgItem, copyPngItem,
-        saveSvgItem, savePngItem;
+        saveSvgItem, savePngItem, legendItem;
 };
 
 inline constexpr MessageCatalogue kMessages{
@@ -439,6 +441,10 @@ inline constexpr MessageCatalogue kMessages{
     .aboutLicence = {"Logiciel libre sous licence GPL-3.0-or-later.",
                      "Free software under the GPL-3.0-or-later licence."},
     .aboutGuides = {"Guides de l'utilisateur (F1) : ", "User guides (F1): "},
+    .severalManuscripts = {"Ctrl+clic : plusieurs manuscrits d'un même scripteur, analysés "
+                           "ensemble en une seule étude.",
+                           "Ctrl+click: several manuscripts of one writer, analysed together "
+                           "in one report."},
     .showPictureItem = {"Afficher l'image chargée (pas la page préparée)",
                         "Show the picture as loaded (not the prepared page)"},
     .outlineWindowsItem = {"Entourer les fenêtres d'analyse", "Outline the analysis windows"},
@@ -450,6 +456,7 @@ inline constexpr MessageCatalogue kMessages{
     .copyPngItem = {"Copier en PNG", "Copy as PNG"},
     .saveSvgItem = {"Enregistrer en SVG...", "Save as SVG..."},
     .savePngItem = {"Enregistrer en PNG...", "Save as PNG..."},
+    .legendItem = {"Légende du dessin", "Legend of the drawing"},
 };
 
 // A count's word in the singular and the plural, each with the count as %1.
@@ -481,9 +488,12 @@ struct BatchToolTexts {
         writerTakesName, writerAndGroupByExclude, groupByNamesPictures, noPictureGiven,
         outputTakesOnePicture, savePreparedNotMade, outputAndOutDirExclude, csvIsOneTable,
         jobsTakes, standardInputTwice, marksGoWithCsv;
-    // A run refused before any work: -o names a picture (%1); a report (%1) would replace the
-    // picture %2; pictures (%1, by commas) would all be written to one file (%2).
-    Bilingual outputIsAPicture, targetWouldReplacePicture, picturesWouldShareTarget;
+    // A run refused before any work: -o names a picture (%1) or a list the run reads; a report
+    // (%1) would replace the picture %2 or the list %2; pictures (%1, by commas) would all be
+    // written to one file (%2). targetIsAnInput: the file found under a report's name (%1) is the
+    // list %2 (the folder folds letter case).
+    Bilingual outputIsAPicture, outputIsAnInput, targetWouldReplacePicture, targetWouldReplaceInput,
+        picturesWouldShareTarget, targetIsAnInput;
     // A --heights table without its columns, or with a row (%1) that lacks a picture or a
     // height in range.
     Bilingual heightsTableColumns, heightsTableRow;
@@ -597,7 +607,8 @@ comme un chemin trop long pour le système : code de sortie 3.
 Une image est illisible quand elle est endommagée ou tronquée, quand son en-tête annonce
 plus de 10 000 pixels par octet du fichier, quand c'est un JPEG de plus de 300 passes,
 ou quand elle a plus de 32 767 pixels de côté ou 100 millions de pixels. Lue sur
-l'entrée standard, elle est gardée en mémoire, au plus 512 Mio comme un fichier.
+l'entrée standard, elle est gardée en mémoire, lue comme un fichier : pas plus loin que
+son en-tête ne peut le demander, ni que 512 Mio.
 
 La hauteur réelle d'une image est celle de --height, sinon celle de sa ligne de la
 table --heights, sinon le dernier enregistrement de son nom de fichier dans le fichier
@@ -652,7 +663,7 @@ for the system: exit status 3.
 A picture is unreadable when it is damaged or truncated, when its header claims more than
 10,000 pixels for each byte of the file, when it is a JPEG of more than 300 scans, or when it
 has more than 32,767 pixels on a side or 100 million pixels. Read from standard input, it is
-kept in memory, at most 512 MiB as a file.
+kept in memory, read as a file is: no further than its header can need, nor than 512 MiB.
 
 A picture's real height is --height's, else its row of the --heights table, else the last
 record of its file name in the desktop's heights file (~/.local/share/scriptal/SCRIPTAL.HAU,
@@ -710,9 +721,16 @@ memory available.
                            "list, once"},
     .marksGoWithCsv = {"--marks va avec --format csv", "--marks goes with --format csv"},
     .outputIsAPicture = {"-o nomme l'une des images : %1", "-o names one of the pictures: %1"},
+    .outputIsAnInput = {"-o nomme un fichier que l'exécution lit : %1",
+                        "-o names a file the run reads: %1"},
     .targetWouldReplacePicture = {"%1 remplacerait l'image %2", "%1 would replace the picture %2"},
+    .targetWouldReplaceInput = {"%1 remplacerait %2, que l'exécution lit",
+                                "%1 would replace %2, which the run reads"},
     .picturesWouldShareTarget = {"%1 seraient toutes écrites dans %2",
                                  "%1 would all be written to %2"},
+    .targetIsAnInput = {"%1 : ce fichier est %2, que cette exécution lit et qu'un rapport ne "
+                        "remplace jamais.",
+                        "%1: this file is %2, which the run reads and a report never replaces."},
     .heightsTableColumns = {"sa première ligne doit nommer les colonnes picture et height_cm.",
                             "its first row must name the columns picture and height_cm."},
     .heightsTableRow = {"la ligne %1 n'a pas d'image ou pas de hauteur de 0,1 à 1 000 cm.",

@@ -12,7 +12,100 @@
 
 namespace scriptal {
 
+// What a mark comes from, beside it in the designed reports.
+struct OriginTexts {
+    // %1 the variable's name, %2 the class.
+    Bilingual variableClass{"%1, classe %2", "%1, class %2"};
+    // %1 the variable's number, %2 its name, %3 its measurements.
+    Bilingual variableGroup{"%1 %2 (%3 mesures)", "%1 %2 (%3 measurements)"};
+    Bilingual variableGroupOne{"%1 %2 (1 mesure)", "%1 %2 (1 measurement)"};
+    // %1 the margin in % of the picture's width or height.
+    Bilingual leftMargin{"d'après la marge gauche : %1 % de la largeur",
+                         "from the left margin: %1 % of the width"};
+    Bilingual rightMargin{"d'après la marge droite : %1 % de la largeur",
+                          "from the right margin: %1 % of the width"};
+    Bilingual topMargin{"d'après la marge du haut : %1 % de la hauteur",
+                        "from the top margin: %1 % of the height"};
+    Bilingual leftMarginShape{"d'après le tracé de la marge gauche le long des lignes",
+                              "from the course of the left margin down the lines"};
+    Bilingual rightMarginShape{"d'après la régularité de la marge droite",
+                               "from the evenness of the right margin"};
+    // %1 the mean direction in degrees, positive rising.
+    Bilingual direction{"d'après la direction moyenne des lignes : %1°",
+                        "from the mean direction of the lines: %1°"};
+    // %1 the centre classes against the others, %2 the low classes against the high ones.
+    Bilingual potentiality{
+        "d'après les classes des 20 variables : centre contre extrêmes %1, basses contre hautes %2",
+        "from the classes of the 20 variables: centre against ends %1, low against high %2"};
+    // Above the list of the report's items.
+    Bilingual listNote{
+        "La note de chaque trait est la part des mesures de sa variable dans la classe du carré "
+        "à côté, aux couleurs du graphique ; les lignes grises disent d'où viennent les autres "
+        "notes et remarques.",
+        "Each trait's mark is the share of its variable's measurements in the class of the "
+        "square beside it, in the chart's colours; the grey lines say what the other marks and "
+        "remarks come from."};
+};
+
+// What a variable's measured values are of, in French, variable 1 first: the English is
+// MeasuredUnit::of (variables/variable_names.h); "" where the unit says it all.
+inline constexpr std::array<const char*, kVariables> kMeasuredOfFrench = {{
+    "",
+    "du plus long passage de la paire",
+    "des pas horizontaux de la trace du dessous (ses pas montants)",
+    "des passages d'encre d'une rangée (ceux qui ne suivent pas un blanc de 2 à 3 px)",
+    "",
+    "",
+    "",
+    "de la hauteur de la zone médiane",
+    "des segments de lettres du mot (ses blancs)",
+    "",
+    "",
+    "de la hauteur de la ligne (le retrait de la zone médiane sous son haut)",
+    "",
+    "",
+    "de la hauteur de la zone médiane",
+    "de la hauteur de la zone médiane",
+    "de la hauteur de l'œil (sa largeur)",
+    "",
+    "des inclinaisons gardées de la ligne (le plus grand groupe à 7 degrés près)",
+    "de la longueur moyenne des lettres du mot",
+}};
+
+// The table of the values the variables measured.
+struct MeasuredTexts {
+    Bilingual title{"Valeurs mesurées", "Measured values"};
+    Bilingual variable{"Variable", "Variable"};
+    Bilingual mean{"Moyenne", "Mean"};
+    Bilingual median{"Médiane", "Median"};
+    Bilingual sd{"Écart type", "SD"};
+    Bilingual unit{"Unité", "Unit"};
+    Bilingual limits{"Limites des classes", "Class limits"};
+    Bilingual noValue{"règle sans valeur", "rule without a value"};
+    // The units as the table writes them.
+    Bilingual mm{"mm", "mm"};
+    Bilingual percent{"%", "%"};
+    Bilingual degrees{"degrés", "degrees"};
+    Bilingual inkRuns{"passages d'encre", "ink runs"};
+    // %1 is what the percentage is of.
+    Bilingual percentOf{"% %1", "% of %1"};
+    Bilingual note{
+        "Chaque règle de classe lit une valeur par mesure : en voici la moyenne, la médiane et "
+        "l'écart type, dans son unité. Ses six limites séparent les sept classes : la classe 1 "
+        "tient les valeurs jusqu'à la première (≤), sous elle (<) ou à partir d'elle (≥), la "
+        "classe 2 jusqu'à la deuxième, et ainsi de suite ; la classe 7 tient le reste. Les "
+        "coupures forcées et la sinuosité du bas de ligne lisent une suite de coupures et une "
+        "paire de valeurs : elles n'ont pas de valeur à donner.",
+        "Each class rule reads one value a measurement: here are their mean, median and "
+        "standard deviation, in its unit. Its six limits part the seven classes: class 1 holds "
+        "the values up to the first (≤), below it (<) or from it up (≥), class 2 up to the "
+        "second, and so on; class 7 holds the rest. Forced breaks and the lower-edge sinuosity "
+        "read a pattern of breaks and a pair of values: they have no value to give."};
+};
+
 struct DesignTexts {
+    OriginTexts origins;
+    MeasuredTexts measured;
     Bilingual classesTitle{"Psychogramme : les classes de chaque variable (% des mesures)",
                            "Psychogram: the classes of each variable (% of the measurements)"};
     Bilingual marksTitle{"Les profils : notes des traits sur 100",
@@ -24,12 +117,12 @@ struct DesignTexts {
                          "classes 1 and 7: the ends of the scale, class 4: its middle"};
     Bilingual notMeasured{"non mesurée", "not measured"};
     Bilingual pageTitle{"La page et ses lignes", "The page and its lines"};
-    Bilingual baseLine{"ligne de base : où reposent les petites lettres",
-                       "base line: where the small letters stand"};
-    Bilingual upperFront{"front supérieur : le haut des petites lettres",
-                         "upper front: the top of the small letters"};
-    Bilingual undersideTrace{"trace du dessous : le bord inférieur de l'écriture",
-                             "underside trace: the lower edge of the writing"};
+    Bilingual baseLine{"ligne de base : la ligne où repose l'écriture",
+                       "base line: the line the writing stands on"};
+    Bilingual upperFront{"front supérieur : le haut de la ligne d'écriture",
+                         "upper front: the top of the text line"};
+    Bilingual undersideTrace{"trace du dessous : le long du dessous des traits",
+                             "underside trace: along the underside of the strokes"};
     Bilingual inkBounds{"cadre de l'encre (marges)", "ink bounds (margins)"};
     Bilingual medianZone{"centre de la zone médiane, coupures de segment",
                          "median zone's centre line, segment marks"};

@@ -298,13 +298,21 @@ const std::array<std::array<int, 5>, 4> kProfileVariables = {{
 }};
 
 std::string ReportItem::key() const {
-    std::string key(partKey);
-    key += '.';
-    if (!name.empty()) return key += name;
-    key += variableName(origin.variable).key;
-    key += '.';
-    key += static_cast<char>('0' + origin.variableClass);
+    std::string key;
+    appendKey(key);
     return key;
+}
+
+void ReportItem::appendKey(std::string& to) const {
+    to += partKey;
+    to += '.';
+    if (!name.empty()) {
+        to += name;
+        return;
+    }
+    to += variableName(origin.variable).key;
+    to += '.';
+    to += static_cast<char>('0' + origin.variableClass);
 }
 
 const std::vector<std::string>& markableItemKeys() {

@@ -53,6 +53,7 @@ struct ReportItem {
 
     // ASCII, "part.name", e.g. "ego.median_zone_height.2", "general.top_margin.wide".
     std::string key() const;
+    void appendKey(std::string& to) const;
     const std::string& text(bool inFrench) const {
         if (traitFrench) return inFrench ? *traitFrench : *traitEnglish;
         return inFrench ? ownFrench : ownEnglish;

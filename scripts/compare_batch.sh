@@ -7,8 +7,8 @@
 # sides' standard error and JSON are reduced to what the last release also wrote: messages
 # name the picture by its file name (not the path as given), a refusal's message loses the
 # reason after it and the closing summary line is dropped; JSON objects lose the members added
-# since (version, options, heightSource, rejectedBy, mmPerPixel, marks, remarks, variables'
-# name, counts, shares and measured, passes' medianZoneHeightMm and interlineMm, margins'
+# since (version, options, heightSource, rejectedBy, mmPerPixel, marks, remarks, lengthsMm,
+# variables' name, counts, shares and measured, passes' medianZoneHeightMm and interlineMm, margins'
 # leftMm and rightMm), their file becomes its file name, and the margins' left and right lists
 # lose the lines without a margin (0 in both), which the last release wrote as padding.
 # With --fitting-one-bit, only the 1-bit BMP and PCX pictures that fit 640 x 480, which every
@@ -72,7 +72,7 @@ plain_json() {
     python3 - "$1" <<'PY'
 import json, os, sys
 added = ["version", "options", "realHeightSource", "heightSource", "rejectedBy", "mmPerPixel",
-         "marks", "remarks"]
+         "marks", "remarks", "lengthsMm"]
 for line in open(sys.argv[1], encoding="utf-8"):
     o = json.loads(line)
     for key in added:

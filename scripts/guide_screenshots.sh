@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the user guides' pictures with the program itself on a virtual screen: the main window
 # with the sample page loaded, the report window and the drawing the analysis leaves on the
-# page, in English (app/help/*-en.png) and in French (app/help/*-fr.png), the drawing in
-# app/help/drawing.png.
+# page, in English (app/help/*-en.png, the drawing in app/help/drawing.png) and in French
+# (app/help/*-fr.png).
 #
 #   scripts/guide_screenshots.sh [build directory, default build]
 #
@@ -72,8 +72,9 @@ run() {
     shot 0 20 600 400 "$out/report-$lang.png"
     # Windows > Columns: the page with the run's drawing beside its report.
     keys $columns
-    # The drawing has no text: one picture serves both guides.
-    [ "$lang" = fr ] || shot 0 20 512 500 "$out/drawing.png"
+    # The drawing's legend and the menu bar speak the language: a picture for each guide.
+    if [ "$lang" = fr ]; then drawing=drawing-fr.png; else drawing=drawing.png; fi
+    shot 0 20 512 500 "$out/$drawing"
     kill "$program_pid"
     wait "$program_pid" || true
 }

@@ -12,6 +12,7 @@ packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbe
           poppler-utils  # the tests read the PDF reports back (pdfinfo, pdftotext)
           qt6-translations-l10n  # Qt's own dialogs in French
           python3  # the tests check the batch tool's JSON and CSV
+          parallel  # the tests run docs/SEVERAL_HOSTS.md's recipe with GNU parallel
           dosfstools fusefat  # the tests write on a FAT image, which has no unnamed files
           ntfs-3g  # and on an NTFS image that ignores letter case (with fuse3, as fusefat takes)
           dpkg-dev desktop-file-utils man-db  # packaging: dpkg-shlibdeps, the entry, the pages

@@ -19,7 +19,12 @@ namespace scriptal {
 namespace {
 
 // The choice dialog's controls.
-enum ChoiceControl { kChoiceList = 100, kChoiceConfirm = 102, kChoiceCancel = 103 };
+enum ChoiceControl {
+    kChoiceList = 100,
+    kChoiceSeveral = 101,  // the line on choosing several manuscripts
+    kChoiceConfirm = 102,
+    kChoiceCancel = 103
+};
 constexpr int kChoiceWidth = 505;
 constexpr int kChoiceHeight = 241;
 
@@ -234,8 +239,8 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
 
     // The slot of each line of the list.
     std::vector<int> slotOfListLine;
-    DialogControl list =
-        makeControl(kChoiceList, ControlKind::List, "", 10, 10, 250, 200, kBorder | kTabStop);
+    DialogControl list = makeControl(kChoiceList, ControlKind::List, "", 10, 10, 250, 200,
+                                     kBorder | kTabStop | kSeveralLines);
     for (int k = kFirstSlot; k <= kLastSlot; ++k) {
         if (!state.slot[k].loaded()) continue;
         list.items.push_back(state.slot[k].manuscript.name);
@@ -255,17 +260,30 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
     // Return or a double click in the list confirms, Escape cancels.
     form.controls = {
         list, button(kChoiceConfirm, state.text(kMessages.confirmButton), 280, kDefaultButton),
-        button(kChoiceCancel, state.text(kMessages.cancelButton), 400, kCancelButton)};
+        button(kChoiceCancel, state.text(kMessages.cancelButton), 400, kCancelButton),
+        makeControl(kChoiceSeveral, ControlKind::StaticText,
+                    state.text(kMessages.severalManuscripts), 280, 80, 215, 80)};
 
     const DialogResult result = desktop.dialogs().runModal(form);
     const int line = result.selection(kChoiceList);
     if (line >= 0 && line < static_cast<int>(slotOfListLine.size()))
         command.chosenSlot = slotOfListLine[line];
+    // Several lines: one writer's pages, the first of them the report's manuscript.
+    command.writerSlots.clear();
+    for (const int chosen : result.lines(kChoiceList))
+        if (chosen >= 0 && chosen < static_cast<int>(slotOfListLine.size()))
+            command.writerSlots.push_back(slotOfListLine[static_cast<size_t>(chosen)]);
+    if (command.writerSlots.size() < 2)
+        command.writerSlots.clear();
+    else
+        command.chosenSlot = command.writerSlots.front();
     // Only the confirm button goes on; the box closed any other way counts as cancelled.
     if (result.button != kChoiceConfirm) command.choiceCancelled = true;
 }
 
 bool chooseManuscript(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
+    command.writerSlots.clear();
+    command.writer = {};
     if (loadedCount(state) == 0) return false;
     askManuscriptIfSeveral(state, desktop, command);
     if (!command.singleManuscript && command.choiceCancelled) return false;
@@ -273,21 +291,87 @@ bool chooseManuscript(ShellState& state, Desktop& desktop, AnalysisCommand& comm
     return true;
 }
 
+namespace {
+
+// The options dialog of manuscript `m`, with the heights file's record of it.
+std::optional<AnalysisOptions> askOptionsOf(ShellState& state, Desktop& desktop,
+                                            AnalysisCommand& command, Manuscript& m) {
+    HeightsFile heights(desktop.files(), command.heightsPath);
+    return askAnalysisOptions(state.options, m, desktop,
+                              command.heightsPath.empty() ? nullptr : &heights, state.french,
+                              state.chosenOutput, command.heightsUnreadableTold);
+}
+
+// The writer's pages, each with its options dialog and run, as one run: the pages reported
+// counted into one table, the margins those of the page of most lines.
+bool analyseWriter(ShellState& state, Desktop& desktop, AnalysisCommand& command,
+                   AnalysisFeedback* alsoTold) {
+    std::vector<AnalysisResult> runs;
+    runs.reserve(command.writerSlots.size());
+    WriterCount count;
+    count.pages = static_cast<int>(command.writerSlots.size());
+    for (const int slot : command.writerSlots) {
+        Manuscript& m = state.slot[slot].manuscript;
+        const std::optional<AnalysisOptions> options = askOptionsOf(state, desktop, command, m);
+        if (!options) return false;
+        // The drawing recorded is the report's manuscript's.
+        runs.push_back(analyseOnDesktop(desktop, m, *options, state.french,
+                                        slot == command.chosenSlot ? alsoTold : nullptr));
+    }
+    std::vector<RunPart> parts;
+    const AnalysisResult* lead = nullptr;
+    for (const AnalysisResult& run : runs) {
+        if (run.outcome != AnalysisOutcome::Report) continue;
+        parts.push_back({&run, 0, 0});
+        ++count.pagesReported;
+        count.lines += run.record.lineCount;
+        if (!lead || run.record.lineCount > lead->record.lineCount) lead = &run;
+    }
+    if (!lead) return false;
+    command.lastRun = mergeRuns(parts, lead->options);
+    // The margins are the lead page's: the pages' own frames differ.
+    command.lastRun.state.firstInkColumn = lead->state.firstInkColumn;
+    command.lastRun.state.lastInkColumn = lead->state.lastInkColumn;
+    command.lastRun.state.firstInkRow = lead->state.firstInkRow;
+    command.lastRun.state.lastInkRow = lead->state.lastInkRow;
+    count.leadSlot = command.writerSlots[static_cast<size_t>(lead - runs.data())];
+    command.writer = count;
+    return true;
+}
+
+}  // namespace
+
 bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command,
                    AnalysisFeedback* alsoTold) {
+    if (command.writerSlots.size() >= 2) return analyseWriter(state, desktop, command, alsoTold);
     Manuscript& m = state.slot[command.chosenSlot].manuscript;
-    HeightsFile heights(desktop.files(), command.heightsPath);
     // The options dialog changes the options program-wide.
-    const std::optional<AnalysisOptions> options = askAnalysisOptions(
-        state.options, m, desktop, command.heightsPath.empty() ? nullptr : &heights, state.french,
-        state.chosenOutput, command.heightsUnreadableTold);
+    const std::optional<AnalysisOptions> options = askOptionsOf(state, desktop, command, m);
     if (!options) return false;
     command.lastRun = analyseOnDesktop(desktop, m, *options, state.french, alsoTold);
     return command.lastRun.outcome == AnalysisOutcome::Report;
 }
 
 ReportLines buildSlotReport(ShellState& state, const AnalysisCommand& command, int slot) {
-    ReportLines lines = buildReport(state.french, command.lastRun, state.slot[slot].manuscript);
+    // A writer's report names the page that stands for its margins, as the batch tool's.
+    const int named = command.writer.pages > 0 ? command.writer.leadSlot : slot;
+    ReportLines lines = buildReport(state.french, command.lastRun, state.slot[named].manuscript);
+    if (command.writer.pages > 0) {
+        // As the batch tool's writer report begins: the writer's pages and lines.
+        std::string names;
+        for (const int page : command.writerSlots)
+            names += (names.empty() ? "" : ", ") + namePart(state.slot[page].manuscript.name);
+        std::string first = state.text(kMessages.writerPages);
+        const std::string values[] = {names, std::to_string(command.writer.pages),
+                                      std::to_string(command.writer.pagesReported),
+                                      std::to_string(command.writer.lines)};
+        for (int i = 0; i < 4; ++i) {
+            const std::string mark = "%" + std::to_string(i + 1);
+            if (const size_t at = first.find(mark); at != std::string::npos)
+                first.replace(at, mark.size(), values[i]);
+        }
+        lines.insert(lines.begin(), {first, " "});
+    }
     if (static_cast<int>(lines.size()) > kMaxReportLines) lines.resize(kMaxReportLines);
     state.slot[slot].reportLineCount = static_cast<int>(lines.size());
     return lines;

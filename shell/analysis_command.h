@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_feedback.h"
 #include "analysis/manuscript.h"
@@ -59,6 +60,14 @@ AnalysisResult analyseOnDesktop(Desktop& desktop, Manuscript& manuscript,
                                 const AnalysisOptions& options, bool french,
                                 AnalysisFeedback* alsoTold = nullptr);
 
+// A writer's pages analysed as one: how many were chosen, reported, and their text lines.
+struct WriterCount {
+    int pages = 0;  // 0: the last run was one manuscript's
+    int pagesReported = 0;
+    int lines = 0;
+    int leadSlot = 0;  // the page of most lines: its margins and name stand for the writer
+};
+
 // What the analysis command keeps from one command to the next: the result of the last run,
 // shared by all slots, and the manuscript chosen.
 struct AnalysisCommand {
@@ -68,6 +77,10 @@ struct AnalysisCommand {
     bool singleManuscript = false;       // exactly one manuscript was loaded: no choice dialog
     bool choiceCancelled = false;        // the choice dialog was cancelled
     bool heightsUnreadableTold = false;  // the user was told the heights file cannot be read
+    // Several manuscripts chosen as one writer's pages, in slot order (chosenSlot the first);
+    // empty for one manuscript. The last run then counts them all (writer).
+    std::vector<int> writerSlots;
+    WriterCount writer;
 };
 
 // Installs the analysis command in the shell: the output menu's entries 1 to 4 run the
@@ -82,18 +95,21 @@ void runOutput(ShellState& state, Desktop& desktop, AnalysisCommand& command, in
 // Counts the loaded manuscripts; with more than one, asks which (manuscriptChoiceDialog).
 void askManuscriptIfSeveral(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 // The choice dialog: the loaded file names in slot order, the active window's manuscript
-// preselected (the last one when no document window is active). Sets
-// chosenSlot, and choiceCancelled on Cancel.
+// preselected (the last one when no document window is active). Sets chosenSlot, writerSlots
+// when several lines are chosen, and choiceCancelled on Cancel.
 void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 
 // The first steps of every output: the manuscript choice, then chosenSlot set. False when
 // no manuscript is loaded or the choice was cancelled.
 bool chooseManuscript(ShellState& state, Desktop& desktop, AnalysisCommand& command);
 // A fresh run of the chosen manuscript, with the options dialog; the analysis options go
-// from the settings into the run and back. True when a report can be built from it.
+// from the settings into the run and back. Of a writer's pages, a run and an options dialog
+// for each, merged into one run as the batch tool's --writer merges them. True when a report
+// can be built from it.
 bool analyseChosen(ShellState& state, Desktop& desktop, AnalysisCommand& command,
                    AnalysisFeedback* alsoTold = nullptr);
-// The report of the last run for `slot`, in the current language; reportLineCount is set.
+// The report of the last run for `slot`, in the current language; reportLineCount is set. A
+// writer's report begins with its pages and lines, as the batch tool's.
 ReportLines buildSlotReport(ShellState& state, const AnalysisCommand& command, int slot);
 
 // The screen output. An open report window of the manuscript only comes to the top; otherwise

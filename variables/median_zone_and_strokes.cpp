@@ -15,6 +15,19 @@
 namespace scriptal {
 namespace {
 
+// The classes of variables 1 (a pair's mean length) and 2 (its likeness) of the values 0 ..
+// 100 by a table, which a pair takes many thousand times a page: the bounds compared once.
+constexpr std::array<int, 6> kMeanBounds = {5, 10, 20, 30, 40, 80};
+constexpr std::array<int, 6> kLikenessBounds = {29, 39, 49, 59, 69, 89};
+constexpr std::array<uint8_t, 101> classesUpTo100(const std::array<int, 6>& bounds) {
+    std::array<uint8_t, 101> classes{};
+    for (int v = 0; v <= 100; ++v)
+        classes[static_cast<size_t>(v)] = static_cast<uint8_t>(risingThresholds(v, bounds));
+    return classes;
+}
+constexpr std::array<uint8_t, 101> kMeanClasses = classesUpTo100(kMeanBounds);
+constexpr std::array<uint8_t, 101> kLikenessClasses = classesUpTo100(kLikenessBounds);
+
 // The ink runs of one phase, taken two by two for variables 1 and 2. The scan only notes each
 // run start, with the length of the run before it; `classify` takes the pairs once the phase
 // is over, in a loop of their own.
@@ -51,10 +64,13 @@ class RunPairs {
     void classifyPair(double a, double b) {
         const int64_t mean = truncateReal((a + b) * 0.5);
         if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
-        vars_.table.count(kStrokeThickness, risingThresholds(mean, {5, 10, 20, 30, 40, 80}));
+        vars_.table.count(kStrokeThickness, mean >= 0 ? kMeanClasses[static_cast<size_t>(mean)]
+                                                      : risingThresholds(mean, kMeanBounds));
         vars_.table.keep(kStrokeThickness, static_cast<double>(mean));
         const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
-        vars_.table.addClass(kStrokeEvenness, risingThresholds(likeness, {29, 39, 49, 59, 69, 89}));
+        vars_.table.addClass(kStrokeEvenness, likeness >= 0 && likeness <= 100
+                                                  ? kLikenessClasses[static_cast<size_t>(likeness)]
+                                                  : risingThresholds(likeness, kLikenessBounds));
         vars_.table.keep(kStrokeEvenness, static_cast<double>(likeness));
     }
 

@@ -140,13 +140,17 @@ AnalysisResult mergeRuns(const std::vector<RunPart>& parts, const AnalysisOption
             std::max(record.pageMostInkRunsAfterScan, run.record.pageMostInkRunsAfterScan);
         if (run.outcome != AnalysisOutcome::Report) continue;
         const int lines = run.record.lineCount;
+        const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
+            to.insert(to.end(), from.begin(), from.end());
+        };
         for (int v = 1; v <= kVariables; ++v) {
             vars.table.measurementCount[v] += run.variables.table.measurementCount[v];
-            const std::vector<double>& values = run.variables.table.values[v];
-            vars.table.values[v].insert(vars.table.values[v].end(), values.begin(), values.end());
+            append(vars.table.values[v], run.variables.table.values[v]);
             for (int c = 1; c <= kClasses; ++c)
                 record.classCounts[v][c] += run.record.classCounts[v][c];
         }
+        append(vars.table.letterLengthsPx, run.variables.table.letterLengthsPx);
+        append(vars.table.wordGapsPx, run.variables.table.wordGapsPx);
         for (int line = 1; line <= std::min(lines, 20) && marginLine < 20; ++line) {
             ++marginLine;
             const int l = run.variables.leftMarginColumns[line];

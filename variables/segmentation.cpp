@@ -170,6 +170,7 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
             (segmentation.whiteGapColumns * 100) / segmentation.wordLetterLengthColumns;
         table.count(kWordSpacing, classOfWordSpacing(spacing));
         table.keep(kWordSpacing, spacing);
+        table.keepLength(table.wordGapsPx, segmentation.whiteGapColumns);
     }
     segmentation.wordLetterLengthColumns = 0;
 }
@@ -261,6 +262,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
             static_cast<int64_t>(widthColumns * 100 / (vars.medianZoneHeightRows * tilt.cosine));
         table.count(kLetterLength, classOfLetterLength(length));
         table.keep(kLetterLength, static_cast<double>(length));
+        table.keepLength(table.letterLengthsPx, widthColumns / tilt.cosine);
     }
 
     // Slant of the straight line fitted through the segment's ink, measured from the line.

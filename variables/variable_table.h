@@ -24,6 +24,9 @@ struct VariableTable {
     // rules read a pattern of breaks and a pair of values.
     std::array<std::vector<double>, kVariables + 1> values;
     bool keepsValues = false;  // set by the run from AnalysisOptions::keepMeasuredValues
+    // Kept with the values: the lengths the rules of variables 16 and 20 divide, px: each letter
+    // segment's length along the line and the white gap, columns, that ends each word.
+    std::vector<double> letterLengthsPx, wordGapsPx;
 
     void clear() { *this = VariableTable{}; }
     // Counts one measurement of variable v in class c: measurementCount(v) + 1 and byClass(v, c)
@@ -37,6 +40,9 @@ struct VariableTable {
     // Keeps the value a class rule read for one measurement of variable v.
     void keep(int v, double value) {
         if (keepsValues) values[static_cast<size_t>(v)].push_back(value);
+    }
+    void keepLength(std::vector<double>& lengths, double px) {
+        if (keepsValues) lengths.push_back(px);
     }
     // The closing conversion: each class count becomes floor(100 * count / measurementCount(v)).
     void toPercentages();

@@ -19,7 +19,8 @@
 namespace scriptal {
 namespace {
 
-constexpr int kTitleBarRoom = 80;  // px: the title bar's icon, buttons and margins
+// px: a title bar's icon, three buttons and their margins, at about 28 px each.
+constexpr int kTitleBarRoom = 120;
 
 QString text(const std::string& cp1252) {
     return QString::fromStdString(fromCp1252(cp1252));
@@ -27,16 +28,19 @@ QString text(const std::string& cp1252) {
 
 }  // namespace
 
+int titleBarWidth(const QString& title) {
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarRoom;
+}
+
 BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       number_(box.box) {
     setWindowTitle(text(box.title));
-    // A window manager cuts a title wider than its bar; the bar also holds the icon and the
-    // buttons (about 80 px). The box widens about its centre.
-    const int titleWidth =
-        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) +
-        kTitleBarRoom;
-    const int width = std::max(box.width, titleWidth);
+    // A window manager cuts a title wider than its bar: the box widens about its centre.
+    const int width = std::max(box.width, titleBarWidth(windowTitle()));
+    const int widened = (width - box.width) / 2;  // px: the controls stay centred with it
     setFixedSize(width, box.height);
     move(box.x - (width - box.width) / 2, box.y);
     QWidget* focus = nullptr;
@@ -52,6 +56,8 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
                 label->setAlignment(((c.flags & kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) |
                                     Qt::AlignVCenter);
                 if (c.flags & kBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+                // A text given the height of several lines wraps in its width.
+                label->setWordWrap(c.height >= 2 * label->fontMetrics().height());
                 widget = label;
                 break;
             }
@@ -90,6 +96,8 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
             case ControlKind::List: {
                 auto* list = new QListWidget(this);
                 for (const std::string& item : c.items) list->addItem(text(item));
+                if (c.flags & kSeveralLines)
+                    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
                 if (c.selected >= 0) list->setCurrentRow(c.selected);
                 list->setFrameShape((c.flags & kBorder) ? QFrame::Box : QFrame::NoFrame);
                 if (!firstList) firstList = list;
@@ -103,7 +111,7 @@ BoxDialog::BoxDialog(const DialogSpec& box, QWidget* parent)
                 break;
             }
         }
-        widget->setGeometry(c.x, c.y, c.width, c.height);
+        widget->setGeometry(c.x + widened, c.y, c.width, c.height);
         widget->setFocusPolicy((c.flags & kTabStop) || c.kind == ControlKind::PushButton ||
                                        c.kind == ControlKind::Edit || c.kind == ControlKind::List
                                    ? Qt::StrongFocus
@@ -139,9 +147,15 @@ DialogResult BoxDialog::result() const {
             case ControlKind::Edit:
                 answer.edits[id] = toCp1252(static_cast<QLineEdit*>(widget)->text().toStdString());
                 break;
-            case ControlKind::List:
-                answer.selections[id] = static_cast<QListWidget*>(widget)->currentRow();
+            case ControlKind::List: {
+                const auto* list = static_cast<QListWidget*>(widget);
+                answer.selections[id] = list->currentRow();
+                if (list->selectionMode() != QAbstractItemView::ExtendedSelection) break;
+                std::vector<int>& chosen = answer.chosenLines[id];
+                for (int row = 0; row < list->count(); ++row)
+                    if (list->item(row)->isSelected()) chosen.push_back(row);
                 break;
+            }
             default:
                 break;
         }

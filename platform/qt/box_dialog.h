@@ -14,6 +14,10 @@ class QPushButton;
 
 namespace scriptal {
 
+// The width, px, that a box's title needs in a window manager's title bar: the title in bold,
+// as window managers commonly write it, beside the bar's icon and three buttons.
+int titleBarWidth(const QString& title);
+
 class BoxDialog : public QDialog {
   public:
     BoxDialog(const DialogSpec& box, QWidget* parent);

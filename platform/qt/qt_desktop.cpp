@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -74,6 +75,22 @@ class Helper : public QObject {
 
   private:
     QtDesktop& desktop_;
+};
+
+// Document windows iconized as wide as their title asks: Qt's style gives them one width.
+class DeskStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int given = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric != PM_MdiSubWindowMinimizedWidth || !widget) return given;
+        // px: the icon, the restore, maximize and close buttons and the margins of the title
+        // bar, as Fusion draws them under a window manager.
+        constexpr int kButtonsRoom = 120;
+        const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+        return std::max(given, title.horizontalAdvance(widget->windowTitle()) + kButtonsRoom);
+    }
 };
 
 }  // namespace
@@ -241,7 +258,8 @@ void QtDesktop::openFrame(const Rect& outer, const std::string& title) {
         frame_->showMaximized();
     frame_->layout()->activate();
     --quiet_;
-    table_[kFrameNumber] = Entry{WindowKind::Frame, frame_.get(), nullptr, nullptr, nullptr};
+    table_[kFrameNumber] =
+        Entry{WindowKind::Frame, frame_.get(), nullptr, nullptr, nullptr, nullptr};
 }
 
 void QtDesktop::openSplash(const Rect& outer) {
@@ -250,7 +268,7 @@ void QtDesktop::openSplash(const Rect& outer) {
     view->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     view->setGeometry(outer.x, outer.y, outer.width, outer.height);
     view->show();
-    table_[kFrameNumber] = Entry{WindowKind::Image, view, view, nullptr, nullptr};
+    table_[kFrameNumber] = Entry{WindowKind::Image, view, view, nullptr, nullptr, nullptr};
 }
 
 void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::string& title) {
@@ -267,7 +285,9 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
 
     ++quiet_;
     auto* sub = new DocumentWindow(*this, number);
-    Entry entry{kind, sub, nullptr, nullptr, nullptr};
+    if (!deskStyle_) deskStyle_ = std::make_unique<DeskStyle>();
+    sub->setStyle(deskStyle_.get());
+    Entry entry{kind, sub, nullptr, nullptr, nullptr, nullptr};
     if (kind == WindowKind::Report) {
         auto* list = new ReportList;
         list->setFont(reportFont());
@@ -278,6 +298,13 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
         view->zoomed = [this, number](int) { fitZoomedWindow(number); };
         view->menuTexts = [this] { return viewMenuTexts(); };
         view->addItems = [this, number](QMenu& menu) {
+            if (LegendOverlay* legend = pictureLegend(number); legend && legend->hasLegend()) {
+                menu.addSeparator();
+                QAction* shown = menu.addAction(viewMenuTexts().legend);
+                shown->setCheckable(true);
+                shown->setChecked(legend->isVisible());
+                QObject::connect(shown, &QAction::toggled, legend, &QWidget::setVisible);
+            }
             const auto items = windowItems_.find(number);
             if (items == windowItems_.end() || items->second.empty()) return;
             menu.addSeparator();
@@ -303,6 +330,7 @@ void QtDesktop::open(int number, WindowKind kind, const Rect& outer, const std::
         scroll->setFocusProxy(view);
         sub->setWidget(scroll);
         entry.view = view;
+        entry.legend = new LegendOverlay(scroll->viewport());
     }
     mdi_->addSubWindow(sub);
     sub->setWindowTitle(qtext(title));
@@ -379,7 +407,12 @@ void QtDesktop::bringToTop(int number) {
 }
 
 void QtDesktop::retitle(int number, const std::string& title) {
-    if (exists(number)) table_[number].window->setWindowTitle(qtext(title));
+    if (!exists(number)) return;
+    QWidget* window = table_[number].window.data();
+    window->setWindowTitle(qtext(title));
+    // An iconized window takes the width of its new title.
+    if (window->isMinimized() && qobject_cast<QMdiSubWindow*>(window))
+        window->resize(window->minimumSizeHint().width(), window->height());
 }
 
 void QtDesktop::repaint(int number) {
@@ -460,9 +493,19 @@ Rect QtDesktop::deskRect() const {
     return {origin.x(), origin.y(), viewport->width(), viewport->height()};
 }
 
+LegendOverlay* QtDesktop::pictureLegend(int number) const {
+    if (number < 2 || number >= static_cast<int>(table_.size())) return nullptr;
+    return table_[number].legend.data();
+}
+
 void QtDesktop::setPictureLegend(int number, const std::string& text) {
-    if (PictureView* view = number >= 2 ? pictureView(number) : nullptr)
-        view->setToolTip(qtext(text));
+    PictureView* view = number >= 2 ? pictureView(number) : nullptr;
+    if (!view) return;
+    view->setToolTip(qtext(text));
+    if (LegendOverlay* legend = pictureLegend(number))
+        // The analysis's colours, in the order of the legend's lines.
+        legend->setLegend(qtext(text), {QColor(255, 0, 0), QColor(192, 192, 192), QColor(0, 0, 255),
+                                        QColor(0, 255, 0)});
 }
 
 void QtDesktop::setReportChart(int number, const std::string& svg) {
@@ -538,7 +581,8 @@ ViewMenuTexts QtDesktop::viewMenuTexts() const {
     return {text(kMessages.zoomInItem),     text(kMessages.zoomOutItem),
             text(kMessages.actualSizeItem), text(kMessages.fitToWindowItem),
             text(kMessages.copySvgItem),    text(kMessages.copyPngItem),
-            text(kMessages.saveSvgItem),    text(kMessages.savePngItem)};
+            text(kMessages.saveSvgItem),    text(kMessages.savePngItem),
+            text(kMessages.legendItem)};
 }
 
 void QtDesktop::saveChart(const ChartView& chart, bool svg) {

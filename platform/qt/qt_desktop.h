@@ -37,6 +37,7 @@ class QMdiSubWindow;
 class QObject;
 class QTabWidget;
 class QSettings;
+class QStyle;
 class QTranslator;
 class QWidget;
 
@@ -115,6 +116,8 @@ class QtDesktop : public Desktop,
     void setModalHandler(std::function<void(const Event&)> handler) override;
     void setWelcomeLine(const std::string& text) override;
     int zoomPercent(int number) const override;
+    // An image window's legend of its drawing, for the tests.
+    LegendOverlay* pictureLegend(int number) const;
     // The welcome line on the desk, for the tests; null before the frame.
     QLabel* welcomeLabel() const { return welcome_.data(); }
     // Places the welcome line over the desk, shown while no document window is open.
@@ -212,7 +215,8 @@ class QtDesktop : public Desktop,
         QPointer<QWidget> window;  // the frame, a sub-window or the splash window
         QPointer<PictureView> view;
         QPointer<QListWidget> list;
-        QPointer<ChartView> chart;  // a report window's chart tab
+        QPointer<ChartView> chart;       // a report window's chart tab
+        QPointer<LegendOverlay> legend;  // an image window's legend of its drawing
     };
 
     void deliver();
@@ -238,7 +242,8 @@ class QtDesktop : public Desktop,
     std::unique_ptr<Help> help_;
     std::unique_ptr<QMainWindow> frame_;
     QMdiArea* mdi_ = nullptr;
-    std::unique_ptr<QObject> helper_;  // delivers queued events and catches F1
+    std::unique_ptr<QObject> helper_;    // delivers queued events and catches F1
+    std::unique_ptr<QStyle> deskStyle_;  // the document windows': iconized as wide as titled
     std::array<Entry, 32> table_;
     std::map<int, QAction*> actions_;
     std::map<int, QMenu*> menuOfCommand_;

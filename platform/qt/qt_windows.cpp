@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -256,6 +257,64 @@ void PictureView::paintEvent(QPaintEvent*) {
     }
 }
 
+// ---- LegendOverlay ----
+
+LegendOverlay::LegendOverlay(QWidget* viewport) : QLabel(viewport) {
+    setTextFormat(Qt::RichText);
+    setMargin(6);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 240));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    // Its own roles: a child takes its parent's, the grey of the scroll area beyond the picture.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    viewport->installEventFilter(this);
+    hide();
+}
+
+void LegendOverlay::setLegend(const QString& lines, const std::vector<QColor>& colours) {
+    QString html;
+    const QStringList each = lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < each.size(); ++i) {
+        const QColor swatch = i < static_cast<qsizetype>(colours.size())
+                                  ? colours[static_cast<size_t>(i)]
+                                  : Qt::black;
+        html += QStringLiteral("%1<span style=\"color:%2\">&#9632;</span> %3")
+                    .arg(i > 0 ? QStringLiteral("<br>") : QString(), swatch.name(),
+                         each[i].toHtmlEscaped());
+    }
+    setWordWrap(false);
+    setText(html);
+    natural_ = sizeHint().width();
+    setWordWrap(true);
+    keepInCorner();
+    setVisible(!html.isEmpty());
+}
+
+bool LegendOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize) keepInCorner();
+    return QLabel::eventFilter(watched, event);
+}
+
+void LegendOverlay::mousePressEvent(QMouseEvent* event) {
+    hide();
+    event->accept();
+}
+
+void LegendOverlay::keepInCorner() {
+    // px: clear of the corner, never past the left edge of a narrow window.
+    constexpr int kMargin = 6;
+    const auto* viewport = parentWidget();
+    // As wide as its longest line, wrapped in a window narrower than that.
+    const int wide = std::max(1, std::min(natural_, viewport->width() - 2 * kMargin));
+    resize(wide, heightForWidth(wide));
+    move(std::max(0, viewport->width() - wide - kMargin), kMargin);
+    raise();
+}
+
 // ---- ReportList ----
 
 ReportList::ReportList(QWidget* parent) : QListWidget(parent) {
@@ -304,7 +363,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), renderer_(new QSvgRende
 }
 
 double ChartView::minimumScale() {
-    const double wordsPx = QFontMetricsF(QApplication::font()).height();
+    // The system font's size in px, as the chart's words are sized (not its line height).
+    const double wordsPx = QFontInfo(QApplication::font()).pixelSize();
     return std::max(kChartRowMinPx / kChartDesignedRowPx, wordsPx / kChartDesignedLabelPx);
 }
 

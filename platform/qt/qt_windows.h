@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/desktop.h"
 
@@ -32,7 +34,7 @@ QFont reportFont();
 
 // The texts of the picture and chart windows' context menus, in the program's language.
 struct ViewMenuTexts {
-    QString zoomIn, zoomOut, actualSize, fitToWindow, copySvg, copyPng, saveSvg, savePng;
+    QString zoomIn, zoomOut, actualSize, fitToWindow, copySvg, copyPng, saveSvg, savePng, legend;
 };
 
 // Shows a picture from its top-left corner, with the feedback drawn over it in an overlay that
@@ -83,6 +85,25 @@ class PictureView : public QWidget {
     bool bordered_;
 };
 
+// The legend of the drawing over a picture: a small box in the top-right corner of the
+// picture window's scroll area (it stays there while the picture scrolls), each line after a
+// swatch of its colour. A click hides it; setLegend("") hides it for good.
+class LegendOverlay : public QLabel {
+  public:
+    explicit LegendOverlay(QWidget* viewport);
+    // `lines` separated by line feeds, in the order of `colours`.
+    void setLegend(const QString& lines, const std::vector<QColor>& colours);
+    bool hasLegend() const { return !text().isEmpty(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void keepInCorner();
+    int natural_ = 0;  // px: the width of its longest line
+};
+
 // A report window's lines: fixed-width lines kept whole, with a horizontal scroll bar when they
 // are wider than the window. Ctrl+C copies the lines selected (Ctrl+A selects them all).
 class ReportList : public QListWidget {
@@ -104,7 +125,7 @@ class ChartView : public QWidget {
     void setSvg(const QByteArray& svg);
     bool hasChart() const;
     // The designed chart's scale (px on the screen per px of the design) at which its rows are
-    // at least kChartRowMinPx apart and its words at least the system font's height.
+    // at least kChartRowMinPx apart and its words at least the system font's size.
     static double minimumScale();
     // The zoom over the minimum size, 1 to 4.
     double zoom() const { return zoom_; }

@@ -302,7 +302,7 @@ TEST_F(BatchTool, TablesAndJsonOfAHundredPagesFollowTheirDocumentation) {
     const std::string source = SCRIPTAL_SOURCE;
     const int checked = runProgram(
         {"python3", source + "/tests/batch/check_outputs.py", source + "/batch/report.schema.json",
-         dir / "runs.json", dir / "runs.csv", source + "/README.md", "102"},
+         dir / "runs.json", dir / "runs.csv", source + "/cli/scriptal-report.1", "102"},
         dir / "check.txt");
     EXPECT_EQ(checked, 0) << slurp(dir / "check.txt");
 }

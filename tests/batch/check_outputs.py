@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the batch tool's JSON lines against the committed JSON Schema and its CSV table
-against the header the README documents, with the standard library only.
+against the header its manual page documents, with the standard library only.
 
-Usage: check_outputs.py SCHEMA JSON_LINES CSV README ROWS
+Usage: check_outputs.py SCHEMA JSON_LINES CSV MANUAL_PAGE ROWS
 Every outcome must appear among the JSON lines; the CSV must hold ROWS rows."""
 import csv
 import json
@@ -75,17 +75,18 @@ def check(value, schema, root, where, errors):
             check(value, schema["then"], root, where, errors)
 
 
-def documented_header(readme):
-    """The CSV header the README writes out, in the block after "CSV header:"."""
-    text = open(readme, encoding="utf-8").read()
-    block = re.search(r"CSV header[^\n]*\n+```\n(.*?)```", text, re.S)
+def documented_header(manual):
+    """The CSV header the manual page writes out, in the example (.EX to .EE) after the words
+    "header row"."""
+    text = open(manual, encoding="utf-8").read()
+    block = re.search(r"header row[^\n]*\n(?:\.[A-Z]+\n)*\.EX\n(.*?)\.EE", text, re.S)
     if not block:
-        sys.exit("the README writes out no CSV header")
+        sys.exit("the manual page writes out no CSV header")
     return "".join(block.group(1).split())
 
 
 def main():
-    schema_path, json_path, csv_path, readme, rows = sys.argv[1:6]
+    schema_path, json_path, csv_path, manual, rows = sys.argv[1:6]
     schema = json.load(open(schema_path, encoding="utf-8"))
     errors, outcomes = [], set()
     for n, line in enumerate(open(json_path, encoding="utf-8"), 1):
@@ -116,7 +117,7 @@ def main():
 
     with open(csv_path, encoding="utf-8", newline="") as f:
         table = list(csv.reader(f, strict=True))
-    header = documented_header(readme).split(",")
+    header = documented_header(manual).split(",")
     if table[0] != header:
         errors.append(f"CSV header {table[0]} is not the documented {header}")
     if len(table) - 1 != int(rows):

@@ -77,6 +77,9 @@ TEST(JsonText, StringsAreEscapedAsQtEscapesThem) {
         std::string("a\0b", 3),
         "invalid \xC3 \xFF \xED\xA0\x80 \xF4\x90\x80\x80 \xE0\x80\xAF end",
         "\xEF\xBF\xBD kept",
+        // Long runs with one character to escape at each place of an 8-byte word.
+        "0123456789abcde\"ghijklmnopqrstu\x01vwxyz\\0123456789 Épaisseur du trait\t!",
+        "abcdefg\"abcdefgh\\abcdefgh\x1f",
     };
     for (const std::string& utf8 : cases) {
         std::string mine;

@@ -150,5 +150,51 @@ TEST_F(WritersTest, AWritersReportNeverReplacesItsPages) {
     }
 }
 
+// The lists and tables a run reads are its input too: no output replaces them, by -o nor in
+// --out-dir, and the run is refused before any work.
+TEST_F(BatchTool, OutputsNeverReplaceTheListsTheRunReads) {
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "A.BMP");
+    const std::string list = (dir / "A.BMP").string() + "\n";
+    const std::string heights = "picture,height_cm\n" + (dir / "A.BMP").string() + ",12\n";
+    const std::string groups = "picture,writer\n" + (dir / "A.BMP").string() + ",W\n";
+    const struct {
+        std::string option, file, bytes;
+        std::vector<std::string> output;
+        std::string told;
+    } cases[] = {
+        {"--from",
+         "list.csv",
+         list,
+         {"--format", "csv", "-o", dir / "list.csv"},
+         "-o names a file the run reads: " + (dir / "list.csv").string()},
+        {"--heights",
+         "heights.csv",
+         heights,
+         {"--format", "csv", "-o", dir / "heights.csv"},
+         "-o names a file the run reads: "},
+        {"--group-by",
+         "groups.csv",
+         groups,
+         {"--format", "csv", "-o", dir / "groups.csv"},
+         "-o names a file the run reads: "},
+        // In --out-dir, under a report's name: A.TXT, and the writer's W.TXT.
+        {"--from", "A.TXT", list, {"--out-dir", dir}, "would replace " + (dir / "A.TXT").string()},
+        {"--heights", "A.TXT", heights, {"--out-dir", dir}, ", which the run reads\n"},
+        {"--group-by", "W.TXT", groups, {"--out-dir", dir}, ", which the run reads\n"},
+    };
+    for (const auto& c : cases) {
+        spit(dir / c.file, c.bytes);
+        std::vector<std::string> args = {c.option, dir / c.file};
+        args.insert(args.end(), c.output.begin(), c.output.end());
+        if (c.option == "--heights") args.push_back(dir / "A.BMP");
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2) << c.option << " " << c.file;
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+        EXPECT_EQ(slurp(dir / c.file), c.bytes) << c.option << " " << c.file;
+        fs::remove(dir / c.file);
+    }
+    EXPECT_FALSE(fs::exists(dir / "W.TXT"));
+}
+
 }  // namespace
 }  // namespace scriptal

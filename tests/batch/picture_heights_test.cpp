@@ -296,5 +296,39 @@ TEST_F(BatchTool, BadHeightsTablesRefuseTheRunBeforeAnyWork) {
         << fr.err;
 }
 
+// A writer's pages take their heights as pictures do: the heights file's record of the page's
+// name, the --heights table's row of its path. The writer's height is its page's with most
+// lines.
+TEST_F(BatchTool, AWritersPagesTakeTheirHeightsAsPicturesDo) {
+    fs::copy_file(SCRIPTAL_SAMPLE, dir / "P1.BMP");
+    const fs::path heights = dir / "data" / "scriptal" / "SCRIPTAL.HAU";
+    fs::create_directories(heights.parent_path());
+    spit(heights, "\"P1.BMP\",12\r\n");
+    spit(dir / "h.csv", "picture,height_cm\n" + (dir / "P1.BMP").string() + ",20\n");
+    spit(dir / "groups.csv", "picture,writer\n" + (dir / "P1.BMP").string() + ",W\n");
+    const struct {
+        std::vector<std::string> args;
+        double cm;
+        const char* source;
+    } cases[] = {
+        {{"--writer", "W", dir / "P1.BMP"}, 12, "heightsFile"},
+        {{"--group-by", dir / "groups.csv"}, 12, "heightsFile"},
+        {{"--writer", "W", "--heights", dir / "h.csv", dir / "P1.BMP"}, 20, "option"},
+        {{"--group-by", dir / "groups.csv", "--heights", dir / "h.csv"}, 20, "option"},
+        {{"--writer", "W", "--height", "7", "--heights", dir / "h.csv", dir / "P1.BMP"},
+         7,
+         "option"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const QJsonObject o = jsonOf(r.out);
+        EXPECT_EQ(o["realHeightCm"].toDouble(), c.cm) << c.args[1];
+        EXPECT_EQ(o["heightSource"].toString(), c.source) << c.args[1];
+    }
+}
+
 }  // namespace
 }  // namespace scriptal

@@ -21,6 +21,18 @@ using testing::expectLikeGolden;
 using testing::runTool;
 using Chart = testing::Designed;
 
+// An SVG document drawn on white at its own size, as a viewer shows it; null when invalid.
+QImage renderedSvg(const QByteArray& svg) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) return {};
+    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
 TEST_F(Chart, PartsLookLikeTheirGoldenPictures) {
     const Run run = sampleRun(false);
     expectLikeGolden(chartImage(run.chart, false, ChartPart::Classes, 480), "chart_classes_en.png");
@@ -119,19 +131,31 @@ TEST_F(Chart, ToolWritesTheChartAloneAsSvgIntoTheFolder) {
     EXPECT_TRUE(svg.contains("PROFIL PULSIONNEL"));
     EXPECT_TRUE(svg.contains(QString::fromUtf8("Analyse graphologique\u00a0: SAMPLE.BMP")));
 
-    QSvgRenderer renderer(bytes);
-    ASSERT_TRUE(renderer.isValid());
-    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
+    const QImage image = renderedSvg(bytes);
+    ASSERT_FALSE(image.isNull());
     // Nothing drawn within 16 px of the left and top edges.
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << " " << y;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << " " << y;
+}
+
+// A long file name wraps inside the SVG's margins: whole, and nothing past the right margin.
+TEST_F(Chart, SvgWrapsALongFileNameInsideItsMargins) {
+    QTemporaryDir dir;
+    const testing::ToolRun run = runTool({"--format", "svg", testing::longNamedSample(dir)});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QString words;
+    static const QRegularExpression text(">([^<>]*)</text>");
+    for (auto it = text.globalMatch(QString::fromUtf8(run.out)); it.hasNext();)
+        words += it.next().captured(1);
+    EXPECT_TRUE(words.contains(testing::kLongPictureName)) << words.toStdString();
+    const QImage image = renderedSvg(run.out);
+    ASSERT_FALSE(image.isNull());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 16; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << " " << y;
 }
 

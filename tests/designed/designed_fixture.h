@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <memory>
@@ -131,6 +133,18 @@ inline ToolRun runTool(const QStringList& args,
     p.start(SCRIPTAL_REPORT_TOOL, args);
     p.waitForFinished(120000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// A long file name, as archives give them: longer than a line of any designed report.
+inline const QString kLongPictureName =
+    "lettre_de_Jeanne_a_sa_soeur_ecrite_a_Lyon_en_mars_1921_"
+    "numerisee_en_noir_et_blanc_par_les_archives_departementales.bmp";
+
+// The sample page copied under the long name into `dir`; its path.
+inline QString longNamedSample(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(kLongPictureName);
+    EXPECT_TRUE(QFile::copy(SCRIPTAL_SAMPLE, path));
+    return path;
 }
 
 inline QString commandOutput(const QString& program, const QStringList& args) {

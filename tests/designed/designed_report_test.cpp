@@ -15,6 +15,7 @@
 #include "designed/designed_report.h"
 #include "tests/designed/designed_fixture.h"
 #include "tests/support/bmp_writer.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
@@ -78,15 +79,15 @@ TEST_F(DesignedReport, ToolWritesThePdfReport) {
         const QString path =
             writePdf(dir, QString("report_%1.pdf").arg(lang), {"--lang", lang, SCRIPTAL_SAMPLE});
         const QString info = commandOutput("pdfinfo", {path});
-        // The title page, the chart, the sections on two pages.
-        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
+        // The title page, the chart, the measured values, the sections on two pages.
+        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+5\\n"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+(595|612)")))
             << info.toStdString();
         const QString text = commandOutput("pdftotext", {"-layout", path, "-"});
         EXPECT_TRUE(text.contains("SAMPLE.BMP"));
-        // The page numbers, "1 / 4" (the text extraction drops the spaces).
-        EXPECT_TRUE(text.contains(QRegularExpression("\\b1 ?/ ?4\\b")));
-        EXPECT_TRUE(text.contains(QRegularExpression("\\b4 ?/ ?4\\b")));
+        // The page numbers, "1 / 5" (the text extraction drops the spaces).
+        EXPECT_TRUE(text.contains(QRegularExpression("\\b1 ?/ ?5\\b")));
+        EXPECT_TRUE(text.contains(QRegularExpression("\\b5 ?/ ?5\\b")));
         EXPECT_TRUE(text.contains(heading));
         EXPECT_TRUE(text.contains(closing));
         // A trait and its mark, as the text report prints them.
@@ -120,8 +121,8 @@ TEST_F(DesignedReport, NothingInThePdfIsSmallerThan8Points) {
         const PdfWords pdf =
             pdfWords(writePdf(dir, lang + ".pdf", {"--lang", lang, SCRIPTAL_SAMPLE}));
         ASSERT_FALSE(pdf.words.empty());
-        const PdfWord& pageNumber = pdf.words.back();  // the last page's "4 / 4"
-        ASSERT_EQ(pageNumber.text, "4");
+        const PdfWord& pageNumber = pdf.words.back();  // the last page's "5 / 5"
+        ASSERT_EQ(pageNumber.text, QString::number(pageNumber.page));
         const double boxPerPoint = (pageNumber.yMax - pageNumber.yMin) / 9;
         ASSERT_NEAR(boxPerPoint, 1.164, 0.05);
         for (const PdfWord& w : pdf.words)
@@ -133,11 +134,9 @@ TEST_F(DesignedReport, NothingInThePdfIsSmallerThan8Points) {
 // A long file name wraps inside the title and the title block, never past the page's margin.
 TEST_F(DesignedReport, ALongFileNameWrapsInsideThePage) {
     QTemporaryDir dir;
-    const QString name =
-        "lettre_de_Jeanne_a_sa_soeur_ecrite_a_Lyon_en_mars_1921_"
-        "numerisee_en_noir_et_blanc_par_les_archives_departementales.bmp";
-    ASSERT_TRUE(QFile::copy(SCRIPTAL_SAMPLE, dir.filePath(name)));
-    const PdfWords pdf = pdfWords(writePdf(dir, "long.pdf", {dir.filePath(name)}));
+    const QString& name = testing::kLongPictureName;
+    const QString path = testing::longNamedSample(dir);
+    const PdfWords pdf = pdfWords(writePdf(dir, "long.pdf", {path}));
     ASSERT_GT(pdf.pageWidth, 500);
     const double rightMargin = pdf.pageWidth - 20 / 25.4 * 72;
     QString first;
@@ -146,9 +145,15 @@ TEST_F(DesignedReport, ALongFileNameWrapsInsideThePage) {
         EXPECT_LE(w.xMax, rightMargin + 1) << w.text.toStdString();
         first += w.text;
     }
+    // The legend's words whole, none cut short.
+    const QString firstPage =
+        commandOutput("pdftotext", {"-f", "1", "-l", "1", dir.filePath("long.pdf"), "-"})
+            .simplified();
+    for (const PageLegendEntry& e : pageLegend())
+        EXPECT_TRUE(firstPage.contains(QString::fromUtf8(e.words.en))) << e.words.en;
     // The whole name is there, twice (the title, the "File" row), in pieces.
     EXPECT_EQ(first.count(name), 2) << first.toStdString();
-    const QString html = QString::fromUtf8(runTool({"--format", "html", dir.filePath(name)}).out);
+    const QString html = QString::fromUtf8(runTool({"--format", "html", path}).out);
     EXPECT_TRUE(html.contains("table.title td { overflow-wrap: anywhere; }"));
     EXPECT_TRUE(html.contains("<td>" + name + "</td>"));
 }
@@ -182,6 +187,91 @@ TEST_F(DesignedReport, TheTitleBlockTellsTheRunsFigures) {
     EXPECT_TRUE(fr.contains(QString("<tr><th>Marges</th><td>gauche %1 mm, droite ")
                                 .arg(QString::number(left, 'f', 1).replace('.', ','))))
         << fr.toStdString();
+}
+
+// Each mark says what it comes from: a trait its variable (with its measurements) and its
+// class, a general remark its margin or direction, the closing assessment its classes.
+TEST_F(DesignedReport, EachMarkSaysWhatItComesFrom) {
+    const ToolRun json = runTool({"--format", "json", SCRIPTAL_SAMPLE});
+    ASSERT_EQ(json.status, 0);
+    const QJsonObject run = QJsonDocument::fromJson(json.out).object();
+    const QJsonArray variables = run["variables"].toArray();
+    const QString html = QString::fromUtf8(runTool({"--format", "html", SCRIPTAL_SAMPLE}).out);
+    int groups = 0;
+    for (const auto& profile : kProfileVariables)
+        for (const int var : profile) {
+            if (var == 0) continue;
+            ++groups;
+            const QJsonObject v = variables[var - 1].toObject();
+            EXPECT_TRUE(
+                html.contains(QString("<tr class=\"variable\"><th colspan=\"3\">%1 ").arg(var) +
+                              QString("%1 (%2 measurement")
+                                  .arg(QString::fromUtf8(variableName(var).words.en))
+                                  .arg(v["measurements"].toInt())))
+                << var;
+        }
+    EXPECT_EQ(html.count("<tr class=\"variable\">"), groups);
+    // Every trait with its class, 1 to 7 in turn.
+    static const QRegularExpression trait("<td class=\"class c([1-7])\">([1-7])</td>");
+    int traits = 0;
+    for (auto it = trait.globalMatch(html); it.hasNext(); ++traits) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(1), m.captured(2));
+        EXPECT_EQ(m.captured(1).toInt(), traits % kClasses + 1);
+    }
+    EXPECT_EQ(traits, groups * kClasses);
+    EXPECT_TRUE(html.contains(QString("from the mean direction of the lines: %1°")
+                                  .arg(run["meanDirection"].toDouble(), 0, 'f', 2)));
+    EXPECT_TRUE(html.contains("<td colspan=\"3\">from the left margin: "));
+    EXPECT_TRUE(html.contains("from the classes of the 20 variables: centre against ends "));
+
+    QTemporaryDir dir;
+    const QString pdf = commandOutput(
+        "pdftotext", {writePdf(dir, "from.pdf", {"--lang", "fr", SCRIPTAL_SAMPLE}), "-"});
+    EXPECT_TRUE(pdf.contains(QString::fromUtf8("d'après la direction moyenne des lignes : ")));
+    EXPECT_TRUE(pdf.contains(QString("8 Largeur des segments (%1 mesures)")
+                                 .arg(variables[7].toObject()["measurements"].toInt())));
+}
+
+// The values the variables measured, as the JSON gives them, on a page of their own in the
+// PDF and in a table of the HTML; a run's chart page and list still follow.
+TEST_F(DesignedReport, TheMeasuredValuesAreTheJsons) {
+    const ToolRun json = runTool({"--format", "json", "--height", "12", SCRIPTAL_SAMPLE});
+    ASSERT_EQ(json.status, 0);
+    const QJsonArray variables = QJsonDocument::fromJson(json.out).object()["variables"].toArray();
+    const QString html =
+        QString::fromUtf8(runTool({"--format", "html", "--height", "12", SCRIPTAL_SAMPLE}).out);
+    EXPECT_TRUE(html.contains("<h2>Measured values</h2>"));
+    // A figure as the table writes it: to the hundredth in mm, the tenth otherwise.
+    const auto figure = [](double x, int decimals) {
+        QString s = QString::number(x, 'f', decimals);
+        while (s.contains('.') && (s.endsWith('0') || s.endsWith('.'))) s.chop(1);
+        return s;
+    };
+    int rows = 0;
+    for (const QJsonValue& v : variables) {
+        const QJsonObject variable = v.toObject();
+        const QJsonObject measured = variable["measured"].toObject();
+        if (!measured.contains("mean")) continue;
+        const int decimals = measured["unit"].toString() == "mm" ? 2 : 1;
+        const QString row = QString("<td>%1</td><td>%2</td><td>%3</td><td>%4</td>")
+                                .arg(variable["measurements"].toInt())
+                                .arg(figure(measured["mean"].toDouble(), decimals),
+                                     figure(measured["median"].toDouble(), decimals),
+                                     figure(measured["sd"].toDouble(), decimals));
+        EXPECT_TRUE(html.contains(row))
+            << variable["name"].toString().toStdString() << " " << row.toStdString();
+        ++rows;
+    }
+    EXPECT_GE(rows, 12);
+
+    QTemporaryDir dir;
+    const QString path =
+        writePdf(dir, "m.pdf", {"--lang", "fr", "--height", "12", SCRIPTAL_SAMPLE});
+    EXPECT_TRUE(commandOutput("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+5\\n")));
+    const QString text = commandOutput("pdftotext", {"-layout", path, "-"});
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Valeurs mesurées")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("% de la hauteur de la zone médiane")));
 }
 
 // The title block tells where the real height came from: a scan's stated resolution is not
@@ -241,9 +331,9 @@ TEST_F(DesignedReport, ToolWritesOneSelfContainedHtmlFile) {
     EXPECT_TRUE(html.contains("<td>Prudence, shyness</td><td class=\"mark\">85</td>"));
     EXPECT_TRUE(html.contains("<p class=\"closing\">"));
     // The page's legend is text, with the three lines of a pass.
-    EXPECT_TRUE(html.contains("base line: where the small letters stand</li>"));
-    EXPECT_TRUE(html.contains("upper front: the top of the small letters</li>"));
-    EXPECT_TRUE(html.contains("underside trace: the lower edge of the writing</li>"));
+    EXPECT_TRUE(html.contains("base line: the line the writing stands on</li>"));
+    EXPECT_TRUE(html.contains("upper front: the top of the text line</li>"));
+    EXPECT_TRUE(html.contains("underside trace: along the underside of the strokes</li>"));
 }
 
 // The designed reports write French as French; the text report keeps its bytes.

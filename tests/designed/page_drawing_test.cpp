@@ -143,7 +143,7 @@ TEST_F(PageDrawingTest, DrawsNothingOutsideThePicture) {
 TEST_F(PageDrawingTest, LegendSaysWhichLineIsWhich) {
     for (const bool french : {false, true}) {
         const std::vector<PageLegendEntry>& legend = pageLegend();
-        QImage image(900, static_cast<int>(pageLegendHeight(legend.size(), 16)) + 2,
+        QImage image(900, static_cast<int>(pageLegendHeight(legend, 900, french, 16)) + 2,
                      QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -168,9 +168,9 @@ TEST_F(PageDrawingTest, LegendSaysWhichLineIsWhich) {
     ASSERT_EQ(pageLegend(refused).size(), 1u);
     EXPECT_STREQ(pageLegend(refused)[0].words.en, "ink bounds (margins)");
     const auto& legend = pageLegend();
-    EXPECT_STREQ(legend[0].words.en, "base line: where the small letters stand");
-    EXPECT_STREQ(legend[1].words.fr, "front supérieur : le haut des petites lettres");
-    EXPECT_STREQ(legend[2].words.en, "underside trace: the lower edge of the writing");
+    EXPECT_STREQ(legend[0].words.en, "base line: the line the writing stands on");
+    EXPECT_STREQ(legend[1].words.fr, "front supérieur : le haut de la ligne d'écriture");
+    EXPECT_STREQ(legend[2].words.en, "underside trace: along the underside of the strokes");
 }
 
 }  // namespace

@@ -37,5 +37,28 @@ TEST(DesignedWording, LeavesEnglishAsItIs) {
     EXPECT_EQ(designedWording("GENERALITES", false).toStdString(), "GENERALITES");
 }
 
+// The designed reports' own words: French keeps a no-break space before its high punctuation
+// and before %, never before a placeholder; English keeps its words as they are.
+TEST(DesignedWording, FrenchSpacesItsPunctuationWithoutBreaks) {
+    const struct {
+        Bilingual words;
+        const char* en;
+        const char* fr;
+    } cases[] = {
+        {{"Marges : gauche", "Margins: left"}, "Margins: left", "Marges\u00a0: gauche"},
+        {{"5 % ; 6 %", "5 %; 6 %"}, "5 %; 6 %", "5\u00a0%\u00a0; 6\u00a0%"},
+        {{"classe %1 sur %2 %", "class %1"}, "class %1", "classe %1 sur %2\u00a0%"},
+        {{"Vraiment ? Oui !", "Really? Yes!"}, "Really? Yes!", "Vraiment\u00a0? Oui\u00a0!"},
+        {{"déjà\u00a0: là", "there"}, "there", "déjà\u00a0: là"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(designedText(c.words, false).toStdString(), c.en);
+        EXPECT_EQ(designedText(c.words, true).toStdString(), c.fr);
+    }
+    EXPECT_EQ(designedDecimal(-0.001, 2, false).toStdString(), "0.00");
+    EXPECT_EQ(designedDecimal(12.25, 1, true).toStdString(), "12,3");
+    EXPECT_EQ(designedDecimal(-0.84, 2, true).toStdString(), "-0,84");
+}
+
 }  // namespace
 }  // namespace scriptal

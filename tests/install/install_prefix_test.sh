@@ -16,8 +16,8 @@ cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" || {
 }
 
 files=(bin/scriptal-report share/scriptal/scriptaf.html share/scriptal/scriptae.html
-       share/scriptal/drawing.png share/scriptal/SAMPLE.BMP share/scriptal/report.schema.json
-       share/man/man1/scriptal-report.1.gz
+       share/scriptal/drawing.png share/scriptal/drawing-fr.png share/scriptal/SAMPLE.BMP
+       share/scriptal/report.schema.json share/man/man1/scriptal-report.1.gz
        share/doc/scriptal/copyright share/doc/scriptal/changelog.gz)
 if [ "$gui" = 1 ]; then
     files+=(bin/scriptal share/applications/scriptal.desktop share/man/man1/scriptal.1.gz

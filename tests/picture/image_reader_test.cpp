@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// PNG, JPEG, TIFF, GIF and WebP pictures read with Qt's image readers, and the preparation of a
-// photographed sheet.
+// PNG, JPEG, TIFF, GIF and WebP pictures read with Qt's image readers.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -8,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "picture/page_preparation.h"
 #include "picture/picture_loader.h"
 #include "tests/support/encoded_image.h"
 
@@ -250,74 +248,6 @@ TEST(ImageReader, RefusesAJpegOfTooManyScansBeforeDecodingIt) {
     EXPECT_FALSE(decodePicture(many, &error));
     EXPECT_EQ(error, DecodeError::TooManyScans);
     EXPECT_EQ(jpegScanCount(encode(barPicture(64, 48), "png")), 0);
-}
-
-// A sheet of 300 x 400 px with 10 dark lines, on a table of level 80, under a light that falls
-// from the left (paper 250 there, 170 on the right).
-GreyPicture photographedSheet() {
-    GreyPicture p;
-    p.width = 500;
-    p.height = 600;
-    p.luminance.assign(static_cast<size_t>(p.width * p.height), 80);
-    for (int y = 100; y < 500; ++y)
-        for (int x = 100; x < 400; ++x) {
-            const int paper = 250 - 80 * (x - 100) / 300;
-            const bool line = (y - 100) % 40 >= 20 && (y - 100) % 40 < 24 && x >= 130 && x < 370;
-            p.luminance[static_cast<size_t>(y * p.width + x)] =
-                static_cast<uint8_t>(line ? paper - 110 : paper);
-        }
-    return p;
-}
-
-TEST(PagePreparation, CutsTheSheetOutOfTheTableAndFollowsTheLight) {
-    const GreyPicture sheet = cropToSheet(photographedSheet());
-    EXPECT_NEAR(sheet.width, 300, 12);
-    EXPECT_NEAR(sheet.height, 400, 12);
-    const Raster raster = pageRaster(sheet);
-    // Every line is ink across the page, the paper is not, even where the light is low.
-    int inkRows = 0;
-    for (int y = 0; y < raster.height(); ++y) {
-        int ink = 0;
-        for (int x = 0; x < raster.width(); ++x) ink += raster.ink(x, y);
-        EXPECT_TRUE(ink == 0 || ink >= 200) << y << " " << ink;
-        inkRows += ink > 0;
-    }
-    EXPECT_NEAR(inkRows, 40, 6);
-}
-
-TEST(PagePreparation, KeepsTheInkOfAStainedScanThatOneThresholdBlackens) {
-    std::ifstream in(std::string(SCRIPTAL_TEST_DATA) + "/photos/scan_tdp_AN_0001.jpg",
-                     std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    const std::optional<GreyPicture> scan = decodePicture(bytes);
-    ASSERT_TRUE(scan);
-    const GreyPicture page = reduceToFit(cropToSheet(*scan), kPageWidthPx, kPageHeightPx);
-    auto inkShare = [](const Raster& r) {
-        int64_t ink = 0;
-        for (int y = 0; y < r.height(); ++y)
-            for (int x = 0; x < r.width(); ++x) ink += r.ink(x, y);
-        return static_cast<double>(ink) / (static_cast<double>(r.width()) * r.height());
-    };
-    EXPECT_FALSE(lightIsEven(page));
-    EXPECT_GT(inkShare(toRaster(page)), 0.5);  // Otsu: most of the page black
-    const double share = inkShare(pageRaster(page));
-    EXPECT_GT(share, 0.03);
-    EXPECT_LT(share, 0.15);
-}
-
-TEST(PagePreparation, LeavesAnEvenScanToOtsu) {
-    GreyPicture scan = photographedSheet();
-    for (uint8_t& v : scan.luminance) v = v < 100 ? 240 : v;  // no table: white all round
-    for (int y = 0; y < scan.height; ++y)
-        for (int x = 0; x < scan.width; ++x) {
-            uint8_t& v = scan.luminance[static_cast<size_t>(y * scan.width + x)];
-            v = v < 120 ? 40 : 240;  // even light
-        }
-    EXPECT_EQ(cropToSheet(scan).width, scan.width);
-    EXPECT_TRUE(lightIsEven(scan));
-    const Raster a = pageRaster(scan), b = toRaster(scan);
-    EXPECT_EQ(a.bits, b.bits);
 }
 
 }  // namespace

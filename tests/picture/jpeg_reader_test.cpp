@@ -75,6 +75,22 @@ TEST(JpegReader, DecodesAtAHalfAQuarterOrAnEighthRoundingUp) {
     EXPECT_EQ(jpegClaimedSize(jpeg)->height, 99);
 }
 
+TEST(JpegReader, GivesTheCodedLuminanceOfAReducedPicture) {
+    // A flat colour: reduced, its grey is the luminance JPEG codes (0.299 R + 0.587 G +
+    // 0.114 B), as the RGB a full-size decoding makes grey is, within rounding.
+    QImage flat(64, 48, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 120, 40));
+    const std::vector<uint8_t> jpeg = testing::encodeImage(flat, "jpeg");
+    const JpegReading whole = decodeJpegGrey(jpeg, 1), half = decodeJpegGrey(jpeg, 2);
+    ASSERT_TRUE(whole.picture);
+    ASSERT_TRUE(half.picture);
+    EXPECT_EQ(half.picture->luminance.size(), 32u * 24u);
+    for (uint8_t level : half.picture->luminance) {
+        EXPECT_NEAR(level, 0.299 * 200 + 0.587 * 120 + 0.114 * 40, 2.5);
+        EXPECT_NEAR(level, whole.picture->luminance[0], 2);
+    }
+}
+
 TEST(JpegReader, TurnsThePictureUprightByEachExifOrientation) {
     // Stored 64 x 32, dark in its top-left corner: where that corner shows once turned.
     const std::vector<uint8_t> jpeg = testing::encodeImage(colourPicture(64, 32), "jpeg");

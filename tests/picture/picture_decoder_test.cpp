@@ -699,6 +699,20 @@ TEST(Threshold, OtsuForGreyPicturesDarkerColourForTwoColours) {
     EXPECT_EQ(otsuThreshold(rowOf(ramp, false)), 163);
 }
 
+TEST(Threshold, AHistogramGivesThePicturesOtsuAndALimitItsRaster) {
+    std::vector<uint8_t> ramp(128);
+    for (int i = 0; i < 128; ++i) ramp[static_cast<size_t>(i)] = static_cast<uint8_t>(100 + i);
+    const GreyPicture picture = rowOf(ramp, false);
+    const LevelHistogram levels = levelHistogram(picture);
+    EXPECT_EQ(levels[100], 1);
+    EXPECT_EQ(levels[99], 0);
+    EXPECT_EQ(otsuThreshold(levels), 163);
+    EXPECT_EQ(otsuThreshold(LevelHistogram{}), 127);  // no level at all
+    EXPECT_EQ(inkOf(thresholdRaster(picture, 163)), inkOf(toRaster(picture)));
+    EXPECT_EQ(inkOf(thresholdRaster(picture, 101)), "##" + std::string(126, '.'));
+    EXPECT_EQ(inkOf(thresholdRaster(picture, -1)), std::string(128, '.'));
+}
+
 // --- Reduction -----------------------------------------------------------------------------------
 
 GreyPicture filled(int width, int height, uint8_t grey) {

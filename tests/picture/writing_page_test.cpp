@@ -126,6 +126,24 @@ TEST(WritingPage, ThePageIsReadAgainAtSmallerScales) {
     }
 }
 
+// A page of many lines is read fewer times: the readings hold at most kMostOtherReadingPixels.
+TEST(WritingPage, ATallPageIsReadFewerTimes) {
+    testing::PageLayout tall = largePage(30, 4);
+    tall.height = 12000;
+    tall.lines = std::vector<testing::PageLine>(static_cast<size_t>((12000 - 400) / tall.spacing),
+                                                testing::PageLine{150, 1450});
+    const PreparedPage page = prepareWritingPage(greyPage(testing::makePage(tall)));
+    const PagePreparation& p = page.preparation;
+    ASSERT_LT(p.otherReadings.size(), std::size(kOtherReadingScales));
+    double pixels = 0;
+    for (size_t i = 0; i < p.otherReadings.size(); ++i) {
+        EXPECT_NEAR(p.otherReadings[i].scale, p.scale * kOtherReadingScales[i], 1e-9);
+        pixels += static_cast<double>(p.otherReadings[i].raster.width()) *
+                  p.otherReadings[i].raster.height();
+    }
+    EXPECT_LE(pixels, kMostOtherReadingPixels * 1.01);
+}
+
 TEST(WritingPage, LightWritingOnADarkGroundIsTurned) {
     const Raster written = testing::makePage(largePage(24, 3));
     const PreparedPage dark = prepareWritingPage(greyPage(written, true));

@@ -28,6 +28,21 @@ TEST(Cp1252, BytesOfEveryWidthDecodeToTheirUtf8) {
     EXPECT_EQ(fromCp1252(""), "");
 }
 
+TEST(Cp1252, AsciiOfAnyLengthAroundOtherBytesIsCopiedAsItIs) {
+    // The first byte above ASCII at every place of the first words, and after a long run.
+    for (size_t at = 0; at <= 20; ++at) {
+        SCOPED_TRACE(at);
+        std::string text(20, 'a');
+        text.insert(at, "\xE9");
+        std::string expected(20, 'a');
+        expected.insert(at, "\xC3\xA9");
+        std::string out = "]";
+        appendCp1252AsUtf8(out, text);
+        EXPECT_EQ(out, "]" + expected);
+        EXPECT_EQ(fromCp1252(std::string(at, 'b')), std::string(at, 'b'));
+    }
+}
+
 TEST(Cp1252, UnmappableAndMalformedInputBecomeQuestionMarks) {
     EXPECT_EQ(toCp1252("\xE4\xB8\xAD"), "?");  // a CJK character
     EXPECT_EQ(toCp1252("a\xC3"), "a?");        // cut in the middle of a character

@@ -339,6 +339,58 @@ TEST_F(LocalFilesTest, BoundedReads) {
     EXPECT_EQ(files.readStart(huge, 2), "BM");
 }
 
+// One open: the start read, the limit it gives checked against the file's size, the rest read.
+TEST_F(LocalFilesTest, BoundedByStartReadsAFileOnceUpToWhatItsStartAllows) {
+    const std::string path = dir / "file";
+    std::ofstream(path) << "0123456789";
+    // The limit a start gives: its first byte's digit, times 2, as bytes.
+    const auto limitOf = [](std::string_view start) {
+        return start.empty() ? int64_t{0} : int64_t{2} * (start[0] - '0');
+    };
+    std::ofstream(dir / "nine") << "9123456789";
+    std::ofstream(dir / "four") << "4123456789";
+    std::ofstream(dir / "five") << "5123456789";
+    const struct {
+        std::string name;
+        int64_t startBytes;
+        PiecesRead status;
+        std::string bytes;
+    } cases[] = {
+        {"nine", 4, PiecesRead::Read, "9123456789"},    // 18 allowed
+        {"nine", 100, PiecesRead::Read, "9123456789"},  // all of it is the start
+        {"five", 4, PiecesRead::Read, "5123456789"},    // exactly 10 allowed
+        {"four", 4, PiecesRead::TooLarge, ""},          // 8 allowed
+        {"none", 4, PiecesRead::Missing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.startBytes));
+        std::string bytes;
+        EXPECT_EQ(files.readBoundedByStart(dir / c.name, c.startBytes, limitOf, bytes), c.status);
+        if (c.status == PiecesRead::Read) {
+            EXPECT_EQ(bytes, c.bytes);
+        }
+    }
+    // No regular file: a folder, and a FIFO, which is never waited on.
+    std::string bytes;
+    EXPECT_EQ(files.readBoundedByStart(dir, 4, limitOf, bytes), PiecesRead::Missing);
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(files.readBoundedByStart(fifo, 4, limitOf, bytes), PiecesRead::Missing);
+    // A file that may not be read is there, unreadable (unless this runs as root).
+    const std::string locked = dir / "locked";
+    std::ofstream(locked) << "9123";
+    fs::permissions(locked, fs::perms::none);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(files.readBoundedByStart(locked, 4, limitOf, bytes), PiecesRead::Unreadable);
+    }
+    // The interface's own, for any other source, tells the same.
+    const Files& plain = files;
+    EXPECT_EQ(plain.Files::readBoundedByStart(dir / "four", 4, limitOf, bytes),
+              PiecesRead::TooLarge);
+    EXPECT_EQ(plain.Files::readBoundedByStart(dir / "nine", 4, limitOf, bytes), PiecesRead::Read);
+    EXPECT_EQ(bytes, "9123456789");
+}
+
 TEST_F(LocalFilesTest, AppendWaitsForAnotherAppendersLock) {
     const std::string path = dir / "HEIGHTS";
     ASSERT_TRUE(files.append(path, "one\r\n"));

@@ -122,6 +122,49 @@ TEST_F(AnalysisCommandTest, TheChoiceListsLoadedManuscriptsInSlotOrderWithTheLas
     }
 }
 
+// Several manuscripts chosen: one report of all their measurements, as the batch tool's
+// writer report, beginning with the pages and lines that went into it.
+TEST_F(AnalysisCommandTest, SeveralManuscriptsChosenAreOneWritersReport) {
+    const std::string lettre = page("LETTRE.BMP");
+    const std::string note = page("NOTE.BMP", 2);
+    load(lettre);
+    load(note);
+    load(page("OTHER.BMP", 3));
+    d.dialogResponders.push_back([](const DialogSpec& f) {
+        DialogResult r = DialogResult::untouched(f, kChoiceOk);
+        EXPECT_TRUE(f.control(kChoiceList)->flags & kSeveralLines);
+        r.chosenLines[kChoiceList] = {0, 1};
+        return r;
+    });
+    output(1);
+    EXPECT_EQ(optionsDialogs().size(), 2u) << "one for each page";
+    ASSERT_TRUE(d.exists(3));
+    const std::vector<std::string>& shown = d.windowTable[3].lines;
+
+    PictureOptions po;
+    po.options = analysisOptionsOf({}, kDefaultRealHeightCm);
+    const WriterResult w1 = analyseWriterPages("LETTRE.BMP", {lettre, note}, po, nullptr);
+    const WriterResult w2 = analyseWriterPages("NOTE.BMP", {lettre, note}, po, nullptr);
+    ASSERT_EQ(w1.writer.outcome, PictureOutcome::Report);
+    ASSERT_EQ(w1.pagesReported, 2);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "Writer LETTRE, NOTE: 2 pages, 2 of them analysed, " +
+                            std::to_string(w1.linesReported) + " lines.");
+    EXPECT_EQ(shown[1], " ");
+    const std::vector<std::string> rest(shown.begin() + 2, shown.end());
+    // Named after the page of most lines, as the batch tool names its writer.
+    EXPECT_TRUE(rest == w1.writer.lines || rest == w2.writer.lines);
+    // The next single choice is one manuscript's report again.
+    d.messageAnswers.push_back(MessageAnswer::Yes);
+    event(EventKind::CloseRequest, 3);
+    d.dialogResponders.push_back(
+        [](const DialogSpec& f) { return DialogResult::untouched(f, kChoiceOk); });
+    d.active = imageWindowOf(2);
+    output(1);
+    ASSERT_TRUE(d.exists(3));
+    EXPECT_EQ(d.windowTable[3].lines, batchLines(lettre, false, {}));
+}
+
 // The choice preselects the manuscript of the active window, its picture's or its report's;
 // with the frame or a window of no manuscript active, the last one.
 TEST_F(AnalysisCommandTest, TheChoicePreselectsTheActiveWindowsManuscript) {

@@ -94,6 +94,11 @@ TEST(VariableNames, LimitsGiveTheClassesTheRulesCounted) {
             for (const double value : values) ++classes[classByLimits(unit, value)];
             EXPECT_EQ(classes, run.record.classCounts[v]) << "variable " << v;
         }
+        // The lengths that the letter length and the word spacing divide, one a measurement.
+        EXPECT_EQ(run.variables.table.letterLengthsPx.size(),
+                  static_cast<size_t>(run.variables.table.measurementCount[kLetterLength]));
+        EXPECT_EQ(run.variables.table.wordGapsPx.size(),
+                  static_cast<size_t>(run.variables.table.measurementCount[kWordSpacing]));
     }
     EXPECT_GE(analysed, 7);
 }

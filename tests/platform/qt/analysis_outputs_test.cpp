@@ -261,5 +261,70 @@ TEST_F(QtAnalysisTest, PrintingToAPdfFileNeverReplacesAPicture) {
     EXPECT_EQ(readBytes(old).substr(0, 4), "%PDF");
 }
 
+// Two copies of the sample page loaded; the choice list answered by `choose`.
+class QtWriterTest : public QtAnalysisTest {
+  protected:
+    void loadTwoPages() {
+        for (const char* name : {"A.BMP", "B.BMP"}) {
+            const std::string path = (dir / name).string();
+            std::filesystem::copy_file(SCRIPTAL_SAMPLE, path);
+            boxes.then(chooseFile(path));
+            menuCommand(kLoadCommand);
+        }
+        ASSERT_TRUE(desktop.pictureView(4));
+    }
+    static QListWidget* choiceList(QWidget* w) {
+        auto* box = dynamic_cast<BoxDialog*>(w);
+        return box ? box->findChild<QListWidget*>() : nullptr;
+    }
+};
+
+// A double click in the choice list, then Return in the options box: the scan runs to its
+// report without a stop question.
+TEST_F(QtWriterTest, ADoubleClickInTheListThenReturnAsksNoStopQuestion) {
+    loadTwoPages();
+    boxes.then(chooseOutput(1));
+    boxes.then([](QWidget* w) {
+        QListWidget* list = choiceList(w);
+        ASSERT_NE(list, nullptr);
+        const QPoint line = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
+    });
+    boxes.then(confirmOptionsByKeyboard());
+    menuCommand(kAnalyseCommand);
+    EXPECT_TRUE(boxes.done());
+    ASSERT_NE(desktop.listBox(3), nullptr) << "the report of A.BMP";
+    EXPECT_EQ(desktop.listBox(3)->count(), static_cast<int>(goldenLines().size()));
+}
+
+// Ctrl+click chooses a second manuscript: both are one writer's report, which says so.
+TEST_F(QtWriterTest, SeveralManuscriptsChosenWithCtrlAreOneWritersReport) {
+    loadTwoPages();
+    boxes.then(chooseOutput(1));
+    boxes.then([](QWidget* w) {
+        QListWidget* list = choiceList(w);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentRow(), 1) << "the active window's B.BMP";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(0)).center());
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    boxes.then(confirmOptionsByKeyboard());
+    boxes.then(confirmOptionsByKeyboard());
+    menuCommand(kAnalyseCommand);
+    EXPECT_TRUE(boxes.done());
+    QListWidget* report = desktop.listBox(3);
+    ASSERT_NE(report, nullptr) << "the report window of the first page chosen";
+    const std::vector<std::string> golden = goldenLines();
+    ASSERT_EQ(report->count(), static_cast<int>(golden.size()) + 2);
+    const QRegularExpression first(
+        QStringLiteral("^Writer A, B: 2 pages, 2 of them analysed, (\\d+) lines\\.$"));
+    const QRegularExpressionMatch match = first.match(report->item(0)->text());
+    ASSERT_TRUE(match.hasMatch()) << report->item(0)->text().toStdString();
+    EXPECT_EQ(report->item(1)->text(), " ");
+    EXPECT_EQ(match.captured(1).toInt() % 2, 0) << "twice the sample's lines";
+}
+
 }  // namespace
 }  // namespace scriptal::testing

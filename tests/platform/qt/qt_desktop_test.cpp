@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -30,11 +31,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/message_catalogue.h"
+#include "platform/qt/box_dialog.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_windows.h"
 #include "shell/analysis_command.h"
@@ -211,6 +215,12 @@ TEST_F(QtShellTest, MinimizedWindowsTakeTheirShortTitles) {
     settle();
     EXPECT_TRUE(desktop.iconized(3));
     EXPECT_EQ(report->windowTitle(), "Analysis SCAN");
+    // As wide as its title asks, with a long name too.
+    state.slot[2].manuscript.name = "iam_a01-000u-00-long.png";
+    desktop.retitle(3, shortTitle(state, 3));
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(report->width(), titleFont.horizontalAdvance(report->windowTitle()) + 120);
+    state.slot[2].manuscript.name = "SCAN.BMP";
     report->showNormal();
     settle();
     EXPECT_EQ(report->windowTitle(), "Analysis of SCAN");
@@ -321,8 +331,10 @@ TEST_F(QtShellTest, LanguageBoxIsAModalBoxOfItsSizeAndSwitchesTheMenus) {
             if (button->text() == "OK") button->click();
     });
     command(kLanguageCommand);
-    EXPECT_EQ(size, QSize(126, 186));
-    EXPECT_EQ(french, QRect(15, 50, 90, 25));
+    // Wide enough for its title "Scriptal" in a window manager's bar, the radios centred.
+    const int width = std::max(126, titleBarWidth(QStringLiteral("Scriptal")));
+    EXPECT_EQ(size, QSize(width, 186));
+    EXPECT_EQ(french, QRect(15 + (width - 126) / 2, 50, 90, 25));
     EXPECT_TRUE(state.french);
     EXPECT_EQ(desktop.menuItem(kLoadCommand)->text(), "&Charger...");
     EXPECT_FALSE(desktop.menuItem(kAnalyseCommand)->isEnabled());
@@ -543,6 +555,56 @@ TEST_F(QtShellTest, ThePictureDialogShowsTheFileItNames) {
     EXPECT_TRUE(filterShown().startsWith("PCX files")) << filterShown().toStdString();
 }
 
+// The file dialog's detail columns are as wide as their headings and contents, in French too.
+TEST_F(QtShellTest, TheFileDialogsColumnsFitWhatTheyShow) {
+    start();
+    picture("SCAN.BMP", 120, 90);
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french);
+        desktop.setFrench(french);
+        boxes.then([](QWidget* w) {
+            auto* details = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(details, nullptr);
+            QHeaderView* header = details->header();
+            for (int column = 1; column < header->count(); ++column) {
+                EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::ResizeToContents);
+                const QString heading =
+                    details->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(header->sectionSize(column),
+                          header->fontMetrics().horizontalAdvance(heading))
+                    << heading.toStdString();
+            }
+            closeBox(w);
+        });
+        FileDialogSpec request;
+        request.title = "Load";
+        request.directory = dir.string();
+        desktop.choose(request);
+    }
+    desktop.setFrench(false);
+}
+
+// A text given the height of several lines wraps in its width; one of a line's height does not.
+TEST_F(QtShellTest, ABoxsTextOfSeveralLinesWraps) {
+    start();
+    DialogSpec box;
+    box.title = "Scriptal";
+    box.width = 300;
+    box.height = 160;
+    box.controls = {makeControl(1, ControlKind::StaticText,
+                                "a text longer than its width, on two lines", 10, 10, 120, 60),
+                    makeControl(2, ControlKind::StaticText, "one line", 10, 80, 120, 20),
+                    makeControl(3, ControlKind::PushButton, "OK", 10, 120, 60, 25, kDefaultButton)};
+    boxes.then([](QWidget* w) {
+        auto* dialog = dynamic_cast<BoxDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(static_cast<QLabel*>(dialog->control(1))->wordWrap());
+        EXPECT_FALSE(static_cast<QLabel*>(dialog->control(2))->wordWrap());
+        w->findChild<QPushButton*>()->click();
+    });
+    desktop.runModal(box);
+}
+
 TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
     start();
     const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
@@ -568,10 +630,11 @@ TEST_F(QtShellTest, ABoxIsAtLeastAsWideAsItsTitle) {
             w->findChild<QPushButton*>()->click();
         });
         desktop.runModal(box);
-        const int needed = title.horizontalAdvance(QString::fromStdString(c.title));
+        const int needed = titleBarWidth(QString::fromStdString(c.title));
+        EXPECT_GE(needed, title.horizontalAdvance(QString::fromStdString(c.title)) + 80);
         EXPECT_GE(size.width(), std::max(c.width, needed));
         EXPECT_EQ(size.height(), 120);
-        if (needed + 80 <= c.width) {
+        if (needed <= c.width) {
             EXPECT_EQ(size.width(), c.width);
         }
         EXPECT_NEAR(centre, 300 + c.width / 2, 1);
@@ -1027,7 +1090,7 @@ TEST_F(QtShellTest, TheChartKeepsItsReadableSizeScrollsZoomsAndCopies) {
     const double scale = ChartView::minimumScale();
     // A designed row 20 px high is at least 14 px, its words at least the system font.
     EXPECT_GE(kChartDesignedRowPx * scale, kChartRowMinPx);
-    EXPECT_GE(kChartDesignedLabelPx * scale, QFontMetricsF(QApplication::font()).height() - 1e-9);
+    EXPECT_GE(kChartDesignedLabelPx * scale, QFontInfo(QApplication::font()).pixelSize() - 1e-9);
     EXPECT_NEAR(chart->width(), 1000 * scale, 1);
     const double rowPx = kChartDesignedRowPx * chart->width() / 1000.0;
     EXPECT_NEAR(rowPx, kChartDesignedRowPx * scale, 1.0);
@@ -1118,6 +1181,54 @@ TEST_F(QtShellTest, APreparedPageSwitchesToItsPictureWithItsWindowsOutlined) {
     openContextMenu(view, QPoint(5, 5));
     EXPECT_EQ(view->picture().format(), QImage::Format_Mono) << "the prepared page again";
     EXPECT_EQ(view->overlay().pixelColor(first.x, first.y), QColor(255, 0, 255));
+}
+
+// The drawing's legend: a small box in the window's top-right corner, whatever the scroll; a
+// click hides it, the picture's menu shows it again, a run without a drawing takes it away.
+TEST_F(QtShellTest, TheDrawingsLegendIsACornerBoxThatCanBeHidden) {
+    start();
+    load(picture("SCAN.BMP", 300, 200));
+    QMdiSubWindow* sub = desktop.subWindow(2);
+    auto* area = qobject_cast<QScrollArea*>(sub->widget());
+    ASSERT_NE(area, nullptr);
+    LegendOverlay* legend = desktop.pictureLegend(2);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_FALSE(legend->isVisible()) << "no drawing yet";
+    desktop.setPictureLegend(2, inLanguage(kMessages.drawingLegend, false));
+    settle();
+    EXPECT_TRUE(legend->isVisible());
+    // Each line after a swatch of the drawing's colour.
+    const QString text = legend->text();
+    const auto at = [&text](const char* what) { return text.indexOf(QLatin1String(what)); };
+    EXPECT_LT(at("#ff0000"), at("Red: bottom and top"));
+    EXPECT_LT(at("Red: bottom and top"), at("#c0c0c0"));
+    EXPECT_LT(at("#c0c0c0"), at("Grey: middle"));
+    EXPECT_LT(at("#0000ff"), at("Blue: end of the words"));
+    EXPECT_LT(at("#00ff00"), at("Green: bounds of the ink"));
+    const auto inCorner = [&] {
+        const QRect shown = legend->geometry();
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_NEAR(shown.right(), area->viewport()->width() - 7, 1);
+        EXPECT_LT(shown.top(), 10);
+    };
+    inCorner();
+    EXPECT_TRUE(area->viewport()->rect().contains(legend->geometry()));
+    // Black words on a light box, over the picture or the grey beyond it.
+    const QImage box = legend->grab().toImage();
+    EXPECT_GT(qGray(box.pixel(box.width() - 4, box.height() / 2)), 230);
+    sub->resize(200, 150);  // scroll bars: the box stays in the corner of what is shown
+    settle();
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    inCorner();
+
+    QTest::mouseClick(legend, Qt::LeftButton);
+    EXPECT_FALSE(legend->isVisible());
+    boxes.then(chooseMenuItem("Legend of the drawing"));
+    openContextMenu(desktop.pictureView(2), QPoint(5, 5));
+    EXPECT_TRUE(legend->isVisible());
+
+    desktop.setPictureLegend(2, "");
+    EXPECT_FALSE(legend->isVisible());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "batch/picture_analysis.h"
 #include "tests/support/bmp_writer.h"
