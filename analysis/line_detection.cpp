@@ -60,37 +60,37 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     const double referenceAtColumn0 = reference.rowAtColumn0;
     const double limit = searchLimit(state);
 
-    int k = 0;
-    int64_t sum = 0;
-    int lowestY = 0;
+    int walkCount = 0;
+    int64_t walkRowSum = 0;
+    int lowestRow = 0;
     int lowestColumn = 0;
     for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
         const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
         if (start < state.firstInkRow || start > state.lastInkRow) continue;
-        const int y0 = static_cast<int>(start);
+        const int startRow = static_cast<int>(start);
         // Up from the row above the reference to the first ink cell, firstInkRow or the limit.
         // The walk stops at the first of: an ink cell, firstInkRow, a row beyond the limit;
         // the last two are found by arithmetic, then the ink between by a column read.
-        int stop = std::min(y0 - 1, state.firstInkRow);
+        int stop = std::min(startRow - 1, state.firstInkRow);
         if (limit < 1e9) {
-            // The first row more than `limit` above y0.
+            // The first row more than `limit` above the start.
             const int beyond = limit < 0 ? 1 : static_cast<int>(std::floor(limit)) + 1;
-            stop = std::max(stop, y0 - beyond);
+            stop = std::max(stop, startRow - beyond);
         }
-        const int inkRow = state.page.lowestInkRow(c, stop + 1, y0 - 1);
+        const int inkRow = state.page.lowestInkRow(c, stop + 1, startRow - 1);
         const int y = inkRow >= 0 ? inkRow : stop;
-        ++k;
-        if (static_cast<int>(state.lineProfileRows.size()) <= k)
-            state.lineProfileRows.resize(k + 1, 0);
-        state.lineProfileRows[k] = y;
-        sum += y;
-        if (y > lowestY) {  // the lowest point; on a tie the first column keeps it
-            lowestY = y;
+        ++walkCount;
+        if (static_cast<int>(state.lineProfileRows.size()) <= walkCount)
+            state.lineProfileRows.resize(walkCount + 1, 0);
+        state.lineProfileRows[walkCount] = y;
+        walkRowSum += y;
+        if (y > lowestRow) {  // the lowest point; on a tie the first column keeps it
+            lowestRow = y;
             lowestColumn = c;
         }
     }
-    if (k == 0) return std::nullopt;
-    const int64_t mean = sum / k;
+    if (walkCount == 0) return std::nullopt;
+    const int64_t mean = walkRowSum / walkCount;
 
     // Least squares of y on c through the points below the mean; the walks that ran up through
     // a gap between letters lie above it and are left out.
@@ -111,7 +111,7 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     const int64_t num = n * sxy - sy * sx;
     if (den == 0) return std::nullopt;
     const double slope = static_cast<double>(num) / static_cast<double>(den);
-    return StraightLine{slope, lowestY - lowestColumn * slope};
+    return StraightLine{slope, lowestRow - lowestColumn * slope};
 }
 
 SCRIPTAL_PER_PROCESSOR
