@@ -31,6 +31,19 @@ constexpr std::array<PaletteColour, 16> kDrawingPalette = {{{0, 0, 0},
                                                             {0, 255, 255},
                                                             {255, 255, 255}}};
 
+// The palette colours the analysis selects, named for what each draws. Some share a colour.
+enum DrawingColour : int {
+    kRestingColour = 0,         // black: selected again after each drawing
+    kMedianZoneLineColour = 7,  // light grey: the median-zone centre line of a text line
+    kSegmentMarkColour = 7,     // light grey: the mark after a segment inside a word
+    kScannedInkColour = 9,      // red: each ink pixel the scan keeps
+    kPageLineColour = 9,        // red: the base line and the upper front of a text line
+    kUndersideWalkColour = 9,   // red: the walk along the underside of the strokes
+    kInkBoundsColour = 10,      // green: the box around the page's ink
+    kWordEndMarkColour = 12,    // blue: the mark after the last segment of a word
+    kErasedSpeckColour = 15,    // white: an isolated pixel the cleaning erases
+};
+
 // The notice shown during each stage of a run.
 enum class AnalysisStage { Scanning, ScanningAndCleaning, Analysing };
 
@@ -50,7 +63,7 @@ class AnalysisFeedback {
 
     // The drawing that follows goes over the picture.
     virtual void drawOnPicture() = 0;
-    // Colour 0..15 of the 16-colour palette (0 black, 9 red, 15 white ...).
+    // Colour 0..15 of kDrawingPalette (the analysis selects a DrawingColour).
     virtual void selectColour(int index) = 0;
     virtual void point(int x, int y) = 0;
     virtual void line(int x1, int y1, int x2, int y2) = 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pixel matrix: columns 0..640 by lines (rows) 0..480, one bit a cell, true for ink. Cells
-// are addressed by 1-based picture coordinates: cell (c, l) is pixel (c - 1, l - 1), and
-// column 0 and line 0 stay white. The matrix is kept twice, by rows and by columns, so that
+// The pixel matrix: columns 0..640 by rows 0..480, one bit a cell, true for ink. Cells
+// are addressed by 1-based picture coordinates: cell (c, r) is pixel (c - 1, r - 1), and
+// column 0 and row 0 stay white. The matrix is kept twice, by rows and by columns, so that
 // both a walk along a row and a walk down a column read whole words.
 #pragma once
 
@@ -67,22 +67,22 @@ inline double stepsOnSameInteger(double start, double step) {
 class BitMatrix {
   public:
     static constexpr int kColumns = 640;  // last column
-    static constexpr int kLines = 480;    // last line
+    static constexpr int kRows = 480;     // last row
 
     // A cell outside the matrix reads as white.
-    bool operator()(int column, int line) const {
-        if (static_cast<unsigned>(column) > kColumns || static_cast<unsigned>(line) > kLines)
+    bool operator()(int column, int row) const {
+        if (static_cast<unsigned>(column) > kColumns || static_cast<unsigned>(row) > kRows)
             return false;
-        return (rows_[line][column >> 6] >> (column & 63)) & 1u;
+        return (rows_[row][column >> 6] >> (column & 63)) & 1u;
     }
-    void set(int column, int line) {
+    void set(int column, int row) {
         blank_ = false;
-        rows_[line][column >> 6] |= uint64_t{1} << (column & 63);
-        columns_[column][line >> 6] |= uint64_t{1} << (line & 63);
+        rows_[row][column >> 6] |= uint64_t{1} << (column & 63);
+        columns_[column][row >> 6] |= uint64_t{1} << (row & 63);
     }
-    void reset(int column, int line) {
-        rows_[line][column >> 6] &= ~(uint64_t{1} << (column & 63));
-        columns_[column][line >> 6] &= ~(uint64_t{1} << (line & 63));
+    void reset(int column, int row) {
+        rows_[row][column >> 6] &= ~(uint64_t{1} << (column & 63));
+        columns_[column][row >> 6] &= ~(uint64_t{1} << (row & 63));
     }
     // Clearing a matrix that holds no ink yet (a new one) costs nothing.
     void clear() {
@@ -91,25 +91,24 @@ class BitMatrix {
         columns_ = {};
         blank_ = true;
     }
-    // Sets the cells (64 * word + i, line) of the bits i of `cells` (line 0 .. kLines, word
+    // Sets the cells (64 * word + i, row) of the bits i of `cells` (row 0 .. kRows, word
     // 0 .. kWords - 1; bits beyond column kColumns must be 0).
-    void setWord(int line, int word, uint64_t cells) {
+    void setWord(int row, int word, uint64_t cells) {
         blank_ = false;
-        rows_[line][word] |= cells;
+        rows_[row][word] |= cells;
         for (; cells != 0; cells &= cells - 1)
-            columns_[(word << 6) + std::countr_zero(cells)][line >> 6] |= uint64_t{1}
-                                                                          << (line & 63);
+            columns_[(word << 6) + std::countr_zero(cells)][row >> 6] |= uint64_t{1} << (row & 63);
     }
 
-    // The cells (column + i, line), i = 0 .. count - 1 (count at most 64, column at least 0),
+    // The cells (column + i, row), i = 0 .. count - 1 (count at most 64, column at least 0),
     // as the bits i of one word; cells outside the matrix are white.
-    uint64_t span(int column, int line, int count) const {
-        if (static_cast<unsigned>(line) > kLines || count <= 0) return 0;
+    uint64_t span(int column, int row, int count) const {
+        if (static_cast<unsigned>(row) > kRows || count <= 0) return 0;
         const int w = column >> 6, b = column & 63;
         if (w >= kWords) return 0;
         // The word after the last is a white pad; (x << 1) << (63 - b) is x << (64 - b), and 0
         // for b = 0.
-        const uint64_t bits = (rows_[line][w] >> b) | ((rows_[line][w + 1] << 1) << (63 - b));
+        const uint64_t bits = (rows_[row][w] >> b) | ((rows_[row][w + 1] << 1) << (63 - b));
         return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
     }
 
@@ -117,36 +116,36 @@ class BitMatrix {
     using Row = std::array<uint64_t, kWords>;  // one bit per column of a slanted row
 
     // The cells of a slanted row, (first + i, trunc((first + i) * a + b)) for i = 0 ..
-    // count - 1, as the bits i of `out` (first at least 0, count at most 640). The line value
+    // count - 1, as the bits i of `out` (first at least 0, count at most 640). The row value
     // must stay within 0 .. 2^31 at both ends (so it does in between). The row is taken as
-    // a few stretches of one line each, a word at a time.
+    // a few stretches of one row each, a word at a time.
     void sampleRow(int first, int count, double a, double b, Row& out) const {
         out = {};
-        const auto lineAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
+        const auto rowAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
         for (int i = 0; i < count;) {
-            const int64_t y = lineAt(i);
-            // The last sample on line y: the row's line never turns back.
+            const int64_t y = rowAt(i);
+            // The last sample on row y: a slanted row never turns back.
             const int last =
-                lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), lineAt);
+                lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), rowAt);
             addStretch(first, i, last, static_cast<int>(y), out);
             i = last + 1;
         }
     }
 
-    // Samples i .. last of a row that starts at column `first`, all on `line`, into `out`.
-    void addStretch(int first, int i, int last, int line, Row& out) const {
+    // Samples i .. last of a row that starts at column `first`, all on `row`, into `out`.
+    void addStretch(int first, int i, int last, int row, Row& out) const {
         for (int k = i; k <= last; k += 64) {
             const int n = last - k + 1 < 64 ? last - k + 1 : 64;
-            const uint64_t cells = span(first + k, line, n);
+            const uint64_t cells = span(first + k, row, n);
             out[static_cast<size_t>(k >> 6)] |= cells << (k & 63);
             if ((k & 63) != 0 && (k >> 6) + 1 < kWords)
                 out[static_cast<size_t>(k >> 6) + 1] |= cells >> (64 - (k & 63));
         }
     }
 
-    static constexpr int kColumnWords = kLines / 64 + 1;
+    static constexpr int kColumnWords = kRows / 64 + 1;
 
-    // The cells (column, first .. last) as the bits i = line - first of `out` (first at least
+    // The cells (column, first .. last) as the bits i = row - first of `out` (first at least
     // 0, at most 64 * kColumnWords cells); cells outside the matrix are white. Gives the number
     // of words filled, 0 when the range is empty.
     int columnBits(int column, int first, int last, uint64_t* out) const {
@@ -175,32 +174,32 @@ class BitMatrix {
     // The ink cells of (column, first .. last).
     int inkInColumn(int column, int first, int last) const {
         if (first < 0) first = 0;
-        if (last > kLines) last = kLines;
+        if (last > kRows) last = kRows;
         uint64_t bits[kColumnWords];
         int ink = 0;
         for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i)
             ink += std::popcount(bits[i]);
         return ink;
     }
-    // The largest line of first .. last whose cell in `column` is ink; -1 when none is.
-    int lastInkLine(int column, int first, int last) const {
+    // The largest row of first .. last whose cell in `column` is ink; -1 when none is.
+    int lowestInkRow(int column, int first, int last) const {
         if (first < 0) first = 0;
-        if (last > kLines) last = kLines;
+        if (last > kRows) last = kRows;
         uint64_t bits[kColumnWords];
         for (int i = columnBits(column, first, last, bits) - 1; i >= 0; --i)
             if (bits[i] != 0) return first + 64 * i + 63 - std::countl_zero(bits[i]);
         return -1;
     }
-    // The ink cells of (column, first .. last): their number and the sum of their lines.
+    // The ink cells of (column, first .. last): their number and the sum of their rows.
     struct ColumnInk {
         int64_t count = 0;
-        int64_t lineSum = 0;
+        int64_t rowSum = 0;
     };
     // Counted without a branch per cell (the sum of the bit positions, bit by bit of the
     // position), so meant for callers built with POPCNT (SCRIPTAL_PER_PROCESSOR).
     ColumnInk columnInk(int column, int first, int last) const {
         if (first < 0) first = 0;
-        if (last > kLines) last = kLines;
+        if (last > kRows) last = kRows;
         uint64_t bits[kColumnWords];
         ColumnInk ink;
         for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i) {
@@ -214,7 +213,7 @@ class BitMatrix {
                                       16 * std::popcount(w & 0xFFFF0000FFFF0000) +
                                       32 * std::popcount(w & 0xFFFFFFFF00000000);
             ink.count += count;
-            ink.lineSum += count * (first + 64 * i) + positions;
+            ink.rowSum += count * (first + 64 * i) + positions;
         }
         return ink;
     }
@@ -222,49 +221,49 @@ class BitMatrix {
   private:
     // Each row and column ends with a white pad word, so that a read across a word's end
     // needs no test.
-    std::array<std::array<uint64_t, kWords + 1>, kLines + 1> rows_{};
+    std::array<std::array<uint64_t, kWords + 1>, kRows + 1> rows_{};
     std::array<std::array<uint64_t, kColumnWords + 1>, kColumns + 1> columns_{};
     bool blank_ = true;  // no cell has been set since the matrix was made or cleared
 };
 
 // The parallel slanted rows of a band, (first + i, trunc((first + i) * a + r)) for whole r:
-// all share one pattern of stretches of one line each, stretch k on line r + lineOffset, found
+// all share one pattern of stretches of one row each, stretch k on row r + rowOffset, found
 // once. Rounding of the sum may move a stretch's end for one row, so every row checks the
-// ends of its stretches (a row's line never turns back: the ends decide for the inside).
+// ends of its stretches (a slanted row never turns back: the ends decide for the inside).
 class SlantedRowPattern {
   public:
-    // The pattern of row `reference` (whose lines stay within 0 .. 2^31, as for sampleRow).
+    // The pattern of row `reference` (whose pixel rows stay within 0 .. 2^31, as for sampleRow).
     SlantedRowPattern(int first, int count, double a, int64_t reference)
         : first_(first), count_(count), a_(a) {
         const double b = static_cast<double>(reference);
-        const auto lineAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
+        const auto rowAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
         for (int i = 0; i < count;) {
             const int last =
-                lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), lineAt);
-            stretches_.push_back({i, last, lineAt(i) - reference});
+                lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), rowAt);
+            stretches_.push_back({i, last, rowAt(i) - reference});
             i = last + 1;
         }
     }
 
-    // Row r's cells as BitMatrix::sampleRow gives them, row r's lines within 0 .. 2^31.
+    // Row r's cells as BitMatrix::sampleRow gives them, its pixel rows within 0 .. 2^31.
     void sample(const BitMatrix& page, int64_t r, BitMatrix::Row& out) const {
         const double b = static_cast<double>(r);
-        const auto lineAt = [&](int i) { return static_cast<int64_t>((first_ + i) * a_ + b); };
+        const auto rowAt = [&](int i) { return static_cast<int64_t>((first_ + i) * a_ + b); };
         out = {};
         for (const Stretch& s : stretches_) {
-            const int64_t line = r + s.lineOffset;
-            if (lineAt(s.first) != line || lineAt(s.last) != line) {
+            const int64_t row = r + s.rowOffset;
+            if (rowAt(s.first) != row || rowAt(s.last) != row) {
                 page.sampleRow(first_, count_, a_, b, out);
                 return;
             }
-            page.addStretch(first_, s.first, s.last, static_cast<int>(line), out);
+            page.addStretch(first_, s.first, s.last, static_cast<int>(row), out);
         }
     }
 
   private:
     struct Stretch {
         int first, last;
-        int64_t lineOffset;
+        int64_t rowOffset;
     };
     int first_, count_;
     double a_;

@@ -14,10 +14,6 @@
 namespace scriptal {
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kRed = 9;
-constexpr int kWhite = 15;
-
 // One scan of a raster. Columns c and rows r count from 1; picture pixel (c - 1, r - 1).
 class Scan {
   public:
@@ -96,7 +92,7 @@ class Scan {
             if (cleaning_ && isolated(c, r)) {
                 // A speck: erased from the picture; the previous-pixel state stays as it was.
                 removed = true;
-                paint(kWhite, x, r - 1);
+                paint(kErasedSpeckColour, x, r - 1);
                 bytes[x >> 3] |= mask;
                 ++c;
                 continue;
@@ -113,8 +109,8 @@ class Scan {
             if (c < page_.firstInkColumn) page_.firstInkColumn = c;
             if (!previousInk_) ++runs;
             previousInk_ = true;
-            if (c <= BitMatrix::kColumns && r <= BitMatrix::kLines) {
-                paint(kRed, x, r - 1);
+            if (c <= BitMatrix::kColumns && r <= BitMatrix::kRows) {
+                paint(kScannedInkColour, x, r - 1);
                 page_.page.set(c, r);
             }
             ++c;
@@ -216,24 +212,24 @@ class WordScan {
     void scanRow(int r) {
         int runs = 0;
         bool rowInk = false;
-        for (size_t w = 0; w < kept_.size(); ++w) {
-            uint64_t ink = here_[w];
+        for (size_t word = 0; word < kept_.size(); ++word) {
+            uint64_t ink = here_[word];
             if (cleaning_ && ink != 0) {
-                const uint64_t neighbours = above_[w] | below_[w] | sideways(above_, w) |
-                                            sideways(below_, w) | sideways(here_, w);
+                const uint64_t neighbours = above_[word] | below_[word] | sideways(above_, word) |
+                                            sideways(below_, word) | sideways(here_, word);
                 const uint64_t specks = ink & ~neighbours;
                 if (specks != 0) {
                     removed = true;
-                    erase(r - 1, w, specks);
+                    erase(r - 1, word, specks);
                     ink &= ~specks;
                 }
             }
-            kept_[w] = ink;
+            kept_[word] = ink;
             if (ink == 0) continue;
             rowInk = true;
             inkPixels += std::popcount(ink);
-            const int first = static_cast<int>(w) * 64 + std::countr_zero(ink) + 1;
-            const int last = static_cast<int>(w) * 64 + 63 - std::countl_zero(ink) + 1;
+            const int first = static_cast<int>(word) * 64 + std::countr_zero(ink) + 1;
+            const int last = static_cast<int>(word) * 64 + 63 - std::countl_zero(ink) + 1;
             if (first < page_.firstInkColumn) page_.firstInkColumn = first;
             if (last > page_.lastInkColumn) page_.lastInkColumn = last;
         }
@@ -253,15 +249,16 @@ class WordScan {
             firstRowFound_ = true;
         }
         if (runs > page_.pageMostInkRunsPerRow) page_.pageMostInkRunsPerRow = runs;
-        if (r > BitMatrix::kLines) return;
+        if (r > BitMatrix::kRows) return;
         // Cell c of the matrix is pixel c - 1; cells beyond column kColumns are dropped.
-        for (int m = 0; m < BitMatrix::kWords; ++m) {
-            const size_t w = static_cast<size_t>(m);
-            uint64_t cells = (w < kept_.size() ? kept_[w] << 1 : 0) |
-                             (w > 0 && w - 1 < kept_.size() ? kept_[w - 1] >> 63 : 0);
-            if (m == BitMatrix::kWords - 1)
+        for (int matrixWord = 0; matrixWord < BitMatrix::kWords; ++matrixWord) {
+            const size_t keptWord = static_cast<size_t>(matrixWord);
+            uint64_t cells =
+                (keptWord < kept_.size() ? kept_[keptWord] << 1 : 0) |
+                (keptWord > 0 && keptWord - 1 < kept_.size() ? kept_[keptWord - 1] >> 63 : 0);
+            if (matrixWord == BitMatrix::kWords - 1)
                 cells &= (uint64_t{1} << (BitMatrix::kColumns & 63) << 1) - 1;
-            if (cells != 0) page_.page.setWord(r, m, cells);
+            if (cells != 0) page_.page.setWord(r, matrixWord, cells);
         }
     }
 
@@ -292,15 +289,15 @@ bool digitizeWith(DigitizedPage& page, Raster& picture, bool removeIsolatedPixel
                   AnalysisFeedback& feedback) {
     Scanner scan(page, picture, removeIsolatedPixels, feedback);
     const bool complete = scan.run();
-    feedback.selectColour(kBlack);
+    feedback.selectColour(kRestingColour);
 
     if (complete && scan.removed) feedback.pageCleaned(picture);
 
     // Ink pixels per cell of the ink's bounding box; also after a stop.
     page.inkDensity = static_cast<double>(scan.inkPixels);
-    const int lines = page.lastInkRow - page.firstInkRow + 1;
+    const int rows = page.lastInkRow - page.firstInkRow + 1;
     const int columns = page.lastInkColumn - page.firstInkColumn + 1;
-    if (lines != 0 && columns != 0) page.inkDensity = page.inkDensity / (lines * columns);
+    if (rows != 0 && columns != 0) page.inkDensity = page.inkDensity / (rows * columns);
     return complete;
 }
 

@@ -60,37 +60,37 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     const double referenceAtColumn0 = reference.rowAtColumn0;
     const double limit = searchLimit(state);
 
-    int k = 0;
-    int64_t sum = 0;
-    int lowestY = 0;
+    int walkCount = 0;
+    int64_t walkRowSum = 0;
+    int lowestRow = 0;
     int lowestColumn = 0;
     for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
         const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
         if (start < state.firstInkRow || start > state.lastInkRow) continue;
-        const int y0 = static_cast<int>(start);
-        // Up from the line above the reference to the first ink cell, firstInkRow or the limit.
-        // The walk stops at the first of: an ink cell, firstInkRow, a line beyond the limit;
+        const int startRow = static_cast<int>(start);
+        // Up from the row above the reference to the first ink cell, firstInkRow or the limit.
+        // The walk stops at the first of: an ink cell, firstInkRow, a row beyond the limit;
         // the last two are found by arithmetic, then the ink between by a column read.
-        int stop = std::min(y0 - 1, state.firstInkRow);
+        int stop = std::min(startRow - 1, state.firstInkRow);
         if (limit < 1e9) {
-            // The first line more than `limit` above y0.
+            // The first row more than `limit` above the start.
             const int beyond = limit < 0 ? 1 : static_cast<int>(std::floor(limit)) + 1;
-            stop = std::max(stop, y0 - beyond);
+            stop = std::max(stop, startRow - beyond);
         }
-        const int inkLine = state.page.lastInkLine(c, stop + 1, y0 - 1);
-        const int y = inkLine >= 0 ? inkLine : stop;
-        ++k;
-        if (static_cast<int>(state.lineProfileRows.size()) <= k)
-            state.lineProfileRows.resize(k + 1, 0);
-        state.lineProfileRows[k] = y;
-        sum += y;
-        if (y > lowestY) {  // the lowest point; on a tie the first column keeps it
-            lowestY = y;
+        const int inkRow = state.page.lowestInkRow(c, stop + 1, startRow - 1);
+        const int y = inkRow >= 0 ? inkRow : stop;
+        ++walkCount;
+        if (static_cast<int>(state.lineProfileRows.size()) <= walkCount)
+            state.lineProfileRows.resize(walkCount + 1, 0);
+        state.lineProfileRows[walkCount] = y;
+        walkRowSum += y;
+        if (y > lowestRow) {  // the lowest point; on a tie the first column keeps it
+            lowestRow = y;
             lowestColumn = c;
         }
     }
-    if (k == 0) return std::nullopt;
-    const int64_t mean = sum / k;
+    if (walkCount == 0) return std::nullopt;
+    const int64_t mean = walkRowSum / walkCount;
 
     // Least squares of y on c through the points below the mean; the walks that ran up through
     // a gap between letters lie above it and are left out.
@@ -111,7 +111,7 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     const int64_t num = n * sxy - sy * sx;
     if (den == 0) return std::nullopt;
     const double slope = static_cast<double>(num) / static_cast<double>(den);
-    return StraightLine{slope, lowestY - lowestColumn * slope};
+    return StraightLine{slope, lowestRow - lowestColumn * slope};
 }
 
 SCRIPTAL_PER_PROCESSOR
@@ -123,39 +123,47 @@ UpperFront findUpperFront(AnalysisState& state, const StraightLine& baseLine) {
 
     // Phase 1: up from the base line while the two probes of a step cross about as many
     // strokes; ends where the upper probe crosses over 35 % fewer (the top of the median zone).
-    double p = base;
-    double start = base;
-    int c1 = 0;
-    int c2 = 0;
+    double probeRow = base;
+    double phaseStartRow = base;
+    int lowerProbeRuns = 0;
+    int upperProbeRuns = 0;
+    // One step: two probes 3 rows apart, then 3 rows up. True when the strokes stop, the
+    // ink's top is reached or the phase has gone past the search limit.
+    const auto stepEnds = [&] {
+        lowerProbeRuns = inkRunsCrossed(state, slope, probeRow);
+        probeRow -= 3;
+        upperProbeRuns = inkRunsCrossed(state, slope, probeRow);
+        probeRow -= 3;
+        return lowerProbeRuns == 0 || upperProbeRuns == 0 || probeRow <= top ||
+               phaseStartRow - probeRow > limit;
+    };
     state.lineMostInkRuns = 0;
     for (;;) {
-        c1 = inkRunsCrossed(state, slope, p);
-        p -= 3;
-        c2 = inkRunsCrossed(state, slope, p);
-        p -= 3;
-        state.lineMostInkRuns = std::max({state.lineMostInkRuns, c1, c2});
-        if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
-        if (c1 > 0 && static_cast<double>(c1 - c2) / c1 > 0.35) break;
+        const bool ends = stepEnds();
+        state.lineMostInkRuns = std::max({state.lineMostInkRuns, lowerProbeRuns, upperProbeRuns});
+        if (ends) break;
+        if (lowerProbeRuns > 0 &&
+            static_cast<double>(lowerProbeRuns - upperProbeRuns) / lowerProbeRuns > 0.35)
+            break;
     }
-    const double p1 = p;
+    const double medianZoneTopRow = probeRow;
 
     // Phase 2: on through the ascenders until the strokes stop, or the upper probe crosses
     // over 30 % more (the text line above).
-    double p2 = p1;
-    if (c1 != 0 && c2 != 0 && p > top) {
-        start = p1;
+    double ascenderTopRow = medianZoneTopRow;
+    if (lowerProbeRuns != 0 && upperProbeRuns != 0 && probeRow > top) {
+        phaseStartRow = medianZoneTopRow;
         for (;;) {
-            c1 = inkRunsCrossed(state, slope, p);
-            p -= 3;
-            c2 = inkRunsCrossed(state, slope, p);
-            p -= 3;
-            if (c1 == 0 || c2 == 0 || p <= top || start - p > limit) break;
-            if (c2 > 0 && static_cast<double>(c2 - c1) / c2 > 0.3) break;
+            if (stepEnds()) break;
+            if (upperProbeRuns > 0 &&
+                static_cast<double>(upperProbeRuns - lowerProbeRuns) / upperProbeRuns > 0.3)
+                break;
         }
-        p2 = p;
+        ascenderTopRow = probeRow;
     }
 
-    return {(p1 + p2) * 0.5, p1 <= top || p2 <= top};
+    return {(medianZoneTopRow + ascenderTopRow) * 0.5,
+            medianZoneTopRow <= top || ascenderTopRow <= top};
 }
 
 }  // namespace scriptal

@@ -17,7 +17,7 @@ int meanVerticalWhiteRunRows(const DigitizedPage& page) {
     const int first = page.firstInkRow + 1, last = page.lastInkRow - 1;
     if (first > last) return 0;
     // Lines outside the matrix read as white: they are counted, not read.
-    const int firstRead = std::max(first, 0), lastRead = std::min(last, BitMatrix::kLines);
+    const int firstRead = std::max(first, 0), lastRead = std::min(last, BitMatrix::kRows);
     for (int c = page.firstInkColumn + 1; c <= page.lastInkColumn - 1; c += 5) {
         white += last - first + 1;
         if (firstRead > lastRead) continue;
@@ -32,7 +32,7 @@ int meanVerticalWhiteRunRows(const DigitizedPage& page) {
             runs += std::popcount(~w & inside & ((w << 1) | carry));
             carry = w >> 63;
         }
-        // The first line below the matrix, when the column goes on past it.
+        // The first row below the matrix, when the column goes on past it.
         if (lastRead < last && page.page(c, lastRead)) ++runs;
     }
     return runs == 0 ? 0 : static_cast<int>(white / runs);

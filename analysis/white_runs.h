@@ -6,8 +6,8 @@
 
 namespace scriptal {
 
-// Mean height in lines of the vertical white stretches inside the ink area, sampled in every
-// fifth column from firstInkColumn + 1, on the lines strictly inside the ink area. Counts the white
+// Mean height in rows of the vertical white stretches inside the ink area, sampled in every
+// fifth column from firstInkColumn + 1, on the rows strictly inside the ink area. Counts the white
 // cells and the white stretches that begin under an ink cell: white div stretches, or 0 when no
 // stretch begins under ink.
 int meanVerticalWhiteRunRows(const DigitizedPage& page);

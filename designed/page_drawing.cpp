@@ -35,23 +35,23 @@ QFont legendFont(double px) {
 std::vector<DrawnFeature> drawnFeatures(const PageDrawing& page) {
     std::vector<DrawnFeature> features;
     features.reserve(page.operations.size());
-    int passLines = 0;  // colour-9 lines so far: a base line, then its upper front
+    int passLines = 0;  // page lines so far: a base line, then its upper front
     for (const DrawingOperation& op : page.operations) {
         DrawnFeature f = DrawnFeature::Other;
         switch (op.colour) {
-            case 10:
+            case kInkBoundsColour:
                 f = DrawnFeature::InkBounds;
                 break;
-            case 9:
+            case kPageLineColour:  // and the underside walk, drawn in points
                 if (op.kind == DrawingOperation::Line)
                     f = passLines++ % 2 == 0 ? DrawnFeature::BaseLine : DrawnFeature::UpperFront;
                 else
                     f = DrawnFeature::UndersideTrace;
                 break;
-            case 7:
+            case kMedianZoneLineColour:  // and the segment marks
                 f = DrawnFeature::MedianZoneAndSegments;
                 break;
-            case 12:
+            case kWordEndMarkColour:
                 f = DrawnFeature::WordEnd;
                 break;
             default:

@@ -10,6 +10,7 @@
 #include "report/report_builder.h"
 #include "variables/analysis_run.h"
 #include "variables/page_analysis.h"
+#include "variables/variable_names.h"
 
 namespace scriptal::fuzzing {
 
@@ -57,7 +58,7 @@ inline AnalysisResult analyseAndCheck(Raster picture, const PagePreparation& pre
         check(sum <= 100);
         check(table.measurementCount[variable] >= 0);
         // Each measurement keeps the value its rule read, but of the two rules that read more.
-        if (variable != 10 && variable != 14)
+        if (variable != kForcedBreaks && variable != kLowerEdgeSinuosity)
             check(table.values[variable].size() ==
                   static_cast<size_t>(table.measurementCount[variable]));
     }

@@ -215,7 +215,7 @@ bool decodeRle(std::span<const uint8_t> d, bool rle4, int width, int rowLength, 
             continue;
         }
         switch (value) {
-            case 0:  // end of line
+            case 0:  // end of the row
                 x = 0;
                 if (++row > height) return failed(error, DecodeError::BadRle);
                 break;

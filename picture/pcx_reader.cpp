@@ -43,18 +43,18 @@ uint16_t u16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Reads the RLE (or plain) stream one scan line at a time. A run may go on into the next line;
-// a run that goes past the last line of the picture is an error.
-class ScanLines {
+// Reads the RLE (or plain) stream one pixel row at a time. A run may go on into the next row;
+// a run that goes past the last row of the picture is an error.
+class EncodedRows {
   public:
-    ScanLines(std::span<const uint8_t> stream, bool rle) : s_(stream), rle_(rle) {}
+    EncodedRows(std::span<const uint8_t> stream, bool rle) : s_(stream), rle_(rle) {}
 
-    bool next(std::vector<uint8_t>& line, DecodeError& error) {
+    bool next(std::vector<uint8_t>& row, DecodeError& error) {
         size_t i = 0;
-        while (i < line.size()) {
+        while (i < row.size()) {
             if (runLeft_ > 0) {
-                const size_t take = std::min<size_t>(runLeft_, line.size() - i);
-                std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(i), take, runValue_);
+                const size_t take = std::min<size_t>(runLeft_, row.size() - i);
+                std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(i), take, runValue_);
                 runLeft_ -= take;
                 i += take;
                 continue;
@@ -66,7 +66,7 @@ class ScanLines {
                 runLeft_ = b & 0x3F;
                 runValue_ = s_[p_++];
             } else {
-                line[i++] = b;
+                row[i++] = b;
             }
         }
         return true;
@@ -90,11 +90,11 @@ class ScanLines {
 struct Layout {
     unsigned encoding = 0, bpp = 0, planes = 0;
     int w = 0, h = 0;
-    size_t bytesPerLine = 0;  // of one plane, may be odd
+    size_t bytesPerPlaneRow = 0;  // the header's BytesPerLine; may be odd
     bool tailPalette = false, rgb = false;
     std::array<uint8_t, 256> grey{};  // grey level of each colour index
     std::span<const uint8_t> stream;
-    uint64_t lineBytes = 0;  // of all planes
+    uint64_t rowBytes = 0;  // of all planes
 };
 
 bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& error) {
@@ -113,8 +113,8 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
     layout.planes = planes;
     if (hd[0] != 0x0A || version > 5 || encoding > 1) return fail(DecodeError::BadHeader);
     const int xMin = u16(hd + 4), yMin = u16(hd + 6), xMax = u16(hd + 8), yMax = u16(hd + 10);
-    const size_t bytesPerLine = u16(hd + 66);
-    layout.bytesPerLine = bytesPerLine;
+    const size_t bytesPerPlaneRow = u16(hd + 66);
+    layout.bytesPerPlaneRow = bytesPerPlaneRow;
     if (xMax < xMin || yMax < yMin) return fail(DecodeError::BadSize);
     const int w = xMax - xMin + 1, h = yMax - yMin + 1;
     layout.w = w;
@@ -129,7 +129,7 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
     const bool tailPalette = layout.tailPalette = bpp == 8 && planes == 1;
     const bool rgb = layout.rgb = bpp == 8 && planes >= 3;
     if (!headerPalette && !tailPalette && !rgb) return fail(DecodeError::Unsupported);
-    if (bytesPerLine * 8 < static_cast<size_t>(w) * bpp) return fail(DecodeError::BadHeader);
+    if (bytesPerPlaneRow * 8 < static_cast<size_t>(w) * bpp) return fail(DecodeError::BadHeader);
 
     // Grey level of each colour index.
     std::array<uint8_t, 256>& grey = layout.grey;
@@ -166,8 +166,8 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
     // claims more before allocating anything.
     const std::span<const uint8_t> stream = layout.stream =
         bytes.subspan(kHeaderSize, streamEnd - kHeaderSize);
-    const uint64_t lineBytes = layout.lineBytes = planes * static_cast<uint64_t>(bytesPerLine);
-    const uint64_t total = lineBytes * static_cast<uint64_t>(h);
+    const uint64_t rowBytes = layout.rowBytes = planes * static_cast<uint64_t>(bytesPerPlaneRow);
+    const uint64_t total = rowBytes * static_cast<uint64_t>(h);
     const uint64_t most =
         encoding == 1 ? stream.size() / 2 * 63 + stream.size() % 2 : stream.size();
     if (total > most) return fail(DecodeError::Truncated);
@@ -185,13 +185,13 @@ std::optional<Raster> decodePcxRaster(std::span<const uint8_t> bytes, int maxWid
     // As toRaster: the levels below the lighter colour's are ink.
     const uint8_t paper = std::max(layout.grey[0], layout.grey[1]);
     Raster raster = Raster::blank(layout.w, layout.h);
-    std::vector<uint8_t> line(layout.lineBytes);
-    ScanLines lines(layout.stream, layout.encoding == 1);
+    std::vector<uint8_t> row(layout.rowBytes);
+    EncodedRows rows(layout.stream, layout.encoding == 1);
     for (int y = 0; y < layout.h; ++y) {
-        if (!lines.next(line, error)) return std::nullopt;
-        raster.setRowFromIndices(y, line.data(), layout.grey[0] < paper, layout.grey[1] < paper);
+        if (!rows.next(row, error)) return std::nullopt;
+        raster.setRowFromIndices(y, row.data(), layout.grey[0] < paper, layout.grey[1] < paper);
     }
-    if (lines.runPending()) return std::nullopt;
+    if (rows.runPending()) return std::nullopt;
     return raster;
 }
 
@@ -200,7 +200,7 @@ std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError
     if (!readLayout(bytes, layout, error)) return std::nullopt;
     const unsigned bpp = layout.bpp, planes = layout.planes;
     const int w = layout.w, h = layout.h;
-    const size_t bytesPerLine = layout.bytesPerLine;
+    const size_t bytesPerPlaneRow = layout.bytesPerPlaneRow;
     const bool tailPalette = layout.tailPalette, rgb = layout.rgb;
     const std::array<uint8_t, 256>& grey = layout.grey;
 
@@ -210,29 +210,31 @@ std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError
     pic.twoColour = bpp * planes == 1;
     if (pic.twoColour) pic.paperLevel = std::max(grey[0], grey[1]);
     pic.luminance.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    std::vector<uint8_t> line(layout.lineBytes);
-    ScanLines lines(layout.stream, layout.encoding == 1);
+    std::vector<uint8_t> row(layout.rowBytes);
+    EncodedRows rows(layout.stream, layout.encoding == 1);
     const unsigned indexMask = (1u << bpp) - 1;
     for (int y = 0; y < h; ++y) {
-        if (!lines.next(line, error)) return std::nullopt;
+        if (!rows.next(row, error)) return std::nullopt;
         uint8_t* out = pic.luminance.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
         for (int x = 0; x < w; ++x) {
             if (rgb) {
-                out[x] = luminanceOf(line[x], line[bytesPerLine + x], line[2 * bytesPerLine + x]);
+                out[x] =
+                    luminanceOf(row[x], row[bytesPerPlaneRow + x], row[2 * bytesPerPlaneRow + x]);
             } else if (tailPalette) {
-                out[x] = grey[line[x]];
+                out[x] = grey[row[x]];
             } else {
                 // Plane k holds bits k*bpp .. k*bpp+bpp-1 of the index.
                 const size_t bit = static_cast<size_t>(x) * bpp;
                 const unsigned shift = 8 - bpp - bit % 8;
                 unsigned index = 0;
                 for (unsigned k = 0; k < planes; ++k)
-                    index |= ((line[k * bytesPerLine + bit / 8] >> shift) & indexMask) << (k * bpp);
+                    index |= ((row[k * bytesPerPlaneRow + bit / 8] >> shift) & indexMask)
+                             << (k * bpp);
                 out[x] = grey[index];
             }
         }
     }
-    if (lines.runPending()) return fail(error, DecodeError::BadRle);
+    if (rows.runPending()) return fail(error, DecodeError::BadRle);
     return pic;
 }
 

@@ -291,10 +291,10 @@ constexpr std::array<const char*, 4> kProfileKeys = {"pulsional", "rational", "e
 }  // namespace
 
 const std::array<std::array<int, 5>, 4> kProfileVariables = {{
-    {1, 2, 3, 4, 5},
-    {6, 8, 9, 10, 0},
-    {11, 12, 14, 15, 0},
-    {16, 17, 18, 19, 20},
+    {kStrokeThickness, kStrokeEvenness, kUndersideRise, kStrokeCloseness, kUndersideAngle},
+    {kLetterIntricacy, kSegmentWidth, kWordGaps, kForcedBreaks, 0},
+    {kMedianZoneHeight, kMedianZonePosition, kLowerEdgeSinuosity, kLineSpacing, 0},
+    {kLetterLength, kLetterEyeShape, kSlant, kSlantRegularity, kWordSpacing},
 }};
 
 std::string ReportItem::key() const {

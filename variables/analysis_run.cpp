@@ -8,18 +8,19 @@
 #include "analysis/digitization.h"
 #include "analysis/line_detection.h"
 #include "analysis/white_runs.h"
+#include "variables/letters_and_slant.h"
 #include "variables/margins.h"
 #include "variables/median_zone.h"
+#include "variables/median_zone_and_strokes.h"
 #include "variables/segmentation.h"
 #include "variables/sinuosity.h"
-#include "variables/variables_1_2_4.h"
-#include "variables/variables_3_5_8_9.h"
-#include "variables/variables_6_17_18_19.h"
+#include "variables/underside_and_segments.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
+constexpr double kDegreesPerRadian = 57.29577951308232;
 // Passes of the line loop at most: a 480-row page holds far fewer text lines, so a run that
 // gets here is cycling without repeating a line exactly.
 constexpr int kMostPasses = 1000;
@@ -27,25 +28,27 @@ constexpr int kMostPasses = 1000;
 // A line across the text line from the upper front down to the base line, at `column`,
 // in picture coordinates.
 void drawSegmentMark(AnalysisFeedback& feedback, const AnalysisState& state, int column) {
-    const double sq = (state.upperFrontAtColumn0 - state.baseLineAtColumn0) *
-                      state.slopeRowsPerColumn /
-                      (state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1);
-    feedback.line(
-        column, static_cast<int>(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
-        column + static_cast<int>(sq),
-        static_cast<int>((column + sq) * state.slopeRowsPerColumn + state.baseLineAtColumn0));
+    // columns the mark leans, so that it stands square to the slanted line
+    const double shiftColumns = (state.upperFrontAtColumn0 - state.baseLineAtColumn0) *
+                                state.slopeRowsPerColumn /
+                                (state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1);
+    feedback.line(column,
+                  static_cast<int>(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
+                  column + static_cast<int>(shiftColumns),
+                  static_cast<int>((column + shiftColumns) * state.slopeRowsPerColumn +
+                                   state.baseLineAtColumn0));
 }
 
 // A straight line of the page from the first to the last ink column (cells, drawn one up
 // and one left in picture coordinates).
 void drawPageLine(AnalysisFeedback& feedback, const AnalysisState& state, double rowAtColumn0) {
-    feedback.selectColour(9);
+    feedback.selectColour(kPageLineColour);
     feedback.line(
         state.firstInkColumn - 1,
         static_cast<int>(state.firstInkColumn * state.slopeRowsPerColumn + rowAtColumn0) - 1,
         state.lastInkColumn - 1,
         static_cast<int>(state.lastInkColumn * state.slopeRowsPerColumn + rowAtColumn0) - 1);
-    feedback.selectColour(0);
+    feedback.selectColour(kRestingColour);
 }
 
 // Measures text line `number` (from the bottom) whose band holds ink and is `heightRows` high:
@@ -59,13 +62,13 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
     measureLowerEdgeSinuosity(state, vars, scale);
     if (number <= 20) recordLineMargins(state, vars, number);
     if (number > 1 && vars.medianZoneHeightRows > 0) {
-        ++vars.table.measurementCount[15];
+        ++vars.table.measurementCount[kLineSpacing];
         classifyInterline(state, vars);
     }
-    ++vars.table.measurementCount[11];
+    ++vars.table.measurementCount[kMedianZoneHeight];
     classifyMedianZoneHeight(vars, scale);
     if (heightRows != 0) {
-        ++vars.table.measurementCount[12];
+        ++vars.table.measurementCount[kMedianZonePosition];
         classifyMedianZonePosition(state, vars);
     }
     classifyUndersideRiseAndAngle(state, vars, feedback);
@@ -81,13 +84,13 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
             if (state.wordLetterCount != 0) classifyInWordGaps(state, vars);
             state.wordWhiteGapCount = 0;
             state.wordLetterCount = 0;
-            feedback.selectColour(12);
+            feedback.selectColour(kWordEndMarkColour);
             state.wordEnded = false;
         } else {
-            feedback.selectColour(7);
+            feedback.selectColour(kSegmentMarkColour);
         }
         drawSegmentMark(feedback, state, state.segmentRightColumn);
-        feedback.selectColour(0);
+        feedback.selectColour(kRestingColour);
         classifyLetterIntricacyAndEyeShape(state, vars);
         if (vars.medianZoneHeightRows != 0) classifySegmentWidth(state, vars, tilt);
     } while (!(state.segmentLeftColumn >= state.lastInkColumn || state.lineEndReached));
@@ -133,10 +136,10 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     }
 
     feedback.drawOnPicture();
-    feedback.selectColour(10);
+    feedback.selectColour(kInkBoundsColour);
     feedback.rectangle(state.firstInkColumn - 1, state.firstInkRow - 1, state.lastInkColumn - 1,
                        state.lastInkRow - 1);
-    feedback.selectColour(0);
+    feedback.selectColour(kRestingColour);
     state.meanWhiteRunRows = meanVerticalWhiteRunRows(state);
     feedback.progress(AnalysisStage::Analysing);
 
@@ -144,7 +147,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     state.resetBeforeLineLoop();
     vars.resetForRun();
     vars.table.keepsValues = options.keepMeasuredValues;
-    int n = 0;
+    int passCount = 0;  // the passes of the line loop so far; at the end, the text lines
     bool pageTopReached = false;
     // Every base line fitted so far. The next pass depends only on this pass's slope and upper
     // front, so a fit that gives again a line of an earlier pass would start a cycle.
@@ -153,34 +156,34 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     // The line loop, from the bottom of the page upward.
     do {
         state.slantSampleCount = 0;
-        ++n;
+        ++passCount;
         std::optional<StraightLine> baseLine;
-        if (n <= kMostPasses)
+        if (passCount <= kMostPasses)
             baseLine = fitBaseLine(state, {state.slopeRowsPerColumn, state.upperFrontAtColumn0});
         const bool repeated =
-            baseLine && std::any_of(fitted.begin(), fitted.end(), [&](const StraightLine& line) {
-                return line.slopeRowsPerColumn == baseLine->slopeRowsPerColumn &&
-                       line.rowAtColumn0 == baseLine->rowAtColumn0;
+            baseLine && std::any_of(fitted.begin(), fitted.end(), [&](const StraightLine& earlier) {
+                return earlier.slopeRowsPerColumn == baseLine->slopeRowsPerColumn &&
+                       earlier.rowAtColumn0 == baseLine->rowAtColumn0;
             });
         if (!baseLine || repeated) {
             // A failed fit above a line already found means no text line is left, and so does
             // a line found again or a pass beyond the most a page can hold: the pass is
             // dropped and the run closes on the lines before it. On the first pass there is
             // no text line at all.
-            if (n == 1) {
+            if (passCount == 1) {
                 feedback.progressOff();
                 result.outcome = AnalysisOutcome::NoTextLine;
                 return result;
             }
-            --n;
+            --passCount;
             break;
         }
         fitted.push_back(*baseLine);
         state.slopeRowsPerColumn = baseLine->slopeRowsPerColumn;
         state.baseLineAtColumn0 = baseLine->rowAtColumn0;
         if (std::floor(state.baseLineAtColumn0) != state.firstInkRow)
-            state.meanDirectionDegrees =
-                state.meanDirectionDegrees - std::atan(state.slopeRowsPerColumn) * kDegrees;
+            state.meanDirectionDegrees = state.meanDirectionDegrees -
+                                         std::atan(state.slopeRowsPerColumn) * kDegreesPerRadian;
         drawPageLine(feedback, state, state.baseLineAtColumn0);
         state.previousUpperFrontAtColumn0 = state.upperFrontAtColumn0;
         const UpperFront front = findUpperFront(state, *baseLine);
@@ -189,23 +192,23 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
         drawPageLine(feedback, state, state.upperFrontAtColumn0);
 
         const double heightRows = state.baseLineAtColumn0 - state.upperFrontAtColumn0 + 1;
-        const bool ink = !(heightRows < 0.5 * state.meanWhiteRunRows) &&
-                         bandHoldsInk(state, state.slopeRowsPerColumn, state.baseLineAtColumn0,
-                                      state.upperFrontAtColumn0);
-        if (ink) measureLine(result, scale, feedback, n, heightRows);
+        const bool measured = !(heightRows < 0.5 * state.meanWhiteRunRows) &&
+                              bandHoldsInk(state, state.slopeRowsPerColumn, state.baseLineAtColumn0,
+                                           state.upperFrontAtColumn0);
+        if (measured) measureLine(result, scale, feedback, passCount, heightRows);
         if (state.slantSampleCount != 0) classifySlantAndSlantRegularity(state, vars);
-        record.passes.push_back({n, *baseLine, state.upperFrontAtColumn0, ink,
-                                 ink ? vars.medianZoneHeightRows : 0,
-                                 ink ? vars.medianZoneOffsetRows : 0});
+        record.passes.push_back({passCount, *baseLine, state.upperFrontAtColumn0, measured,
+                                 measured ? vars.medianZoneHeightRows : 0,
+                                 measured ? vars.medianZoneOffsetRows : 0});
     } while (!pageTopReached);
 
     // Closing.
     feedback.progressOff();
-    if (std::floor(state.baseLineAtColumn0) == state.firstInkRow) --n;
+    if (std::floor(state.baseLineAtColumn0) == state.firstInkRow) --passCount;
     state.meanDirectionDegrees =
-        n == 0 ? 0.0 : std::nearbyint(state.meanDirectionDegrees / n * 100) / 100;
-    record.lineCount = n;
-    if (n > 1) judgeMargins(vars, n);
+        passCount == 0 ? 0.0 : std::nearbyint(state.meanDirectionDegrees / passCount * 100) / 100;
+    record.lineCount = passCount;
+    if (passCount > 1) judgeMargins(vars, passCount);
     record.classCounts = vars.table.byClass;
     vars.table.toPercentages();
     result.outcome = AnalysisOutcome::Report;

@@ -38,7 +38,7 @@ void classifyInterline(const TextLine& textLine, VariableState& vars) {
     const int64_t spacing =
         truncateReal((textLine.previousUpperFrontAtColumn0 - textLine.baseLineAtColumn0) * 100 *
                      std::cos(std::atan(textLine.slopeRowsPerColumn)) / vars.medianZoneHeightRows);
-    vars.table.addClass(15, fallingThresholds(spacing, {300, 200, 110, 90, 60, 30}));
+    vars.table.addClass(kLineSpacing, fallingThresholds(spacing, {300, 200, 110, 90, 60, 30}));
     vars.table.keep(kLineSpacing, static_cast<double>(spacing));
 }
 
@@ -47,13 +47,14 @@ void classifyMedianZoneHeight(VariableState& vars, const PictureScale& scale) {
     // of a mm.
     const int32_t rows100 = vars.medianZoneHeightRows * 100;
     const int64_t height = truncateReal(rows100 * scale.realHeightCm / scale.heightPx);
-    vars.table.addClass(11, risingThresholds(height, {5, 13, 22, 30, 42, 51}));
+    vars.table.addClass(kMedianZoneHeight, risingThresholds(height, {5, 13, 22, 30, 42, 51}));
     vars.table.keep(kMedianZoneHeight, static_cast<double>(height));
 }
 
 void classifyMedianZonePosition(const TextLine& textLine, VariableState& vars) {
     const double lineRows = textLine.baseLineAtColumn0 - textLine.upperFrontAtColumn0 + 1;
-    vars.table.addClass(12, ascendingBands14Real(vars.medianZoneOffsetRows, lineRows));
+    vars.table.addClass(kMedianZonePosition,
+                        ascendingBands14Real(vars.medianZoneOffsetRows, lineRows));
     vars.table.keep(kMedianZonePosition, 100.0 * vars.medianZoneOffsetRows / lineRows);
 }
 

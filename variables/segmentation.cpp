@@ -16,7 +16,7 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kMaxGroups = 20;  // groups of a word whose breaks are kept
 constexpr int kMaxSlantSamples = 200;
 
-// Least-squares sums over the ink cells (column x, line y) seen in one call.
+// Least-squares sums over the ink cells (column x, row y) seen in one call.
 struct FitSums {
     int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     void add(int64_t x, int64_t y) {
@@ -45,107 +45,107 @@ struct CrossSection {
 
 SCRIPTAL_PER_PROCESSOR
 CrossSection crossSection(const AnalysisState& state, int column) {
-    CrossSection cs;
-    cs.column = column;
+    CrossSection section;
+    section.column = column;
     const double front = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
     int y = static_cast<int>(front);
     // On a gentle slope the walk stays in column c all the way down: then it examines the
-    // lines y .. (the last line above the base line at c), without a branch per cell.
+    // rows y .. (the last row above the base line at c), without a branch per cell.
     const double base = column * state.slopeRowsPerColumn + state.baseLineAtColumn0;
-    const int64_t lastLine = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
-    const auto columnAt = [&](int64_t line) {
+    const int64_t lastRow = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
+    const auto columnAt = [&](int64_t row) {
         return column +
                static_cast<int64_t>((column * state.slopeRowsPerColumn + state.upperFrontAtColumn0 -
-                                     static_cast<double>(line)) *
+                                     static_cast<double>(row)) *
                                     state.slopeRowsPerColumn);
     };
-    if (std::fabs(base - front) < 4096 && columnAt(y) == column && columnAt(lastLine) == column) {
-        if (column < state.firstInkColumn || column > state.lastInkColumn) return cs;
+    if (std::fabs(base - front) < 4096 && columnAt(y) == column && columnAt(lastRow) == column) {
+        if (column < state.firstInkColumn || column > state.lastInkColumn) return section;
         const int64_t from = std::max<int64_t>(y, state.firstInkRow);
-        const int64_t to = std::min<int64_t>(lastLine, state.lastInkRow);
+        const int64_t to = std::min<int64_t>(lastRow, state.lastInkRow);
         int64_t count = 0, sumY = 0;
         if (from <= to) {
             // Lines outside the matrix are white, so the range may be cut to it.
             const int first = static_cast<int>(std::max<int64_t>(from, 0));
-            const int last = static_cast<int>(std::min<int64_t>(to, BitMatrix::kLines));
+            const int last = static_cast<int>(std::min<int64_t>(to, BitMatrix::kRows));
             const BitMatrix::ColumnInk ink = state.page.columnInk(column, first, last);
             count = ink.count;
-            sumY = ink.lineSum;
+            sumY = ink.rowSum;
         }
-        cs.count = static_cast<int>(count);
-        cs.sums = {count, count * column, sumY, count * column * column, sumY * column};
-        return cs;
+        section.count = static_cast<int>(count);
+        section.sums = {count, count * column, sumY, count * column * column, sumY * column};
+        return section;
     }
     const double frontAtColumn = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
-    const auto walkColumn = [&](int line) {
-        return column + static_cast<int>((frontAtColumn - line) * state.slopeRowsPerColumn);
+    const auto walkColumn = [&](int row) {
+        return column + static_cast<int>((frontAtColumn - row) * state.slopeRowsPerColumn);
     };
-    // The walk's column moves monotonically with the line, and in one column the walk ends at
-    // a fixed line: it is taken as stretches of one column each, read a column word at a time.
+    // The walk's column moves monotonically with the row, and in one column the walk ends at
+    // a fixed row: it is taken as stretches of one column each, read a column word at a time.
     // A stretch whose end is out of reach of exact integers goes cell by cell.
     for (;;) {
         const int x = walkColumn(y);
         const double end = x * state.slopeRowsPerColumn + state.baseLineAtColumn0;
         if (!(std::fabs(end) < 1e9 && std::fabs(frontAtColumn) < 1e9)) break;
-        // The walk examines line y, then goes on while the next line is above `end`.
-        const int stopLine = std::max(y, static_cast<int>(std::ceil(end)) - 1);
+        // The walk examines row y, then goes on while the next row is above `end`.
+        const int stopRow = std::max(y, static_cast<int>(std::ceil(end)) - 1);
         const int last =
-            lastOfStretch(y, stopLine,
+            lastOfStretch(y, stopRow,
                           y + stepsOnSameInteger((frontAtColumn - y) * state.slopeRowsPerColumn,
                                                  -state.slopeRowsPerColumn),
                           walkColumn);
         if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
             const int first = std::max({y, state.firstInkRow, 0});
-            const int to = std::min({last, state.lastInkRow, BitMatrix::kLines});
+            const int to = std::min({last, state.lastInkRow, BitMatrix::kRows});
             if (first <= to) {
                 const auto [count, sumY] = state.page.columnInk(x, first, to);
                 if (count != 0) {
-                    cs.count += static_cast<int>(count);
-                    cs.sums.add({count, count * x, sumY, count * x * x, sumY * x});
+                    section.count += static_cast<int>(count);
+                    section.sums.add({count, count * x, sumY, count * x * x, sumY * x});
                 }
             }
         }
         y = last + 1;
-        if (last == stopLine) return cs;
+        if (last == stopRow) return section;
     }
     int x;
     do {
         x = walkColumn(y);
         if (x >= state.firstInkColumn && x <= state.lastInkColumn && y >= state.firstInkRow &&
             y <= state.lastInkRow && state.page(x, y)) {
-            ++cs.count;
-            cs.sums.add(x, y);
+            ++section.count;
+            section.sums.add(x, y);
         }
         ++y;
     } while (!(y >= x * state.slopeRowsPerColumn + state.baseLineAtColumn0));
-    return cs;
+    return section;
 }
 
 // Variable 10 at the end of a word of at least 7 letter segments: the forced breaks of each
 // of its connected groups.
 void classifyGroups(const SegmentationState& segmentation, VariableTable& table) {
     const int groups = segmentation.wordGroupCount;
-    if (segmentation.breaksPerGroup[1] == 1 && groups > 1) table.count(10, 3);
+    if (segmentation.breaksPerGroup[1] == 1 && groups > 1) table.count(kForcedBreaks, 3);
     if (groups > 1 && groups <= kMaxGroups && segmentation.breaksPerGroup[groups] == 1)
-        table.count(10, 3);
+        table.count(kForcedBreaks, 3);
     const int last = groups < kMaxGroups ? groups : kMaxGroups;
     for (int k = 1; k <= last; ++k) {
         const int b = segmentation.breaksPerGroup[k];
         if (b == 0) continue;
-        ++table.measurementCount[10];
+        ++table.measurementCount[kForcedBreaks];
         if (b == 1) {
             // A single break counts as class 1 only inside the word.
-            if (k != 1 && k != groups) table.addClass(10, 1);
+            if (k != 1 && k != groups) table.addClass(kForcedBreaks, 1);
         } else if (b == 2) {
-            table.addClass(10, 2);
+            table.addClass(kForcedBreaks, 2);
         } else if (b <= 4) {
-            table.addClass(10, 4);
+            table.addClass(kForcedBreaks, 4);
         } else if (b == 5) {
-            table.addClass(10, 5);
+            table.addClass(kForcedBreaks, 5);
         } else if (b <= 7) {
-            table.addClass(10, 6);
+            table.addClass(kForcedBreaks, 6);
         } else {
-            table.addClass(10, 7);
+            table.addClass(kForcedBreaks, 7);
         }
     }
 }
@@ -168,7 +168,7 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
     if (segmentation.wordLetterLengthColumns != 0) {
         const int spacing =
             (segmentation.whiteGapColumns * 100) / segmentation.wordLetterLengthColumns;
-        table.count(20, classOfVariable20(spacing));
+        table.count(kWordSpacing, classOfWordSpacing(spacing));
         table.keep(kWordSpacing, spacing);
         table.keepLength(table.wordGapsPx, segmentation.whiteGapColumns);
     }
@@ -185,55 +185,54 @@ SCRIPTAL_PER_PROCESSOR
 SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn,
                           const LineTilt& tilt) {
     VariableTable& table = vars.table;
-    const int g = firstColumn;
-    int r = 0;
-    bool e = false;
-    int c = g;
-    bool found = false;
-    int len = 0;  // steps taken outside white gaps
+    int lastColumn = 0;
+    bool lineEnd = false;
+    int column = firstColumn;
+    bool breakFound = false;
+    int stepsOutsideGaps = 0;  // steps taken outside white gaps
     FitSums fit;
-    // Each step looks at columns c and c + 1, so the second of one step is the first of the
-    // next: it is walked once and counted in the fit both times.
-    CrossSection next = crossSection(state, c);
+    // Each step looks at two columns, so the second of one step is the first of the next: it is
+    // walked once and counted in the fit both times.
+    CrossSection next = crossSection(state, column);
 
     do {
-        if (!state.inWhiteGap) ++len;
-        const CrossSection here = next.column == c ? next : crossSection(state, c);
-        next = crossSection(state, c + 1);
+        if (!state.inWhiteGap) ++stepsOutsideGaps;
+        const CrossSection here = next.column == column ? next : crossSection(state, column);
+        next = crossSection(state, column + 1);
         fit.add(here.sums);
         fit.add(next.sums);
-        const int w1 = here.count;
-        const int w2 = next.count;
-        state.crossSectionInk[1] = w1;
-        state.crossSectionInk[2] = w2;
+        const int hereInk = here.count;  // ink cells
+        const int nextInk = next.count;
+        state.crossSectionInk[1] = hereInk;
+        state.crossSectionInk[2] = nextInk;
 
         // A: forced break inside ink, on a sharp change of the cross-section or a stretch
         // longer than twice the page's mean letter length.
-        if (w1 != 0 &&
-            (static_cast<double>(std::abs(w2 - w1)) / w1 > 1.25 ||
+        if (hereInk != 0 &&
+            (static_cast<double>(std::abs(nextInk - hereInk)) / hereInk > 1.25 ||
              (state.pageMeanLetterLengthColumns > 0 &&
-              len > 2 * state.pageMeanLetterLengthColumns)) &&
-            len > state.pageMeanLetterLengthColumns / 4.0) {
-            len = 0;
-            found = true;
-            r = c;
+              stepsOutsideGaps > 2 * state.pageMeanLetterLengthColumns)) &&
+            stepsOutsideGaps > state.pageMeanLetterLengthColumns / 4.0) {
+            stepsOutsideGaps = 0;
+            breakFound = true;
+            lastColumn = column;
             ++state.groupForcedBreaks;
         }
         // B: change between ink and white.
-        if ((w1 == 0) != (w2 == 0)) {
-            len = 0;
-            found = true;
-            r = c;
+        if ((hereInk == 0) != (nextInk == 0)) {
+            stepsOutsideGaps = 0;
+            breakFound = true;
+            lastColumn = column;
         }
         // C: end of a white gap; a third of the widest inner gap of the line ends a word.
-        if (w1 == 0 && w2 != 0 && state.inWhiteGap) {
+        if (hereInk == 0 && nextInk != 0 && state.inWhiteGap) {
             if (state.whiteGapColumns >= vars.widestCentreLineGapColumns / 3.0)
                 endWord(state, table);
             state.inWhiteGap = false;
             state.whiteGapColumns = 0;
         }
         // D: start of a white gap closes a connected group.
-        if (w1 != 0 && w2 == 0 && !state.inWhiteGap) {
+        if (hereInk != 0 && nextInk == 0 && !state.inWhiteGap) {
             ++state.wordWhiteGapCount;
             state.inWhiteGap = true;
             state.whiteGapColumns = 0;
@@ -244,26 +243,26 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
             state.groupForcedBreaks = 0;
         }
         // E: inside a white gap.
-        if (w1 == 0 && w2 == 0 && state.inWhiteGap) ++state.whiteGapColumns;
+        if (hereInk == 0 && nextInk == 0 && state.inWhiteGap) ++state.whiteGapColumns;
 
-        ++c;
-        if (c >= state.lastInkColumn) {
+        ++column;
+        if (column >= state.lastInkColumn) {
             state.wordEnded = true;
-            e = true;
-            r = c;
+            lineEnd = true;
+            lastColumn = column;
         }
-    } while (!e && !found);
+    } while (!lineEnd && !breakFound);
 
     // Letter length along the line, relative to the median zone (variable 16).
     if (vars.medianZoneHeightRows != 0 && !state.wordEnded) {
-        const double k = tilt.cosine;
-        const int w = r - g + 1;
+        const int widthColumns = lastColumn - firstColumn + 1;
         ++state.wordLetterCount;
-        state.wordLetterLengthColumns += static_cast<int>(w / k);
-        const auto length = static_cast<int64_t>(w * 100 / (vars.medianZoneHeightRows * k));
-        table.count(16, classOfVariable16(length));
+        state.wordLetterLengthColumns += static_cast<int>(widthColumns / tilt.cosine);
+        const auto length =
+            static_cast<int64_t>(widthColumns * 100 / (vars.medianZoneHeightRows * tilt.cosine));
+        table.count(kLetterLength, classOfLetterLength(length));
         table.keep(kLetterLength, static_cast<double>(length));
-        table.keepLength(table.letterLengthsPx, w / k);
+        table.keepLength(table.letterLengthsPx, widthColumns / tilt.cosine);
     }
 
     // Slant of the straight line fitted through the segment's ink, measured from the line.
@@ -275,7 +274,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
             std::atan(static_cast<double>(num) / static_cast<double>(den)) * kDegreesPerRadian +
             90 - tilt.degrees);
     }
-    return {r, e};
+    return {lastColumn, lineEnd};
 }
 
 }  // namespace scriptal

@@ -2,6 +2,7 @@
 #include "variables/sinuosity.h"
 
 #include "analysis/processor_copies.h"
+#include "variables/variable_names.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +42,7 @@ void classifySinuositySwing(VariableState& vars, int amplitude, int halfPeriod) 
         const int row = amplitude <= 30 ? 0 : std::min((amplitude - 31) / 10 + 1, 22);
         cls = 8 - risingThresholds(halfPeriod, kHalfPeriodBounds[row]);
     }
-    vars.table.count(14, cls);
+    vars.table.count(kLowerEdgeSinuosity, cls);
 }
 
 SCRIPTAL_PER_PROCESSOR
@@ -51,20 +52,21 @@ void measureLowerEdgeSinuosity(AnalysisState& state, VariableState& vars,
     const int step = vars.medianZoneHeightRows;  // columns
     if (step <= 0) return;
 
-    const double a = state.slopeRowsPerColumn;
+    const double slope = state.slopeRowsPerColumn;
     const double height = scale.heightPx;  // px
-    const double cosine = std::cos(std::atan(a));
+    const double cosine = std::cos(std::atan(slope));
     const int stepLength = vars.medianZoneHeightRows * 100;  // px x 100
 
-    int k = 0;      // samples taken
+    int sampleCount = 0;
     int steps = 0;  // sampling steps since the last turning point
-    int lo = 0;     // rows: last minimum
-    int hi = 0;     // rows: last maximum
+    // Heights of the base line's sample below the ink: the last turning points and the previous.
+    int lastMinimumRows = 0;
+    int lastMaximumRows = 0;
     bool seekingMaximum = false;
-    int previous = 0;  // rows: the previous sample
+    int previousHeightRows = 0;
 
     const auto report = [&]() {
-        const int64_t swing = static_cast<int64_t>(hi - lo) * 10000;
+        const int64_t swing = static_cast<int64_t>(lastMaximumRows - lastMinimumRows) * 10000;
         const int amplitude =
             truncateTo16(static_cast<double>(swing) * scale.realHeightCm / height);
         if (cosine != 0) {
@@ -77,41 +79,42 @@ void measureLowerEdgeSinuosity(AnalysisState& state, VariableState& vars,
 
     for (int x = state.firstInkColumn; x <= state.lastInkColumn; x += step) {
         ++steps;
-        const double base = x * a + state.baseLineAtColumn0;  // base line's row value at x
+        const double base = x * slope + state.baseLineAtColumn0;  // base line's row value at x
         int y = static_cast<int>(base);
-        const int xs = x + static_cast<int>((base - y) * a);
-        if (y < state.firstInkRow || y > state.lastInkRow || xs < state.firstInkColumn ||
-            xs > state.lastInkColumn)
+        const int sampleColumn = x + static_cast<int>((base - y) * slope);
+        if (y < state.firstInkRow || y > state.lastInkRow || sampleColumn < state.firstInkColumn ||
+            sampleColumn > state.lastInkColumn)
             continue;
 
         // Rows from the base line up to the first ink, the top line of the ink or the lower
         // edge of the median zone.
-        const double zoneBottom = x * a + state.upperFrontAtColumn0 + vars.medianZoneOffsetRows +
-                                  0.5 * vars.medianZoneHeightRows;
-        int d = 0;
+        const double zoneBottom = x * slope + state.upperFrontAtColumn0 +
+                                  vars.medianZoneOffsetRows + 0.5 * vars.medianZoneHeightRows;
+        int heightRows = 0;
         do {
-            ++d;
+            ++heightRows;
             --y;
-        } while (!(state.page(xs, y) || y <= state.firstInkRow || y <= zoneBottom));
+        } while (!(state.page(sampleColumn, y) || y <= state.firstInkRow || y <= zoneBottom));
 
-        ++k;
-        if (k < static_cast<int>(state.lineProfileRows.size())) state.lineProfileRows[k] = d;
-        if (k == 1) {
-            lo = d;
-            hi = d;
+        ++sampleCount;
+        if (sampleCount < static_cast<int>(state.lineProfileRows.size()))
+            state.lineProfileRows[sampleCount] = heightRows;
+        if (sampleCount == 1) {
+            lastMinimumRows = heightRows;
+            lastMaximumRows = heightRows;
         } else {
-            if (previous <= d && !seekingMaximum) {
-                lo = previous;
+            if (previousHeightRows <= heightRows && !seekingMaximum) {
+                lastMinimumRows = previousHeightRows;
                 report();
                 seekingMaximum = true;
             }
-            if (previous >= d && seekingMaximum) {
-                hi = previous;
+            if (previousHeightRows >= heightRows && seekingMaximum) {
+                lastMaximumRows = previousHeightRows;
                 report();
                 seekingMaximum = false;
             }
         }
-        previous = d;
+        previousHeightRows = heightRows;
     }
 }
 

@@ -59,10 +59,10 @@ int angleBands12(int angle) {
 int classOfLengthRatio(int64_t v) {
     return risingThresholds(v, {10, 49, 74, 100, 125, 150});
 }
-int classOfVariable16(int64_t v) {
+int classOfLetterLength(int64_t v) {
     return risingThresholds(v, {25, 50, 75, 100, 125, 150});
 }
-int classOfVariable20(int64_t v) {
+int classOfWordSpacing(int64_t v) {
     return fallingThresholds(v, {500, 400, 300, 200, 150, 130});
 }
 

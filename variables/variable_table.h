@@ -87,7 +87,7 @@ int descendingBands14(int64_t a, int64_t b);
 // Ascending bands of 14 %: truncate(floor(100 a / (14 b)) + 1), clamped (variables 3, 12).
 int ascendingBands14(int64_t a, int64_t b);
 // The same with a real denominator b: floor(100 a / (b * 14)) + 1, clamped (variable 12, whose
-// b is the height of the text line in lines, baseLineAtColumn0 - upperFrontAtColumn0 + 1).
+// b is the height of the text line in rows, baseLineAtColumn0 - upperFrontAtColumn0 + 1).
 int ascendingBands14Real(int64_t a, double b);
 
 // A real made an integer by truncation toward zero. Values beyond +-2^62 saturate and NaN
@@ -124,8 +124,8 @@ constexpr int fallingThresholds(int64_t v, const std::array<int, 6>& from) {
 }
 
 // The class tables of the variables that share them.
-int classOfLengthRatio(int64_t v);  // 10 / 49 / 74 / 100 / 125 / 150 (variables 8, 17)
-int classOfVariable16(int64_t v);   // 25 / 50 / 75 / 100 / 125 / 150
-int classOfVariable20(int64_t v);   // 500 / 400 / 300 / 200 / 150 / 130, falling
+int classOfLengthRatio(int64_t v);   // 10 / 49 / 74 / 100 / 125 / 150 (variables 8, 17)
+int classOfLetterLength(int64_t v);  // 25 / 50 / 75 / 100 / 125 / 150
+int classOfWordSpacing(int64_t v);   // 500 / 400 / 300 / 200 / 150 / 130, falling
 
 }  // namespace scriptal

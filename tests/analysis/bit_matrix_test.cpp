@@ -12,7 +12,7 @@ namespace {
 // A matrix with about one cell in `oneIn` ink.
 BitMatrix randomMatrix(std::mt19937& random, unsigned oneIn) {
     BitMatrix m;
-    for (int l = 0; l <= BitMatrix::kLines; ++l)
+    for (int l = 0; l <= BitMatrix::kRows; ++l)
         for (int c = 0; c <= BitMatrix::kColumns; ++c)
             if (random() % oneIn == 0) m.set(c, l);
     return m;
@@ -89,7 +89,7 @@ TEST(BitMatrix, BandRowsFromOnePatternMatchEachRowSampled) {
         const double a = trial % 10 == 0 ? 0.0 : trial % 10 == 1 ? 1.0 / 3 : slope(random);
         const int first = static_cast<int>(random() % 100) + 1;
         const int count = static_cast<int>(random() % (641 - first)) + 1;
-        // Lines stay inside 0 .. 480 for every row of the band.
+        // Rows stay inside 0 .. 480 for every row of the band.
         const double lowest = std::min(first * a, (first + count - 1) * a);
         const double highest = std::max(first * a, (first + count - 1) * a);
         const int64_t top = static_cast<int64_t>(std::ceil(-lowest)) + 1;
@@ -120,19 +120,19 @@ TEST(BitMatrix, ColumnReadsMatchTheCellsOneByOne) {
         const int column = static_cast<int>(random() % 645) - 2;
         const int first = static_cast<int>(random() % 500) - 10;
         const int last = first + static_cast<int>(random() % 120) - 5;
-        int64_t count = 0, lineSum = 0;
+        int64_t count = 0, rowSum = 0;
         int lastInk = -1;
         for (int l = first; l <= last; ++l)
             if (m(column, l)) {
                 ++count;
-                lineSum += l;
+                rowSum += l;
                 lastInk = l;
             }
         const BitMatrix::ColumnInk ink = m.columnInk(column, first, last);
         ASSERT_EQ(ink.count, count) << column << " " << first << " " << last;
-        ASSERT_EQ(ink.lineSum, lineSum) << column << " " << first << " " << last;
+        ASSERT_EQ(ink.rowSum, rowSum) << column << " " << first << " " << last;
         ASSERT_EQ(m.inkInColumn(column, first, last), count);
-        ASSERT_EQ(m.lastInkLine(column, first, last), lastInk);
+        ASSERT_EQ(m.lowestInkRow(column, first, last), lastInk);
         if (first >= 0 && last - first < 64) {
             uint64_t bits = 0;
             m.columnBits(column, first, last, &bits);

@@ -60,7 +60,7 @@ void digitize(ScanState& s, Manuscript& m, HeadlessDesktop& d, bool french) {
 
 std::vector<Cell> matrixCells(const AnalysisState& s) {
     std::vector<Cell> cells;
-    for (int r = 0; r <= BitMatrix::kLines; ++r)
+    for (int r = 0; r <= BitMatrix::kRows; ++r)
         for (int c = 0; c <= BitMatrix::kColumns; ++c)
             if (s.page(c, r)) cells.emplace_back(c, r);
     std::sort(cells.begin(), cells.end());

@@ -44,8 +44,8 @@ struct AngleCase {
 };
 
 TEST(FitBaseLine, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
-    // meanWhiteRunRows = 7 unless said: walks go at most 11.2 lines up, so a walk from line 30 that
-    // meets no ink ends on line 18.
+    // meanWhiteRunRows = 7 unless said: walks go at most 11.2 rows up, so a walk from row 30 that
+    // meets no ink ends on row 18.
     const Area page = {1, 41, 1, 30};
     const std::vector<AngleCase> cases = {
         // First line: slope 0 from the last ink line; the walk starts above line 30, so the ink
@@ -137,8 +137,8 @@ TEST(FitBaseLine, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
 }
 
 TEST(FitBaseLine, WalksStopAtTheFirstInkLineAndTheProfileGrowsWithTheInkWidth) {
-    // 200 sampled columns, most of them beyond the matrix (white); the walks stop on line 22,
-    // the first ink line, before their limit.
+    // 200 sampled columns, most of them beyond the matrix (white); the walks stop on row 22,
+    // the first ink row, before their limit.
     AnalysisState s = matrix({1, 1000, 22, 30}, 7, {{1, 25}, {6, 25}, {11, 21}});
     const std::optional<StraightLine> line = fitBaseLine(s, {0, 30});
     ASSERT_GE(s.lineProfileRows.size(), 201u);

@@ -47,13 +47,13 @@ class QuietFeedback final : public AnalysisFeedback {
 };
 
 void expectSameMatrix(const BitMatrix& a, const BitMatrix& b, const std::string& what) {
-    for (int l = 0; l <= BitMatrix::kLines; ++l)
+    for (int l = 0; l <= BitMatrix::kRows; ++l)
         for (int c = 0; c <= BitMatrix::kColumns; ++c)
             ASSERT_EQ(a(c, l), b(c, l)) << what << " cell " << c << "," << l;
     // The column copy holds the same cells as the rows.
     for (int c = 0; c <= BitMatrix::kColumns; ++c)
-        ASSERT_EQ(b.columnInk(c, 0, BitMatrix::kLines).count,
-                  a.columnInk(c, 0, BitMatrix::kLines).count)
+        ASSERT_EQ(b.columnInk(c, 0, BitMatrix::kRows).count,
+                  a.columnInk(c, 0, BitMatrix::kRows).count)
             << what << " column " << c;
 }
 

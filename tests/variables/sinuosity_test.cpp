@@ -15,7 +15,7 @@ namespace {
 using testing::Classes;
 using testing::classesOf;
 
-TEST(Variable14, ClassOfAmplitudeAndHalfPeriod) {
+TEST(LowerEdgeSinuosity, ClassOfAmplitudeAndHalfPeriod) {
     struct Case {
         int amplitude, halfPeriod, cls;
     } const cases[] = {
@@ -63,7 +63,7 @@ TEST(Sinuosity, TurningPointsOfTheLowerEdge) {
         // Slope 0.75: a step along the line is 1.25 times longer, 2.25 mm.
         {"straight, slanted", 0.75, 20.5, 0.5, 1, 100, 4, 4.5, {3, 3, 3, 3}, false, {3, 3, 3, 3},
          {0, 1, 0, 2, 3, 0, 0, 0}},
-        // Rising line, base rows 40, 37, 34, 31; the first lies below the last ink line: the
+        // Rising line, base rows 40, 37, 34, 31; the first lies below the last ink row: the
         // first minimum spans that step too, 3 x 1.25 mm.
         {"first step off the rows", -0.75, 47.5, 0.5, 1, 37, 4, 2, {0, 3, 3, 3}, false, {3, 3, 3},
          {0, 1, 0, 0, 3, 0, 0, 0}},

@@ -97,11 +97,11 @@ TEST(ClassRules, ThresholdTablesAtTheirBounds) {
                                              {126, 6}, {150, 6}, {151, 7}, {40000, 7}};
     for (auto [v, c] : ratio) EXPECT_EQ(classOfLengthRatio(v), c) << v;
     const std::pair<int64_t, int> v16[] = {{25, 1}, {26, 2}, {50, 2}, {51, 3}, {151, 7}};
-    for (auto [v, c] : v16) EXPECT_EQ(classOfVariable16(v), c) << v;
+    for (auto [v, c] : v16) EXPECT_EQ(classOfLetterLength(v), c) << v;
     const std::pair<int64_t, int> v20[] = {{900, 1}, {500, 1}, {499, 2}, {400, 2}, {300, 3},
                                            {299, 4}, {200, 4}, {199, 5}, {150, 5}, {149, 6},
                                            {130, 6}, {129, 7}, {-3, 7}};
-    for (auto [v, c] : v20) EXPECT_EQ(classOfVariable20(v), c) << v;
+    for (auto [v, c] : v20) EXPECT_EQ(classOfWordSpacing(v), c) << v;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "variables/variables_1_2_4.h"
+#include "variables/median_zone_and_strokes.h"
 
 #include "analysis/processor_copies.h"
 #include "variables/variable_names.h"
@@ -64,13 +64,13 @@ class RunPairs {
     void classifyPair(double a, double b) {
         const int64_t mean = truncateReal((a + b) * 0.5);
         if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
-        vars_.table.count(1, mean >= 0 ? kMeanClasses[static_cast<size_t>(mean)]
-                                       : risingThresholds(mean, kMeanBounds));
+        vars_.table.count(kStrokeThickness, mean >= 0 ? kMeanClasses[static_cast<size_t>(mean)]
+                                                      : risingThresholds(mean, kMeanBounds));
         vars_.table.keep(kStrokeThickness, static_cast<double>(mean));
         const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
-        vars_.table.addClass(2, likeness >= 0 && likeness <= 100
-                                    ? kLikenessClasses[static_cast<size_t>(likeness)]
-                                    : risingThresholds(likeness, kLikenessBounds));
+        vars_.table.addClass(kStrokeEvenness, likeness >= 0 && likeness <= 100
+                                                  ? kLikenessClasses[static_cast<size_t>(likeness)]
+                                                  : risingThresholds(likeness, kLikenessBounds));
         vars_.table.keep(kStrokeEvenness, static_cast<double>(likeness));
     }
 
@@ -135,7 +135,7 @@ int nextSample(const RowBits& bits, int pos, int n, bool ink) {
     return n;
 }
 
-// The same row, stretch by stretch. The row's line is monotonic, so the samples inside the ink
+// The same row, stretch by stretch. The slanted row never turns back, so the samples inside the ink
 // area, which the walk takes, are one interval of columns, and the samples it skips lie before
 // and after it: the same counts and the same run lengths as the sample walk, with one step per
 // stretch.
@@ -145,12 +145,12 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
     const int width = state.lastInkColumn - state.firstInkColumn + 1;
     if (width <= 0 || width > kMaxRowSamples) return false;
     if (state.firstInkColumn < 0) return false;
-    const auto lineAt = [&](int column) {
+    const auto rowAt = [&](int column) {
         return truncateReal(column * state.slopeRowsPerColumn + static_cast<double>(r));
     };
     // -1 above the ink area, 0 inside, 1 below it.
     const auto side = [&](int column) {
-        const int64_t y = lineAt(column);
+        const int64_t y = rowAt(column);
         return y < state.firstInkRow ? -1 : y > state.lastInkRow ? 1 : 0;
     };
     out = RowRuns{};
@@ -202,7 +202,7 @@ void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t
                        RunPairs& pairs, int& runLength, bool& previousInk) {
     for (int64_t y = first; y <= last;) {
         // Lines outside the matrix are white.
-        if (y < 0 || y > BitMatrix::kLines) {
+        if (y < 0 || y > BitMatrix::kRows) {
             if (y < 0) {
                 y = std::min<int64_t>(last, -1) + 1;
             } else {
@@ -213,7 +213,7 @@ void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t
         }
         const int from = static_cast<int>(y);
         const int to =
-            static_cast<int>(std::min<int64_t>(last, std::min(from + 63, BitMatrix::kLines)));
+            static_cast<int>(std::min<int64_t>(last, std::min(from + 63, BitMatrix::kRows)));
         const int n = to - from + 1;
         uint64_t cells;
         page.columnBits(column, from, to, &cells);
@@ -260,15 +260,15 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
         RowRuns row;
         if (!scanRowByStretch(state, r, rowPairs, runLength, pattern, row))
             row = scanRowBySample(state, r, rowPairs, runLength);
-        const int runs = row.runs;            // T
-        const int shortGaps = row.shortGaps;  // S
+        const int runs = row.runs;
+        const int shortGaps = row.shortGaps;
         // A dense row crosses at least 0.6 of the most runs one probe of the line met.
         if (runs > 0 && runs >= denseRuns) {
             offsetSum += r - top + 1;
             ++denseRows;
         }
         if (runs != 0) {
-            vars.table.count(4, descendingBands14(runs - shortGaps, runs));
+            vars.table.count(kStrokeCloseness, descendingBands14(runs - shortGaps, runs));
             vars.table.keep(kStrokeCloseness, 100.0 * (runs - shortGaps) / runs);
         }
     }
@@ -276,8 +276,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     vars.medianZoneHeightRows = denseRows;
     if (denseRows != 0) vars.medianZoneOffsetRows = static_cast<int>(offsetSum / denseRows);
 
-    // The median-zone centre line, in light grey.
-    feedback.selectColour(7);
+    feedback.selectColour(kMedianZoneLineColour);
     const auto centreRow = [&](int c) {
         return static_cast<int>(truncateReal(c * state.slopeRowsPerColumn +
                                              state.upperFrontAtColumn0 +
@@ -286,13 +285,13 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     };
     feedback.line(state.firstInkColumn - 1, centreRow(state.firstInkColumn),
                   state.lastInkColumn - 1, centreRow(state.lastInkColumn));
-    feedback.selectColour(0);
+    feedback.selectColour(kRestingColour);
 
     // Column phase: down every second column, shifted across the slope; pairing afresh.
     runLength = 0;
     RunPairs columnPairs(vars, scale);
     const double across = state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1;
-    const double shift = state.slopeRowsPerColumn / across;  // columns per line down
+    const double shift = state.slopeRowsPerColumn / across;  // columns per row down
     for (column = state.firstInkColumn; column <= state.lastInkColumn; column += 2) {
         bool previousInk = false;
         // Rows outside firstInkRow .. lastInkRow change nothing: the loop skips them.
@@ -306,7 +305,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
             return column + truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
                                          state.slopeRowsPerColumn / across);
         };
-        // The walk's column moves monotonically with the line: it is taken as stretches of
+        // The walk's column moves monotonically with the row: it is taken as stretches of
         // one column each, a column word at a time.
         for (int64_t y = yFirst; y <= yLast;) {
             const int64_t x = columnAt(y);
@@ -326,7 +325,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     columnPairs.classify();
     vars.medianZoneScanColumn = column;
 
-    vars.table.measurementCount[2] = vars.table.measurementCount[1];
+    vars.table.measurementCount[kStrokeEvenness] = vars.table.measurementCount[kStrokeThickness];
 }
 
 }  // namespace scriptal

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "variables/variables_6_17_18_19.h"
+#include "variables/letters_and_slant.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ struct ProbeCase {
     int v17;  // class of variable 17, 0 for no measurement
 };
 
-TEST(Variables6And17, ProbesThroughALevelSegment) {
+TEST(LetterIntricacyAndEyeShape, ProbesThroughALevelSegment) {
     const std::vector<Box> stroke = {{25, 5, 25, 25}};
     // clang-format off
     const ProbeCase cases[] = {
@@ -103,14 +103,14 @@ std::unique_ptr<AnalysisState> slantedSegment() {
     return s;
 }
 
-TEST(Variables6And17, ProbesFollowTheSlopeAndTheBounds) {
+TEST(LetterIntricacyAndEyeShape, ProbesFollowTheSlopeAndTheBounds) {
     struct Case {
         int firstInkColumn, lastInkRow;
         int v6, v17;
     } const cases[] = {
         {1, 100, 4, 6},   // 2 + 2 runs; q = 150
         {20, 100, 6, 0},  // the leaning cross probe falls left of the ink bounds
-        {1, 28, 6, 0},    // x = 27 (row 28.5) and row 29 lie below the last ink line: 1 + 1 runs
+        {1, 28, 6, 0},    // x = 27 (row 28.5) and row 29 lie below the last ink row: 1 + 1 runs
     };
     for (const auto& c : cases) {
         auto s = slantedSegment();
@@ -133,7 +133,7 @@ struct SlantCase {
     Classes v18;  // counts of variable 18 per class
 };
 
-TEST(Variables18And19, OutliersClustersAndSlantClasses) {
+TEST(SlantAndSlantRegularity, OutliersClustersAndSlantClasses) {
     const SlantCase cases[] = {
         // Mean 102.25, sd 21.8: 140 is dropped; 88, 90, 91 form one cluster.
         {"one outlier", {91, 140, 88, 90}, 3, 1, {0, 0, 0, 0, 3, 0, 0, 0}},
@@ -166,7 +166,7 @@ TEST(Variables18And19, OutliersClustersAndSlantClasses) {
     }
 }
 
-TEST(Variables18And19, SlantClassBounds) {
+TEST(SlantAndSlantRegularity, SlantClassBounds) {
     const std::pair<int, int> bounds[] = {{180, 1}, {121, 1}, {120, 2}, {106, 2}, {105, 3},
                                           {96, 3},  {95, 4},  {85, 4},  {84, 5},  {60, 5},
                                           {59, 6},  {30, 6},  {29, 7},  {0, 7}};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "variables/variables_1_2_4.h"
+#include "variables/median_zone_and_strokes.h"
 
 #include <gtest/gtest.h>
 

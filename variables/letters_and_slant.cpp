@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "variables/variables_6_17_18_19.h"
+#include "variables/letters_and_slant.h"
 
 #include "analysis/processor_copies.h"
 #include "variables/variable_names.h"
@@ -48,18 +48,18 @@ int classOfSlantCluster(int percent) {
 
 SCRIPTAL_PER_PROCESSOR
 void classifyLetterIntricacyAndEyeShape(const AnalysisState& state, VariableState& vars) {
-    const double a = state.slopeRowsPerColumn;
-    const int xm = (state.segmentLeftColumn + state.segmentRightColumn) / 2;
-    const int c = static_cast<int>(state.upperFrontAtColumn0) +
-                  vars.medianZoneOffsetRows;  // median-zone centre row at column 0
+    const double slope = state.slopeRowsPerColumn;
+    const int middleColumn = (state.segmentLeftColumn + state.segmentRightColumn) / 2;
+    const int centreRowAtColumn0 =
+        static_cast<int>(state.upperFrontAtColumn0) + vars.medianZoneOffsetRows;
     const int half = vars.medianZoneHeightRows / 2;
-    const int top = c - half;
-    const int bottom = c + half;
+    const int top = centreRowAtColumn0 - half;
+    const int bottom = centreRowAtColumn0 + half;
 
     // Along the line, on the median-zone centre line.
     Probe along;
     for (int x = state.segmentLeftColumn; x <= state.segmentRightColumn; ++x) {
-        const double r = x * a + c;
+        const double r = x * slope + centreRowAtColumn0;
         if (r < state.firstInkRow || r > state.lastInkRow) continue;
         along.sample(state.page(x, static_cast<int>(r)));
     }
@@ -67,11 +67,12 @@ void classifyLetterIntricacyAndEyeShape(const AnalysisState& state, VariableStat
     // Across the line at the middle column, from the top of the median zone down to the row
     // above its bottom, leaning with the line's slope.
     Probe across;
-    const int yFirst = static_cast<int>(xm * a + top);
-    const int yLast = static_cast<int>(xm * a + bottom) - 1;
-    const double lean = a * a + 1;
+    const int yFirst = static_cast<int>(middleColumn * slope + top);
+    const int yLast = static_cast<int>(middleColumn * slope + bottom) - 1;
+    const double lean = slope * slope + 1;
     for (int y = yFirst; y <= yLast; ++y) {
-        const int x = xm + static_cast<int>((state.upperFrontAtColumn0 - y) * a / lean);
+        const int x =
+            middleColumn + static_cast<int>((state.upperFrontAtColumn0 - y) * slope / lean);
         if (x < state.firstInkColumn || x > state.lastInkColumn || y < state.firstInkRow ||
             y > state.lastInkRow)
             continue;
@@ -80,14 +81,14 @@ void classifyLetterIntricacyAndEyeShape(const AnalysisState& state, VariableStat
 
     const int runs = along.crossings + across.crossings;
     if (runs != 0) {
-        vars.table.count(6, countClass(runs));
+        vars.table.count(kLetterIntricacy, countClass(runs));
         vars.table.keep(kLetterIntricacy, runs);
     }
 
     if (across.crossings == 2 && across.gap != 0) {
-        const int q = (100 * along.gap) / across.gap;
-        vars.table.count(17, classOfLengthRatio(q));
-        vars.table.keep(kLetterEyeShape, q);
+        const int eyeShapePercent = (100 * along.gap) / across.gap;
+        vars.table.count(kLetterEyeShape, classOfLengthRatio(eyeShapePercent));
+        vars.table.keep(kLetterEyeShape, eyeShapePercent);
     }
 }
 
@@ -100,31 +101,31 @@ void classifySlantAndSlantRegularity(SegmentationState& segmentation, VariableSt
     const auto [mean, sd] = spreadOf(angle, n);
 
     // Keep the samples within one deviation of the mean, in their order.
-    int m = 0;
+    int keptCount = 0;
     for (int i = 1; i <= n; ++i)
-        if (!(angle[i] < mean - sd || angle[i] > mean + sd)) angle[++m] = angle[i];
-    segmentation.slantSampleCount = m;
+        if (!(angle[i] < mean - sd || angle[i] > mean + sd)) angle[++keptCount] = angle[i];
+    segmentation.slantSampleCount = keptCount;
 
-    if (m >= 2) {
-        std::sort(angle + 1, angle + m + 1);
+    if (keptCount >= 2) {
+        std::sort(angle + 1, angle + keptCount + 1);
 
         // Largest cluster: from each angle, the angles up to and including the first one more
         // than 7 degrees above it, or up to the last.
-        int best = 0;
-        for (int i = 1; i <= m - 1; ++i) {
-            int k = 1;
+        int largestCluster = 0;
+        for (int i = 1; i <= keptCount - 1; ++i) {
+            int clusterSize = 1;
             int j = i;
             do {
                 ++j;
-                ++k;
-            } while (!(angle[j] - angle[i] > 7 || j == m));
-            best = std::max(best, k);
+                ++clusterSize;
+            } while (!(angle[j] - angle[i] > 7 || j == keptCount));
+            largestCluster = std::max(largestCluster, clusterSize);
         }
-        vars.table.count(19, classOfSlantCluster((100 * best) / m));
-        vars.table.keep(kSlantRegularity, (100 * best) / m);
+        vars.table.count(kSlantRegularity, classOfSlantCluster((100 * largestCluster) / keptCount));
+        vars.table.keep(kSlantRegularity, (100 * largestCluster) / keptCount);
 
-        for (int i = 1; i <= m; ++i) {
-            vars.table.count(18, classOfSlant(angle[i]));
+        for (int i = 1; i <= keptCount; ++i) {
+            vars.table.count(kSlant, classOfSlant(angle[i]));
             vars.table.keep(kSlant, angle[i]);
         }
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "variables/variables_3_5_8_9.h"
+#include "variables/underside_and_segments.h"
 
 #include "analysis/processor_copies.h"
 #include "variables/variable_names.h"
@@ -20,17 +20,17 @@ class UndersideWalk {
 
     SCRIPTAL_PER_PROCESSOR
     void run() {
-        feedback_.selectColour(9);
+        feedback_.selectColour(kUndersideWalkColour);
         firstStart();
         do {
             step();
         } while (x_ < state_.lastInkColumn);
-        feedback_.selectColour(0);
+        feedback_.selectColour(kRestingColour);
     }
 
   private:
     bool ink(int64_t x, int64_t y) const {
-        return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kLines &&
+        return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kRows &&
                state_.page(static_cast<int>(x), static_cast<int>(y));
     }
     // The median-zone centre row at column x (a real).
@@ -108,7 +108,7 @@ class UndersideWalk {
     void endTrace() {
         if (horizontal_ > 2) evaluateStretch();
         if (traceRight_ > 2 && traceUp_ > 1) {
-            vars_.table.count(3, ascendingBands14(traceUp_, traceRight_));
+            vars_.table.count(kUndersideRise, ascendingBands14(traceUp_, traceRight_));
             vars_.table.keep(kUndersideRise, 100.0 * traceUp_ / traceRight_);
         }
         traceRight_ = 0;
@@ -145,7 +145,7 @@ void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& va
 
 void classifyUndersideAngle(VariableState& vars, double ratio) {
     const int64_t angle = truncateReal(std::atan(ratio) * kDegreesPerRadian);
-    vars.table.count(5, angleBands12(static_cast<int>(angle)));
+    vars.table.count(kUndersideAngle, angleBands12(static_cast<int>(angle)));
     vars.table.keep(kUndersideAngle, static_cast<double>(angle));
 }
 
@@ -154,7 +154,7 @@ void classifySegmentWidth(const AnalysisState& state, VariableState& vars, const
     if (along == 0) return;
     const int32_t width100 = 100 * (state.segmentRightColumn - state.segmentLeftColumn + 1);
     const int64_t w = truncateReal(width100 / (vars.medianZoneHeightRows * along));
-    vars.table.count(8, classOfLengthRatio(w));
+    vars.table.count(kSegmentWidth, classOfLengthRatio(w));
     vars.table.keep(kSegmentWidth, static_cast<double>(w));
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "variables/variables_3_5_8_9.h"
+#include "variables/underside_and_segments.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ int classSum(const VariableState& v, int var) {
     return std::accumulate(v.table.byClass[var].begin() + 1, v.table.byClass[var].end(), 0);
 }
 
-TEST(Variable5, AngleBandsOfTwelveDegrees) {
+TEST(UndersideAngle, AngleBandsOfTwelveDegrees) {
     struct Case {
         double ratio;
         int cls;
@@ -42,7 +42,7 @@ TEST(Variable5, AngleBandsOfTwelveDegrees) {
     }
 }
 
-TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
+TEST(SegmentWidth, SegmentWidthAlongTheLineOverTheMedianZone) {
     struct Case {
         int left, right;
         int medianZoneHeightRows;
@@ -74,7 +74,7 @@ TEST(Variable8, SegmentWidthAlongTheLineOverTheMedianZone) {
     }
 }
 
-TEST(Variable9, WhiteGapsPerLetterSegmentInDescendingBands) {
+TEST(WordGaps, WhiteGapsPerLetterSegmentInDescendingBands) {
     struct Case {
         int gaps, letters;
         int cls;
