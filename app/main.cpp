@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/qt_desktop.h"
 #include "platform/app_paths.h"
 #include "platform/message_catalogue.h"
-#include "platform/qt/qt_desktop.h"
 #include "shell/analysis_command.h"
 #include "shell/shell_state.h"
 #include "shell/startup_and_events.h"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a library includes a header of a library that comes after it in the data flow:
-#   picture -> platform -> analysis -> variables -> report -> designed -> batch | shell -> platform/qt -> app, cli
-# A library may include its own headers and those of any library before it.
+#   picture -> platform -> analysis -> variables -> report -> designed -> batch | shell -> desktop -> app, cli
+# A library may include its own headers and those of any library before it. Each library is
+# one top-level folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-order=(picture platform analysis variables report designed batch shell platform/qt app cli)
+order=(picture platform analysis variables report designed batch shell desktop app cli)
 rank() {
     local i
     for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && echo "$i" && return; done
@@ -18,11 +19,8 @@ for lib in "${order[@]}"; do
     own=$(rank "$lib")
     while IFS= read -r hit; do
         file=${hit%%:*}
-        # platform/qt lives inside platform/: judge its files under their own name.
-        [ "$lib" = platform ] && [[ $file == platform/qt/* ]] && continue
         header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${hit#*:}")
-        dir=${header%/*}
-        [[ $dir == platform/qt ]] || dir=${dir%%/*}
+        dir=${header%%/*}
         other=$(rank "$dir")
         [ "$other" -lt 0 ] && continue
         # batch and shell are siblings: neither may include the other.

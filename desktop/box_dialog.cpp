@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/box_dialog.h"
+#include "desktop/box_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

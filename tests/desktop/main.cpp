@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-#include "tests/platform/qt/box_answers.h"
+#include "tests/desktop/box_answers.h"
 
 namespace {
 

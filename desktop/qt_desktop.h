@@ -24,8 +24,8 @@
 #include <map>
 #include <memory>
 
+#include "desktop/qt_windows.h"
 #include "platform/desktop.h"
-#include "platform/qt/qt_windows.h"
 
 class QAction;
 class QImage;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame, the document windows, their events and the menus.
-#include "platform/qt/qt_desktop.h"
+#include "desktop/qt_desktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,10 +23,10 @@
 #include <QTabWidget>
 #include <QTranslator>
 
+#include "desktop/box_dialog.h"
+#include "desktop/qt_windows.h"
 #include "platform/cp1252.h"
 #include "platform/message_catalogue.h"
-#include "platform/qt/box_dialog.h"
-#include "platform/qt/qt_windows.h"
 
 namespace scriptal {
 namespace {

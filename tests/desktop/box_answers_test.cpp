@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The answers to the boxes: a box no answer expects, or that its answer leaves open, fails
 // the test instead of waiting for ever.
-#include "tests/platform/qt/box_answers.h"
+#include "tests/desktop/box_answers.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

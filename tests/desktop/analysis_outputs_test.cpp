@@ -25,15 +25,15 @@
 #include <functional>
 #include <sstream>
 
+#include "desktop/box_dialog.h"
+#include "desktop/qt_desktop.h"
+#include "desktop/qt_windows.h"
 #include "platform/cp1252.h"
-#include "platform/qt/box_dialog.h"
-#include "platform/qt/qt_desktop.h"
-#include "platform/qt/qt_windows.h"
 #include "shell/analysis_command.h"
 #include "shell/report_outputs.h"
 #include "shell/shell_state.h"
 #include "shell/startup_and_events.h"
-#include "tests/platform/qt/box_answers.h"
+#include "tests/desktop/box_answers.h"
 
 namespace scriptal::testing {
 namespace {

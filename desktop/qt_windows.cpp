@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/qt_windows.h"
+#include "desktop/qt_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +29,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/qt/qt_desktop.h"
+#include "desktop/qt_desktop.h"
 
 namespace scriptal {
 

@@ -10,10 +10,10 @@
 #include <QRegularExpression>
 #include <QTreeView>
 
+#include "desktop/box_dialog.h"
+#include "desktop/qt_desktop.h"
 #include "platform/box_centring.h"
 #include "platform/cp1252.h"
-#include "platform/qt/box_dialog.h"
-#include "platform/qt/qt_desktop.h"
 
 namespace scriptal {
 namespace {

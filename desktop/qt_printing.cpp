@@ -17,10 +17,10 @@
 #include <memory>
 #include <span>
 
+#include "desktop/qt_desktop.h"
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
 #include "platform/message_catalogue.h"
-#include "platform/qt/qt_desktop.h"
 
 namespace scriptal {
 namespace {

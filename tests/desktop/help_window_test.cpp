@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/help_window.h"
+#include "desktop/help_window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "platform/qt/qt_desktop.h"
+#include "desktop/qt_desktop.h"
 
 // Shows QStrings as text in the failures.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -37,17 +37,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/box_dialog.h"
+#include "desktop/qt_desktop.h"
+#include "desktop/qt_windows.h"
 #include "platform/message_catalogue.h"
-#include "platform/qt/box_dialog.h"
-#include "platform/qt/qt_desktop.h"
-#include "platform/qt/qt_windows.h"
 #include "shell/analysis_command.h"
 #include "shell/menus.h"
 #include "shell/options_dialog.h"
 #include "shell/shell_state.h"
 #include "shell/slots_and_windows.h"
 #include "shell/startup_and_events.h"
-#include "tests/platform/qt/box_answers.h"
+#include "tests/desktop/box_answers.h"
 #include "tests/support/bmp_writer.h"
 
 namespace scriptal::testing {

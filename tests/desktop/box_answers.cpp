@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/platform/qt/box_answers.h"
+#include "tests/desktop/box_answers.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "desktop/qt_desktop.h"
+#include "desktop/qt_windows.h"
 #include "platform/cp1252.h"
-#include "platform/qt/qt_desktop.h"
-#include "platform/qt/qt_windows.h"
 
 namespace scriptal {
 

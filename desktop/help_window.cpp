@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/help_window.h"
+#include "desktop/help_window.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "desktop/qt_desktop.h"
 #include "platform/message_catalogue.h"
-#include "platform/qt/qt_desktop.h"
 
 namespace scriptal {
 namespace {
