@@ -63,7 +63,7 @@ struct Header {
 };
 
 // Reads and checks the headers; `error` is set and false returned when they cannot be used.
-bool readHeader(std::span<const uint8_t> bytes, Header& h, DecodeError& error) {
+bool readHeader(std::span<const uint8_t> bytes, Header& header, DecodeError& error) {
     if (bytes.size() < 18) return failed(error, DecodeError::Truncated);
     if (bytes[0] != 'B' || bytes[1] != 'M') return failed(error, DecodeError::BadHeader);
     const uint32_t headerSize = u32(&bytes[14]);
@@ -74,39 +74,39 @@ bool readHeader(std::span<const uint8_t> bytes, Header& h, DecodeError& error) {
     if (!core && !windows && !os2v2) return failed(error, DecodeError::BadHeader);
     if (14 + static_cast<uint64_t>(headerSize) > bytes.size())
         return failed(error, DecodeError::Truncated);
-    h.tableStart = 14 + headerSize;
+    header.tableStart = 14 + headerSize;
 
     if (core) {
         const uint8_t* p = &bytes[14];
-        h.width = u16(p + 4);
-        h.height = u16(p + 6);
-        h.planes = u16(p + 8);
-        h.bpp = u16(p + 10);
-        h.paletteEntrySize = 3;
+        header.width = u16(p + 4);
+        header.height = u16(p + 6);
+        header.planes = u16(p + 8);
+        header.bpp = u16(p + 10);
+        header.paletteEntrySize = 3;
     } else {
         // Fields a short OS/2 2.x header leaves out read as 0.
-        std::array<uint8_t, 124> f{};
-        std::memcpy(f.data(), &bytes[14], headerSize);
-        h.width = static_cast<int32_t>(u32(&f[4]));
-        h.height = static_cast<int32_t>(u32(&f[8]));
-        h.planes = u16(&f[12]);
-        h.bpp = u16(&f[14]);
-        h.compression = u32(&f[16]);
-        h.pixelsPerMetreY = static_cast<int32_t>(u32(&f[28]));
-        h.coloursUsed = u32(&f[32]);
-        if (h.height < 0) {
-            h.topDown = true;
-            h.height = -h.height;
+        std::array<uint8_t, 124> fields{};
+        std::memcpy(fields.data(), &bytes[14], headerSize);
+        header.width = static_cast<int32_t>(u32(&fields[4]));
+        header.height = static_cast<int32_t>(u32(&fields[8]));
+        header.planes = u16(&fields[12]);
+        header.bpp = u16(&fields[14]);
+        header.compression = u32(&fields[16]);
+        header.pixelsPerMetreY = static_cast<int32_t>(u32(&fields[28]));
+        header.coloursUsed = u32(&fields[32]);
+        if (header.height < 0) {
+            header.topDown = true;
+            header.height = -header.height;
         }
-        if (headerSize >= 52) h.masks = {u32(&f[40]), u32(&f[44]), u32(&f[48])};
+        if (headerSize >= 52) header.masks = {u32(&fields[40]), u32(&fields[44]), u32(&fields[48])};
     }
 
-    if (h.width <= 0 || h.height <= 0) return failed(error, DecodeError::BadSize);
-    if (h.width > kMaxPictureSide || h.height > kMaxPictureSide ||
-        h.width * h.height > kMaxPicturePixels)
+    if (header.width <= 0 || header.height <= 0) return failed(error, DecodeError::BadSize);
+    if (header.width > kMaxPictureSide || header.height > kMaxPictureSide ||
+        header.width * header.height > kMaxPicturePixels)
         return failed(error, DecodeError::TooLarge);
-    if (h.planes != 1) return failed(error, DecodeError::BadHeader);
-    switch (h.bpp) {
+    if (header.planes != 1) return failed(error, DecodeError::BadHeader);
+    switch (header.bpp) {
         case 1:
         case 4:
         case 8:
@@ -121,25 +121,26 @@ bool readHeader(std::span<const uint8_t> bytes, Header& h, DecodeError& error) {
             return failed(error, DecodeError::BadHeader);
     }
 
-    switch (h.compression) {
+    switch (header.compression) {
         case kRgb:
             break;
         case kRle8:
         case kRle4:
-            if (h.bpp != (h.compression == kRle8 ? 8u : 4u))
+            if (header.bpp != (header.compression == kRle8 ? 8u : 4u))
                 return failed(error, DecodeError::BadHeader);
             break;
         case kBitFields:
         case kAlphaBitFields:
             if (os2v2) return failed(error, DecodeError::Unsupported);  // OS/2 Huffman 1D
-            if (h.bpp != 16 && h.bpp != 32) return failed(error, DecodeError::BadHeader);
+            if (header.bpp != 16 && header.bpp != 32) return failed(error, DecodeError::BadHeader);
             if (headerSize == 40) {
                 // The masks follow the header: red, green, blue (and alpha).
-                const size_t count = h.compression == kBitFields ? 3 : 4;
-                if (h.tableStart + 4 * count > bytes.size())
+                const size_t count = header.compression == kBitFields ? 3 : 4;
+                if (header.tableStart + 4 * count > bytes.size())
                     return failed(error, DecodeError::Truncated);
-                for (size_t i = 0; i < 3; ++i) h.masks[i] = u32(&bytes[h.tableStart + 4 * i]);
-                h.tableStart += 4 * count;
+                for (size_t i = 0; i < 3; ++i)
+                    header.masks[i] = u32(&bytes[header.tableStart + 4 * i]);
+                header.tableStart += 4 * count;
             }
             break;
         case 4:  // JPEG, or OS/2 RLE24
@@ -152,16 +153,16 @@ bool readHeader(std::span<const uint8_t> bytes, Header& h, DecodeError& error) {
             return failed(error, DecodeError::BadHeader);
     }
 
-    if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
-        const uint32_t limit = h.bpp == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-        if ((h.masks[0] | h.masks[1] | h.masks[2]) == 0)
+    if (header.compression == kBitFields || header.compression == kAlphaBitFields) {
+        const uint32_t limit = header.bpp == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+        if ((header.masks[0] | header.masks[1] | header.masks[2]) == 0)
             return failed(error, DecodeError::BadHeader);
-        for (uint32_t m : h.masks)
+        for (uint32_t m : header.masks)
             if ((m & ~limit) != 0) return failed(error, DecodeError::BadHeader);
-    } else if (h.bpp == 16) {
-        h.masks = {0x7C00, 0x03E0, 0x001F};
-    } else if (h.bpp == 32) {
-        h.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+    } else if (header.bpp == 16) {
+        header.masks = {0x7C00, 0x03E0, 0x001F};
+    } else if (header.bpp == 32) {
+        header.masks = {0xFF0000, 0x00FF00, 0x0000FF};
     }
     return true;
 }
@@ -191,11 +192,11 @@ bool readPalette(std::span<const uint8_t> bytes, const Header& h, size_t bitsOff
 // their padding to 4 bytes: runs may reach the end of the padded row (`rowLength` px), and the
 // pixels past `width` are dropped; a run past the padded row is an error.
 template <typename RowOf>
-bool decodeRle(std::span<const uint8_t> d, bool rle4, int width, int rowLength, int height,
+bool decodeRle(std::span<const uint8_t> stream, bool rle4, int width, int rowLength, int height,
                const std::array<uint8_t, 256>& grey, RowOf rowOf, std::vector<uint8_t>& out,
                DecodeError& error) {
-    const size_t n = d.size();
-    size_t p = 0;
+    const size_t streamSize = stream.size();
+    size_t offset = 0;
     int x = 0, row = 0;  // row 0 is the file's first row
     auto put = [&](unsigned index) {
         if (x < width)
@@ -204,9 +205,9 @@ bool decodeRle(std::span<const uint8_t> d, bool rle4, int width, int rowLength, 
         ++x;
     };
     for (;;) {
-        if (p + 2 > n) return failed(error, DecodeError::Truncated);
-        const unsigned count = d[p], value = d[p + 1];
-        p += 2;
+        if (offset + 2 > streamSize) return failed(error, DecodeError::Truncated);
+        const unsigned count = stream[offset], value = stream[offset + 1];
+        offset += 2;
         if (count > 0) {  // a run of one index (RLE4: two alternating indices)
             if (row >= height || x + static_cast<int>(count) > rowLength)
                 return failed(error, DecodeError::BadRle);
@@ -222,10 +223,10 @@ bool decodeRle(std::span<const uint8_t> d, bool rle4, int width, int rowLength, 
             case 1:  // end of bitmap
                 return true;
             case 2:  // move right and on by a number of rows
-                if (p + 2 > n) return failed(error, DecodeError::Truncated);
-                x += d[p];
-                row += d[p + 1];
-                p += 2;
+                if (offset + 2 > streamSize) return failed(error, DecodeError::Truncated);
+                x += stream[offset];
+                row += stream[offset + 1];
+                offset += 2;
                 if (x > rowLength || row > height) return failed(error, DecodeError::BadRle);
                 break;
             default: {  // `value` literal indices, padded to an even number of bytes
@@ -233,10 +234,11 @@ bool decodeRle(std::span<const uint8_t> d, bool rle4, int width, int rowLength, 
                 const size_t padded = (bytesUsed + 1) & ~size_t{1};
                 if (row >= height || x + static_cast<int>(value) > rowLength)
                     return failed(error, DecodeError::BadRle);
-                if (p + padded > n) return failed(error, DecodeError::Truncated);
+                if (offset + padded > streamSize) return failed(error, DecodeError::Truncated);
                 for (unsigned i = 0; i < value; ++i)
-                    put(rle4 ? ((d[p + i / 2] >> ((i & 1) ? 0 : 4)) & 15) : d[p + i]);
-                p += padded;
+                    put(rle4 ? ((stream[offset + i / 2] >> ((i & 1) ? 0 : 4)) & 15)
+                             : stream[offset + i]);
+                offset += padded;
             }
         }
     }
@@ -298,26 +300,27 @@ std::optional<Raster> decodeBmpRaster(std::span<const uint8_t> bytes, int maxWid
 std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError& error) {
     Layout layout;
     if (!readLayout(bytes, layout, error)) return std::nullopt;
-    const Header& h = layout.h;
+    const Header& header = layout.h;
     const std::array<uint8_t, 256>& grey = layout.grey;
     const int colours = layout.colours;
 
-    const int w = static_cast<int>(h.width), ht = static_cast<int>(h.height);
-    const auto rowOf = [&](int fileRow) { return h.topDown ? fileRow : ht - 1 - fileRow; };
+    const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    const auto rowOf = [&](int fileRow) { return header.topDown ? fileRow : height - 1 - fileRow; };
     const std::span<const uint8_t> data = layout.data;
     GreyPicture pic;
-    pic.width = w;
-    pic.height = ht;
-    pic.twoColour = h.bpp == 1 || colours == 2;
-    pic.pixelsPerMetreY = std::max(h.pixelsPerMetreY, 0);
+    pic.width = width;
+    pic.height = height;
+    pic.twoColour = header.bpp == 1 || colours == 2;
+    pic.pixelsPerMetreY = std::max(header.pixelsPerMetreY, 0);
     // Index 1 past a one-colour palette is black (0).
     if (pic.twoColour) pic.paperLevel = std::max(grey[0], grey[1]);
 
-    if (h.compression == kRle8 || h.compression == kRle4) {
-        pic.luminance.assign(static_cast<size_t>(w) * static_cast<size_t>(ht), grey[0]);
-        const int rowLength = h.compression == kRle4 ? (w + 7) / 8 * 8 : (w + 3) / 4 * 4;
-        if (!decodeRle(data, h.compression == kRle4, w, rowLength, ht, grey, rowOf, pic.luminance,
-                       error))
+    if (header.compression == kRle8 || header.compression == kRle4) {
+        pic.luminance.assign(static_cast<size_t>(width) * static_cast<size_t>(height), grey[0]);
+        const int rowLength =
+            header.compression == kRle4 ? (width + 7) / 8 * 8 : (width + 3) / 4 * 4;
+        if (!decodeRle(data, header.compression == kRle4, width, rowLength, height, grey, rowOf,
+                       pic.luminance, error))
             return std::nullopt;
         return pic;
     }
@@ -325,14 +328,14 @@ std::optional<GreyPicture> decodeBmp(std::span<const uint8_t> bytes, DecodeError
     const uint64_t stride = uncompressedStride(layout);
     if (stride == 0) return fail(error, DecodeError::Truncated);
 
-    pic.luminance.resize(static_cast<size_t>(w) * static_cast<size_t>(ht));
-    const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
-    for (int r = 0; r < ht; ++r) {
+    pic.luminance.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const Channel red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]);
+    for (int r = 0; r < height; ++r) {
         const uint8_t* row = data.data() + stride * static_cast<uint64_t>(r);
         uint8_t* out =
-            pic.luminance.data() + static_cast<size_t>(rowOf(r)) * static_cast<size_t>(w);
-        for (int x = 0; x < w; ++x) {
-            switch (h.bpp) {
+            pic.luminance.data() + static_cast<size_t>(rowOf(r)) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            switch (header.bpp) {
                 case 1:
                     out[x] = grey[(row[x >> 3] >> (7 - (x & 7))) & 1];
                     break;

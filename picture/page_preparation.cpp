@@ -51,8 +51,8 @@ constexpr double kEvenLightSpread = 0.75;
 // The table's pixels on the preview of a picture whose middle is at `paper` and whose border is
 // at `table` (grey levels); 1 for table.
 std::vector<uint8_t> findTable(const GreyPicture& preview, int paper, int table) {
-    const int w = preview.width, h = preview.height;
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    const int width = preview.width, height = preview.height;
+    const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
     // The table: pixels reached from the picture's edge (4-connected) that stay below three
     // quarters of the way to the paper and lie on no sharp edge. The sheet's border is a sharp
     // edge all round, even where the light falls off; a light that falls off across the table or
@@ -61,39 +61,40 @@ std::vector<uint8_t> findTable(const GreyPicture& preview, int paper, int table)
     // An edge is sharp when the brighter side is half the paper-to-table ratio brighter
     // than the darker, over 4 px of the preview: light multiplies the levels, so the ratio holds
     // where the light is low (4 levels are added against the noise of dark pixels).
-    const double sharp = 1.0 + (static_cast<double>(paper + 4) / (table + 4) - 1.0) / 2.0;
+    const double sharpRatio = 1.0 + (static_cast<double>(paper + 4) / (table + 4) - 1.0) / 2.0;
     auto sharpBetween = [&](int a, int b) {
-        return std::max(a, b) + 4 >= sharp * (std::min(a, b) + 4);
+        return std::max(a, b) + 4 >= sharpRatio * (std::min(a, b) + 4);
     };
     auto onEdge = [&](int x, int y) {
-        const int xa = std::max(0, x - 2), xb = std::min(w - 1, x + 2);
-        const int ya = std::max(0, y - 2), yb = std::min(h - 1, y + 2);
+        const int xa = std::max(0, x - 2), xb = std::min(width - 1, x + 2);
+        const int ya = std::max(0, y - 2), yb = std::min(height - 1, y + 2);
         return sharpBetween(level(preview, xa, y), level(preview, xb, y)) ||
                sharpBetween(level(preview, x, ya), level(preview, x, yb));
     };
     // The edges widen by 2 px each way, so that a short break in the border (a fold, a strand
     // of ink across it) lets no fill through.
-    std::vector<uint8_t> edgeRow(n, 0), edge(n, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    std::vector<uint8_t> edgeRow(pixelCount, 0), edge(pixelCount, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             if (onEdge(x, y))
-                for (int dx = std::max(0, x - 2); dx <= std::min(w - 1, x + 2); ++dx)
-                    edgeRow[static_cast<size_t>(y) * w + dx] = 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (edgeRow[static_cast<size_t>(y) * w + x])
-                for (int dy = std::max(0, y - 2); dy <= std::min(h - 1, y + 2); ++dy)
-                    edge[static_cast<size_t>(dy) * w + x] = 1;
-    std::vector<uint8_t> isTable(n, 0);
+                for (int dx = std::max(0, x - 2); dx <= std::min(width - 1, x + 2); ++dx)
+                    edgeRow[static_cast<size_t>(y) * width + dx] = 1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (edgeRow[static_cast<size_t>(y) * width + x])
+                for (int dy = std::max(0, y - 2); dy <= std::min(height - 1, y + 2); ++dy)
+                    edge[static_cast<size_t>(dy) * width + x] = 1;
+    std::vector<uint8_t> isTable(pixelCount, 0);
     std::deque<int> queue;
     // First through the pixels on no edge; then, from there, into the edges' pixels darker than
     // the mid level: the table's side of the sheet's border, a thin dark frame of a scan.
     bool intoEdges = false;
-    const int mid = (paper + table) / 2;
+    const int midLevel = (paper + table) / 2;
     auto reach = [&](int x, int y) {
-        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        const size_t i =
+            static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
         if (isTable[i] || edge[i] != intoEdges ||
-            preview.luminance[i] >= (intoEdges ? mid : ceiling))
+            preview.luminance[i] >= (intoEdges ? midLevel : ceiling))
             return;
         isTable[i] = 1;
         queue.push_back(static_cast<int>(i));
@@ -102,31 +103,31 @@ std::vector<uint8_t> findTable(const GreyPicture& preview, int paper, int table)
         while (!queue.empty()) {
             const int i = queue.front();
             queue.pop_front();
-            const int x = i % w, y = i / w;
+            const int x = i % width, y = i / width;
             if (x > 0) reach(x - 1, y);
-            if (x < w - 1) reach(x + 1, y);
+            if (x < width - 1) reach(x + 1, y);
             if (y > 0) reach(x, y - 1);
-            if (y < h - 1) reach(x, y + 1);
+            if (y < height - 1) reach(x, y + 1);
         }
     };
-    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
-    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+    for (int x = 0; x < width; ++x) reach(x, 0), reach(x, height - 1);
+    for (int y = 0; y < height; ++y) reach(0, y), reach(width - 1, y);
     spread();
     intoEdges = true;
-    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
-    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
-    for (size_t i = 0; i < n; ++i)
+    for (int x = 0; x < width; ++x) reach(x, 0), reach(x, height - 1);
+    for (int y = 0; y < height; ++y) reach(0, y), reach(width - 1, y);
+    for (size_t i = 0; i < pixelCount; ++i)
         if (isTable[i]) queue.push_back(static_cast<int>(i));
     spread();
     // The sheet's border is blurred: the table grows by 2 px of the preview.
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<uint8_t> grown = isTable;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t i = static_cast<size_t>(y) * w + x;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t i = static_cast<size_t>(y) * width + x;
                 if (isTable[i]) continue;
-                if ((x > 0 && isTable[i - 1]) || (x < w - 1 && isTable[i + 1]) ||
-                    (y > 0 && isTable[i - w]) || (y < h - 1 && isTable[i + w]))
+                if ((x > 0 && isTable[i - 1]) || (x < width - 1 && isTable[i + 1]) ||
+                    (y > 0 && isTable[i - width]) || (y < height - 1 && isTable[i + width]))
                     grown[i] = 1;
             }
         isTable = std::move(grown);
@@ -145,16 +146,16 @@ GreyPicture cropToSheet(const GreyPicture& picture) {
 std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
     // The sheet is looked for on a preview of at most 640 x 480 px.
     const GreyPicture preview = reduceToFit(picture, 640, 480);
-    const int w = preview.width, h = preview.height;
-    if (w < 32 || h < 32) return std::nullopt;
+    const int width = preview.width, height = preview.height;
+    if (width < 32 || height < 32) return std::nullopt;
 
     LevelCounts middle, border;
-    const int frame = std::max(2, std::min(w, h) / 32);  // px of the preview
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (x >= w / 4 && x < 3 * w / 4 && y >= h / 4 && y < 3 * h / 4)
+    const int frame = std::max(2, std::min(width, height) / 32);  // px of the preview
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (x >= width / 4 && x < 3 * width / 4 && y >= height / 4 && y < 3 * height / 4)
                 middle.add(level(preview, x, y));
-            if (x < frame || x >= w - frame || y < frame || y >= h - frame)
+            if (x < frame || x >= width - frame || y < frame || y >= height - frame)
                 border.add(level(preview, x, y));
         }
     const int paper = middle.percentile(0.9);
@@ -162,15 +163,15 @@ std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
     if (paper - table < kSheetContrastLevels) return std::nullopt;
 
     std::vector<uint8_t> isTable = findTable(preview, paper, table);
-    const size_t n = isTable.size();
+    const size_t pixelCount = isTable.size();
     std::deque<int> queue;
 
     // The sheet is the largest 4-connected part of what is not table; a bright spot on the
     // table is table.
-    std::vector<int> part(n, -1);
+    std::vector<int> part(pixelCount, -1);
     int sheetPart = -1;
     int64_t sheetPixels = 0;
-    for (size_t start = 0; start < n; ++start) {
+    for (size_t start = 0; start < pixelCount; ++start) {
         if (isTable[start] || part[start] >= 0) continue;
         const int label = static_cast<int>(start);
         int64_t size = 0;
@@ -180,9 +181,9 @@ std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
             const int i = queue.front();
             queue.pop_front();
             ++size;
-            const int x = i % w, y = i / w;
-            for (const int j : {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, y > 0 ? i - w : -1,
-                                y < h - 1 ? i + w : -1}) {
+            const int x = i % width, y = i / width;
+            for (const int j : {x > 0 ? i - 1 : -1, x < width - 1 ? i + 1 : -1,
+                                y > 0 ? i - width : -1, y < height - 1 ? i + width : -1}) {
                 if (j < 0 || isTable[static_cast<size_t>(j)] || part[static_cast<size_t>(j)] >= 0)
                     continue;
                 part[static_cast<size_t>(j)] = label;
@@ -191,24 +192,24 @@ std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
         }
         if (size > sheetPixels) sheetPixels = size, sheetPart = label;
     }
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < pixelCount; ++i)
         if (part[i] != sheetPart) isTable[i] = 1;
 
-    int left = w, right = -1, top = h, bottom = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!isTable[static_cast<size_t>(y) * w + x]) {
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!isTable[static_cast<size_t>(y) * width + x]) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
-    if (static_cast<double>(sheetPixels) < kSheetMinShare * static_cast<double>(n))
+    if (static_cast<double>(sheetPixels) < kSheetMinShare * static_cast<double>(pixelCount))
         return std::nullopt;
 
     // Each table pixel of the preview takes the paper level of the sheet beside it on its row:
     // the brightest of the three nearest sheet pixels on that side (ink is darker).
-    std::vector<uint8_t> fill(n, static_cast<uint8_t>(paper));
+    std::vector<uint8_t> fill(pixelCount, static_cast<uint8_t>(paper));
     for (int y = top; y <= bottom; ++y) {
-        const size_t row = static_cast<size_t>(y) * w;
+        const size_t row = static_cast<size_t>(y) * width;
         int first = -1, last = -1;
         for (int x = left; x <= right; ++x)
             if (!isTable[row + x]) {
@@ -228,26 +229,31 @@ std::optional<SheetCut> cutSheet(const GreyPicture& picture) {
     }
 
     // The box and the table in the picture's own pixels: preview pixel (x, y) covers picture
-    // columns [x W / w, (x + 1) W / w) and likewise rows.
-    const int64_t W = picture.width, H = picture.height;
-    const int x0 = static_cast<int>(left * W / w), x1 = static_cast<int>((right + 1) * W / w);
-    const int y0 = static_cast<int>(top * H / h), y1 = static_cast<int>((bottom + 1) * H / h);
+    // columns [x pictureWidth / width, (x + 1) pictureWidth / width) and likewise rows.
+    const int64_t pictureWidth = picture.width, pictureHeight = picture.height;
+    const int firstColumn = static_cast<int>(left * pictureWidth / width),
+              endColumn = static_cast<int>((right + 1) * pictureWidth / width);
+    const int firstRow = static_cast<int>(top * pictureHeight / height),
+              endRow = static_cast<int>((bottom + 1) * pictureHeight / height);
     SheetCut cut;
-    cut.box = {x0, y0, x1 - x0, y1 - y0};
+    cut.box = {firstColumn, firstRow, endColumn - firstColumn, endRow - firstRow};
     GreyPicture& sheet = cut.sheet;
     sheet.pixelsPerMetreY = picture.pixelsPerMetreY;
-    sheet.width = x1 - x0;
-    sheet.height = y1 - y0;
+    sheet.width = endColumn - firstColumn;
+    sheet.height = endRow - firstRow;
     sheet.luminance.resize(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height));
     // The sheet's rows as they are, then the table's pixels painted over: the preview column of
     // each picture column found once.
     std::vector<uint32_t> previewColumn(static_cast<size_t>(sheet.width));
-    for (int x = x0; x < x1; ++x)
-        previewColumn[static_cast<size_t>(x - x0)] = static_cast<uint32_t>(x * w / W);
-    for (int y = y0; y < y1; ++y) {
-        const size_t previewRow = static_cast<size_t>(y * h / H) * static_cast<size_t>(w);
-        uint8_t* out = sheet.luminance.data() + static_cast<size_t>(y - y0) * sheet.width;
-        std::memcpy(out, picture.luminance.data() + static_cast<size_t>(y) * picture.width + x0,
+    for (int x = firstColumn; x < endColumn; ++x)
+        previewColumn[static_cast<size_t>(x - firstColumn)] =
+            static_cast<uint32_t>(x * width / pictureWidth);
+    for (int y = firstRow; y < endRow; ++y) {
+        const size_t previewRow =
+            static_cast<size_t>(y * height / pictureHeight) * static_cast<size_t>(width);
+        uint8_t* out = sheet.luminance.data() + static_cast<size_t>(y - firstRow) * sheet.width;
+        std::memcpy(out,
+                    picture.luminance.data() + static_cast<size_t>(y) * picture.width + firstColumn,
                     static_cast<size_t>(sheet.width));
         for (int x = 0; x < sheet.width; ++x) {
             const size_t p = previewRow + previewColumn[static_cast<size_t>(x)];
@@ -310,17 +316,18 @@ bool lightIsEven(const GreyPicture& picture) {
 }
 
 Raster sauvolaRaster(const GreyPicture& picture) {
-    const int w = picture.width, h = picture.height;
-    const int half = sauvolaWindowPx(w, h) / 2;  // px each side of the centre
+    const int width = picture.width, height = picture.height;
+    const int half = sauvolaWindowPx(width, height) / 2;  // px each side of the centre
     constexpr double kSensitivity = kSauvolaSensitivity;
     constexpr double kDeviationRange = 128.0;  // R, levels
 
-    // Integral images of the levels and of their squares, w + 1 wide: row r sums the rows
-    // above r. A window's rows ya .. yb span at most 2 half + 2 integral rows, so only that
-    // many are kept, in turn, made as the windows move down: the page's height in rows of
-    // 16 bytes a pixel is never held.
-    const size_t stride = static_cast<size_t>(w) + 1;
-    const size_t kept = std::min(static_cast<size_t>(2 * half + 2), static_cast<size_t>(h) + 1);
+    // Integral images of the levels and of their squares, width + 1 wide: row r sums the rows
+    // above r. A window's rows firstRow .. endRow span at most 2 half + 2 integral rows, so only
+    // that many are kept, in turn, made as the windows move down: the page's height in rows of 16
+    // bytes a pixel is never held.
+    const size_t stride = static_cast<size_t>(width) + 1;
+    const size_t kept =
+        std::min(static_cast<size_t>(2 * half + 2), static_cast<size_t>(height) + 1);
     std::vector<int64_t> sum(stride * kept, 0), squares(sum.size(), 0);
     size_t made = 1;  // integral rows made; row 0 is the zeros
     const auto rowAt = [&](std::vector<int64_t>& t, size_t r) {
@@ -332,10 +339,10 @@ Raster sauvolaRaster(const GreyPicture& picture) {
             const int64_t* squaresAbove = rowAt(squares, made - 1);
             int64_t* sumRow = rowAt(sum, made);
             int64_t* squaresRow = rowAt(squares, made);
-            const uint8_t* in = picture.luminance.data() + (made - 1) * static_cast<size_t>(w);
+            const uint8_t* in = picture.luminance.data() + (made - 1) * static_cast<size_t>(width);
             int64_t rowSum = 0, rowSquares = 0;
             sumRow[0] = squaresRow[0] = 0;
-            for (size_t x = 0; x < static_cast<size_t>(w); ++x) {
+            for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
                 const int64_t v = in[x];
                 rowSum += v;
                 rowSquares += v * v;
@@ -344,28 +351,30 @@ Raster sauvolaRaster(const GreyPicture& picture) {
             }
         }
     };
-    Raster raster = Raster::blank(w, h);
-    for (int y = 0; y < h; ++y) {
-        const size_t ya = static_cast<size_t>(std::max(0, y - half));
-        const size_t yb = static_cast<size_t>(std::min(h, y + half + 1));
-        makeUpTo(yb);
-        const int64_t* sumA = rowAt(sum, ya);
-        const int64_t* sumB = rowAt(sum, yb);
-        const int64_t* squaresA = rowAt(squares, ya);
-        const int64_t* squaresB = rowAt(squares, yb);
-        for (int x = 0; x < w; ++x) {
-            const size_t xa = static_cast<size_t>(std::max(0, x - half));
-            const size_t xb = static_cast<size_t>(std::min(w, x + half + 1));
-            const double count = static_cast<double>((yb - ya) * (xb - xa));
+    Raster raster = Raster::blank(width, height);
+    for (int y = 0; y < height; ++y) {
+        const size_t firstRow = static_cast<size_t>(std::max(0, y - half));
+        const size_t endRow = static_cast<size_t>(std::min(height, y + half + 1));
+        makeUpTo(endRow);
+        const int64_t* sumFirst = rowAt(sum, firstRow);
+        const int64_t* sumEnd = rowAt(sum, endRow);
+        const int64_t* squaresFirst = rowAt(squares, firstRow);
+        const int64_t* squaresEnd = rowAt(squares, endRow);
+        for (int x = 0; x < width; ++x) {
+            const size_t firstColumn = static_cast<size_t>(std::max(0, x - half));
+            const size_t endColumn = static_cast<size_t>(std::min(width, x + half + 1));
+            const double count =
+                static_cast<double>((endRow - firstRow) * (endColumn - firstColumn));
             auto boxOf = [&](const int64_t* a, const int64_t* b) {
-                return static_cast<double>(b[xb] - a[xb] - b[xa] + a[xa]);
+                return static_cast<double>(b[endColumn] - a[endColumn] - b[firstColumn] +
+                                           a[firstColumn]);
             };
-            const double mean = boxOf(sumA, sumB) / count;
+            const double mean = boxOf(sumFirst, sumEnd) / count;
             // The deviation of levels 0 .. 255 stays below R, so the limit lies below a mean
             // above 0: a pixel at the mean or lighter is paper whatever the deviation.
             if (mean > 0 && level(picture, x, y) >= mean) continue;
             const double deviation =
-                std::sqrt(std::max(0.0, boxOf(squaresA, squaresB) / count - mean * mean));
+                std::sqrt(std::max(0.0, boxOf(squaresFirst, squaresEnd) / count - mean * mean));
             const double limit = mean * (1 + kSensitivity * (deviation / kDeviationRange - 1));
             if (level(picture, x, y) <= limit) raster.setInk(x, y, true);
         }

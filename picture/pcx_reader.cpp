@@ -89,7 +89,7 @@ class EncodedRows {
 // What the header and the palette tell of a file, and where its pixel stream lies.
 struct Layout {
     unsigned encoding = 0, bpp = 0, planes = 0;
-    int w = 0, h = 0;
+    int width = 0, height = 0;
     size_t bytesPerPlaneRow = 0;  // the header's BytesPerLine; may be odd
     bool tailPalette = false, rgb = false;
     std::array<uint8_t, 256> grey{};  // grey level of each colour index
@@ -106,21 +106,22 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
     if (bytes.size() < kHeaderSize)
         return fail(bytes.empty() || bytes[0] == 0x0A ? DecodeError::Truncated
                                                       : DecodeError::BadHeader);
-    const uint8_t* hd = bytes.data();
-    const unsigned version = hd[1], encoding = hd[2], bpp = hd[3], planes = hd[65];
+    const uint8_t* header = bytes.data();
+    const unsigned version = header[1], encoding = header[2], bpp = header[3], planes = header[65];
     layout.encoding = encoding;
     layout.bpp = bpp;
     layout.planes = planes;
-    if (hd[0] != 0x0A || version > 5 || encoding > 1) return fail(DecodeError::BadHeader);
-    const int xMin = u16(hd + 4), yMin = u16(hd + 6), xMax = u16(hd + 8), yMax = u16(hd + 10);
-    const size_t bytesPerPlaneRow = u16(hd + 66);
+    if (header[0] != 0x0A || version > 5 || encoding > 1) return fail(DecodeError::BadHeader);
+    const int xMin = u16(header + 4), yMin = u16(header + 6), xMax = u16(header + 8),
+              yMax = u16(header + 10);
+    const size_t bytesPerPlaneRow = u16(header + 66);
     layout.bytesPerPlaneRow = bytesPerPlaneRow;
     if (xMax < xMin || yMax < yMin) return fail(DecodeError::BadSize);
-    const int w = xMax - xMin + 1, h = yMax - yMin + 1;
-    layout.w = w;
-    layout.h = h;
-    if (w > kMaxPictureSide || h > kMaxPictureSide ||
-        static_cast<int64_t>(w) * h > kMaxPicturePixels)
+    const int width = xMax - xMin + 1, height = yMax - yMin + 1;
+    layout.width = width;
+    layout.height = height;
+    if (width > kMaxPictureSide || height > kMaxPictureSide ||
+        static_cast<int64_t>(width) * height > kMaxPicturePixels)
         return fail(DecodeError::TooLarge);
     if ((bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) || planes == 0 || planes > 4)
         return fail(DecodeError::BadHeader);
@@ -129,7 +130,8 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
     const bool tailPalette = layout.tailPalette = bpp == 8 && planes == 1;
     const bool rgb = layout.rgb = bpp == 8 && planes >= 3;
     if (!headerPalette && !tailPalette && !rgb) return fail(DecodeError::Unsupported);
-    if (bytesPerPlaneRow * 8 < static_cast<size_t>(w) * bpp) return fail(DecodeError::BadHeader);
+    if (bytesPerPlaneRow * 8 < static_cast<size_t>(width) * bpp)
+        return fail(DecodeError::BadHeader);
 
     // Grey level of each colour index.
     std::array<uint8_t, 256>& grey = layout.grey;
@@ -139,15 +141,15 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
             bytes[bytes.size() - kTailPaletteSize] != 0x0C)
             return fail(DecodeError::NoPalette);
         streamEnd -= kTailPaletteSize;
-        const uint8_t* p = &bytes[streamEnd + 1];
+        const uint8_t* palette = &bytes[streamEnd + 1];
         for (size_t i = 0; i < 256; ++i)
-            grey[i] = luminanceOf(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+            grey[i] = luminanceOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
     } else if (headerPalette) {
-        const uint8_t* p = hd + 16;
+        const uint8_t* palette = header + 16;
         const bool mono = bpp * planes == 1;
         // A version 3 file has no palette; a monochrome file whose two entries are the same
         // colour carries none either. Both are black 0, white 1 (or the default 16 colours).
-        if (version == 3 || (mono && std::equal(p, p + 3, p + 3))) {
+        if (version == 3 || (mono && std::equal(palette, palette + 3, palette + 3))) {
             for (size_t i = 0; i < 16; ++i) {
                 const auto& c = kDefaultPalette[i];
                 grey[i] = luminanceOf(c[0], c[1], c[2]);
@@ -155,10 +157,11 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
             if (mono) grey[1] = 255;
         } else {
             for (size_t i = 0; i < 16; ++i)
-                grey[i] = luminanceOf(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+                grey[i] = luminanceOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
             if (mono)
-                separateTwoColourLevels(grey[0], grey[1], luminanceSum(p[0], p[1], p[2]),
-                                        luminanceSum(p[3], p[4], p[5]));
+                separateTwoColourLevels(grey[0], grey[1],
+                                        luminanceSum(palette[0], palette[1], palette[2]),
+                                        luminanceSum(palette[3], palette[4], palette[5]));
         }
     }
 
@@ -167,7 +170,7 @@ bool readLayout(std::span<const uint8_t> bytes, Layout& layout, DecodeError& err
     const std::span<const uint8_t> stream = layout.stream =
         bytes.subspan(kHeaderSize, streamEnd - kHeaderSize);
     const uint64_t rowBytes = layout.rowBytes = planes * static_cast<uint64_t>(bytesPerPlaneRow);
-    const uint64_t total = rowBytes * static_cast<uint64_t>(h);
+    const uint64_t total = rowBytes * static_cast<uint64_t>(height);
     const uint64_t most =
         encoding == 1 ? stream.size() / 2 * 63 + stream.size() % 2 : stream.size();
     if (total > most) return fail(DecodeError::Truncated);
@@ -180,14 +183,14 @@ std::optional<Raster> decodePcxRaster(std::span<const uint8_t> bytes, int maxWid
     Layout layout;
     DecodeError error = DecodeError::None;
     if (!readLayout(bytes, layout, error)) return std::nullopt;
-    if (layout.bpp * layout.planes != 1 || layout.w > maxWidth || layout.h > maxHeight)
+    if (layout.bpp * layout.planes != 1 || layout.width > maxWidth || layout.height > maxHeight)
         return std::nullopt;
     // As toRaster: the levels below the lighter colour's are ink.
     const uint8_t paper = std::max(layout.grey[0], layout.grey[1]);
-    Raster raster = Raster::blank(layout.w, layout.h);
+    Raster raster = Raster::blank(layout.width, layout.height);
     std::vector<uint8_t> row(layout.rowBytes);
     EncodedRows rows(layout.stream, layout.encoding == 1);
-    for (int y = 0; y < layout.h; ++y) {
+    for (int y = 0; y < layout.height; ++y) {
         if (!rows.next(row, error)) return std::nullopt;
         raster.setRowFromIndices(y, row.data(), layout.grey[0] < paper, layout.grey[1] < paper);
     }
@@ -199,24 +202,24 @@ std::optional<GreyPicture> decodePcx(std::span<const uint8_t> bytes, DecodeError
     Layout layout;
     if (!readLayout(bytes, layout, error)) return std::nullopt;
     const unsigned bpp = layout.bpp, planes = layout.planes;
-    const int w = layout.w, h = layout.h;
+    const int width = layout.width, height = layout.height;
     const size_t bytesPerPlaneRow = layout.bytesPerPlaneRow;
     const bool tailPalette = layout.tailPalette, rgb = layout.rgb;
     const std::array<uint8_t, 256>& grey = layout.grey;
 
     GreyPicture pic;
-    pic.width = w;
-    pic.height = h;
+    pic.width = width;
+    pic.height = height;
     pic.twoColour = bpp * planes == 1;
     if (pic.twoColour) pic.paperLevel = std::max(grey[0], grey[1]);
-    pic.luminance.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    pic.luminance.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     std::vector<uint8_t> row(layout.rowBytes);
     EncodedRows rows(layout.stream, layout.encoding == 1);
     const unsigned indexMask = (1u << bpp) - 1;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < height; ++y) {
         if (!rows.next(row, error)) return std::nullopt;
-        uint8_t* out = pic.luminance.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int x = 0; x < w; ++x) {
+        uint8_t* out = pic.luminance.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) {
             if (rgb) {
                 out[x] =
                     luminanceOf(row[x], row[bytesPerPlaneRow + x], row[2 * bytesPerPlaneRow + x]);

@@ -134,76 +134,80 @@ Raster thresholdRaster(const GreyPicture& picture, int limit) {
 }
 
 GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight) {
-    const int64_t w = picture.width, h = picture.height;
+    const int64_t width = picture.width, height = picture.height;
     maxWidth = std::max(maxWidth, 1);
     maxHeight = std::max(maxHeight, 1);
-    if (w <= maxWidth && h <= maxHeight) return picture;
+    if (width <= maxWidth && height <= maxHeight) return picture;
 
     // The tighter side fits exactly; the other keeps the proportion, truncated, at least 1 px.
-    int64_t nw = maxWidth, nh = maxHeight;
-    if (w * maxHeight >= h * maxWidth)
-        nh = std::max<int64_t>(1, h * maxWidth / w);
+    int64_t outWidth = maxWidth, outHeight = maxHeight;
+    if (width * maxHeight >= height * maxWidth)
+        outHeight = std::max<int64_t>(1, height * maxWidth / width);
     else
-        nw = std::max<int64_t>(1, w * maxHeight / h);
+        outWidth = std::max<int64_t>(1, width * maxHeight / height);
 
-    // Source pixel i spans [i*nw, (i+1)*nw) and output pixel x spans [x*w, (x+1)*w) on a common
-    // axis (likewise rows); each source pixel weighs by the length of the overlap. An output
-    // pixel is no smaller than a source pixel, so each source pixel overlaps one output pixel
-    // or two neighbours: `out` and `out + 1`, its weights `first` and nw - `first`.
+    // Source pixel i spans [i * outWidth, (i + 1) * outWidth) and output pixel x spans
+    // [x * width, (x + 1) * width) on a common axis (likewise rows); each source pixel weighs by
+    // the length of the overlap. An output pixel is no smaller than a source pixel, so each source
+    // pixel overlaps one output pixel or two neighbours: `out` and `out + 1`, its weights `first`
+    // and outWidth - `first`.
     struct Split {
         int32_t out, first;
     };
-    std::vector<Split> columns(static_cast<size_t>(w));
-    for (int64_t i = 0; i < w; ++i) {
-        const int64_t o = i * nw / w;
+    std::vector<Split> columns(static_cast<size_t>(width));
+    for (int64_t i = 0; i < width; ++i) {
+        const int64_t o = i * outWidth / width;
         columns[static_cast<size_t>(i)] = {
             static_cast<int32_t>(o),
-            static_cast<int32_t>(std::min((i + 1) * nw, (o + 1) * w) - i * nw)};
+            static_cast<int32_t>(std::min((i + 1) * outWidth, (o + 1) * width) - i * outWidth)};
     }
     // The rows: each output row's source rows and their weights.
     struct Share {
         int64_t first = 0;
         std::vector<int64_t> weights;
     };
-    std::vector<Share> rows(static_cast<size_t>(nh));
-    for (int64_t o = 0; o < nh; ++o) {
-        const int64_t lo = o * h, hi = (o + 1) * h;
+    std::vector<Share> rows(static_cast<size_t>(outHeight));
+    for (int64_t o = 0; o < outHeight; ++o) {
+        const int64_t lo = o * height, hi = (o + 1) * height;
         Share& s = rows[static_cast<size_t>(o)];
-        s.first = lo / nh;
-        for (int64_t i = s.first; i * nh < hi; ++i)
-            s.weights.push_back(std::min(hi, (i + 1) * nh) - std::max(lo, i * nh));
+        s.first = lo / outHeight;
+        for (int64_t i = s.first; i * outHeight < hi; ++i)
+            s.weights.push_back(std::min(hi, (i + 1) * outHeight) - std::max(lo, i * outHeight));
     }
 
     GreyPicture out;
-    out.width = static_cast<int>(nw);
-    out.height = static_cast<int>(nh);
-    out.luminance.resize(static_cast<size_t>(nw * nh));
-    const int64_t area = w * h;
+    out.width = static_cast<int>(outWidth);
+    out.height = static_cast<int>(outHeight);
+    out.luminance.resize(static_cast<size_t>(outWidth * outHeight));
+    const int64_t area = width * height;
     // An output row's source rows weighed together, column by column: the row weights add up
-    // to h, so at most h * 255, 32 bits. Then its columns weighed together, at most w * h * 255.
-    std::vector<int32_t> column(static_cast<size_t>(w));
-    std::vector<int64_t> acc(static_cast<size_t>(nw) + 1);
-    for (int64_t y = 0; y < nh; ++y) {
-        const Share& rs = rows[static_cast<size_t>(y)];
-        for (size_t j = 0; j < rs.weights.size(); ++j) {
-            const uint8_t* in = picture.luminance.data() +
-                                static_cast<size_t>((rs.first + static_cast<int64_t>(j)) * w);
-            const auto weight = static_cast<int32_t>(rs.weights[j]);
+    // to height, so at most height * 255, 32 bits. Then its columns weighed together, at most
+    // width * height * 255.
+    std::vector<int32_t> column(static_cast<size_t>(width));
+    std::vector<int64_t> outSums(static_cast<size_t>(outWidth) + 1);
+    for (int64_t y = 0; y < outHeight; ++y) {
+        const Share& rowShare = rows[static_cast<size_t>(y)];
+        for (size_t j = 0; j < rowShare.weights.size(); ++j) {
+            const uint8_t* in =
+                picture.luminance.data() +
+                static_cast<size_t>((rowShare.first + static_cast<int64_t>(j)) * width);
+            const auto weight = static_cast<int32_t>(rowShare.weights[j]);
             if (j == 0)
-                for (int64_t i = 0; i < w; ++i) column[static_cast<size_t>(i)] = weight * in[i];
+                for (int64_t i = 0; i < width; ++i) column[static_cast<size_t>(i)] = weight * in[i];
             else
-                for (int64_t i = 0; i < w; ++i) column[static_cast<size_t>(i)] += weight * in[i];
+                for (int64_t i = 0; i < width; ++i)
+                    column[static_cast<size_t>(i)] += weight * in[i];
         }
-        std::fill(acc.begin(), acc.end(), 0);
-        for (int64_t i = 0; i < w; ++i) {
+        std::fill(outSums.begin(), outSums.end(), 0);
+        for (int64_t i = 0; i < width; ++i) {
             const Split c = columns[static_cast<size_t>(i)];
             const int64_t v = column[static_cast<size_t>(i)];
-            acc[static_cast<size_t>(c.out)] += c.first * v;
-            acc[static_cast<size_t>(c.out) + 1] += (nw - c.first) * v;
+            outSums[static_cast<size_t>(c.out)] += c.first * v;
+            outSums[static_cast<size_t>(c.out) + 1] += (outWidth - c.first) * v;
         }
-        uint8_t* o = out.luminance.data() + static_cast<size_t>(y * nw);
-        for (int64_t x = 0; x < nw; ++x)
-            o[x] = static_cast<uint8_t>((acc[static_cast<size_t>(x)] + area / 2) / area);
+        uint8_t* outRow = out.luminance.data() + static_cast<size_t>(y * outWidth);
+        for (int64_t x = 0; x < outWidth; ++x)
+            outRow[x] = static_cast<uint8_t>((outSums[static_cast<size_t>(x)] + area / 2) / area);
     }
     return out;
 }

@@ -49,67 +49,69 @@ std::optional<LeftOutKind> leftOutKind(const Part& p, int w, int h, int stampSid
 }  // namespace
 
 WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide) {
-    const int w = raster.width(), h = raster.height();
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    const int width = raster.width(), height = raster.height();
+    const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
     WritingInk found;
-    found.leftOut.assign(n, 0);
+    found.leftOut.assign(pixelCount, 0);
     // 0 paper, 1 ink not yet reached, then 2 + the part's number.
-    std::vector<int32_t> label(n, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (raster.ink(x, y)) label[static_cast<size_t>(y) * w + x] = 1;
+    std::vector<int32_t> label(pixelCount, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (raster.ink(x, y)) label[static_cast<size_t>(y) * width + x] = 1;
 
     std::vector<Part> parts;
     std::vector<int32_t> stack;
-    for (size_t start = 0; start < n; ++start) {
+    for (size_t start = 0; start < pixelCount; ++start) {
         if (label[start] != 1) continue;
         const int32_t id = static_cast<int32_t>(parts.size()) + 2;
-        Part part{w, h, -1, -1};
+        Part part{width, height, -1, -1};
         label[start] = id;
         stack.push_back(static_cast<int32_t>(start));
         while (!stack.empty()) {
             const int32_t i = stack.back();
             stack.pop_back();
-            const int x = i % w, y = i / w;
+            const int x = i % width, y = i / width;
             ++part.pixels;
             part.left = std::min(part.left, x), part.right = std::max(part.right, x);
             part.top = std::min(part.top, y), part.bottom = std::max(part.bottom, y);
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const size_t j = static_cast<size_t>(ny) * w + nx;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const size_t j = static_cast<size_t>(ny) * width + nx;
                     if (label[j] != 1) continue;
                     label[j] = id;
                     stack.push_back(static_cast<int32_t>(j));
                 }
         }
         part.touchesEdge =
-            part.left == 0 || part.top == 0 || part.right == w - 1 || part.bottom == h - 1;
+            part.left == 0 || part.top == 0 || part.right == width - 1 || part.bottom == height - 1;
         parts.push_back(part);
     }
 
-    std::vector<uint8_t> out(parts.size(), 0);
+    std::vector<uint8_t> partLeftOut(parts.size(), 0);
     // Marks the parts that `stampSide` (0: none) leaves out, and their pixels.
     const auto leaveOut = [&](int stampSide) {
         for (size_t k = 0; k < parts.size(); ++k) {
-            if (out[k]) continue;
+            if (partLeftOut[k]) continue;
             const Part& p = parts[k];
-            const std::optional<LeftOutKind> kind = leftOutKind(p, w, h, stampSide);
+            const std::optional<LeftOutKind> kind = leftOutKind(p, width, height, stampSide);
             if (!kind) continue;
-            out[k] = 1;
+            partLeftOut[k] = 1;
             found.parts.push_back(
                 {*kind, {p.left, p.top, p.right - p.left + 1, p.bottom - p.top + 1}});
         }
-        for (size_t i = 0; i < n; ++i)
-            if (label[i] >= 2 && out[static_cast<size_t>(label[i] - 2)]) found.leftOut[i] = 1;
+        for (size_t i = 0; i < pixelCount; ++i)
+            if (label[i] >= 2 && partLeftOut[static_cast<size_t>(label[i] - 2)])
+                found.leftOut[i] = 1;
     };
     const auto writingBlock = [&]() -> PixelBox {
-        std::vector<int64_t> rows(static_cast<size_t>(h), 0), columns(static_cast<size_t>(w), 0);
+        std::vector<int64_t> rows(static_cast<size_t>(height), 0),
+            columns(static_cast<size_t>(width), 0);
         int64_t kept = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t i = static_cast<size_t>(y) * w + x;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t i = static_cast<size_t>(y) * width + x;
                 if (label[i] < 2 || found.leftOut[i]) continue;
                 ++rows[y], ++columns[x], ++kept;
             }
@@ -125,9 +127,9 @@ WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide) {
     if (!stampSide || found.block.width == 0) return found;
     // The writing as found so far, for the size that tells stamps from letters.
     Raster cleaned = raster;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (found.leftOut[static_cast<size_t>(y) * w + x]) cleaned.setInk(x, y, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (found.leftOut[static_cast<size_t>(y) * width + x]) cleaned.setInk(x, y, false);
     if (const int side = stampSide(cleaned, found.block); side > 0) {
         leaveOut(side);
         found.block = writingBlock();
