@@ -80,64 +80,66 @@ void drawTitle(QPainter& p, const QString& words) {
     drawLabel(p, QRectF(0, 0, kWidth, kTitleHeight - 8), words, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void drawClasses(QPainter& p, const ChartData& data, bool french) {
-    p.setPen(QColor(60, 60, 60));
-    p.setFont(chartFont(kSmallestWordPx, true));
-    p.drawText(QRectF(kCountLeft, 0, kWidth - kCountLeft, kHeaderHeight),
-               Qt::AlignRight | Qt::AlignVCenter,
-               designedText(kDesignTexts.measurementsColumn, french));
+void drawClasses(QPainter& painter, const ChartData& data, bool french) {
+    painter.setPen(QColor(60, 60, 60));
+    painter.setFont(chartFont(kSmallestWordPx, true));
+    painter.drawText(QRectF(kCountLeft, 0, kWidth - kCountLeft, kHeaderHeight),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     designedText(kDesignTexts.measurementsColumn, french));
     for (int var = 1; var <= kVariables; ++var) {
         const double top = kHeaderHeight + (var - 1) * kRowHeight;
         const double barTop = top + (kRowHeight - kBarHeight) / 2;
-        p.setPen(Qt::black);
-        p.setFont(chartFont(18));
+        painter.setPen(Qt::black);
+        painter.setFont(chartFont(18));
         const QString name =
             QString::number(var) + "  " +
             QString::fromUtf8(french ? variableName(var).words.fr : variableName(var).words.en);
-        drawLabel(p, QRectF(0, top, kLabelWidth, kRowHeight), name,
+        drawLabel(painter, QRectF(0, top, kLabelWidth, kRowHeight), name,
                   Qt::AlignLeft | Qt::AlignVCenter);
         const QRectF whole(kBarLeft, barTop, kBarWidth, kBarHeight);
-        p.setPen(QColor(60, 60, 60));
-        p.setFont(chartFont(kSmallestWordPx));
-        p.drawText(QRectF(kCountLeft, top, kWidth - kCountLeft, kRowHeight),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::number(data.measurements[var]));
+        painter.setPen(QColor(60, 60, 60));
+        painter.setFont(chartFont(kSmallestWordPx));
+        painter.drawText(QRectF(kCountLeft, top, kWidth - kCountLeft, kRowHeight),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(data.measurements[var]));
         if (data.measurements[var] == 0) {
-            p.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(whole);
-            p.setPen(QColor(90, 90, 90));
-            p.setFont(chartFont(kSmallestWordPx));
-            p.drawText(whole, Qt::AlignCenter, designedText(kDesignTexts.notMeasured, french));
+            painter.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(whole);
+            painter.setPen(QColor(90, 90, 90));
+            painter.setFont(chartFont(kSmallestWordPx));
+            painter.drawText(whole, Qt::AlignCenter,
+                             designedText(kDesignTexts.notMeasured, french));
             continue;
         }
-        p.setPen(QPen(QColor(170, 170, 170), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(whole);
+        painter.setPen(QPen(QColor(170, 170, 170), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(whole);
         const int dominant = dominantClass(data, var);
         double x = kBarLeft;
         QRectF dominantBox;
         for (int c = 1; c <= kClasses; ++c) {
-            const double w = kBarWidth * data.shares[var][c] / 100.0;
-            if (w <= 0) continue;
-            const QRectF box(x, barTop, w, kBarHeight);
-            p.fillRect(box, kClassColours[c]);
-            p.setPen(QPen(Qt::white, 1));
-            p.drawLine(box.topRight(), box.bottomRight());
+            const double sharePx = kBarWidth * data.shares[var][c] / 100.0;
+            if (sharePx <= 0) continue;
+            const QRectF box(x, barTop, sharePx, kBarHeight);
+            painter.fillRect(box, kClassColours[c]);
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawLine(box.topRight(), box.bottomRight());
             // A share's figure where it fits inside its part of the bar.
             const QFont figure = chartFont(kSmallestWordPx, c == dominant);
             const QString share = QString::number(data.shares[var][c]);
-            if (QFontMetricsF(figure).horizontalAdvance(share) + 6 <= w) {
-                p.setPen(wordsOn(c));
-                p.setFont(figure);
-                p.drawText(box, Qt::AlignCenter, share);
+            if (QFontMetricsF(figure).horizontalAdvance(share) + 6 <= sharePx) {
+                painter.setPen(wordsOn(c));
+                painter.setFont(figure);
+                painter.drawText(box, Qt::AlignCenter, share);
             }
             if (c == dominant) dominantBox = box;
-            x += w;
+            x += sharePx;
         }
         if (!dominantBox.isNull()) {
-            p.setPen(QPen(Qt::black, 3));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(dominantBox.adjusted(1.5, -2.5, -1.5, 2.5));
+            painter.setPen(QPen(Qt::black, 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(dominantBox.adjusted(1.5, -2.5, -1.5, 2.5));
         }
     }
     // The legend: the seven classes, then how to read the frame, the scale and the column n.
@@ -146,65 +148,67 @@ void drawClasses(QPainter& p, const ChartData& data, bool french) {
     for (int c = 1; c <= kClasses; ++c) {
         const double x = (c - 1) * step;
         const QRectF swatch(x, top, 30, kLegendRow - 4);
-        p.fillRect(swatch, kClassColours[c]);
-        p.setPen(wordsOn(c));
-        p.setFont(chartFont(kSmallestWordPx, true));
-        p.drawText(swatch, Qt::AlignCenter, QString::number(c));
-        p.setPen(Qt::black);
-        p.setFont(chartFont(kSmallestWordPx));
-        drawLabel(p, QRectF(x + 36, top - 2, step - 38, kLegendRow),
+        painter.fillRect(swatch, kClassColours[c]);
+        painter.setPen(wordsOn(c));
+        painter.setFont(chartFont(kSmallestWordPx, true));
+        painter.drawText(swatch, Qt::AlignCenter, QString::number(c));
+        painter.setPen(Qt::black);
+        painter.setFont(chartFont(kSmallestWordPx));
+        drawLabel(painter, QRectF(x + 36, top - 2, step - 38, kLegendRow),
                   designedText(kDesignTexts.classLabel, french).arg(c),
                   Qt::AlignLeft | Qt::AlignVCenter);
     }
-    p.setFont(chartFont(kSmallestWordPx));
-    p.setPen(Qt::black);
+    painter.setFont(chartFont(kSmallestWordPx));
+    painter.setPen(Qt::black);
     const Bilingual* notes[] = {&kDesignTexts.dominantClass, &kDesignTexts.classScale,
                                 &kDesignTexts.measurementsNote};
     for (int i = 0; i < 3; ++i)
-        drawLabel(p, QRectF(0, top + (i + 1) * kLegendRow, kWidth, kLegendRow),
+        drawLabel(painter, QRectF(0, top + (i + 1) * kLegendRow, kWidth, kLegendRow),
                   designedText(*notes[i], french), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void drawMarks(QPainter& p, const ChartData& data) {
-    constexpr double label = 250, barLeft = 256, barWidth = 180;
+void drawMarks(QPainter& painter, const ChartData& data) {
+    constexpr double labelWidth = 250, barLeft = 256, barWidth = 180;
     for (size_t i = 0; i < data.profiles.size(); ++i) {
         const ChartProfile& profile = data.profiles[i];
         const double left = static_cast<double>(i % 2) * (kPanelWidth + kPanelGap);
         const double top = static_cast<double>(i / 2) * kPanelHeight;
-        p.setPen(Qt::black);
-        p.setFont(chartFont(15, true));
-        drawLabel(p, QRectF(left, top, kPanelWidth, kPanelHeading - 4),
+        painter.setPen(Qt::black);
+        painter.setFont(chartFont(15, true));
+        drawLabel(painter, QRectF(left, top, kPanelWidth, kPanelHeading - 4),
                   QString::fromStdString(profile.heading), Qt::AlignLeft | Qt::AlignVCenter);
         const double rowsTop = top + kPanelHeading;
         const double rowsHeight = kPanelRows * kTraitRow;
         // The scale: 0, 50 and 100.
-        p.setFont(chartFont(11));
+        painter.setFont(chartFont(11));
         for (int mark : {0, 50, 100}) {
             const double x = left + barLeft + barWidth * mark / 100.0;
-            p.setPen(QPen(QColor(200, 200, 200), 1, mark == 50 ? Qt::DashLine : Qt::SolidLine));
-            p.drawLine(QPointF(x, rowsTop), QPointF(x, rowsTop + rowsHeight));
-            p.setPen(QColor(90, 90, 90));
-            p.drawText(QRectF(x - 20, rowsTop + rowsHeight + 2, 40, 14), Qt::AlignCenter,
-                       QString::number(mark));
+            painter.setPen(
+                QPen(QColor(200, 200, 200), 1, mark == 50 ? Qt::DashLine : Qt::SolidLine));
+            painter.drawLine(QPointF(x, rowsTop), QPointF(x, rowsTop + rowsHeight));
+            painter.setPen(QColor(90, 90, 90));
+            painter.drawText(QRectF(x - 20, rowsTop + rowsHeight + 2, 40, 14), Qt::AlignCenter,
+                             QString::number(mark));
         }
-        for (size_t t = 0; t < profile.traits.size() && t < kPanelRows; ++t) {
-            const ChartTrait& trait = profile.traits[t];
-            const double y = rowsTop + static_cast<double>(t) * kTraitRow;
+        for (size_t row = 0; row < profile.traits.size() && row < kPanelRows; ++row) {
+            const ChartTrait& trait = profile.traits[row];
+            const double y = rowsTop + static_cast<double>(row) * kTraitRow;
             // A thin rule between the variables: seven traits each.
-            if (t > 0 && t % kClasses == 0) {
-                p.setPen(QPen(QColor(120, 120, 120), 1));
-                p.drawLine(QPointF(left, y), QPointF(left + kPanelWidth, y));
+            if (row > 0 && row % kClasses == 0) {
+                painter.setPen(QPen(QColor(120, 120, 120), 1));
+                painter.drawLine(QPointF(left, y), QPointF(left + kPanelWidth, y));
             }
-            p.setPen(Qt::black);
-            p.setFont(chartFont(11.5));
-            drawLabel(p, QRectF(left, y, label, kTraitRow), QString::fromStdString(trait.text),
-                      Qt::AlignLeft | Qt::AlignVCenter);
-            const double w = barWidth * std::clamp(trait.mark, 0, 100) / 100.0;
-            p.fillRect(QRectF(left + barLeft, y + 4, w, kTraitRow - 8), kProfileColours[i]);
-            p.setPen(Qt::black);
-            p.setFont(chartFont(11, trait.mark >= 50));
-            p.drawText(QRectF(left + barLeft + w + 4, y, 40, kTraitRow),
-                       Qt::AlignLeft | Qt::AlignVCenter, QString::number(trait.mark));
+            painter.setPen(Qt::black);
+            painter.setFont(chartFont(11.5));
+            drawLabel(painter, QRectF(left, y, labelWidth, kTraitRow),
+                      QString::fromStdString(trait.text), Qt::AlignLeft | Qt::AlignVCenter);
+            const double markPx = barWidth * std::clamp(trait.mark, 0, 100) / 100.0;
+            painter.fillRect(QRectF(left + barLeft, y + 4, markPx, kTraitRow - 8),
+                             kProfileColours[i]);
+            painter.setPen(Qt::black);
+            painter.setFont(chartFont(11, trait.mark >= 50));
+            painter.drawText(QRectF(left + barLeft + markPx + 4, y, 40, kTraitRow),
+                             Qt::AlignLeft | Qt::AlignVCenter, QString::number(trait.mark));
         }
     }
 }
