@@ -77,50 +77,52 @@ std::optional<double> realHeightCmOf(QString text) {
     return h;
 }
 
-std::optional<int> parseBatchOptions(const QStringList& args, BatchOptions& o) {
+std::optional<int> parseBatchOptions(const QStringList& args, BatchOptions& options) {
     // The language the command line asks for, found before the parser reads it (asksFrench),
     // so that the help and the parser's own errors are in it.
-    bool french = o.picture.french;
-    const BatchToolTexts& t = kBatchToolTexts;
+    bool french = options.picture.french;
+    const BatchToolTexts& texts = kBatchToolTexts;
     const auto usage = [&](const Bilingual& text) {
         return usageError(messageArgs(text, french), french);
     };
-    QCommandLineParser p;
-    addBatchToolOptions(p, french);
-    if (!p.parse(args)) return usageError(p.errorText(), french);
-    if (p.isSet("help") || p.isSet("help-all")) {
-        const std::string text = batchToolHelp(p, p.isSet("help-all"), french);
+    QCommandLineParser parser;
+    addBatchToolOptions(parser, french);
+    if (!parser.parse(args)) return usageError(parser.errorText(), french);
+    if (parser.isSet("help") || parser.isSet("help-all")) {
+        const std::string text = batchToolHelp(parser, parser.isSet("help-all"), french);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return kAllReported;
     }
-    if (p.isSet("version")) {
+    if (parser.isSet("version")) {
         std::printf("scriptal-report %s\n", qPrintable(QCoreApplication::applicationVersion()));
         return kAllReported;
     }
-    const QString l = p.value("lang");
-    if (l != "fr" && l != "en") return usage(t.langTakes);
-    o.picture.french = french = l == "fr";
-    if (p.isSet("height")) {
-        o.picture.height = realHeightCmOf(p.value("height"));
-        if (!o.picture.height)
-            return usageError(messageArgs(kHeightOutOfRange, french).arg(p.value("height")),
+    const QString language = parser.value("lang");
+    if (language != "fr" && language != "en") return usage(texts.langTakes);
+    options.picture.french = french = language == "fr";
+    if (parser.isSet("height")) {
+        options.picture.height = realHeightCmOf(parser.value("height"));
+        if (!options.picture.height)
+            return usageError(messageArgs(kHeightOutOfRange, french).arg(parser.value("height")),
                               french);
     }
-    o.heights = p.value("heights");
-    if (p.isSet("margins") && p.isSet("no-margins")) return usage(t.marginsExclude);
-    if (p.isSet("direction") && p.isSet("no-direction")) return usage(t.directionExclude);
-    o.picture.options.interpretMargins = p.isSet("no-margins") ? 0 : 1;
-    o.picture.options.interpretDirection = p.isSet("no-direction") ? 0 : 1;
-    o.picture.options.removeIsolatedPixels = p.isSet("clean") ? 1 : 0;
-    const QString f = p.value("format");
-    const std::optional<OutputFormat> named = formatNamed(f);
-    if (!named) return usage(t.formatTakes);
-    if (p.isSet("json") && p.isSet("format") && f != "json")
-        return usageError(messageArgs(t.jsonAndFormatExclude, french).arg(f), french);
-    o.picture.format = p.isSet("json") ? OutputFormat::Json : *named;
+    options.heights = parser.value("heights");
+    if (parser.isSet("margins") && parser.isSet("no-margins")) return usage(texts.marginsExclude);
+    if (parser.isSet("direction") && parser.isSet("no-direction"))
+        return usage(texts.directionExclude);
+    options.picture.options.interpretMargins = parser.isSet("no-margins") ? 0 : 1;
+    options.picture.options.interpretDirection = parser.isSet("no-direction") ? 0 : 1;
+    options.picture.options.removeIsolatedPixels = parser.isSet("clean") ? 1 : 0;
+    const QString formatName = parser.value("format");
+    const std::optional<OutputFormat> named = formatNamed(formatName);
+    if (!named) return usage(texts.formatTakes);
+    if (parser.isSet("json") && parser.isSet("format") && formatName != "json")
+        return usageError(messageArgs(texts.jsonAndFormatExclude, french).arg(formatName), french);
+    options.picture.format = parser.isSet("json") ? OutputFormat::Json : *named;
     // The designed reports are dated by SOURCE_DATE_EPOCH where it is set, as reproducible
     // builds set it, so that the same picture gives the same bytes.
-    if (isDesignedFormat(o.picture.format) && qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) {
+    if (isDesignedFormat(options.picture.format) &&
+        qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) {
         const QString epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH");
         bool ok = false;
         const qlonglong seconds = epoch.toLongLong(&ok);
@@ -128,52 +130,57 @@ std::optional<int> parseBatchOptions(const QStringList& args, BatchOptions& o) {
         if (!ok || seconds < 0 || seconds > 253402300799LL)
             return usageError(messageArgs(kMessages.sourceDateEpochInvalid, french).arg(epoch),
                               french);
-        o.picture.analysedAtEpochSeconds = seconds;
+        options.picture.analysedAtEpochSeconds = seconds;
     }
-    if (p.isSet("marks") && o.picture.format != OutputFormat::Csv) return usage(t.marksGoWithCsv);
-    o.picture.csvMarks = p.isSet("marks");
-    o.recursive = p.isSet("recursive");
-    o.quiet = p.isSet("quiet");
-    o.from = p.value("from");
-    o.pictures = p.positionalArguments();
-    o.writer = p.value("writer");
-    o.groupBy = p.value("group-by");
-    if (p.isSet("writer") && o.writer.isEmpty()) return usage(t.writerTakesName);
-    if (p.isSet("writer") && p.isSet("group-by")) return usage(t.writerAndGroupByExclude);
-    if (p.isSet("group-by") && (!o.pictures.isEmpty() || !o.from.isEmpty()))
-        return usage(t.groupByNamesPictures);
-    if (o.pictures.isEmpty() && o.from.isEmpty() && o.groupBy.isEmpty())
-        return usage(t.noPictureGiven);
-    o.outFile = p.value("output");
-    if (o.outFile == "-") o.outFile.clear();
-    o.outDir = p.value("out-dir");
-    if (p.isSet("save-prepared")) {
-        o.picture.savePreparedFolder = argumentBytes(p.value("save-prepared"));
+    if (parser.isSet("marks") && options.picture.format != OutputFormat::Csv)
+        return usage(texts.marksGoWithCsv);
+    options.picture.csvMarks = parser.isSet("marks");
+    options.recursive = parser.isSet("recursive");
+    options.quiet = parser.isSet("quiet");
+    options.from = parser.value("from");
+    options.pictures = parser.positionalArguments();
+    options.writer = parser.value("writer");
+    options.groupBy = parser.value("group-by");
+    if (parser.isSet("writer") && options.writer.isEmpty()) return usage(texts.writerTakesName);
+    if (parser.isSet("writer") && parser.isSet("group-by"))
+        return usage(texts.writerAndGroupByExclude);
+    if (parser.isSet("group-by") && (!options.pictures.isEmpty() || !options.from.isEmpty()))
+        return usage(texts.groupByNamesPictures);
+    if (options.pictures.isEmpty() && options.from.isEmpty() && options.groupBy.isEmpty())
+        return usage(texts.noPictureGiven);
+    options.outFile = parser.value("output");
+    if (options.outFile == "-") options.outFile.clear();
+    options.outDir = parser.value("out-dir");
+    if (parser.isSet("save-prepared")) {
+        options.picture.savePreparedFolder = argumentBytes(parser.value("save-prepared"));
         std::error_code ec;
-        std::filesystem::create_directories(o.picture.savePreparedFolder, ec);
-        if (!std::filesystem::is_directory(o.picture.savePreparedFolder, ec))
+        std::filesystem::create_directories(options.picture.savePreparedFolder, ec);
+        if (!std::filesystem::is_directory(options.picture.savePreparedFolder, ec))
             return usageError(
-                messageArgs(t.savePreparedNotMade, french).arg(p.value("save-prepared")), french);
+                messageArgs(texts.savePreparedNotMade, french).arg(parser.value("save-prepared")),
+                french);
     }
-    if (!o.outFile.isEmpty() && !o.outDir.isEmpty()) return usage(t.outputAndOutDirExclude);
-    if (o.picture.format == OutputFormat::Csv && !o.outDir.isEmpty()) return usage(t.csvIsOneTable);
+    if (!options.outFile.isEmpty() && !options.outDir.isEmpty())
+        return usage(texts.outputAndOutDirExclude);
+    if (options.picture.format == OutputFormat::Csv && !options.outDir.isEmpty())
+        return usage(texts.csvIsOneTable);
     // The analyses are bound by the processors: more workers than a few a CPU only add threads
     // to wake.
     const int cpus = usableCpus();
-    o.jobs = cpus;
-    if (p.isSet("jobs")) {
+    options.jobs = cpus;
+    if (parser.isSet("jobs")) {
         bool ok = false;
-        o.jobs = p.value("jobs").toInt(&ok);
-        if (!ok || o.jobs < 1) return usage(t.jobsTakes);
-        o.jobs = std::min(o.jobs, kJobsPerCpu * cpus);
+        options.jobs = parser.value("jobs").toInt(&ok);
+        if (!ok || options.jobs < 1) return usage(texts.jobsTakes);
+        options.jobs = std::min(options.jobs, kJobsPerCpu * cpus);
     }
     // Half: the rest is the run's own (threads, results waiting, the libraries) and others'.
-    o.memoryBytes = static_cast<int64_t>(std::min<uint64_t>(usableMemory() / 2, INT64_MAX));
-    if (p.isSet("memory")) {
+    options.memoryBytes = static_cast<int64_t>(std::min<uint64_t>(usableMemory() / 2, INT64_MAX));
+    if (parser.isSet("memory")) {
         bool ok = false;
-        const qlonglong mb = p.value("memory").toLongLong(&ok);
-        if (!ok || mb < 1 || mb > (INT64_MAX >> 20)) return usage(kMemoryOption);
-        o.memoryBytes = mb << 20;
+        const qlonglong megabytes = parser.value("memory").toLongLong(&ok);
+        if (!ok || megabytes < 1 || megabytes > (INT64_MAX >> 20)) return usage(kMemoryOption);
+        options.memoryBytes = megabytes << 20;
     }
     return std::nullopt;
 }
