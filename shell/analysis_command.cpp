@@ -228,13 +228,13 @@ void askManuscriptIfSeveral(ShellState& state, Desktop& desktop, AnalysisCommand
 
 void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand& command) {
     command.choiceCancelled = false;
-    const Windows& win = desktop.windows();
+    const Windows& windows = desktop.windows();
     DialogSpec form;
     form.box = 0;
     form.width = kChoiceWidth;
     form.height = kChoiceHeight;
-    form.x = centredBoxX(win.deskRect(), win.screenWidth(), kChoiceWidth);
-    form.y = centredBoxY(win.deskRect(), win.screenHeight(), kChoiceHeight);
+    form.x = centredBoxX(windows.deskRect(), windows.screenWidth(), kChoiceWidth);
+    form.y = centredBoxY(windows.deskRect(), windows.screenHeight(), kChoiceHeight);
     form.title = state.text(kMessages.manuscriptChoiceTitle);
 
     // The slot of each line of the list.
@@ -249,7 +249,7 @@ void manuscriptChoiceDialog(ShellState& state, Desktop& desktop, AnalysisCommand
     if (slotOfListLine.empty()) return;
     // The manuscript of the active window, picture or report; else the last one.
     list.selected = static_cast<int>(slotOfListLine.size()) - 1;
-    const int active = win.activeWindow();
+    const int active = windows.activeWindow();
     if (active >= 2 && active <= kLastDocumentWindow) {
         const auto at =
             std::find(slotOfListLine.begin(), slotOfListLine.end(), slotOfWindow(active));
