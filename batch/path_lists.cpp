@@ -22,6 +22,7 @@ namespace {
 // tool.
 constexpr Bilingual kListTooLarge = kMessages.listTooLarge;
 constexpr Bilingual kListUnreadable = kMessages.listUnreadable;
+constexpr Bilingual kTableUnreadable = kMessages.tableUnreadable;
 constexpr Bilingual kListNulByte = kMessages.listNulByte;
 constexpr Bilingual kGroupTableColumns = kMessages.groupTableColumns;
 constexpr Bilingual kGroupTableRow = kMessages.groupTableRow;
@@ -160,7 +161,7 @@ std::optional<int> gatherPictures(const BatchOptions& o, std::vector<Picture>& p
         size_t badRow = 0;
         const auto rows = readGroupTable(table, error, badRow);
         if (error == GroupTableError::Unreadable)
-            return fileError(named + messageText(kListUnreadable, french));
+            return fileError(named + messageText(kTableUnreadable, french));
         if (error == GroupTableError::NoColumns)
             return usageError(
                 QString::fromStdString(named + messageText(kGroupTableColumns, french)), french);

@@ -18,7 +18,7 @@ namespace {
 constexpr Bilingual kHeightsFileUnreadable = kMessages.heightsFileUnreadable;
 constexpr Bilingual kHeightsFileTooLarge = kMessages.heightsFileTooLarge;
 constexpr Bilingual kRecordOutOfRange = kMessages.recordOutOfRange;
-constexpr Bilingual kListUnreadable = kMessages.listUnreadable;
+constexpr Bilingual kTableUnreadable = kMessages.tableUnreadable;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ std::optional<int> readHeightsTable(const BatchOptions& o, HeightsTable& table) 
     size_t badRow = 0;
     const auto rows = readColumnPairs(path, "picture", "height_cm", error, badRow);
     if (error == GroupTableError::Unreadable)
-        return fileError(named + messageText(kListUnreadable, french));
+        return fileError(named + messageText(kTableUnreadable, french));
     if (error == GroupTableError::NoColumns)
         return usageError(QString::fromStdString(
                               named + messageText(kBatchToolTexts.heightsTableColumns, french)),

@@ -67,7 +67,7 @@ struct MessageCatalogue {
     Bilingual groupTableColumns, groupTableRow;
     // The batch tool's refusals of a file too large to read (%1: the largest read, MiB), and of
     // the files of a run that cannot be read or made.
-    Bilingual heightsFileTooLarge, listTooLarge, listUnreadable, outDirNotMade;
+    Bilingual heightsFileTooLarge, listTooLarge, listUnreadable, tableUnreadable, outDirNotMade;
     // A real height out of range: --height's text (%1), or a record's name (%1) and height (%2).
     Bilingual heightOutOfRange, recordOutOfRange;
     // A line of the --from list (its number, %1) that holds a NUL byte.
@@ -246,6 +246,7 @@ inline constexpr MessageCatalogue kMessages{
     .listTooLarge = {"la liste dépasse %1 Mio : elle n'est pas lue.",
                      "the list is larger than %1 MiB: it is not read."},
     .listUnreadable = {"la liste n'a pas pu être lue.", "the list could not be read."},
+    .tableUnreadable = {"la table n'a pas pu être lue.", "the table could not be read."},
     .outDirNotMade = {"ce n'est pas un dossier, et il n'a pas pu être créé.",
                       "not a folder, nor could it be made."},
     .heightOutOfRange = {"--height prend une hauteur de 0,1 à 1 000 cm, pas %1",

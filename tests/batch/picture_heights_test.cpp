@@ -277,7 +277,7 @@ TEST_F(BatchTool, BadHeightsTablesRefuseTheRunBeforeAnyWork) {
         {"picture,height_cm\nA.BMP,0\n", 2, "row 2 has no picture"},
         {"picture,height_cm\nA.BMP,1001\n", 2, "row 2 has no picture"},
         {"picture,height_cm\n,5\n", 2, "row 2 has no picture"},
-        {"", 3, "the list could not be read."},
+        {"", 3, "the table could not be read."},
     };
     for (const auto& c : cases) {
         fs::remove(dir / "heights.csv");

@@ -81,7 +81,7 @@ TEST_F(WritersTest, BadGroupTablesAndOptionsAreRefused) {
          2,
          "its first row must name the columns picture and writer."},
         {{"--group-by", (dir / "norow.csv").string()}, 2, "row 2 has no picture or no writer."},
-        {{"--group-by", (dir / "absent.csv").string()}, 3, "the list could not be read."},
+        {{"--group-by", (dir / "absent.csv").string()}, 3, "the table could not be read."},
         {{"--group-by", (dir / "norow.csv").string(), SCRIPTAL_SAMPLE}, 2, "give no picture"},
         {{"--writer", "A", "--group-by", (dir / "norow.csv").string()}, 2, "exclude each other"},
         {{"--writer", "", SCRIPTAL_SAMPLE}, 2, "--writer takes a name"},
