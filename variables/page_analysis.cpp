@@ -95,6 +95,34 @@ AnalysisState pageInk(const Raster& page, const PixelBox& block) {
     return state;
 }
 
+// The options of a window of `raster`, whose whole height spans the options' real height: the
+// page tests were the page's, and millimetres stay millimetres.
+AnalysisOptions windowOptions(const AnalysisOptions& options, const PixelBox& box,
+                              const Raster& raster) {
+    AnalysisOptions own = options;
+    own.pageTestsPassed = true;
+    own.realHeightCm = options.realHeightCm * box.height / raster.height();
+    return own;
+}
+
+// Counts a reported run's measurements into `table` and `classCounts`: each variable's count,
+// classes and the values its rules read; with `lengths`, the lengths in px too, which only the
+// page's own runs share (their mm per px is the page's).
+void addMeasurements(VariableTable& table, decltype(RunRecord::classCounts)& classCounts,
+                     const AnalysisResult& run, bool lengths) {
+    const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
+    for (int v = 1; v <= kVariables; ++v) {
+        table.measurementCount[v] += run.variables.table.measurementCount[v];
+        append(table.values[v], run.variables.table.values[v]);
+        for (int c = 1; c <= kClasses; ++c) classCounts[v][c] += run.record.classCounts[v][c];
+    }
+    if (!lengths) return;
+    append(table.letterLengthsPx, run.variables.table.letterLengthsPx);
+    append(table.wordGapsPx, run.variables.table.wordGapsPx);
+}
+
 }  // namespace
 
 AnalysisResult mergeRuns(const std::vector<RunPart>& parts, const AnalysisOptions& options) {
@@ -140,17 +168,7 @@ AnalysisResult mergeRuns(const std::vector<RunPart>& parts, const AnalysisOption
             std::max(record.pageMostInkRunsAfterScan, run.record.pageMostInkRunsAfterScan);
         if (run.outcome != AnalysisOutcome::Report) continue;
         const int lines = run.record.lineCount;
-        const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
-            to.insert(to.end(), from.begin(), from.end());
-        };
-        for (int v = 1; v <= kVariables; ++v) {
-            vars.table.measurementCount[v] += run.variables.table.measurementCount[v];
-            append(vars.table.values[v], run.variables.table.values[v]);
-            for (int c = 1; c <= kClasses; ++c)
-                record.classCounts[v][c] += run.record.classCounts[v][c];
-        }
-        append(vars.table.letterLengthsPx, run.variables.table.letterLengthsPx);
-        append(vars.table.wordGapsPx, run.variables.table.wordGapsPx);
+        addMeasurements(vars.table, record.classCounts, run, true);
         for (int line = 1; line <= std::min(lines, 20) && marginLine < 20; ++line) {
             ++marginLine;
             const int l = run.variables.leftMarginColumns[line];
@@ -209,12 +227,8 @@ AnalysisResult analysePreparedPage(Raster& page, const PagePreparation& preparat
     runs.reserve(windows.size());
     for (const PixelBox& box : windows) {
         Raster window = windowOf(page, box);
-        AnalysisOptions own = options;
-        own.pageTestsPassed = true;
-        // The real height of the window's rows: millimetres stay millimetres.
-        own.realHeightCm = options.realHeightCm * box.height / page.height();
         WindowFeedback moved(feedback, box, runs.empty());
-        runs.push_back(runAnalysis(window, own, moved));
+        runs.push_back(runAnalysis(window, windowOptions(options, box, page), moved));
         if (moved.cleaned()) {
             putBack(page, window, box);
             feedback.pageCleaned(page);
@@ -233,22 +247,11 @@ AnalysisResult analysePreparedPage(Raster& page, const PagePreparation& preparat
     for (const PageReading& reading : preparation.otherReadings) {
         for (const PixelBox& box : reading.windows) {
             Raster window = windowOf(reading.raster, box);
-            AnalysisOptions own = options;
-            own.pageTestsPassed = true;
-            own.realHeightCm = options.realHeightCm * box.height / reading.raster.height();
-            const AnalysisResult run = runAnalysis(window, own, quiet);
+            const AnalysisResult run =
+                runAnalysis(window, windowOptions(options, box, reading.raster), quiet);
             if (run.outcome == AnalysisOutcome::Stopped) return run;
-            if (run.outcome != AnalysisOutcome::Report) continue;
-            // The values each rule read count with their measurements; the lengths in px,
-            // which the page's mm per px converts, stay the page's.
-            for (int v = 1; v <= kVariables; ++v) {
-                VariableTable& table = merged.variables.table;
-                table.measurementCount[v] += run.variables.table.measurementCount[v];
-                const std::vector<double>& values = run.variables.table.values[v];
-                table.values[v].insert(table.values[v].end(), values.begin(), values.end());
-                for (int c = 1; c <= kClasses; ++c)
-                    merged.record.classCounts[v][c] += run.record.classCounts[v][c];
-            }
+            if (run.outcome == AnalysisOutcome::Report)
+                addMeasurements(merged.variables.table, merged.record.classCounts, run, false);
         }
     }
     if (!preparation.otherReadings.empty()) {
