@@ -3,39 +3,69 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace scriptal {
 namespace {
 
 constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
+// The most bytes a number takes: 17 digits, a sign, a point and an exponent of 3 digits.
+constexpr size_t kNumberBytes = 32;
 
-void appendNumber(std::string& out, double x) {
+// A value with at most 6 decimals, of at least 0.001 and below 10^7, as its shortest digits:
+// the first count of decimals whose digits read back the same is the shortest, and at these
+// sizes the fixed form is never longer than the exponent form. Gives nullptr for any other.
+char* writeFewDecimals(char* to, double x) {
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    const double magnitude = std::fabs(x);
+    if (!(magnitude >= 0.001 && magnitude < 1e7)) return nullptr;
+    for (int decimals = 1; decimals <= 6; ++decimals) {
+        const double power = kPowers[decimals];
+        // Below 10^13: the digits and their quotient are exact doubles, the quotient correctly
+        // rounded as reading the digits back rounds them.
+        const double digits = std::nearbyint(magnitude * power);
+        if (digits / power != magnitude) continue;
+        auto whole = static_cast<int64_t>(digits);
+        if (x < 0) *to++ = '-';
+        const int64_t unit = static_cast<int64_t>(power);
+        to = std::to_chars(to, to + kNumberBytes, whole / unit).ptr;
+        *to++ = '.';
+        int64_t fraction = whole % unit;
+        for (int i = decimals - 1; i >= 0; --i) {
+            to[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        return to + decimals;
+    }
+    return nullptr;
+}
+
+// Writes x in JsonText's form; at most kNumberBytes.
+char* writeNumber(char* to, double x) {
+    char* const limit = to + kNumberBytes;
     if (!std::isfinite(x)) {
-        out += "null";
-        return;
+        std::memcpy(to, "null", 4);
+        return to + 4;
     }
-    char buffer[32];
-    if (x == std::floor(x) && std::fabs(x) <= kLargestExactInteger) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(x));
-        out.append(buffer, end.ptr);
-        return;
-    }
-    if (std::fabs(x) < kLargestExactInteger) {
-        // Below 2^53 the shortest form's digits, fixed or with an exponent, are Qt's.
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, x);
-        out.append(buffer, end.ptr);
-        return;
-    }
+    if (x == std::floor(x) && std::fabs(x) <= kLargestExactInteger)
+        return std::to_chars(to, limit, static_cast<int64_t>(x)).ptr;
+    if (char* end = writeFewDecimals(to, x)) return end;
+    // Below 2^53 the shortest form's digits, fixed or with an exponent, are Qt's.
+    if (std::fabs(x) < kLargestExactInteger) return std::to_chars(to, limit, x).ptr;
     // Above, a fixed form would spell the exact value: Qt pads the shortest digits, d.ddde[+-]XX,
     // with zeros instead.
+    char buffer[kNumberBytes];
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
     std::string_view text(buffer, static_cast<size_t>(end.ptr - buffer));
     if (text.front() == '-') {
-        out += '-';
+        *to++ = '-';
         text.remove_prefix(1);
     }
     const size_t e = text.find('e');
@@ -50,20 +80,29 @@ void appendNumber(std::string& out, double x) {
     const int fixedLength = point <= 0 ? 2 - point + count : point < count ? count + 1 : point;
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
     const int scientificLength = count + (count > 1) + 2 + exponentDigits;
+    const auto put = [&to](const char* bytes, size_t n) {
+        std::memcpy(to, bytes, n);
+        to += n;
+    };
+    const auto zeros = [&to](int n) {
+        std::memset(to, '0', static_cast<size_t>(n));
+        to += n;
+    };
     if (fixedLength > scientificLength) {  // a tie is written fixed
-        out += text;
+        put(text.data(), text.size());
     } else if (point <= 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-point), '0');
-        out.append(digits, static_cast<size_t>(count));
+        put("0.", 2);
+        zeros(-point);
+        put(digits, static_cast<size_t>(count));
     } else if (point < count) {
-        out.append(digits, static_cast<size_t>(point));
-        out += '.';
-        out.append(digits + point, static_cast<size_t>(count - point));
+        put(digits, static_cast<size_t>(point));
+        *to++ = '.';
+        put(digits + point, static_cast<size_t>(count - point));
     } else {
-        out.append(digits, static_cast<size_t>(count));
-        out.append(static_cast<size_t>(point - count), '0');
+        put(digits, static_cast<size_t>(count));
+        zeros(point - count);
     }
+    return to;
 }
 
 bool isValidUtf8(std::string_view s) {
@@ -105,127 +144,193 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
-void appendString(std::string& out, std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.reserve(out.size() + s.size() + 2);
-    out += '"';
-    size_t plain = 0;  // the start of the bytes not yet written
+// A byte written as it is in any string: ASCII, neither a control character, a quote nor a
+// backslash.
+bool isPlain(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+}
+
+// Copies the bytes of `s` to `to` up to the first that is not plain; gives how many it copied.
+// Bytes past those may be written too, within s.size() of `to`.
+size_t copyPlain(char* to, std::string_view s) {
+    const char* from = s.data();
+    const size_t n = s.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'),
+                  backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), bytes);
+        // Compared as signed bytes, those of 0x80 and more are below the space too.
+        const __m128i special = _mm_or_si128(
+            _mm_cmplt_epi8(bytes, space),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        if (const int mask = _mm_movemask_epi8(special))
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
     constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     // The high bit of each byte below `n` (a byte of 0x80 or more is never below).
     const auto below = [](uint64_t word, uint64_t n) {
         return (word - n * kOnes) & ~word & kHighs;
     };
-    for (size_t i = 0; i < s.size(); ++i) {
-        // Eight bytes at a time while none is a control character, a quote or a backslash.
-        for (uint64_t word; i + 8 <= s.size(); i += 8) {
-            std::memcpy(&word, s.data() + i, 8);
-            if (below(word, 0x20) | below(word ^ ('"' * kOnes), 1) |
-                below(word ^ ('\\' * kOnes), 1))
-                break;
-        }
-        if (i >= s.size()) break;
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(s.data() + plain, i - plain);
-        plain = i + 1;
-        out += '\\';
-        switch (c) {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '\b':
-                out += 'b';
-                break;
-            case '\f':
-                out += 'f';
-                break;
-            case '\n':
-                out += 'n';
-                break;
-            case '\r':
-                out += 'r';
-                break;
-            case '\t':
-                out += 't';
-                break;
-            default:
-                out += "u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-        }
+    for (uint64_t word; i + 8 <= n; i += 8) {
+        std::memcpy(&word, from + i, 8);
+        if ((word & kHighs) | below(word, 0x20) | below(word ^ ('"' * kOnes), 1) |
+            below(word ^ ('\\' * kOnes), 1))
+            break;
+        std::memcpy(to + i, &word, 8);
     }
-    out.append(s.data() + plain, s.size() - plain);
-    out += '"';
+    for (; i < n && isPlain(from[i]); ++i) to[i] = from[i];
+    return i;
 }
 
 }  // namespace
 
-void JsonText::key(std::string_view name) {
-    // One append of ,"name": : a string's appends each check its capacity.
-    char buffer[64];
-    if (name.size() + 4 > sizeof buffer) {
-        separate();
-        out_ += '"';
-        out_ += name;
-        out_ += "\":";
-        return;
-    }
-    size_t n = 0;
-    if (needsComma_) buffer[n++] = ',';
+JsonText::JsonText(size_t bytes) {
+    buffer_.resize(std::max<size_t>(bytes, 16));
+    at_ = buffer_.data();
+    end_ = at_ + buffer_.size();
+}
+
+std::string JsonText::take() {
+    buffer_.resize(size());
+    std::string text = std::move(buffer_);
+    buffer_.clear();
+    buffer_.resize(16);
+    at_ = buffer_.data();
+    end_ = at_ + buffer_.size();
     needsComma_ = false;
-    buffer[n++] = '"';
-    std::memcpy(buffer + n, name.data(), name.size());
-    n += name.size();
-    buffer[n++] = '"';
-    buffer[n++] = ':';
-    out_.append(buffer, n);
+    return text;
+}
+
+void JsonText::grow(size_t n) {
+    const size_t used = size();
+    buffer_.resize(std::max(buffer_.size() * 2, used + n));
+    at_ = buffer_.data() + used;
+    end_ = buffer_.data() + buffer_.size();
+}
+
+void JsonText::key(std::string_view name) {
+    char* to = room(name.size() + 4);
+    to += separate(to);
+    *to++ = '"';
+    std::memcpy(to, name.data(), name.size());
+    to += name.size();
+    to[0] = '"';
+    to[1] = ':';
+    at_ = to + 2;
 }
 
 void JsonText::value(int64_t n) {
-    separate();
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, n);
-    out_.append(buffer, end.ptr);
+    char* to = room(1 + kNumberBytes);
+    to += separate(to);
+    at_ = std::to_chars(to, to + kNumberBytes, n).ptr;
     needsComma_ = true;
 }
 
 void JsonText::value(double x) {
-    separate();
-    appendNumber(out_, x);
+    char* to = room(1 + kNumberBytes);
+    to += separate(to);
+    at_ = writeNumber(to, x);
     needsComma_ = true;
 }
 
 void JsonText::value(bool b) {
-    separate();
-    out_ += b ? "true" : "false";
+    char* to = room(6);
+    to += separate(to);
+    std::memcpy(to, b ? "true" : "false", b ? 4 : 5);
+    at_ = to + (b ? 4 : 5);
     needsComma_ = true;
 }
 
 void JsonText::value(std::string_view utf8) {
-    separate();
-    if (isValidUtf8(utf8)) {
-        appendString(out_, utf8);
+    // Each byte takes at most 6 (\u00XX), with the comma and the quotes.
+    char* to = room(3 + 6 * utf8.size());
+    to += separate(to);
+    *to++ = '"';
+    const size_t plain = copyPlain(to, utf8);
+    if (plain == utf8.size()) {
+        to[plain] = '"';
+        at_ = to + plain + 1;
+    } else if (isValidUtf8(utf8.substr(plain))) {
+        escaped(to + plain, utf8.substr(plain));
     } else {
         const QByteArray repaired =
             QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUtf8();
-        appendString(out_, {repaired.constData(), static_cast<size_t>(repaired.size())});
+        const std::string_view text(repaired.constData(), static_cast<size_t>(repaired.size()));
+        // Written again from the opening quote: the repair may take more room than the bytes
+        // it replaced.
+        at_ = to;
+        escaped(room(1 + 6 * text.size()), text);
     }
     needsComma_ = true;
 }
 
+// Writes a string's bytes from the first that is not plain, escaped, and its closing quote;
+// the room is there.
+void JsonText::escaped(char* to, std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) {  // valid UTF-8, as it is
+            *to++ = static_cast<char>(c);
+            ++i;
+        } else if (c >= 0x20 && c != '"' && c != '\\') {
+            const size_t n = copyPlain(to, utf8.substr(i));
+            to += n;
+            i += n;
+        } else {
+            *to++ = '\\';
+            switch (c) {
+                case '"':
+                    *to++ = '"';
+                    break;
+                case '\\':
+                    *to++ = '\\';
+                    break;
+                case '\b':
+                    *to++ = 'b';
+                    break;
+                case '\f':
+                    *to++ = 'f';
+                    break;
+                case '\n':
+                    *to++ = 'n';
+                    break;
+                case '\r':
+                    *to++ = 'r';
+                    break;
+                case '\t':
+                    *to++ = 't';
+                    break;
+                default:
+                    std::memcpy(to, "u00", 3);
+                    to[3] = kHex[c >> 4];
+                    to[4] = kHex[c & 15];
+                    to += 5;
+            }
+            ++i;
+        }
+    }
+    *to++ = '"';
+    at_ = to;
+}
+
 void JsonText::null() {
-    separate();
-    out_ += "null";
+    char* to = room(5);
+    to += separate(to);
+    std::memcpy(to, "null", 4);
+    at_ = to + 4;
     needsComma_ = true;
 }
 
 std::string jsonNumber(double x) {
-    std::string text;
-    appendNumber(text, x);
-    return text;
+    char buffer[kNumberBytes];
+    return {buffer, writeNumber(buffer, x)};
 }
 
 }  // namespace scriptal

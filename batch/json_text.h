@@ -4,7 +4,9 @@
 // members in Qt's order: keys sorted by their UTF-16 code units, for ASCII keys byte order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,12 @@ namespace scriptal {
 
 class JsonText {
   public:
-    explicit JsonText(std::string& out) : out_(out) {}
+    // `bytes`: the room taken at first, grown as needed.
+    explicit JsonText(size_t bytes = 256);
+
+    // The text written so far; `take` hands it over and leaves the writer empty.
+    std::string_view text() const { return {buffer_.data(), size()}; }
+    std::string take();
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -20,6 +27,18 @@ class JsonText {
     void endArray() { close(']'); }
     // A member's key (ASCII, nothing to escape); its value follows.
     void key(std::string_view name);
+    template <size_t N>
+    void key(const char (&name)[N]) {
+        // The length is known here: the bytes go as a few moves.
+        char* to = room(N + 3);
+        to += separate(to);
+        *to++ = '"';
+        std::memcpy(to, name, N - 1);
+        to += N - 1;
+        to[0] = '"';
+        to[1] = ':';
+        at_ = to + 2;
+    }
 
     void value(int64_t n);
     void value(int n) { value(static_cast<int64_t>(n)); }
@@ -37,22 +56,44 @@ class JsonText {
         key(name);
         value(v);
     }
+    template <size_t N, class T>
+    void member(const char (&name)[N], const T& v) {
+        key(name);
+        value(v);
+    }
 
   private:
-    void separate() {
-        if (needsComma_) out_ += ',';
+    size_t size() const { return static_cast<size_t>(at_ - buffer_.data()); }
+    // Where the next `n` bytes go, with room for them.
+    char* room(size_t n) {
+        if (static_cast<size_t>(end_ - at_) < n) grow(n);
+        return at_;
+    }
+    void grow(size_t n);
+    // Writes the comma a value or key after another needs; gives the bytes written, 0 or 1.
+    size_t separate(char* to) {
+        *to = ',';
+        const size_t n = needsComma_;
         needsComma_ = false;
+        return n;
     }
     void open(char c) {
-        separate();
-        out_ += c;
+        char* to = room(2);
+        to += separate(to);
+        *to = c;
+        at_ = to + 1;
     }
     void close(char c) {
-        out_ += c;
+        *room(1) = c;
+        ++at_;
         needsComma_ = true;
     }
+    void escaped(char* to, std::string_view utf8);
 
-    std::string& out_;
+    // Its size is the room; the text is the bytes before at_.
+    std::string buffer_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
     bool needsComma_ = false;
 };
 

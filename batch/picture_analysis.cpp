@@ -491,13 +491,18 @@ void variablesArray(JsonText& json, const AnalysisResult& run) {
     json.endArray();
 }
 
+// The text written, ended by LF.
+std::string line(JsonText& json) {
+    std::string text = json.take();
+    text += '\n';
+    return text;
+}
+
 std::string describeRun(const RunAccount& a) {
     const PictureResult& result = a.result;
     const AnalysisState& state = a.run.state;
     const RunRecord& rec = a.run.record;
-    std::string out;
-    out.reserve(65536);
-    JsonText json(out);
+    JsonText json(65536);
     json.beginObject();
     const auto tail = [&] {
         json.key("options");
@@ -511,8 +516,7 @@ std::string describeRun(const RunAccount& a) {
             writerObject(json, *a.writer);
         }
         json.endObject();
-        out += '\n';
-        return std::move(out);
+        return line(json);
     };
     if (result.outcome == PictureOutcome::Unreadable) {
         json.member("file", pathText(result.path));
@@ -577,8 +581,7 @@ std::string describeRun(const RunAccount& a) {
         writerObject(json, *a.writer);
     }
     json.endObject();
-    out += '\n';
-    return out;
+    return line(json);
 }
 
 // A CSV field, quoted when it holds a comma, a quote or a line end.
@@ -1055,7 +1058,7 @@ PictureResult analysePictureFile(const std::string& path, const PictureOptions& 
         buildRefusalOf(page.result, options, page);
     describe(page.result,
              {page.result, options, page.manuscript, page.run, page.result.heightSource});
-    return page.result;
+    return std::move(page.result);
 }
 
 WriterResult analyseWriterPages(const std::string& writer, const std::vector<std::string>& pages,

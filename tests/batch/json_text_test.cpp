@@ -67,6 +67,24 @@ TEST(JsonText, NumbersOfEveryMagnitudeAreQtsForms) {
     }
 }
 
+// Values of up to 6 decimals and more, of every size around those the runs write most.
+TEST(JsonText, NumbersWithFewDecimalsAreQtsForms) {
+    const double cases[] = {0.001,     0.00099,   0.0015,         -0.125, 0.1 + 0.2, 9999999.999999,
+                            1e7 + 0.5, 1e7 - 0.5, 123456.7890123, 2.675,  -1e-3,     0.3};
+    for (const double x : cases) EXPECT_EQ(jsonNumber(x), qtNumber(x)) << x;
+    std::mt19937_64 random(1252);
+    for (int decimals = 1; decimals <= 8; ++decimals) {
+        for (double top = 1e-3; top < 1e9; top *= 10) {
+            std::uniform_real_distribution<double> scaled(0, top * std::pow(10.0, decimals));
+            for (int i = 0; i < 40; ++i) {
+                const double x = std::round(scaled(random)) / std::pow(10.0, decimals);
+                ASSERT_EQ(jsonNumber(x), qtNumber(x)) << x;
+                ASSERT_EQ(jsonNumber(-x), qtNumber(-x)) << -x;
+            }
+        }
+    }
+}
+
 TEST(JsonText, StringsAreEscapedAsQtEscapesThem) {
     std::string everyByte;
     for (int c = 1; c < 0x80; ++c) everyByte += static_cast<char>(c);
@@ -82,18 +100,51 @@ TEST(JsonText, StringsAreEscapedAsQtEscapesThem) {
         "abcdefg\"abcdefgh\\abcdefgh\x1f",
     };
     for (const std::string& utf8 : cases) {
-        std::string mine;
-        JsonText json(mine);
+        JsonText json;
         json.beginArray();
         json.value(std::string_view(utf8));
         json.endArray();
-        EXPECT_EQ(mine, qtText(QJsonArray{QString::fromUtf8(utf8.data(), utf8.size())})) << utf8;
+        EXPECT_EQ(json.take(), qtText(QJsonArray{QString::fromUtf8(utf8.data(), utf8.size())}))
+            << utf8;
     }
 }
 
+// One byte to escape, to check or to repair at each place of a string longer than the
+// writer's blocks of 16 bytes.
+TEST(JsonText, EachPlaceOfALongStringIsEscapedAsQtEscapesIt) {
+    const std::string inserts[] = {"\"", "\\", "\x01", "\n", "\u00e9", "\u20ac", "\xFF", "\xC3"};
+    for (const std::string& insert : inserts) {
+        for (size_t at = 0; at <= 40; ++at) {
+            std::string utf8(40, 'a');
+            utf8.insert(at, insert);
+            JsonText json;
+            json.beginArray();
+            json.value(std::string_view(utf8));
+            json.endArray();
+            ASSERT_EQ(json.take(), qtText(QJsonArray{QString::fromUtf8(utf8.data(), utf8.size())}))
+                << utf8;
+        }
+    }
+}
+
+// A writer that starts small grows as the text does, losing nothing written.
+TEST(JsonText, ALongTextGrowsTheWritersRoom) {
+    JsonText json(16);
+    QJsonArray array;
+    json.beginArray();
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = "\xFF" + std::string(static_cast<size_t>(i % 50), 'x') + "\x02";
+        json.value(std::string_view(text));
+        json.value(i / 7.0);
+        array.append(QString::fromUtf8(text.data(), text.size()));
+        array.append(i / 7.0);
+    }
+    json.endArray();
+    EXPECT_EQ(json.take(), qtText(array));
+}
+
 TEST(JsonText, ObjectsAndArraysNestAsQtWritesThem) {
-    std::string mine;
-    JsonText json(mine);
+    JsonText json;
     json.beginObject();
     json.key("a");
     json.beginArray();
@@ -115,7 +166,7 @@ TEST(JsonText, ObjectsAndArraysNestAsQtWritesThem) {
     const QJsonObject object{{"a", QJsonArray{1, QJsonObject{}, QJsonArray{}, QJsonValue(), true}},
                              {"b", false},
                              {"c", QJsonObject{{"d", "e"}, {"f", qint64{-9007199254740993}}}}};
-    EXPECT_EQ(mine, QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString());
+    EXPECT_EQ(json.take(), QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString());
 }
 
 }  // namespace
