@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <span>
 
 #include "variables/variable_names.h"
 
@@ -20,6 +20,6 @@ struct ValueSummary {
     double mean = 0, median = 0, sd = 0;
 };
 
-ValueSummary summaryOf(std::vector<double> values, const MeasuredUnit& unit);
+ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit);
 
 }  // namespace scriptal
