@@ -190,27 +190,27 @@ size_t copyPlain(char* to, std::string_view s) {
 }  // namespace
 
 JsonText::JsonText(size_t bytes) {
-    buffer_.resize(std::max<size_t>(bytes, 16));
-    at_ = buffer_.data();
-    end_ = at_ + buffer_.size();
+    bytes = std::max<size_t>(bytes, 16);
+    buffer_ = std::make_unique_for_overwrite<char[]>(bytes);
+    at_ = buffer_.get();
+    end_ = at_ + bytes;
 }
 
 std::string JsonText::take() {
-    buffer_.resize(size());
-    std::string text = std::move(buffer_);
-    buffer_.clear();
-    buffer_.resize(16);
-    at_ = buffer_.data();
-    end_ = at_ + buffer_.size();
+    std::string text(buffer_.get(), size());
+    at_ = buffer_.get();
     needsComma_ = false;
     return text;
 }
 
 void JsonText::grow(size_t n) {
     const size_t used = size();
-    buffer_.resize(std::max(buffer_.size() * 2, used + n));
-    at_ = buffer_.data() + used;
-    end_ = buffer_.data() + buffer_.size();
+    const size_t bytes = std::max(2 * static_cast<size_t>(end_ - buffer_.get()), used + n);
+    std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(bytes);
+    std::memcpy(larger.get(), buffer_.get(), used);
+    buffer_ = std::move(larger);
+    at_ = buffer_.get() + used;
+    end_ = buffer_.get() + bytes;
 }
 
 void JsonText::key(std::string_view name) {

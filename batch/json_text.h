@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ class JsonText {
     explicit JsonText(size_t bytes = 256);
 
     // The text written so far; `take` hands it over and leaves the writer empty.
-    std::string_view text() const { return {buffer_.data(), size()}; }
+    std::string_view text() const { return {buffer_.get(), size()}; }
     std::string take();
 
     void beginObject() { open('{'); }
@@ -50,6 +51,11 @@ class JsonText {
     void value(std::string_view utf8);
     void value(const char* utf8) { value(std::string_view(utf8)); }
     void null();
+    // Ends the text as a line: LF.
+    void endLine() {
+        *room(1) = '\n';
+        ++at_;
+    }
 
     template <class T>
     void member(std::string_view name, const T& v) {
@@ -63,7 +69,7 @@ class JsonText {
     }
 
   private:
-    size_t size() const { return static_cast<size_t>(at_ - buffer_.data()); }
+    size_t size() const { return static_cast<size_t>(at_ - buffer_.get()); }
     // Where the next `n` bytes go, with room for them.
     char* room(size_t n) {
         if (static_cast<size_t>(end_ - at_) < n) grow(n);
@@ -90,8 +96,8 @@ class JsonText {
     }
     void escaped(char* to, std::string_view utf8);
 
-    // Its size is the room; the text is the bytes before at_.
-    std::string buffer_;
+    // The room, not cleared: the text is the bytes before at_.
+    std::unique_ptr<char[]> buffer_;
     char* at_ = nullptr;
     char* end_ = nullptr;
     bool needsComma_ = false;

@@ -493,9 +493,8 @@ void variablesArray(JsonText& json, const AnalysisResult& run) {
 
 // The text written, ended by LF.
 std::string line(JsonText& json) {
-    std::string text = json.take();
-    text += '\n';
-    return text;
+    json.endLine();
+    return json.take();
 }
 
 std::string describeRun(const RunAccount& a) {
