@@ -19,31 +19,29 @@ constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
 constexpr size_t kNumberBytes = 32;
 
 // A value with at most 6 decimals, of at least 0.001 and below 10^7, as its shortest digits:
-// the first count of decimals whose digits read back the same is the shortest, and at these
-// sizes the fixed form is never longer than the exponent form. Gives nullptr for any other.
+// its digits to 6 decimals without their trailing zeros, when they read back the same, and at
+// these sizes the fixed form is never longer than the exponent form. Gives nullptr for any
+// other, and for a whole value.
 char* writeFewDecimals(char* to, double x) {
-    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     const double magnitude = std::fabs(x);
     if (!(magnitude >= 0.001 && magnitude < 1e7)) return nullptr;
-    for (int decimals = 1; decimals <= 6; ++decimals) {
-        const double power = kPowers[decimals];
-        // Below 10^13: the digits and their quotient are exact doubles, the quotient correctly
-        // rounded as reading the digits back rounds them.
-        const double digits = std::nearbyint(magnitude * power);
-        if (digits / power != magnitude) continue;
-        auto whole = static_cast<int64_t>(digits);
-        if (x < 0) *to++ = '-';
-        const int64_t unit = static_cast<int64_t>(power);
-        to = std::to_chars(to, to + kNumberBytes, whole / unit).ptr;
-        *to++ = '.';
-        int64_t fraction = whole % unit;
-        for (int i = decimals - 1; i >= 0; --i) {
-            to[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        return to + decimals;
+    // Below 10^13 the digits and their quotient are exact doubles, the quotient correctly
+    // rounded as reading the digits back rounds them; the digits that read back the same lie
+    // within 0.2 of the product.
+    const auto digits = static_cast<int64_t>(magnitude * 1e6 + 0.5);
+    if (static_cast<double>(digits) / 1e6 != magnitude) return nullptr;
+    int64_t fraction = digits % 1000000;
+    if (fraction == 0) return nullptr;
+    int decimals = 6;
+    for (; fraction % 10 == 0; fraction /= 10) --decimals;
+    if (x < 0) *to++ = '-';
+    to = std::to_chars(to, to + kNumberBytes, digits / 1000000).ptr;
+    *to++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) {
+        to[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
     }
-    return nullptr;
+    return to + decimals;
 }
 
 // Writes x in JsonText's form; at most kNumberBytes.
@@ -170,18 +168,39 @@ size_t copyPlain(char* to, std::string_view s) {
         if (const int mask = _mm_movemask_epi8(special))
             return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
+    // The last 16 bytes at once, those before them seen already.
+    if (i < n && n >= 16) {
+        const size_t at = n - 16;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), bytes);
+        const __m128i special = _mm_or_si128(
+            _mm_cmplt_epi8(bytes, space),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        const int mask = _mm_movemask_epi8(special);
+        return mask ? at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) : n;
+    }
 #endif
     constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     // The high bit of each byte below `n` (a byte of 0x80 or more is never below).
     const auto below = [](uint64_t word, uint64_t n) {
         return (word - n * kOnes) & ~word & kHighs;
     };
+    const auto special = [&](uint64_t word) {
+        return (word & kHighs) | below(word, 0x20) | below(word ^ ('"' * kOnes), 1) |
+               below(word ^ ('\\' * kOnes), 1);
+    };
     for (uint64_t word; i + 8 <= n; i += 8) {
         std::memcpy(&word, from + i, 8);
-        if ((word & kHighs) | below(word, 0x20) | below(word ^ ('"' * kOnes), 1) |
-            below(word ^ ('\\' * kOnes), 1))
-            break;
+        if (special(word)) break;
         std::memcpy(to + i, &word, 8);
+    }
+    // The last 8 bytes at once, those before them seen already.
+    if (uint64_t word; i < n && i + 8 > n && n >= 8) {
+        std::memcpy(&word, from + n - 8, 8);
+        if (!special(word)) {
+            std::memcpy(to + n - 8, &word, 8);
+            return n;
+        }
     }
     for (; i < n && isPlain(from[i]); ++i) to[i] = from[i];
     return i;

@@ -109,20 +109,23 @@ TEST(JsonText, StringsAreEscapedAsQtEscapesThem) {
     }
 }
 
-// One byte to escape, to check or to repair at each place of a string longer than the
-// writer's blocks of 16 bytes.
-TEST(JsonText, EachPlaceOfALongStringIsEscapedAsQtEscapesIt) {
+// One byte to escape, to check or to repair at each place of strings shorter and longer than
+// the writer's blocks of 8 and 16 bytes.
+TEST(JsonText, EachPlaceOfAStringIsEscapedAsQtEscapesIt) {
     const std::string inserts[] = {"\"", "\\", "\x01", "\n", "\u00e9", "\u20ac", "\xFF", "\xC3"};
-    for (const std::string& insert : inserts) {
-        for (size_t at = 0; at <= 40; ++at) {
-            std::string utf8(40, 'a');
-            utf8.insert(at, insert);
-            JsonText json;
-            json.beginArray();
-            json.value(std::string_view(utf8));
-            json.endArray();
-            ASSERT_EQ(json.take(), qtText(QJsonArray{QString::fromUtf8(utf8.data(), utf8.size())}))
-                << utf8;
+    for (const size_t length : {0, 3, 7, 9, 15, 23, 40}) {
+        for (const std::string& insert : inserts) {
+            for (size_t at = 0; at <= length; ++at) {
+                std::string utf8(length, 'a');
+                utf8.insert(at, insert);
+                JsonText json;
+                json.beginArray();
+                json.value(std::string_view(utf8));
+                json.endArray();
+                ASSERT_EQ(json.take(),
+                          qtText(QJsonArray{QString::fromUtf8(utf8.data(), utf8.size())}))
+                    << utf8;
+            }
         }
     }
 }
