@@ -4,13 +4,65 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace scriptal {
 
 double inUnit(double kept, const MeasuredUnit& unit) {
     return std::nearbyint(kept * unit.perKeptUnit * 1e6) / 1e6;
 }
+
+namespace {
+
+// The two values a median reads: of ranks k - 1 and k in rising order (the same one when k is
+// 0).
+struct MiddleValues {
+    double below = 0, at = 0;
+};
+
+// Of whole values that repeat, as most kept values are (counts, percentages, degrees), the
+// middle values counted by value: a selection compares each value with a pivot, a branch the
+// processor mispredicts about every other time on such values. Nothing when some value is not
+// whole or the values are too few for their span, or when a middle value is 0, which may be
+// -0.
+std::optional<MiddleValues> countedMiddle(const double* first, const double* last, size_t k,
+                                          double lowest, double highest) {
+    const auto count = static_cast<size_t>(last - first);
+    constexpr size_t kFewest = 64;
+    // Whole values of this size are exact in both forms.
+    constexpr double kLargestWhole = 4503599627370496.0;  // 2^52
+    if (count < kFewest || lowest < -kLargestWhole || highest > kLargestWhole) return {};
+    const auto low = static_cast<int64_t>(lowest);
+    // Every value truncated lies from low to high.
+    const auto span = static_cast<size_t>(static_cast<int64_t>(highest) - low) + 1;
+    if (span > count / 2) return {};
+    std::vector<uint32_t> counts(span);
+    constexpr size_t kBlock = 64;  // values between two looks at whether all are whole
+    for (const double* block = first; block < last; block += kBlock) {
+        bool whole = true;
+        for (const double* v = block; v < std::min(block + kBlock, last); ++v) {
+            const auto truncated = static_cast<int64_t>(*v);
+            whole &= static_cast<double>(truncated) == *v;
+            ++counts[static_cast<size_t>(truncated - low)];
+        }
+        if (!whole) return {};
+    }
+    MiddleValues middle;
+    size_t bin = 0, before = 0;  // the values in the bins before `bin`
+    const size_t belowRank = k == 0 ? 0 : k - 1;
+    while (before + counts[bin] <= belowRank) before += counts[bin++];
+    middle.below = static_cast<double>(low + static_cast<int64_t>(bin));
+    while (before + counts[bin] <= k) before += counts[bin++];
+    middle.at = static_cast<double>(low + static_cast<int64_t>(bin));
+    if (middle.below == 0 || middle.at == 0) return {};
+    return middle;
+}
+
+}  // namespace
 
 ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit) {
     // A degenerate line (a text line of no height) may give a ratio that is not finite. The
@@ -20,10 +72,13 @@ ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit)
         std::make_unique_for_overwrite<double[]>(values.size());
     size_t count = 0;
     double sum = 0;
+    double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
         finite[count++] = v;
         sum += v;
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
     }
     ValueSummary s;
     s.count = count;
@@ -33,10 +88,17 @@ ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit)
     const double mean = sum / static_cast<double>(count);
     double squares = 0;
     for (const double* v = first; v != last; ++v) squares += (*v - mean) * (*v - mean);
-    double* const middle = first + count / 2;
-    std::nth_element(first, middle, last);
-    double median = *middle;
-    if (count % 2 == 0) median = (median + *std::max_element(first, middle)) / 2;
+    const size_t half = count / 2;
+    double median = 0;
+    if (const std::optional<MiddleValues> middle =
+            countedMiddle(first, last, half, lowest, highest)) {
+        median = count % 2 == 0 ? (middle->at + middle->below) / 2 : middle->at;
+    } else {
+        double* const middleValue = first + half;
+        std::nth_element(first, middleValue, last);
+        median = *middleValue;
+        if (count % 2 == 0) median = (median + *std::max_element(first, middleValue)) / 2;
+    }
     s.mean = inUnit(mean, unit);
     s.median = inUnit(median, unit);
     s.sd = inUnit(std::sqrt(squares / static_cast<double>(count)), unit);

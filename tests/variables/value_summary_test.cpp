@@ -2,8 +2,10 @@
 // What the values a variable kept come to, in the unit written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "variables/value_summary.h"
 
@@ -41,6 +43,43 @@ TEST(ValueSummary, MeanMedianAndDeviationInTheWrittenUnit) {
         EXPECT_DOUBLE_EQ(s.mean, c.mean) << c.values.size();
         EXPECT_DOUBLE_EQ(s.median, c.median) << c.values.size();
         EXPECT_DOUBLE_EQ(s.sd, c.sd) << c.values.size();
+    }
+}
+
+// Many whole values that repeat, as most kept values are, and values like them that are not
+// all whole, or too spread, or whose middle is 0: the median is the middle of the sorted
+// values (of an even count, the mean of the two middle ones) whichever way it is found.
+TEST(ValueSummary, TheMedianOfManyValuesIsTheMiddleOfTheSortedValues) {
+    const auto made = [](size_t n, auto value) {
+        std::vector<double> values;
+        for (size_t i = 0; i < n; ++i) values.push_back(value(static_cast<double>(i)));
+        return values;
+    };
+    std::vector<double> lateFraction = made(200, [](double i) { return std::fmod(i * 7, 31); });
+    lateFraction.back() = 12.5;
+    std::vector<double> signedZeros = made(128, [](double i) { return std::fmod(i, 3) - 1; });
+    signedZeros[5] = -0.0;
+    const std::vector<double> cases[] = {
+        made(101, [](double i) { return std::fmod(i * 37, 7); }),
+        made(100, [](double i) { return std::fmod(i * 37, 50) - 20; }),
+        made(64, [](double) { return 5.0; }),
+        made(65, [](double i) { return i * 3; }),
+        made(300, [](double i) { return std::fmod(i * 13, 90) + 10; }),
+        made(300, [](double i) { return std::fmod(i * 13, 90) / 4; }),
+        made(129, [](double i) { return std::fmod(i, 5) - 2; }),
+        lateFraction,
+        signedZeros,
+    };
+    const MeasuredUnit percent{"%", "", 1, {}, LimitsRule::AtMost};
+    for (const std::vector<double>& values : cases) {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t half = sorted.size() / 2;
+        const double middle =
+            sorted.size() % 2 ? sorted[half] : (sorted[half] + sorted[half - 1]) / 2;
+        const ValueSummary s = summaryOf(values, percent);
+        EXPECT_EQ(s.count, values.size());
+        EXPECT_EQ(s.median, inUnit(middle, percent)) << values.size() << " " << values[1];
     }
 }
 
