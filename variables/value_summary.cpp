@@ -62,36 +62,54 @@ std::optional<MiddleValues> countedMiddle(const double* first, const double* las
     return middle;
 }
 
-}  // namespace
-
-ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit) {
-    // A degenerate line (a text line of no height) may give a ratio that is not finite. The
-    // finite values are summed in their order as they are copied for the median; the copy's
-    // room is not cleared first.
-    const std::unique_ptr<double[]> finite =
-        std::make_unique_for_overwrite<double[]>(values.size());
+// The finite values of a variable copied in their order, their sum in that order and their
+// range.
+struct FiniteValues {
     size_t count = 0;
     double sum = 0;
     double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+};
+
+// Out of line, as squaredDeviations: inlined, their sums would live in memory through their
+// loops, being needed across the median's calls.
+[[gnu::noinline]] FiniteValues copyFinite(std::span<const double> values, double* to) {
+    // A degenerate line (a text line of no height) may give a ratio that is not finite.
+    FiniteValues finite;
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
-        finite[count++] = v;
-        sum += v;
-        lowest = std::min(lowest, v);
-        highest = std::max(highest, v);
+        to[finite.count++] = v;
+        finite.sum += v;
+        finite.lowest = std::min(finite.lowest, v);
+        finite.highest = std::max(finite.highest, v);
     }
+    return finite;
+}
+
+// The sum of the squared differences from `mean`, in the values' order.
+[[gnu::noinline]] double squaredDeviations(const double* first, const double* last, double mean) {
+    double squares = 0;
+    for (const double* v = first; v != last; ++v) squares += (*v - mean) * (*v - mean);
+    return squares;
+}
+
+}  // namespace
+
+ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit) {
+    // The copy's room is not cleared first: every value read is written.
+    const std::unique_ptr<double[]> copy = std::make_unique_for_overwrite<double[]>(values.size());
+    const FiniteValues finite = copyFinite(values, copy.get());
+    const size_t count = finite.count;
     ValueSummary s;
     s.count = count;
     if (count == 0) return s;
-    double* const first = finite.get();
+    double* const first = copy.get();
     double* const last = first + count;
-    const double mean = sum / static_cast<double>(count);
-    double squares = 0;
-    for (const double* v = first; v != last; ++v) squares += (*v - mean) * (*v - mean);
+    const double mean = finite.sum / static_cast<double>(count);
+    const double squares = squaredDeviations(first, last, mean);
     const size_t half = count / 2;
     double median = 0;
     if (const std::optional<MiddleValues> middle =
-            countedMiddle(first, last, half, lowest, highest)) {
+            countedMiddle(first, last, half, finite.lowest, finite.highest)) {
         median = count % 2 == 0 ? (middle->at + middle->below) / 2 : middle->at;
     } else {
         double* const middleValue = first + half;
