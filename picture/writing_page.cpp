@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace scriptal {
 namespace {
@@ -148,7 +149,21 @@ int inkInRow(const Raster& raster, int y, int x0, int x1) {
     return n;
 }
 
-// The page at `at` px per px of the sheet: resampled, thresholded, what is not the writing
+// The sheet without its first `right` columns and `down` rows.
+GreyPicture withoutFirst(const GreyPicture& sheet, int right, int down) {
+    GreyPicture out;
+    out.width = sheet.width - right;
+    out.height = sheet.height - down;
+    out.luminance.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.luminance.data() + static_cast<size_t>(y) * out.width,
+                    sheet.luminance.data() + static_cast<size_t>(y + down) * sheet.width + right,
+                    static_cast<size_t>(out.width));
+    return out;
+}
+
+// The page at `at` px per px of the sheet, its grid `shiftRight` and `shiftDown` px of the sheet
+// right of and below the sheet's corner: resampled, thresholded, what is not the writing
 // erased; its block.
 struct Rendering {
     PixelBox writing;
@@ -157,29 +172,45 @@ struct Rendering {
 };
 Rendering renderedPage(const GreyPicture& sheet, int probeWidth, const Raster& probeInk,
                        const WritingInk& writing, const PixelBox& sheetBlock, double at,
-                       Raster& raster) {
+                       Raster& raster, int shiftRight = 0, int shiftDown = 0) {
     Rendering out;
+    const bool shifted = shiftRight > 0 || shiftDown > 0;
+    GreyPicture moved;
+    if (shifted) moved = withoutFirst(sheet, shiftRight, shiftDown);
+    const GreyPicture& source = shifted ? moved : sheet;
     // A reduction keeps the proportions: one side may come out a pixel short.
     const GreyPicture scaled =
-        resampled(sheet, std::max(1, static_cast<int>(std::lround(sheet.width * at))),
-                  std::max(1, static_cast<int>(std::lround(sheet.height * at))));
+        resampled(source, std::max(1, static_cast<int>(std::lround(source.width * at))),
+                  std::max(1, static_cast<int>(std::lround(source.height * at))));
     const int width = scaled.width, height = scaled.height;
     // Sauvola's local threshold everywhere: on the stroke-thin, resampled page it keeps
     // faint strokes that one global threshold loses, and more pages pass the page tests.
     raster = sauvolaRaster(scaled);
     out.thresholdWindowPx = sauvolaWindowPx(width, height);
-    const double toProbe = static_cast<double>(probeWidth) / width;
+    // Px of the probe per px of this page, and the shift in px of the probe.
+    double toProbe = static_cast<double>(probeWidth) / width;
+    if (shifted) toProbe *= static_cast<double>(source.width) / sheet.width;
+    const double probeRight = static_cast<double>(shiftRight) * probeWidth / sheet.width;
+    const double probeDown = static_cast<double>(shiftDown) * probeWidth / sheet.width;
     for (int y = 0; y < height; ++y) {
-        const int py = std::min(static_cast<int>(y * toProbe), probeInk.height() - 1);
+        const int py = std::min(static_cast<int>(y * toProbe + probeDown), probeInk.height() - 1);
         for (int x = 0; x < width; ++x) {
-            const int px = std::min(static_cast<int>(x * toProbe), probeInk.width() - 1);
+            const int px =
+                std::min(static_cast<int>(x * toProbe + probeRight), probeInk.width() - 1);
             if (writing.leftOut[static_cast<size_t>(py) * probeInk.width() + px])
                 raster.setInk(x, y, false);
         }
     }
-    for (const LeftOutPart& part : writing.parts)
-        out.leftOut.push_back({part.kind, scaledBox(part.box, 1 / toProbe)});
-    const PixelBox block = scaledBox(sheetBlock, at);
+    for (const LeftOutPart& part : writing.parts) {
+        PixelBox box = part.box;
+        box.x -= static_cast<int>(std::lround(probeRight));
+        box.y -= static_cast<int>(std::lround(probeDown));
+        out.leftOut.push_back({part.kind, scaledBox(box, 1 / toProbe)});
+    }
+    PixelBox inSource = sheetBlock;
+    inSource.x = std::max(0, inSource.x - shiftRight);
+    inSource.y = std::max(0, inSource.y - shiftDown);
+    const PixelBox block = scaledBox(inSource, at);
     const int bx0 = std::clamp(block.x, 0, width - 1);
     const int by0 = std::clamp(block.y, 0, height - 1);
     const int bx1 =
@@ -421,14 +452,22 @@ PreparedPage prepareWritingPage(const GreyPicture& input, double scale) {
     // page's grey instead, they came out less alike than the pages they stand for.
     const double pagePixels = static_cast<double>(page.raster.width()) * page.raster.height();
     double readingPixels = 0;
-    for (const double part : kOtherReadingScales) {
+    for (size_t i = 0; i < std::size(kOtherReadingScales); ++i) {
+        const double part = kOtherReadingScales[i];
         readingPixels += pagePixels * part * part;
         if (readingPixels > kMostOtherReadingPixels) break;
         PageReading reading;
         reading.scale = prep.scale * part;
-        reading.writing = renderedPage(sheet, probe.width, probeInk, writing, sheetBlock,
-                                       reading.scale, reading.raster)
-                              .writing;
+        reading.shiftRightPx =
+            std::min(sheet.width - 1,
+                     static_cast<int>(std::lround(kOtherReadingShifts[i].right / reading.scale)));
+        reading.shiftDownPx =
+            std::min(sheet.height - 1,
+                     static_cast<int>(std::lround(kOtherReadingShifts[i].down / reading.scale)));
+        reading.writing =
+            renderedPage(sheet, probe.width, probeInk, writing, sheetBlock, reading.scale,
+                         reading.raster, reading.shiftRightPx, reading.shiftDownPx)
+                .writing;
         reading.windows = windowsOf(reading.raster, reading.writing);
         prep.otherReadings.push_back(std::move(reading));
     }

@@ -5,6 +5,7 @@
 // the page matrix holds.
 #pragma once
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,12 @@ inline constexpr int kWindowHeightPx = 480;
 // The page made again at a nearby scale, read beside it: the measurements of the readings are
 // counted together, so that the shares depend less on where the pixel grid falls.
 struct PageReading {
-    double scale = 1;               // px of this reading per px of the decoded picture
-    Raster raster;                  // the 1-bit sheet at that scale
+    double scale = 1;  // px of this reading per px of the decoded picture
+    // Px of the sheet cut off its left and top before the reduction: this reading's pixel grid
+    // starts that far right of and below the page's.
+    int shiftRightPx = 0;
+    int shiftDownPx = 0;
+    Raster raster;                  // the 1-bit sheet at that scale, from the shifted grid
     PixelBox writing;               // its writing block, px of this reading
     std::vector<PixelBox> windows;  // as the page's, px of this reading
 };
@@ -39,6 +44,19 @@ struct PageReading {
 // to 14.6; five gave 15.3) and left their nearest page as it was; a 1-bit page that fits is
 // read once.
 inline constexpr double kOtherReadingScales[] = {0.98, 0.96, 0.94, 0.92, 0.90, 0.88};
+// Where each other reading's pixel grid falls against the page's, in parts of the reading's
+// pixel (right, down), spread over the pixel: a stroke's edge that one grid splits between two
+// pixels falls inside one in another. Against the scales alone, the shifted grids brought the
+// same writer's page nearest more often on the pages of several writers (14 to 17 of 43) and
+// the rescan spread down (L1 per variable 14.3 to 13.9). The shift is rounded to whole px of
+// the sheet, which is a part of a reading's pixel where the reading reduces the sheet.
+struct GridShift {
+    double right = 0;
+    double down = 0;
+};
+inline constexpr GridShift kOtherReadingShifts[] = {{0.5, 0.5},   {0.5, 0},     {0, 0.5},
+                                                    {0.25, 0.75}, {0.75, 0.25}, {0.25, 0.25}};
+static_assert(std::size(kOtherReadingShifts) == std::size(kOtherReadingScales));
 // The pixels all other readings of a page hold at most: six of a page of some 25 lines. A
 // taller page, whose many lines already steady its shares, is read fewer times, so that no
 // page costs more than about twice that.

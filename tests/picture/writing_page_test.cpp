@@ -126,6 +126,39 @@ TEST(WritingPage, ThePageIsReadAgainAtSmallerScales) {
     }
 }
 
+// Each other reading is the sheet brought to its scale from a pixel grid that starts its shift
+// right of and below the sheet's corner: the sheet without those first columns and rows,
+// reduced and thresholded (the synthetic page has nothing to leave out).
+TEST(WritingPage, EachReadingFallsOnAShiftedGrid) {
+    const GreyPicture sheet = greyPage(testing::makePage(largePage(30, 4)));
+    const PreparedPage page = prepareWritingPage(sheet);
+    const PagePreparation& p = page.preparation;
+    ASSERT_EQ(p.otherReadings.size(), std::size(kOtherReadingShifts));
+    for (size_t i = 0; i < p.otherReadings.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PageReading& reading = p.otherReadings[i];
+        // Px of the sheet: a reading pixel is more than 2 px of the sheet here.
+        EXPECT_EQ(reading.shiftRightPx, std::lround(kOtherReadingShifts[i].right / reading.scale));
+        EXPECT_EQ(reading.shiftDownPx, std::lround(kOtherReadingShifts[i].down / reading.scale));
+        EXPECT_GT(reading.shiftRightPx + reading.shiftDownPx, 0);
+        GreyPicture moved;
+        moved.width = sheet.width - reading.shiftRightPx;
+        moved.height = sheet.height - reading.shiftDownPx;
+        for (int y = reading.shiftDownPx; y < sheet.height; ++y)
+            moved.luminance.insert(
+                moved.luminance.end(),
+                sheet.luminance.begin() + static_cast<std::ptrdiff_t>(y) * sheet.width +
+                    reading.shiftRightPx,
+                sheet.luminance.begin() + static_cast<std::ptrdiff_t>(y + 1) * sheet.width);
+        const Raster expected = sauvolaRaster(
+            reduceToFit(moved, static_cast<int>(std::lround(moved.width * reading.scale)),
+                        static_cast<int>(std::lround(moved.height * reading.scale))));
+        EXPECT_EQ(reading.raster.width(), expected.width());
+        EXPECT_EQ(reading.raster.height(), expected.height());
+        EXPECT_TRUE(reading.raster.bits == expected.bits);
+    }
+}
+
 // A page of many lines is read fewer times: the readings hold at most kMostOtherReadingPixels.
 TEST(WritingPage, ATallPageIsReadFewerTimes) {
     testing::PageLayout tall = largePage(30, 4);
