@@ -2,7 +2,9 @@
 // The pixel matrix: columns 0..640 by rows 0..480, one bit a cell, true for ink. Cells
 // are addressed by 1-based picture coordinates: cell (c, r) is pixel (c - 1, r - 1), and
 // column 0 and row 0 stay white. The matrix is kept twice, by rows and by columns, so that
-// both a walk along a row and a walk down a column read whole words.
+// both a walk along a row and a walk down a column read whole words. Its cells (92 KB) live on
+// the heap from the first ink set on: a matrix without ink costs nothing to make and a move
+// takes no copy.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace scriptal {
@@ -69,35 +72,56 @@ class BitMatrix {
     static constexpr int kColumns = 640;  // last column
     static constexpr int kRows = 480;     // last row
 
+    BitMatrix() = default;
+    BitMatrix(const BitMatrix& other)
+        : owned_(other.owned_ ? std::make_unique<Cells>(*other.owned_) : nullptr) {
+        if (owned_) cells_ = owned_.get();
+    }
+    BitMatrix(BitMatrix&& other) noexcept : owned_(std::move(other.owned_)) {
+        if (owned_) cells_ = owned_.get();
+        other.cells_ = &kBlankCells;
+    }
+    BitMatrix& operator=(const BitMatrix& other) {
+        if (this != &other) *this = BitMatrix(other);
+        return *this;
+    }
+    BitMatrix& operator=(BitMatrix&& other) noexcept {
+        owned_ = std::move(other.owned_);
+        cells_ = owned_ ? owned_.get() : &kBlankCells;
+        other.cells_ = &kBlankCells;
+        return *this;
+    }
+    ~BitMatrix() = default;
+
     // A cell outside the matrix reads as white.
     bool operator()(int column, int row) const {
         if (static_cast<unsigned>(column) > kColumns || static_cast<unsigned>(row) > kRows)
             return false;
-        return (rows_[row][column >> 6] >> (column & 63)) & 1u;
+        return (cells_->rows[row][column >> 6] >> (column & 63)) & 1u;
     }
     void set(int column, int row) {
-        blank_ = false;
-        rows_[row][column >> 6] |= uint64_t{1} << (column & 63);
-        columns_[column][row >> 6] |= uint64_t{1} << (row & 63);
+        Cells& cells = owned();
+        cells.rows[row][column >> 6] |= uint64_t{1} << (column & 63);
+        cells.columns[column][row >> 6] |= uint64_t{1} << (row & 63);
     }
     void reset(int column, int row) {
-        rows_[row][column >> 6] &= ~(uint64_t{1} << (column & 63));
-        columns_[column][row >> 6] &= ~(uint64_t{1} << (row & 63));
+        if (!owned_) return;  // white already
+        owned_->rows[row][column >> 6] &= ~(uint64_t{1} << (column & 63));
+        owned_->columns[column][row >> 6] &= ~(uint64_t{1} << (row & 63));
     }
     // Clearing a matrix that holds no ink yet (a new one) costs nothing.
     void clear() {
-        if (blank_) return;
-        rows_ = {};
-        columns_ = {};
-        blank_ = true;
+        owned_.reset();
+        cells_ = &kBlankCells;
     }
     // Sets the cells (64 * word + i, row) of the bits i of `cells` (row 0 .. kRows, word
     // 0 .. kWords - 1; bits beyond column kColumns must be 0).
     void setWord(int row, int word, uint64_t cells) {
-        blank_ = false;
-        rows_[row][word] |= cells;
+        Cells& to = owned();
+        to.rows[row][word] |= cells;
         for (; cells != 0; cells &= cells - 1)
-            columns_[(word << 6) + std::countr_zero(cells)][row >> 6] |= uint64_t{1} << (row & 63);
+            to.columns[(word << 6) + std::countr_zero(cells)][row >> 6] |= uint64_t{1}
+                                                                           << (row & 63);
     }
 
     // The cells (column + i, row), i = 0 .. count - 1 (count at most 64, column at least 0),
@@ -108,7 +132,8 @@ class BitMatrix {
         if (w >= kWords) return 0;
         // The word after the last is a white pad; (x << 1) << (63 - b) is x << (64 - b), and 0
         // for b = 0.
-        const uint64_t bits = (rows_[row][w] >> b) | ((rows_[row][w + 1] << 1) << (63 - b));
+        const auto& words = cells_->rows[row];
+        const uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
         return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
     }
 
@@ -156,7 +181,7 @@ class BitMatrix {
             for (int i = 0; i < filled; ++i) out[i] = 0;
             return filled;
         }
-        const auto& words = columns_[column];
+        const auto& words = cells_->columns[column];
         const int w = first >> 6, b = first & 63;
         if (count <= 64 && w < kColumnWords) {
             const uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
@@ -220,10 +245,24 @@ class BitMatrix {
 
   private:
     // Each row and column ends with a white pad word, so that a read across a word's end
-    // needs no test.
-    std::array<std::array<uint64_t, kWords + 1>, kRows + 1> rows_{};
-    std::array<std::array<uint64_t, kColumnWords + 1>, kColumns + 1> columns_{};
-    bool blank_ = true;  // no cell has been set since the matrix was made or cleared
+    // needs no test. Made value-initialized: all white.
+    struct Cells {
+        std::array<std::array<uint64_t, kWords + 1>, kRows + 1> rows;
+        std::array<std::array<uint64_t, kColumnWords + 1>, kColumns + 1> columns;
+    };
+    // What a matrix without ink of its own reads: every cell white.
+    static inline const Cells kBlankCells{};
+
+    Cells& owned() {
+        if (!owned_) {
+            owned_ = std::make_unique<Cells>();
+            cells_ = owned_.get();
+        }
+        return *owned_;
+    }
+
+    std::unique_ptr<Cells> owned_;  // null while no cell has been set since made or cleared
+    const Cells* cells_ = &kBlankCells;
 };
 
 // The parallel slanted rows of a band, (first + i, trunc((first + i) * a + r)) for whole r:

@@ -31,6 +31,40 @@ TEST(BitMatrix, CellsOutsideTheMatrixReadWhite) {
     EXPECT_EQ(m.span(630, 480, 20), uint64_t{1} << 10);
 }
 
+// A copy holds its own cells, a moved-from or cleared matrix reads white by rows and by
+// columns, and a matrix without ink may be reset, copied and read.
+TEST(BitMatrix, CopiesMovesAndClearsKeepTheCellsApart) {
+    BitMatrix blank;
+    blank.reset(3, 4);
+    const BitMatrix blankCopy = blank;
+    EXPECT_FALSE(blankCopy(3, 4));
+    EXPECT_EQ(blankCopy.inkInColumn(3, 0, BitMatrix::kRows), 0);
+
+    BitMatrix m;
+    m.set(63, 64);
+    m.set(64, 63);
+    BitMatrix copy = m;
+    copy.reset(63, 64);
+    EXPECT_TRUE(m(63, 64));
+    EXPECT_FALSE(copy(63, 64));
+    EXPECT_EQ(m.inkInColumn(63, 0, BitMatrix::kRows), 1);
+    EXPECT_EQ(copy.inkInColumn(63, 0, BitMatrix::kRows), 0);
+
+    BitMatrix moved = std::move(m);
+    EXPECT_TRUE(moved(64, 63));
+    EXPECT_FALSE(m(64, 63));  // NOLINT(bugprone-use-after-move): moved-from reads white
+    EXPECT_EQ(m.span(0, 63, 64) | m.span(64, 63, 64), 0u);
+    m = moved;
+    EXPECT_TRUE(m(64, 63));
+    moved.clear();
+    EXPECT_FALSE(moved(64, 63));
+    EXPECT_EQ(moved.lowestInkRow(64, 0, BitMatrix::kRows), -1);
+    EXPECT_TRUE(m(64, 63));
+    moved.set(1, 1);
+    EXPECT_TRUE(moved(1, 1));
+    EXPECT_FALSE(moved(64, 63));
+}
+
 // A slanted row taken a word at a time holds exactly the cells read one by one.
 TEST(BitMatrix, SampledRowsMatchTheCellsOneByOne) {
     std::mt19937 random(7);
