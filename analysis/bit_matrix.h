@@ -116,12 +116,16 @@ class BitMatrix {
     }
     // Sets the cells (64 * word + i, row) of the bits i of `cells` (row 0 .. kRows, word
     // 0 .. kWords - 1; bits beyond column kColumns must be 0).
-    void setWord(int row, int word, uint64_t cells) {
+    void setWord(int row, int word, uint64_t cells) { setWordOf(owned(), row, word, cells); }
+
+    static constexpr int kWords = kColumns / 64 + 1;
+    using Row = std::array<uint64_t, kWords>;  // one bit per column of a slanted row
+
+    // Sets the cells (c, row) of the bits c of `cells`, every word as setWord does.
+    void setRow(int row, const Row& cells) {
         Cells& to = owned();
-        to.rows[row][word] |= cells;
-        for (; cells != 0; cells &= cells - 1)
-            to.columns[(word << 6) + std::countr_zero(cells)][row >> 6] |= uint64_t{1}
-                                                                           << (row & 63);
+        for (int word = 0; word < kWords; ++word)
+            setWordOf(to, row, word, cells[static_cast<size_t>(word)]);
     }
 
     // The cells (column + i, row), i = 0 .. count - 1 (count at most 64, column at least 0),
@@ -136,9 +140,6 @@ class BitMatrix {
         const uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
         return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
     }
-
-    static constexpr int kWords = kColumns / 64 + 1;
-    using Row = std::array<uint64_t, kWords>;  // one bit per column of a slanted row
 
     // The cells of a slanted row, (first + i, trunc((first + i) * a + b)) for i = 0 ..
     // count - 1, as the bits i of `out` (first at least 0, count at most 640). The row value
@@ -254,11 +255,18 @@ class BitMatrix {
     static inline const Cells kBlankCells{};
 
     Cells& owned() {
-        if (!owned_) {
-            owned_ = std::make_unique<Cells>();
-            cells_ = owned_.get();
-        }
+        if (!owned_) own();
         return *owned_;
+    }
+    void own() {
+        owned_ = std::make_unique<Cells>();
+        cells_ = owned_.get();
+    }
+    static void setWordOf(Cells& to, int row, int word, uint64_t cells) {
+        to.rows[static_cast<size_t>(row)][static_cast<size_t>(word)] |= cells;
+        for (; cells != 0; cells &= cells - 1)
+            to.columns[static_cast<size_t>((word << 6) + std::countr_zero(cells))]
+                      [static_cast<size_t>(row >> 6)] |= uint64_t{1} << (row & 63);
     }
 
     std::unique_ptr<Cells> owned_;  // null while no cell has been set since made or cleared
