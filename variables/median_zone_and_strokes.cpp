@@ -238,6 +238,40 @@ void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t
     }
 }
 
+// The column phase's walks: at row y each is shiftAt(y) columns off its column, the same for
+// every column, and that shift never turns back as y grows (its float steps all round one
+// way). The shifts of rows first .. last are worked out once, with where each stretch of one
+// shift ends.
+class ColumnWalkShifts {
+  public:
+    template <class ShiftAt>
+    ColumnWalkShifts(int64_t first, int64_t last, const ShiftAt& shiftAt) : first_(first) {
+        if (last < first) return;
+        const auto rows = static_cast<size_t>(last - first + 1);
+        shifts_.resize(rows);
+        lastRows_.resize(rows);
+        for (size_t i = 0; i < rows; ++i) shifts_[i] = shiftAt(first + static_cast<int64_t>(i));
+        lastRows_[rows - 1] = last;
+        for (size_t i = rows - 1; i-- > 0;)
+            lastRows_[i] =
+                shifts_[i + 1] == shifts_[i] ? lastRows_[i + 1] : first + static_cast<int64_t>(i);
+    }
+
+    struct Stretch {
+        int64_t shiftColumns;
+        int64_t lastRow;  // the last row of the stretch of that shift
+    };
+    // Row y within first .. last.
+    Stretch stretchAt(int64_t y) const {
+        const auto i = static_cast<size_t>(y - first_);
+        return {shifts_[i], lastRows_[i]};
+    }
+
+  private:
+    int64_t first_;
+    std::vector<int64_t> shifts_, lastRows_;
+};
+
 }  // namespace
 
 SCRIPTAL_PER_PROCESSOR
@@ -291,31 +325,36 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     runLength = 0;
     RunPairs columnPairs(vars, scale);
     const double across = state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1;
-    const double shift = state.slopeRowsPerColumn / across;  // columns per row down
+    // Rows outside firstInkRow .. lastInkRow change nothing: the walks skip them.
+    const auto firstRowOf = [&](int c) {
+        return std::max<int64_t>(
+            truncateReal(c * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
+            state.firstInkRow);
+    };
+    const auto lastRowOf = [&](int c) {
+        return std::min<int64_t>(
+            truncateReal(c * state.slopeRowsPerColumn + state.baseLineAtColumn0) - 1,
+            state.lastInkRow);
+    };
+    const int lastWalked =
+        state.lastInkColumn < state.firstInkColumn
+            ? state.firstInkColumn
+            : state.lastInkColumn - (state.lastInkColumn - state.firstInkColumn) % 2;
+    const ColumnWalkShifts shifts(
+        std::min(firstRowOf(state.firstInkColumn), firstRowOf(lastWalked)),
+        std::max(lastRowOf(state.firstInkColumn), lastRowOf(lastWalked)), [&](int64_t y) {
+            return truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
+                                state.slopeRowsPerColumn / across);
+        });
     for (column = state.firstInkColumn; column <= state.lastInkColumn; column += 2) {
         bool previousInk = false;
-        // Rows outside firstInkRow .. lastInkRow change nothing: the loop skips them.
-        const int64_t yFirst = std::max<int64_t>(
-            truncateReal(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
-            state.firstInkRow);
-        const int64_t yLast = std::min<int64_t>(
-            truncateReal(column * state.slopeRowsPerColumn + state.baseLineAtColumn0) - 1,
-            state.lastInkRow);
-        const auto columnAt = [&](int64_t y) {
-            return column + truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
-                                         state.slopeRowsPerColumn / across);
-        };
+        const int64_t yLast = lastRowOf(column);
         // The walk's column moves monotonically with the row: it is taken as stretches of
         // one column each, a column word at a time.
-        for (int64_t y = yFirst; y <= yLast;) {
-            const int64_t x = columnAt(y);
-            const int64_t last = lastOfStretch(
-                y, yLast,
-                static_cast<double>(y) +
-                    stepsOnSameInteger((state.upperFrontAtColumn0 - static_cast<double>(y)) *
-                                           state.slopeRowsPerColumn / across,
-                                       -shift),
-                columnAt);
+        for (int64_t y = firstRowOf(column); y <= yLast;) {
+            const ColumnWalkShifts::Stretch stretch = shifts.stretchAt(y);
+            const int64_t x = column + stretch.shiftColumns;
+            const int64_t last = std::min(stretch.lastRow, yLast);
             if (inRange(x, state.firstInkColumn, state.lastInkColumn))
                 walkColumnStretch(state.page, static_cast<int>(x), y, last, columnPairs, runLength,
                                   previousInk);
