@@ -7,6 +7,7 @@
 // takes no copy.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -120,6 +121,11 @@ class BitMatrix {
 
     static constexpr int kWords = kColumns / 64 + 1;
     using Row = std::array<uint64_t, kWords>;  // one bit per column of a slanted row
+
+    // The cells (64 * word + i, row) as the bits i (row 0 .. kRows, word 0 .. kWords - 1).
+    uint64_t rowWord(int row, int word) const {
+        return cells_->rows[static_cast<size_t>(row)][static_cast<size_t>(word)];
+    }
 
     // Sets the cells (c, row) of the bits c of `cells`, every word as setWord does.
     void setRow(int row, const Row& cells) {
@@ -276,7 +282,9 @@ class BitMatrix {
 // The parallel slanted rows of a band, (first + i, trunc((first + i) * a + r)) for whole r:
 // all share one pattern of stretches of one row each, stretch k on row r + rowOffset, found
 // once. Rounding of the sum may move a stretch's end for one row, so every row checks the
-// ends of its stretches (a slanted row never turns back: the ends decide for the inside).
+// ends of its stretches (a slanted row never turns back: the ends decide for the inside). A
+// row that passes is gathered word by word: each piece is the part of one stretch in one word
+// of the matrix's row, masked.
 class SlantedRowPattern {
   public:
     // The pattern of row `reference` (whose pixel rows stay within 0 .. 2^31, as for sampleRow).
@@ -287,7 +295,20 @@ class SlantedRowPattern {
         for (int i = 0; i < count;) {
             const int last =
                 lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), rowAt);
-            stretches_.push_back({i, last, rowAt(i) - reference});
+            const int64_t offset = rowAt(i) - reference;
+            ends_.push_back({(first + i) * a, (first + last) * a, offset});
+            lowestOffset_ = std::min(lowestOffset_, offset);
+            highestOffset_ = std::max(highestOffset_, offset);
+            // The stretch's cells are the matrix's columns first + i .. first + last.
+            for (int column = first + i; column <= first + last && column < kGathered * 64;) {
+                const int word = column >> 6;
+                const int end = std::min(first + last, word * 64 + 63);
+                const int bits = end - column + 1;
+                const uint64_t mask = (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1)
+                                      << (column & 63);
+                if (word < BitMatrix::kWords) pieces_.push_back({word, offset, mask});
+                column = end + 1;
+            }
             i = last + 1;
         }
     }
@@ -295,26 +316,56 @@ class SlantedRowPattern {
     // Row r's cells as BitMatrix::sampleRow gives them, its pixel rows within 0 .. 2^31.
     void sample(const BitMatrix& page, int64_t r, BitMatrix::Row& out) const {
         const double b = static_cast<double>(r);
-        const auto rowAt = [&](int i) { return static_cast<int64_t>((first_ + i) * a_ + b); };
-        out = {};
-        for (const Stretch& s : stretches_) {
+        for (const StretchEnds& s : ends_) {
             const int64_t row = r + s.rowOffset;
-            if (rowAt(s.first) != row || rowAt(s.last) != row) {
+            if (static_cast<int64_t>(s.firstProduct + b) != row ||
+                static_cast<int64_t>(s.lastProduct + b) != row) {
                 page.sampleRow(first_, count_, a_, b, out);
                 return;
             }
-            page.addStretch(first_, s.first, s.last, static_cast<int>(row), out);
+        }
+        // The cells by the matrix's words, then moved down to sample 0 at column first.
+        std::array<uint64_t, kGathered + 1> cells{};
+        if (r + lowestOffset_ >= 0 && r + highestOffset_ <= BitMatrix::kRows) {
+            for (const Piece& p : pieces_)
+                cells[static_cast<size_t>(p.word)] |=
+                    page.rowWord(static_cast<int>(r + p.rowOffset), p.word) & p.mask;
+        } else {
+            for (const Piece& p : pieces_) {
+                const int64_t row = r + p.rowOffset;
+                if (row >= 0 && row <= BitMatrix::kRows)
+                    cells[static_cast<size_t>(p.word)] |=
+                        page.rowWord(static_cast<int>(row), p.word) & p.mask;
+            }
+        }
+        const int w = first_ >> 6, shift = first_ & 63;
+        for (int i = 0; i < BitMatrix::kWords; ++i) {
+            const int from = w + i;
+            // (x << 1) << (63 - shift) is x << (64 - shift), and 0 for a shift of 0.
+            out[static_cast<size_t>(i)] =
+                from < kGathered ? (cells[static_cast<size_t>(from)] >> shift) |
+                                       ((cells[static_cast<size_t>(from) + 1] << 1) << (63 - shift))
+                                 : 0;
         }
     }
 
   private:
-    struct Stretch {
-        int first, last;
+    // Words of the matrix's columns a band's row may reach: first + count - 1 < 2 * 640.
+    static constexpr int kGathered = 2 * BitMatrix::kWords;
+    struct StretchEnds {
+        double firstProduct, lastProduct;  // (first + i) * a at the stretch's two ends
         int64_t rowOffset;
+    };
+    struct Piece {
+        int word;  // of the matrix's row
+        int64_t rowOffset;
+        uint64_t mask;
     };
     int first_, count_;
     double a_;
-    std::vector<Stretch> stretches_;
+    int64_t lowestOffset_ = 0, highestOffset_ = 0;
+    std::vector<StretchEnds> ends_;
+    std::vector<Piece> pieces_;
 };
 
 }  // namespace scriptal

@@ -114,15 +114,17 @@ TEST(BitMatrix, StretchEndsFromEstimatesAreTheGallopsEnds) {
 }
 
 // The rows of a band taken from one row's pattern hold exactly what each row's own sampling
-// gives, for rows below and above the pattern's, on every slope.
+// gives, for rows below and above the pattern's, on every slope, also where the band reaches
+// below the matrix's last row or beyond its last column.
 TEST(BitMatrix, BandRowsFromOnePatternMatchEachRowSampled) {
     std::mt19937 random(13);
     BitMatrix m = randomMatrix(random, 3);
     std::uniform_real_distribution<double> slope(-0.4, 0.4);
-    for (int trial = 0; trial < 200; ++trial) {
+    for (int trial = 0; trial < 400; ++trial) {
         const double a = trial % 10 == 0 ? 0.0 : trial % 10 == 1 ? 1.0 / 3 : slope(random);
-        const int first = static_cast<int>(random() % 100) + 1;
-        const int count = static_cast<int>(random() % (641 - first)) + 1;
+        const bool beyond = trial % 4 == 3;  // columns past the matrix's last
+        const int first = static_cast<int>(random() % (beyond ? 640 : 100)) + (beyond ? 0 : 1);
+        const int count = static_cast<int>(random() % (beyond ? 640 : 641 - first)) + 1;
         // Rows stay inside 0 .. 480 for every row of the band.
         const double lowest = std::min(first * a, (first + count - 1) * a);
         const double highest = std::max(first * a, (first + count - 1) * a);
@@ -131,7 +133,7 @@ TEST(BitMatrix, BandRowsFromOnePatternMatchEachRowSampled) {
         if (top > bottom) continue;
         const int64_t reference = top + static_cast<int64_t>(random() % (bottom - top + 1));
         const SlantedRowPattern pattern(first, count, a, reference);
-        for (int64_t r = top; r <= bottom; r += 7) {
+        for (int64_t r = top; r <= bottom + 40; r += 7) {
             BitMatrix::Row expected, got;
             m.sampleRow(first, count, a, static_cast<double>(r), expected);
             pattern.sample(m, r, got);
