@@ -279,23 +279,25 @@ class BitMatrix {
     const Cells* cells_ = &kBlankCells;
 };
 
-// The parallel slanted rows of a band, (first + i, trunc((first + i) * a + r)) for whole r:
-// all share one pattern of stretches of one row each, stretch k on row r + rowOffset, found
-// once. Rounding of the sum may move a stretch's end for one row, so every row checks the
-// ends of its stretches (a slanted row never turns back: the ends decide for the inside). A
-// row that passes is gathered word by word: each piece is the part of one stretch in one word
-// of the matrix's row, masked.
+// The parallel slanted rows of a band, (first + i, trunc((first + i) * a + b)) for values b a
+// whole number of rows apart: all share one pattern of stretches of one row each, found once
+// for a reference b. Rounding of the sum may move a stretch's end for one row, so every row
+// checks the ends of its stretches (a slanted row never turns back: the ends decide for the
+// inside). A row that passes is gathered word by word: each piece is the part of one stretch
+// in one word of the matrix's row, masked.
 class SlantedRowPattern {
   public:
-    // The pattern of row `reference` (whose pixel rows stay within 0 .. 2^31, as for sampleRow).
-    SlantedRowPattern(int first, int count, double a, int64_t reference)
+    // The pattern of the row at `reference` (whose pixel rows stay within 0 .. 2^31, as for
+    // sampleRow).
+    SlantedRowPattern(int first, int count, double a, double reference)
         : first_(first), count_(count), a_(a) {
-        const double b = static_cast<double>(reference);
+        const double b = reference;
         const auto rowAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
+        const int64_t firstRow = count > 0 ? rowAt(0) : 0;
         for (int i = 0; i < count;) {
             const int last =
                 lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), rowAt);
-            const int64_t offset = rowAt(i) - reference;
+            const int64_t offset = rowAt(i) - firstRow;
             ends_.push_back({(first + i) * a, (first + last) * a, offset});
             lowestOffset_ = std::min(lowestOffset_, offset);
             highestOffset_ = std::max(highestOffset_, offset);
@@ -313,9 +315,10 @@ class SlantedRowPattern {
         }
     }
 
-    // Row r's cells as BitMatrix::sampleRow gives them, its pixel rows within 0 .. 2^31.
-    void sample(const BitMatrix& page, int64_t r, BitMatrix::Row& out) const {
-        const double b = static_cast<double>(r);
+    // The cells of the row at b, as BitMatrix::sampleRow gives them, its pixel rows within 0 ..
+    // 2^31; b a whole number of rows from the reference, or the row is sampled afresh.
+    void sample(const BitMatrix& page, double b, BitMatrix::Row& out) const {
+        const int64_t r = ends_.empty() ? 0 : static_cast<int64_t>(ends_.front().firstProduct + b);
         for (const StretchEnds& s : ends_) {
             const int64_t row = r + s.rowOffset;
             if (static_cast<int64_t>(s.firstProduct + b) != row ||

@@ -158,8 +158,10 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
     int n = width;
     if (side(state.firstInkColumn) == 0 && side(state.lastInkColumn) == 0) {
         // The whole row: the band's rows share one pattern.
-        if (!pattern) pattern.emplace(state.firstInkColumn, n, state.slopeRowsPerColumn, r);
-        pattern->sample(state.page, r, bits);
+        if (!pattern)
+            pattern.emplace(state.firstInkColumn, n, state.slopeRowsPerColumn,
+                            static_cast<double>(r));
+        pattern->sample(state.page, static_cast<double>(r), bits);
     } else {
         int from = state.firstInkColumn;
         if (side(from) != 0) from = lastOfStretch(from, state.lastInkColumn, side) + 1;

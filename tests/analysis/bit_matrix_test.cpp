@@ -132,13 +132,16 @@ TEST(BitMatrix, BandRowsFromOnePatternMatchEachRowSampled) {
         const int64_t bottom = static_cast<int64_t>(479 - highest);
         if (top > bottom) continue;
         const int64_t reference = top + static_cast<int64_t>(random() % (bottom - top + 1));
-        const SlantedRowPattern pattern(first, count, a, reference);
+        // Whole references, and real ones sampled a whole number of rows away.
+        const double fraction = trial % 3 == 0 ? 0.0 : 0.001 * static_cast<double>(random() % 1000);
+        const SlantedRowPattern pattern(first, count, a, static_cast<double>(reference) + fraction);
         for (int64_t r = top; r <= bottom + 40; r += 7) {
             BitMatrix::Row expected, got;
-            m.sampleRow(first, count, a, static_cast<double>(r), expected);
-            pattern.sample(m, r, got);
+            const double b = static_cast<double>(r) + fraction;
+            m.sampleRow(first, count, a, b, expected);
+            pattern.sample(m, b, got);
             ASSERT_EQ(got, expected) << "a " << a << " first " << first << " count " << count
-                                     << " row " << r << " reference " << reference;
+                                     << " row " << b << " reference " << reference;
         }
     }
 }
