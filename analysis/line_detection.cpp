@@ -20,7 +20,7 @@ double searchLimit(const DigitizedPage& page) {
 // Ink runs crossed by the probe line (slope, probeAtColumn0) over the ink area's columns.
 // Columns where the line lies outside the ink area's rows are skipped and leave the previous
 // cell as it was. `probes` is the pattern of the probes of one slope, made by the first.
-SCRIPTAL_PER_PROCESSOR
+SCRIPTAL_INSIDE_COPIES
 int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn0,
                    std::optional<SlantedRowPattern>& probes) {
     // When both ends of the probe lie inside the ink area, every column does (the probe is

@@ -139,7 +139,7 @@ int nextSample(const RowBits& bits, int pos, int n, bool ink) {
 // area, which the walk takes, are one interval of columns, and the samples it skips lie before
 // and after it: the same counts and the same run lengths as the sample walk, with one step per
 // stretch.
-SCRIPTAL_PER_PROCESSOR
+SCRIPTAL_INSIDE_COPIES
 bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, int& runLength,
                       std::optional<SlantedRowPattern>& pattern, RowRuns& out) {
     const int width = state.lastInkColumn - state.firstInkColumn + 1;
@@ -199,7 +199,7 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
 
 // The cells (column, first .. last) of the column phase: each ink run that follows white
 // starts a run pair, and the run lengths go on across the stretches of one walk.
-SCRIPTAL_PER_PROCESSOR
+SCRIPTAL_INSIDE_COPIES
 void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t last,
                        RunPairs& pairs, int& runLength, bool& previousInk) {
     for (int64_t y = first; y <= last;) {

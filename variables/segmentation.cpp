@@ -16,7 +16,7 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kMaxGroups = 20;  // groups of a word whose breaks are kept
 constexpr int kMaxSlantSamples = 200;
 
-SCRIPTAL_PER_PROCESSOR
+SCRIPTAL_INSIDE_COPIES
 CrossSection crossSection(const AnalysisState& state, int column) {
     CrossSection section{};
     section.column = column;
