@@ -123,18 +123,6 @@ RowRuns scanRowBySample(const AnalysisState& state, int64_t r, RunPairs& pairs, 
 constexpr int kMaxRowSamples = BitMatrix::kColumns;
 using RowBits = BitMatrix::Row;
 
-// The first sample from `pos` on (below n) that is ink (or white); n when there is none.
-int nextSample(const RowBits& bits, int pos, int n, bool ink) {
-    while (pos < n) {
-        uint64_t w = bits[static_cast<size_t>(pos >> 6)];
-        if (!ink) w = ~w;
-        w >>= (pos & 63);
-        if (w != 0) return std::min(n, pos + std::countr_zero(w));
-        pos = (pos | 63) + 1;
-    }
-    return n;
-}
-
 // The same row, stretch by stretch. The slanted row never turns back, so the samples inside the ink
 // area, which the walk takes, are one interval of columns, and the samples it skips lie before
 // and after it: the same counts and the same run lengths as the sample walk, with one step per
@@ -169,30 +157,29 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
         n = lastOfStretch(from, state.lastInkColumn, side) - from + 1;
         state.page.sampleRow(from, n, state.slopeRowsPerColumn, static_cast<double>(r), bits);
     }
-    bool rowHasInk = false;
-    bool previousInk = false;
-    int whiteCount = 0;
-    for (int pos = 0; pos < n;) {
-        const int inkAt = nextSample(bits, pos, n, true);
-        const int white = inkAt - pos;
-        if (white > 0) {
-            // The first white sample after a run does not count.
-            if (previousInk)
-                whiteCount += white - 1;
-            else if (rowHasInk)
-                whiteCount += white;
-            previousInk = false;
+    // The runs from the changes between samples, word by word: a run after a gap of 2 or 3
+    // white samples counts in S. The bits past the last sample are white, so the word of
+    // sample n holds the end of a run that reaches the last sample.
+    uint64_t carry = 0;  // the last sample of the word before
+    int runStart = 0, previousEnd = 0;
+    for (int w = 0; w <= n >> 6; ++w) {
+        const uint64_t ink = bits[static_cast<size_t>(w)];
+        uint64_t changes = ink ^ ((ink << 1) | carry);
+        carry = ink >> 63;
+        for (; changes != 0; changes &= changes - 1) {
+            const int at = std::countr_zero(changes);
+            const int sample = (w << 6) + at;
+            if ((ink >> at) & 1) {
+                if (out.runs != 0 && (sample - previousEnd == 2 || sample - previousEnd == 3))
+                    ++out.shortGaps;
+                ++out.runs;
+                pairs.start(runLength);
+                runStart = sample;
+            } else {
+                runLength = sample - runStart;
+                previousEnd = sample;
+            }
         }
-        if (inkAt >= n) break;
-        const int end = nextSample(bits, inkAt, n, false);
-        rowHasInk = true;
-        if (whiteCount == 1 || whiteCount == 2) ++out.shortGaps;
-        whiteCount = 0;
-        ++out.runs;
-        pairs.start(runLength);
-        runLength = end - inkAt;
-        previousInk = true;
-        pos = end;
     }
     return true;
 }
