@@ -294,6 +294,12 @@ class SlantedRowPattern {
         const double b = reference;
         const auto rowAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
         const int64_t firstRow = count > 0 ? rowAt(0) : 0;
+        // A row changes at most |a| * count + 1 times; each stretch adds a piece, and so does
+        // each word end inside one.
+        const auto stretches =
+            static_cast<size_t>(std::min(static_cast<double>(count), std::fabs(a) * count + 2));
+        ends_.reserve(stretches);
+        pieces_.reserve(stretches + kGathered);
         for (int i = 0; i < count;) {
             const int last =
                 lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), rowAt);
