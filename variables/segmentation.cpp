@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace scriptal {
 namespace {
@@ -94,8 +95,9 @@ CrossSection crossSection(const AnalysisState& state, int column) {
     return section;
 }
 
-// The cross-sections of columns from .. to into `out`, as crossSection gives them: a column
-// whose walk stays in it is counted here with one column read, the others go to crossSection.
+// The cross-sections of columns from .. to (0 .. 640) into `out`, as crossSection gives them:
+// a column whose walk stays in it is counted here with one column read, the others go to
+// crossSection.
 SCRIPTAL_PER_PROCESSOR
 void fillCrossSections(const AnalysisState& state, int from, int to, CrossSection* out) {
     const double slope = state.slopeRowsPerColumn;
@@ -103,6 +105,27 @@ void fillCrossSections(const AnalysisState& state, int from, int to, CrossSectio
     const double base0 = state.baseLineAtColumn0;
     const int64_t firstRow = state.firstInkRow;
     const int64_t lastRow = state.lastInkRow;
+    const auto rowsOf = [&](int column) {  // the walk's rows if it stays in its column
+        const double front = column * slope + front0;
+        const int y = static_cast<int>(front);
+        const double base = column * slope + base0;
+        const int64_t bottom = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
+        return std::pair{std::max<int64_t>({y, firstRow, 0}),
+                         std::min<int64_t>({bottom, lastRow, BitMatrix::kRows})};
+    };
+    // The columns with ink on any row such a walk reads (they move monotonically with the
+    // column): the others have an empty cross-section. A band too high to merge costs it all.
+    BitMatrix::Row inkColumns;
+    inkColumns.fill(~uint64_t{0});
+    const auto [fromFirst, fromLast] = rowsOf(from);
+    const auto [toFirst, toLast] = rowsOf(to);
+    const int64_t lowest = std::min(fromFirst, toFirst), highest = std::max(fromLast, toLast);
+    if (lowest <= highest && highest - lowest < 256) {
+        inkColumns = {};
+        for (int64_t r = lowest; r <= highest; ++r)
+            for (int w = 0; w < BitMatrix::kWords; ++w)
+                inkColumns[static_cast<size_t>(w)] |= state.page.rowWord(static_cast<int>(r), w);
+    }
     for (int column = from; column <= to; ++column, ++out) {
         const double front = column * slope + front0;
         const int y = static_cast<int>(front);
@@ -120,7 +143,10 @@ void fillCrossSections(const AnalysisState& state, int from, int to, CrossSectio
         CrossSection& section = *out;
         section = {};
         section.column = column;
-        if (first > last) continue;
+        const bool white =
+            column >= 0 && column <= BitMatrix::kColumns &&
+            ((inkColumns[static_cast<size_t>(column >> 6)] >> (column & 63)) & 1) == 0;
+        if (first > last || white) continue;
         const BitMatrix::ColumnInk ink =
             state.page.columnInk(column, static_cast<int>(first), static_cast<int>(last));
         const int64_t count = ink.count, sumY = ink.rowSum;

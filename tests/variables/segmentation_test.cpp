@@ -225,32 +225,36 @@ TEST(LineCrossSections, MatchTheWalkCellByCell) {
         {0, 30, 20, 5, 600, 0, 480},         {0.04, 0, 130, 0, 640, 0, 480},
     };
     std::mt19937 random(5);
-    AnalysisState s;
-    for (int r = 0; r <= BitMatrix::kRows; ++r)
-        for (int c = 0; c <= BitMatrix::kColumns; ++c)
-            if (random() % 3 == 0) s.page.set(c, r);
-    for (const Case& k : cases) {
-        s.slopeRowsPerColumn = k.slope;
-        s.upperFrontAtColumn0 = k.front;
-        s.baseLineAtColumn0 = k.base;
-        s.firstInkColumn = k.firstColumn;
-        s.lastInkColumn = k.lastColumn;
-        s.firstInkRow = k.firstRow;
-        s.lastInkRow = k.lastRow;
-        const LineCrossSections sections(s);
-        for (int column = k.firstColumn - 3; column <= k.lastColumn + 3; ++column) {
-            CrossSection outside{};
-            const CrossSection& got = sections.at(s, column, outside);
-            const CrossSection want = walkedCellByCell(s, column);
-            const auto trace = testing::Message() << "slope " << k.slope << " front " << k.front
-                                                  << " base " << k.base << " column " << column;
-            ASSERT_EQ(got.column, column) << trace;
-            ASSERT_EQ(got.count, want.count) << trace;
-            ASSERT_EQ(got.sums.n, want.sums.n) << trace;
-            ASSERT_EQ(got.sums.sx, want.sums.sx) << trace;
-            ASSERT_EQ(got.sums.sy, want.sums.sy) << trace;
-            ASSERT_EQ(got.sums.sxx, want.sums.sxx) << trace;
-            ASSERT_EQ(got.sums.sxy, want.sums.sxy) << trace;
+    // Dense ink, and sparse ink whose bands leave many columns white.
+    for (const unsigned oneIn : {3u, 400u}) {
+        AnalysisState s;
+        for (int r = 0; r <= BitMatrix::kRows; ++r)
+            for (int c = 0; c <= BitMatrix::kColumns; ++c)
+                if (random() % oneIn == 0) s.page.set(c, r);
+        for (const Case& k : cases) {
+            s.slopeRowsPerColumn = k.slope;
+            s.upperFrontAtColumn0 = k.front;
+            s.baseLineAtColumn0 = k.base;
+            s.firstInkColumn = k.firstColumn;
+            s.lastInkColumn = k.lastColumn;
+            s.firstInkRow = k.firstRow;
+            s.lastInkRow = k.lastRow;
+            const LineCrossSections sections(s);
+            for (int column = k.firstColumn - 3; column <= k.lastColumn + 3; ++column) {
+                CrossSection outside{};
+                const CrossSection& got = sections.at(s, column, outside);
+                const CrossSection want = walkedCellByCell(s, column);
+                const auto trace = testing::Message()
+                                   << "one in " << oneIn << " slope " << k.slope << " front "
+                                   << k.front << " base " << k.base << " column " << column;
+                ASSERT_EQ(got.column, column) << trace;
+                ASSERT_EQ(got.count, want.count) << trace;
+                ASSERT_EQ(got.sums.n, want.sums.n) << trace;
+                ASSERT_EQ(got.sums.sx, want.sums.sx) << trace;
+                ASSERT_EQ(got.sums.sy, want.sums.sy) << trace;
+                ASSERT_EQ(got.sums.sxx, want.sums.sxx) << trace;
+                ASSERT_EQ(got.sums.sxy, want.sums.sxy) << trace;
+            }
         }
     }
 }
