@@ -2,14 +2,18 @@
 // The pixel matrix: columns 0..640 by rows 0..480, one bit a cell, true for ink. Cells
 // are addressed by 1-based picture coordinates: cell (c, r) is pixel (c - 1, r - 1), and
 // column 0 and row 0 stay white. The matrix is kept twice, by rows and by columns, so that
-// both a walk along a row and a walk down a column read whole words.
+// both a walk along a row and a walk down a column read whole words. Its cells (92 KB) live on
+// the heap from the first ink set on: a matrix without ink costs nothing to make and a move
+// takes no copy.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace scriptal {
@@ -69,35 +73,65 @@ class BitMatrix {
     static constexpr int kColumns = 640;  // last column
     static constexpr int kRows = 480;     // last row
 
+    BitMatrix() = default;
+    BitMatrix(const BitMatrix& other)
+        : owned_(other.owned_ ? std::make_unique<Cells>(*other.owned_) : nullptr) {
+        if (owned_) cells_ = owned_.get();
+    }
+    BitMatrix(BitMatrix&& other) noexcept : owned_(std::move(other.owned_)) {
+        if (owned_) cells_ = owned_.get();
+        other.cells_ = &kBlankCells;
+    }
+    BitMatrix& operator=(const BitMatrix& other) {
+        if (this != &other) *this = BitMatrix(other);
+        return *this;
+    }
+    BitMatrix& operator=(BitMatrix&& other) noexcept {
+        owned_ = std::move(other.owned_);
+        cells_ = owned_ ? owned_.get() : &kBlankCells;
+        other.cells_ = &kBlankCells;
+        return *this;
+    }
+    ~BitMatrix() = default;
+
     // A cell outside the matrix reads as white.
     bool operator()(int column, int row) const {
         if (static_cast<unsigned>(column) > kColumns || static_cast<unsigned>(row) > kRows)
             return false;
-        return (rows_[row][column >> 6] >> (column & 63)) & 1u;
+        return (cells_->rows[row][column >> 6] >> (column & 63)) & 1u;
     }
     void set(int column, int row) {
-        blank_ = false;
-        rows_[row][column >> 6] |= uint64_t{1} << (column & 63);
-        columns_[column][row >> 6] |= uint64_t{1} << (row & 63);
+        Cells& cells = owned();
+        cells.rows[row][column >> 6] |= uint64_t{1} << (column & 63);
+        cells.columns[column][row >> 6] |= uint64_t{1} << (row & 63);
     }
     void reset(int column, int row) {
-        rows_[row][column >> 6] &= ~(uint64_t{1} << (column & 63));
-        columns_[column][row >> 6] &= ~(uint64_t{1} << (row & 63));
+        if (!owned_) return;  // white already
+        owned_->rows[row][column >> 6] &= ~(uint64_t{1} << (column & 63));
+        owned_->columns[column][row >> 6] &= ~(uint64_t{1} << (row & 63));
     }
     // Clearing a matrix that holds no ink yet (a new one) costs nothing.
     void clear() {
-        if (blank_) return;
-        rows_ = {};
-        columns_ = {};
-        blank_ = true;
+        owned_.reset();
+        cells_ = &kBlankCells;
     }
     // Sets the cells (64 * word + i, row) of the bits i of `cells` (row 0 .. kRows, word
     // 0 .. kWords - 1; bits beyond column kColumns must be 0).
-    void setWord(int row, int word, uint64_t cells) {
-        blank_ = false;
-        rows_[row][word] |= cells;
-        for (; cells != 0; cells &= cells - 1)
-            columns_[(word << 6) + std::countr_zero(cells)][row >> 6] |= uint64_t{1} << (row & 63);
+    void setWord(int row, int word, uint64_t cells) { setWordOf(owned(), row, word, cells); }
+
+    static constexpr int kWords = kColumns / 64 + 1;
+    using Row = std::array<uint64_t, kWords>;  // one bit per column of a slanted row
+
+    // The cells (64 * word + i, row) as the bits i (row 0 .. kRows, word 0 .. kWords - 1).
+    uint64_t rowWord(int row, int word) const {
+        return cells_->rows[static_cast<size_t>(row)][static_cast<size_t>(word)];
+    }
+
+    // Sets the cells (c, row) of the bits c of `cells`, every word as setWord does.
+    void setRow(int row, const Row& cells) {
+        Cells& to = owned();
+        for (int word = 0; word < kWords; ++word)
+            setWordOf(to, row, word, cells[static_cast<size_t>(word)]);
     }
 
     // The cells (column + i, row), i = 0 .. count - 1 (count at most 64, column at least 0),
@@ -108,12 +142,10 @@ class BitMatrix {
         if (w >= kWords) return 0;
         // The word after the last is a white pad; (x << 1) << (63 - b) is x << (64 - b), and 0
         // for b = 0.
-        const uint64_t bits = (rows_[row][w] >> b) | ((rows_[row][w + 1] << 1) << (63 - b));
+        const auto& words = cells_->rows[row];
+        const uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
         return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
     }
-
-    static constexpr int kWords = kColumns / 64 + 1;
-    using Row = std::array<uint64_t, kWords>;  // one bit per column of a slanted row
 
     // The cells of a slanted row, (first + i, trunc((first + i) * a + b)) for i = 0 ..
     // count - 1, as the bits i of `out` (first at least 0, count at most 640). The row value
@@ -156,7 +188,7 @@ class BitMatrix {
             for (int i = 0; i < filled; ++i) out[i] = 0;
             return filled;
         }
-        const auto& words = columns_[column];
+        const auto& words = cells_->columns[column];
         const int w = first >> 6, b = first & 63;
         if (count <= 64 && w < kColumnWords) {
             const uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
@@ -220,54 +252,129 @@ class BitMatrix {
 
   private:
     // Each row and column ends with a white pad word, so that a read across a word's end
-    // needs no test.
-    std::array<std::array<uint64_t, kWords + 1>, kRows + 1> rows_{};
-    std::array<std::array<uint64_t, kColumnWords + 1>, kColumns + 1> columns_{};
-    bool blank_ = true;  // no cell has been set since the matrix was made or cleared
+    // needs no test. Made value-initialized: all white.
+    struct Cells {
+        std::array<std::array<uint64_t, kWords + 1>, kRows + 1> rows;
+        std::array<std::array<uint64_t, kColumnWords + 1>, kColumns + 1> columns;
+    };
+    // What a matrix without ink of its own reads: every cell white.
+    static inline const Cells kBlankCells{};
+
+    Cells& owned() {
+        if (!owned_) own();
+        return *owned_;
+    }
+    void own() {
+        owned_ = std::make_unique<Cells>();
+        cells_ = owned_.get();
+    }
+    static void setWordOf(Cells& to, int row, int word, uint64_t cells) {
+        to.rows[static_cast<size_t>(row)][static_cast<size_t>(word)] |= cells;
+        for (; cells != 0; cells &= cells - 1)
+            to.columns[static_cast<size_t>((word << 6) + std::countr_zero(cells))]
+                      [static_cast<size_t>(row >> 6)] |= uint64_t{1} << (row & 63);
+    }
+
+    std::unique_ptr<Cells> owned_;  // null while no cell has been set since made or cleared
+    const Cells* cells_ = &kBlankCells;
 };
 
-// The parallel slanted rows of a band, (first + i, trunc((first + i) * a + r)) for whole r:
-// all share one pattern of stretches of one row each, stretch k on row r + rowOffset, found
-// once. Rounding of the sum may move a stretch's end for one row, so every row checks the
-// ends of its stretches (a slanted row never turns back: the ends decide for the inside).
+// The parallel slanted rows of a band, (first + i, trunc((first + i) * a + b)) for values b a
+// whole number of rows apart: all share one pattern of stretches of one row each, found once
+// for a reference b. Rounding of the sum may move a stretch's end for one row, so every row
+// checks the ends of its stretches (a slanted row never turns back: the ends decide for the
+// inside). A row that passes is gathered word by word: each piece is the part of one stretch
+// in one word of the matrix's row, masked.
 class SlantedRowPattern {
   public:
-    // The pattern of row `reference` (whose pixel rows stay within 0 .. 2^31, as for sampleRow).
-    SlantedRowPattern(int first, int count, double a, int64_t reference)
+    // The pattern of the row at `reference` (whose pixel rows stay within 0 .. 2^31, as for
+    // sampleRow).
+    SlantedRowPattern(int first, int count, double a, double reference)
         : first_(first), count_(count), a_(a) {
-        const double b = static_cast<double>(reference);
+        const double b = reference;
         const auto rowAt = [&](int i) { return static_cast<int64_t>((first + i) * a + b); };
+        const int64_t firstRow = count > 0 ? rowAt(0) : 0;
+        // A row changes at most |a| * count + 1 times; each stretch adds a piece, and so does
+        // each word end inside one.
+        const auto stretches =
+            static_cast<size_t>(std::min(static_cast<double>(count), std::fabs(a) * count + 2));
+        ends_.reserve(stretches);
+        pieces_.reserve(stretches + kGathered);
         for (int i = 0; i < count;) {
             const int last =
                 lastOfStretch(i, count - 1, i + stepsOnSameInteger((first + i) * a + b, a), rowAt);
-            stretches_.push_back({i, last, rowAt(i) - reference});
+            const int64_t offset = rowAt(i) - firstRow;
+            ends_.push_back({(first + i) * a, (first + last) * a, offset});
+            lowestOffset_ = std::min(lowestOffset_, offset);
+            highestOffset_ = std::max(highestOffset_, offset);
+            // The stretch's cells are the matrix's columns first + i .. first + last.
+            for (int column = first + i; column <= first + last && column < kGathered * 64;) {
+                const int word = column >> 6;
+                const int end = std::min(first + last, word * 64 + 63);
+                const int bits = end - column + 1;
+                const uint64_t mask = (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1)
+                                      << (column & 63);
+                if (word < BitMatrix::kWords) pieces_.push_back({word, offset, mask});
+                column = end + 1;
+            }
             i = last + 1;
         }
     }
 
-    // Row r's cells as BitMatrix::sampleRow gives them, its pixel rows within 0 .. 2^31.
-    void sample(const BitMatrix& page, int64_t r, BitMatrix::Row& out) const {
-        const double b = static_cast<double>(r);
-        const auto rowAt = [&](int i) { return static_cast<int64_t>((first_ + i) * a_ + b); };
-        out = {};
-        for (const Stretch& s : stretches_) {
+    // The cells of the row at b, as BitMatrix::sampleRow gives them, its pixel rows within 0 ..
+    // 2^31; b a whole number of rows from the reference, or the row is sampled afresh.
+    void sample(const BitMatrix& page, double b, BitMatrix::Row& out) const {
+        const int64_t r = ends_.empty() ? 0 : static_cast<int64_t>(ends_.front().firstProduct + b);
+        for (const StretchEnds& s : ends_) {
             const int64_t row = r + s.rowOffset;
-            if (rowAt(s.first) != row || rowAt(s.last) != row) {
+            if (static_cast<int64_t>(s.firstProduct + b) != row ||
+                static_cast<int64_t>(s.lastProduct + b) != row) {
                 page.sampleRow(first_, count_, a_, b, out);
                 return;
             }
-            page.addStretch(first_, s.first, s.last, static_cast<int>(row), out);
+        }
+        // The cells by the matrix's words, then moved down to sample 0 at column first.
+        std::array<uint64_t, kGathered + 1> cells{};
+        if (r + lowestOffset_ >= 0 && r + highestOffset_ <= BitMatrix::kRows) {
+            for (const Piece& p : pieces_)
+                cells[static_cast<size_t>(p.word)] |=
+                    page.rowWord(static_cast<int>(r + p.rowOffset), p.word) & p.mask;
+        } else {
+            for (const Piece& p : pieces_) {
+                const int64_t row = r + p.rowOffset;
+                if (row >= 0 && row <= BitMatrix::kRows)
+                    cells[static_cast<size_t>(p.word)] |=
+                        page.rowWord(static_cast<int>(row), p.word) & p.mask;
+            }
+        }
+        const int w = first_ >> 6, shift = first_ & 63;
+        for (int i = 0; i < BitMatrix::kWords; ++i) {
+            const int from = w + i;
+            // (x << 1) << (63 - shift) is x << (64 - shift), and 0 for a shift of 0.
+            out[static_cast<size_t>(i)] =
+                from < kGathered ? (cells[static_cast<size_t>(from)] >> shift) |
+                                       ((cells[static_cast<size_t>(from) + 1] << 1) << (63 - shift))
+                                 : 0;
         }
     }
 
   private:
-    struct Stretch {
-        int first, last;
+    // Words of the matrix's columns a band's row may reach: first + count - 1 < 2 * 640.
+    static constexpr int kGathered = 2 * BitMatrix::kWords;
+    struct StretchEnds {
+        double firstProduct, lastProduct;  // (first + i) * a at the stretch's two ends
         int64_t rowOffset;
+    };
+    struct Piece {
+        int word;  // of the matrix's row
+        int64_t rowOffset;
+        uint64_t mask;
     };
     int first_, count_;
     double a_;
-    std::vector<Stretch> stretches_;
+    int64_t lowestOffset_ = 0, highestOffset_ = 0;
+    std::vector<StretchEnds> ends_;
+    std::vector<Piece> pieces_;
 };
 
 }  // namespace scriptal

@@ -251,15 +251,13 @@ class WordScan {
         if (runs > page_.pageMostInkRunsPerRow) page_.pageMostInkRunsPerRow = runs;
         if (r > BitMatrix::kRows) return;
         // Cell c of the matrix is pixel c - 1; cells beyond column kColumns are dropped.
-        for (int matrixWord = 0; matrixWord < BitMatrix::kWords; ++matrixWord) {
-            const size_t keptWord = static_cast<size_t>(matrixWord);
-            uint64_t cells =
+        BitMatrix::Row cells;
+        for (size_t keptWord = 0; keptWord < cells.size(); ++keptWord)
+            cells[keptWord] =
                 (keptWord < kept_.size() ? kept_[keptWord] << 1 : 0) |
                 (keptWord > 0 && keptWord - 1 < kept_.size() ? kept_[keptWord - 1] >> 63 : 0);
-            if (matrixWord == BitMatrix::kWords - 1)
-                cells &= (uint64_t{1} << (BitMatrix::kColumns & 63) << 1) - 1;
-            if (cells != 0) page_.page.setWord(r, matrixWord, cells);
-        }
+        cells.back() &= (uint64_t{1} << (BitMatrix::kColumns & 63) << 1) - 1;
+        page_.page.setRow(r, cells);
     }
 
     // The specks (bits x of word w) of picture row y made paper.

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace scriptal {
 namespace {
@@ -18,9 +19,10 @@ double searchLimit(const DigitizedPage& page) {
 
 // Ink runs crossed by the probe line (slope, probeAtColumn0) over the ink area's columns.
 // Columns where the line lies outside the ink area's rows are skipped and leave the previous
-// cell as it was.
-SCRIPTAL_PER_PROCESSOR
-int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn0) {
+// cell as it was. `probes` is the pattern of the probes of one slope, made by the first.
+SCRIPTAL_INSIDE_COPIES
+int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn0,
+                   std::optional<SlantedRowPattern>& probes) {
     // When both ends of the probe lie inside the ink area, every column does (the probe is
     // straight): its cells are taken a word at a time and its runs are the ink bits whose
     // left neighbour is white.
@@ -31,7 +33,8 @@ int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn
         page.firstInkRow <= v1 && v1 <= page.lastInkRow && page.firstInkRow <= v2 &&
         v2 <= page.lastInkRow) {
         BitMatrix::Row bits;
-        page.page.sampleRow(page.firstInkColumn, n, slope, probeAtColumn0, bits);
+        if (!probes) probes.emplace(page.firstInkColumn, n, slope, probeAtColumn0);
+        probes->sample(page.page, probeAtColumn0, bits);
         int runs = 0;
         uint64_t carry = 0;  // the last bit of the word before
         for (const uint64_t w : bits) {
@@ -129,10 +132,12 @@ UpperFront findUpperFront(AnalysisState& state, const StraightLine& baseLine) {
     int upperProbeRuns = 0;
     // One step: two probes 3 rows apart, then 3 rows up. True when the strokes stop, the
     // ink's top is reached or the phase has gone past the search limit.
+    // The probes lie a whole number of rows apart: they share one pattern.
+    std::optional<SlantedRowPattern> probes;
     const auto stepEnds = [&] {
-        lowerProbeRuns = inkRunsCrossed(state, slope, probeRow);
+        lowerProbeRuns = inkRunsCrossed(state, slope, probeRow, probes);
         probeRow -= 3;
-        upperProbeRuns = inkRunsCrossed(state, slope, probeRow);
+        upperProbeRuns = inkRunsCrossed(state, slope, probeRow, probes);
         probeRow -= 3;
         return lowerProbeRuns == 0 || upperProbeRuns == 0 || probeRow <= top ||
                phaseStartRow - probeRow > limit;

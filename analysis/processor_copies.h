@@ -12,3 +12,11 @@
 #else
 #define SCRIPTAL_PER_PROCESSOR
 #endif
+
+// A helper of such functions, called many times a line: built into each copy of its callers,
+// so that it takes their instructions and costs no call through the loader's choice.
+#if defined(__GNUC__)
+#define SCRIPTAL_INSIDE_COPIES [[gnu::always_inline]] inline
+#else
+#define SCRIPTAL_INSIDE_COPIES inline
+#endif

@@ -75,9 +75,10 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
 
     state.resetForLine();
     const LineTilt tilt(state.slopeRowsPerColumn);
+    const LineCrossSections sections(state);
     do {
         state.segmentLeftColumn = state.segmentRightColumn + 2;
-        const SegmentEnd end = examineSegment(state, vars, state.segmentLeftColumn, tilt);
+        const SegmentEnd end = examineSegment(state, vars, state.segmentLeftColumn, tilt, sections);
         state.segmentRightColumn = end.lastColumn;
         state.lineEndReached = end.lineEndReached;
         if (state.wordEnded) {

@@ -123,23 +123,11 @@ RowRuns scanRowBySample(const AnalysisState& state, int64_t r, RunPairs& pairs, 
 constexpr int kMaxRowSamples = BitMatrix::kColumns;
 using RowBits = BitMatrix::Row;
 
-// The first sample from `pos` on (below n) that is ink (or white); n when there is none.
-int nextSample(const RowBits& bits, int pos, int n, bool ink) {
-    while (pos < n) {
-        uint64_t w = bits[static_cast<size_t>(pos >> 6)];
-        if (!ink) w = ~w;
-        w >>= (pos & 63);
-        if (w != 0) return std::min(n, pos + std::countr_zero(w));
-        pos = (pos | 63) + 1;
-    }
-    return n;
-}
-
 // The same row, stretch by stretch. The slanted row never turns back, so the samples inside the ink
 // area, which the walk takes, are one interval of columns, and the samples it skips lie before
 // and after it: the same counts and the same run lengths as the sample walk, with one step per
 // stretch.
-SCRIPTAL_PER_PROCESSOR
+SCRIPTAL_INSIDE_COPIES
 bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, int& runLength,
                       std::optional<SlantedRowPattern>& pattern, RowRuns& out) {
     const int width = state.lastInkColumn - state.firstInkColumn + 1;
@@ -158,8 +146,10 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
     int n = width;
     if (side(state.firstInkColumn) == 0 && side(state.lastInkColumn) == 0) {
         // The whole row: the band's rows share one pattern.
-        if (!pattern) pattern.emplace(state.firstInkColumn, n, state.slopeRowsPerColumn, r);
-        pattern->sample(state.page, r, bits);
+        if (!pattern)
+            pattern.emplace(state.firstInkColumn, n, state.slopeRowsPerColumn,
+                            static_cast<double>(r));
+        pattern->sample(state.page, static_cast<double>(r), bits);
     } else {
         int from = state.firstInkColumn;
         if (side(from) != 0) from = lastOfStretch(from, state.lastInkColumn, side) + 1;
@@ -167,37 +157,36 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
         n = lastOfStretch(from, state.lastInkColumn, side) - from + 1;
         state.page.sampleRow(from, n, state.slopeRowsPerColumn, static_cast<double>(r), bits);
     }
-    bool rowHasInk = false;
-    bool previousInk = false;
-    int whiteCount = 0;
-    for (int pos = 0; pos < n;) {
-        const int inkAt = nextSample(bits, pos, n, true);
-        const int white = inkAt - pos;
-        if (white > 0) {
-            // The first white sample after a run does not count.
-            if (previousInk)
-                whiteCount += white - 1;
-            else if (rowHasInk)
-                whiteCount += white;
-            previousInk = false;
+    // The runs from the changes between samples, word by word: a run after a gap of 2 or 3
+    // white samples counts in S. The bits past the last sample are white, so the word of
+    // sample n holds the end of a run that reaches the last sample.
+    uint64_t carry = 0;  // the last sample of the word before
+    int runStart = 0, previousEnd = 0;
+    for (int w = 0; w <= n >> 6; ++w) {
+        const uint64_t ink = bits[static_cast<size_t>(w)];
+        uint64_t changes = ink ^ ((ink << 1) | carry);
+        carry = ink >> 63;
+        for (; changes != 0; changes &= changes - 1) {
+            const int at = std::countr_zero(changes);
+            const int sample = (w << 6) + at;
+            if ((ink >> at) & 1) {
+                if (out.runs != 0 && (sample - previousEnd == 2 || sample - previousEnd == 3))
+                    ++out.shortGaps;
+                ++out.runs;
+                pairs.start(runLength);
+                runStart = sample;
+            } else {
+                runLength = sample - runStart;
+                previousEnd = sample;
+            }
         }
-        if (inkAt >= n) break;
-        const int end = nextSample(bits, inkAt, n, false);
-        rowHasInk = true;
-        if (whiteCount == 1 || whiteCount == 2) ++out.shortGaps;
-        whiteCount = 0;
-        ++out.runs;
-        pairs.start(runLength);
-        runLength = end - inkAt;
-        previousInk = true;
-        pos = end;
     }
     return true;
 }
 
 // The cells (column, first .. last) of the column phase: each ink run that follows white
 // starts a run pair, and the run lengths go on across the stretches of one walk.
-SCRIPTAL_PER_PROCESSOR
+SCRIPTAL_INSIDE_COPIES
 void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t last,
                        RunPairs& pairs, int& runLength, bool& previousInk) {
     for (int64_t y = first; y <= last;) {
@@ -237,6 +226,40 @@ void walkColumnStretch(const BitMatrix& page, int column, int64_t first, int64_t
         y = to + 1;
     }
 }
+
+// The column phase's walks: at row y each is shiftAt(y) columns off its column, the same for
+// every column, and that shift never turns back as y grows (its float steps all round one
+// way). The shifts of rows first .. last are worked out once, with where each stretch of one
+// shift ends.
+class ColumnWalkShifts {
+  public:
+    template <class ShiftAt>
+    ColumnWalkShifts(int64_t first, int64_t last, const ShiftAt& shiftAt) : first_(first) {
+        if (last < first) return;
+        const auto rows = static_cast<size_t>(last - first + 1);
+        shifts_.resize(rows);
+        lastRows_.resize(rows);
+        for (size_t i = 0; i < rows; ++i) shifts_[i] = shiftAt(first + static_cast<int64_t>(i));
+        lastRows_[rows - 1] = last;
+        for (size_t i = rows - 1; i-- > 0;)
+            lastRows_[i] =
+                shifts_[i + 1] == shifts_[i] ? lastRows_[i + 1] : first + static_cast<int64_t>(i);
+    }
+
+    struct Stretch {
+        int64_t shiftColumns;
+        int64_t lastRow;  // the last row of the stretch of that shift
+    };
+    // Row y within first .. last.
+    Stretch stretchAt(int64_t y) const {
+        const auto i = static_cast<size_t>(y - first_);
+        return {shifts_[i], lastRows_[i]};
+    }
+
+  private:
+    int64_t first_;
+    std::vector<int64_t> shifts_, lastRows_;
+};
 
 }  // namespace
 
@@ -291,31 +314,36 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     runLength = 0;
     RunPairs columnPairs(vars, scale);
     const double across = state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1;
-    const double shift = state.slopeRowsPerColumn / across;  // columns per row down
+    // Rows outside firstInkRow .. lastInkRow change nothing: the walks skip them.
+    const auto firstRowOf = [&](int c) {
+        return std::max<int64_t>(
+            truncateReal(c * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
+            state.firstInkRow);
+    };
+    const auto lastRowOf = [&](int c) {
+        return std::min<int64_t>(
+            truncateReal(c * state.slopeRowsPerColumn + state.baseLineAtColumn0) - 1,
+            state.lastInkRow);
+    };
+    const int lastWalked =
+        state.lastInkColumn < state.firstInkColumn
+            ? state.firstInkColumn
+            : state.lastInkColumn - (state.lastInkColumn - state.firstInkColumn) % 2;
+    const ColumnWalkShifts shifts(
+        std::min(firstRowOf(state.firstInkColumn), firstRowOf(lastWalked)),
+        std::max(lastRowOf(state.firstInkColumn), lastRowOf(lastWalked)), [&](int64_t y) {
+            return truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
+                                state.slopeRowsPerColumn / across);
+        });
     for (column = state.firstInkColumn; column <= state.lastInkColumn; column += 2) {
         bool previousInk = false;
-        // Rows outside firstInkRow .. lastInkRow change nothing: the loop skips them.
-        const int64_t yFirst = std::max<int64_t>(
-            truncateReal(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0),
-            state.firstInkRow);
-        const int64_t yLast = std::min<int64_t>(
-            truncateReal(column * state.slopeRowsPerColumn + state.baseLineAtColumn0) - 1,
-            state.lastInkRow);
-        const auto columnAt = [&](int64_t y) {
-            return column + truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
-                                         state.slopeRowsPerColumn / across);
-        };
+        const int64_t yLast = lastRowOf(column);
         // The walk's column moves monotonically with the row: it is taken as stretches of
         // one column each, a column word at a time.
-        for (int64_t y = yFirst; y <= yLast;) {
-            const int64_t x = columnAt(y);
-            const int64_t last = lastOfStretch(
-                y, yLast,
-                static_cast<double>(y) +
-                    stepsOnSameInteger((state.upperFrontAtColumn0 - static_cast<double>(y)) *
-                                           state.slopeRowsPerColumn / across,
-                                       -shift),
-                columnAt);
+        for (int64_t y = firstRowOf(column); y <= yLast;) {
+            const ColumnWalkShifts::Stretch stretch = shifts.stretchAt(y);
+            const int64_t x = column + stretch.shiftColumns;
+            const int64_t last = std::min(stretch.lastRow, yLast);
             if (inRange(x, state.firstInkColumn, state.lastInkColumn))
                 walkColumnStretch(state.page, static_cast<int>(x), y, last, columnPairs, runLength,
                                   previousInk);

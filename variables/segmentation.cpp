@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace scriptal {
 namespace {
@@ -16,36 +17,9 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kMaxGroups = 20;  // groups of a word whose breaks are kept
 constexpr int kMaxSlantSamples = 200;
 
-// Least-squares sums over the ink cells (column x, row y) seen in one call.
-struct FitSums {
-    int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    void add(int64_t x, int64_t y) {
-        ++n;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
-    void add(const FitSums& o) {
-        n += o.n;
-        sx += o.sx;
-        sy += o.sy;
-        sxx += o.sxx;
-        sxy += o.sxy;
-    }
-};
-
-// The ink cells met walking square to the text line from the upper front down to the base
-// line, starting in column c: their number and their fit sums.
-struct CrossSection {
-    int column = 0;
-    int count = 0;
-    FitSums sums;
-};
-
-SCRIPTAL_PER_PROCESSOR
+SCRIPTAL_INSIDE_COPIES
 CrossSection crossSection(const AnalysisState& state, int column) {
-    CrossSection section;
+    CrossSection section{};
     section.column = column;
     const double front = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
     int y = static_cast<int>(front);
@@ -121,6 +95,66 @@ CrossSection crossSection(const AnalysisState& state, int column) {
     return section;
 }
 
+// The cross-sections of columns from .. to (0 .. 640) into `out`, as crossSection gives them:
+// a column whose walk stays in it is counted here with one column read, the others go to
+// crossSection.
+SCRIPTAL_PER_PROCESSOR
+void fillCrossSections(const AnalysisState& state, int from, int to, CrossSection* out) {
+    const double slope = state.slopeRowsPerColumn;
+    const double front0 = state.upperFrontAtColumn0;
+    const double base0 = state.baseLineAtColumn0;
+    const int64_t firstRow = state.firstInkRow;
+    const int64_t lastRow = state.lastInkRow;
+    const auto rowsOf = [&](int column) {  // the walk's rows if it stays in its column
+        const double front = column * slope + front0;
+        const int y = static_cast<int>(front);
+        const double base = column * slope + base0;
+        const int64_t bottom = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
+        return std::pair{std::max<int64_t>({y, firstRow, 0}),
+                         std::min<int64_t>({bottom, lastRow, BitMatrix::kRows})};
+    };
+    // The columns with ink on any row such a walk reads (they move monotonically with the
+    // column): the others have an empty cross-section. A band too high to merge costs it all.
+    BitMatrix::Row inkColumns;
+    inkColumns.fill(~uint64_t{0});
+    const auto [fromFirst, fromLast] = rowsOf(from);
+    const auto [toFirst, toLast] = rowsOf(to);
+    const int64_t lowest = std::min(fromFirst, toFirst), highest = std::max(fromLast, toLast);
+    if (lowest <= highest && highest - lowest < 256) {
+        inkColumns = {};
+        for (int64_t r = lowest; r <= highest; ++r)
+            for (int w = 0; w < BitMatrix::kWords; ++w)
+                inkColumns[static_cast<size_t>(w)] |= state.page.rowWord(static_cast<int>(r), w);
+    }
+    for (int column = from; column <= to; ++column, ++out) {
+        const double front = column * slope + front0;
+        const int y = static_cast<int>(front);
+        const double base = column * slope + base0;
+        const int64_t bottom = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
+        // The walk's column at a row is column + trunc((front - row) * slope).
+        if (!(std::fabs(base - front) < 4096 &&
+              static_cast<int64_t>((front - static_cast<double>(y)) * slope) == 0 &&
+              static_cast<int64_t>((front - static_cast<double>(bottom)) * slope) == 0)) {
+            *out = crossSection(state, column);
+            continue;
+        }
+        const int64_t first = std::max<int64_t>({y, firstRow, 0});
+        const int64_t last = std::min<int64_t>({bottom, lastRow, BitMatrix::kRows});
+        CrossSection& section = *out;
+        section = {};
+        section.column = column;
+        const bool white =
+            column >= 0 && column <= BitMatrix::kColumns &&
+            ((inkColumns[static_cast<size_t>(column >> 6)] >> (column & 63)) & 1) == 0;
+        if (first > last || white) continue;
+        const BitMatrix::ColumnInk ink =
+            state.page.columnInk(column, static_cast<int>(first), static_cast<int>(last));
+        const int64_t count = ink.count, sumY = ink.rowSum;
+        section.count = static_cast<int>(count);
+        section.sums = {count, count * column, sumY, count * column * column, sumY * column};
+    }
+}
+
 // Variable 10 at the end of a word of at least 7 letter segments: the forced breaks of each
 // of its connected groups.
 void classifyGroups(const SegmentationState& segmentation, VariableTable& table) {
@@ -177,32 +211,45 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
 
 }  // namespace
 
+LineCrossSections::LineCrossSections(const AnalysisState& state)
+    : firstColumn_(state.firstInkColumn) {
+    if (state.lastInkColumn < state.firstInkColumn) return;
+    count_ = static_cast<size_t>(state.lastInkColumn - state.firstInkColumn + 1);
+    sections_.reset(new CrossSection[count_]);  // each filled below
+    fillCrossSections(state, state.firstInkColumn, state.lastInkColumn, sections_.get());
+}
+
+CrossSection LineCrossSections::workedOut(const AnalysisState& state, int column) {
+    return crossSection(state, column);
+}
+
 LineTilt::LineTilt(double slopeRowsPerColumn)
     : cosine(std::cos(std::atan(slopeRowsPerColumn))),
       degrees(std::fabs(std::atan(slopeRowsPerColumn) * kDegreesPerRadian)) {}
 
 SCRIPTAL_PER_PROCESSOR
 SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstColumn,
-                          const LineTilt& tilt) {
+                          const LineTilt& tilt, const LineCrossSections& sections) {
     VariableTable& table = vars.table;
     int lastColumn = 0;
     bool lineEnd = false;
     int column = firstColumn;
     bool breakFound = false;
     int stepsOutsideGaps = 0;  // steps taken outside white gaps
-    FitSums fit;
-    // Each step looks at two columns, so the second of one step is the first of the next: it is
-    // walked once and counted in the fit both times.
-    CrossSection next = crossSection(state, column);
+    FitSums fit{};
+    // Each step looks at two columns, so the second of one step is the first of the next.
+    CrossSection outsideHere, outsideNext;  // a column outside the table, worked out
+    const CrossSection* next = &sections.at(state, column, outsideNext);
 
     do {
         if (!state.inWhiteGap) ++stepsOutsideGaps;
-        const CrossSection here = next.column == column ? next : crossSection(state, column);
-        next = crossSection(state, column + 1);
+        if (next->column != column) next = &sections.at(state, column, outsideNext);
+        const CrossSection& here = next == &outsideNext ? (outsideHere = outsideNext) : *next;
+        next = &sections.at(state, column + 1, outsideNext);
         fit.add(here.sums);
-        fit.add(next.sums);
+        fit.add(next->sums);
         const int hereInk = here.count;  // ink cells
-        const int nextInk = next.count;
+        const int nextInk = next->count;
         state.crossSectionInk[1] = hereInk;
         state.crossSectionInk[2] = nextInk;
 

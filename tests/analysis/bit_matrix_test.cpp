@@ -31,6 +31,40 @@ TEST(BitMatrix, CellsOutsideTheMatrixReadWhite) {
     EXPECT_EQ(m.span(630, 480, 20), uint64_t{1} << 10);
 }
 
+// A copy holds its own cells, a moved-from or cleared matrix reads white by rows and by
+// columns, and a matrix without ink may be reset, copied and read.
+TEST(BitMatrix, CopiesMovesAndClearsKeepTheCellsApart) {
+    BitMatrix blank;
+    blank.reset(3, 4);
+    const BitMatrix blankCopy = blank;
+    EXPECT_FALSE(blankCopy(3, 4));
+    EXPECT_EQ(blankCopy.inkInColumn(3, 0, BitMatrix::kRows), 0);
+
+    BitMatrix m;
+    m.set(63, 64);
+    m.set(64, 63);
+    BitMatrix copy = m;
+    copy.reset(63, 64);
+    EXPECT_TRUE(m(63, 64));
+    EXPECT_FALSE(copy(63, 64));
+    EXPECT_EQ(m.inkInColumn(63, 0, BitMatrix::kRows), 1);
+    EXPECT_EQ(copy.inkInColumn(63, 0, BitMatrix::kRows), 0);
+
+    BitMatrix moved = std::move(m);
+    EXPECT_TRUE(moved(64, 63));
+    EXPECT_FALSE(m(64, 63));  // NOLINT(bugprone-use-after-move): moved-from reads white
+    EXPECT_EQ(m.span(0, 63, 64) | m.span(64, 63, 64), 0u);
+    m = moved;
+    EXPECT_TRUE(m(64, 63));
+    moved.clear();
+    EXPECT_FALSE(moved(64, 63));
+    EXPECT_EQ(moved.lowestInkRow(64, 0, BitMatrix::kRows), -1);
+    EXPECT_TRUE(m(64, 63));
+    moved.set(1, 1);
+    EXPECT_TRUE(moved(1, 1));
+    EXPECT_FALSE(moved(64, 63));
+}
+
 // A slanted row taken a word at a time holds exactly the cells read one by one.
 TEST(BitMatrix, SampledRowsMatchTheCellsOneByOne) {
     std::mt19937 random(7);
@@ -80,15 +114,17 @@ TEST(BitMatrix, StretchEndsFromEstimatesAreTheGallopsEnds) {
 }
 
 // The rows of a band taken from one row's pattern hold exactly what each row's own sampling
-// gives, for rows below and above the pattern's, on every slope.
+// gives, for rows below and above the pattern's, on every slope, also where the band reaches
+// below the matrix's last row or beyond its last column.
 TEST(BitMatrix, BandRowsFromOnePatternMatchEachRowSampled) {
     std::mt19937 random(13);
     BitMatrix m = randomMatrix(random, 3);
     std::uniform_real_distribution<double> slope(-0.4, 0.4);
-    for (int trial = 0; trial < 200; ++trial) {
+    for (int trial = 0; trial < 400; ++trial) {
         const double a = trial % 10 == 0 ? 0.0 : trial % 10 == 1 ? 1.0 / 3 : slope(random);
-        const int first = static_cast<int>(random() % 100) + 1;
-        const int count = static_cast<int>(random() % (641 - first)) + 1;
+        const bool beyond = trial % 4 == 3;  // columns past the matrix's last
+        const int first = static_cast<int>(random() % (beyond ? 640 : 100)) + (beyond ? 0 : 1);
+        const int count = static_cast<int>(random() % (beyond ? 640 : 641 - first)) + 1;
         // Rows stay inside 0 .. 480 for every row of the band.
         const double lowest = std::min(first * a, (first + count - 1) * a);
         const double highest = std::max(first * a, (first + count - 1) * a);
@@ -96,13 +132,16 @@ TEST(BitMatrix, BandRowsFromOnePatternMatchEachRowSampled) {
         const int64_t bottom = static_cast<int64_t>(479 - highest);
         if (top > bottom) continue;
         const int64_t reference = top + static_cast<int64_t>(random() % (bottom - top + 1));
-        const SlantedRowPattern pattern(first, count, a, reference);
-        for (int64_t r = top; r <= bottom; r += 7) {
+        // Whole references, and real ones sampled a whole number of rows away.
+        const double fraction = trial % 3 == 0 ? 0.0 : 0.001 * static_cast<double>(random() % 1000);
+        const SlantedRowPattern pattern(first, count, a, static_cast<double>(reference) + fraction);
+        for (int64_t r = top; r <= bottom + 40; r += 7) {
             BitMatrix::Row expected, got;
-            m.sampleRow(first, count, a, static_cast<double>(r), expected);
-            pattern.sample(m, r, got);
+            const double b = static_cast<double>(r) + fraction;
+            m.sampleRow(first, count, a, b, expected);
+            pattern.sample(m, b, got);
             ASSERT_EQ(got, expected) << "a " << a << " first " << first << " count " << count
-                                     << " row " << r << " reference " << reference;
+                                     << " row " << b << " reference " << reference;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <ostream>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -77,8 +78,8 @@ class SegmentationTest : public ::testing::Test {
         std::vector<Segment> out;
         do {
             s.segmentLeftColumn = s.segmentRightColumn + 2;
-            const SegmentEnd end =
-                examineSegment(s, v, s.segmentLeftColumn, LineTilt(s.slopeRowsPerColumn));
+            const SegmentEnd end = examineSegment(
+                s, v, s.segmentLeftColumn, LineTilt(s.slopeRowsPerColumn), LineCrossSections(s));
             s.segmentRightColumn = end.lastColumn;
             s.lineEndReached = end.lineEndReached;
             out.push_back({s.segmentRightColumn, s.wordEnded, s.wordEnded ? s.wordWhiteGapCount : 0,
@@ -94,7 +95,8 @@ class SegmentationTest : public ::testing::Test {
 
     // One call from column g at the start of a segment; returns r.
     int segmentFrom(int g) {
-        return examineSegment(s, v, g, LineTilt(s.slopeRowsPerColumn)).lastColumn;
+        return examineSegment(s, v, g, LineTilt(s.slopeRowsPerColumn), LineCrossSections(s))
+            .lastColumn;
     }
 
     std::array<int, 8> classes(int var) const {
@@ -177,12 +179,83 @@ TEST_F(SegmentationTest, CrossSectionWalksSquareToTheLine) {
         s.firstInkRow = k.firstInkRow;
         s.lastInkRow = k.lastInkRow;
         ink(k.inkColumn, k.inkColumn, 1, 200);
-        const SegmentEnd end = examineSegment(s, v, 40, LineTilt(s.slopeRowsPerColumn));
+        const SegmentEnd end =
+            examineSegment(s, v, 40, LineTilt(s.slopeRowsPerColumn), LineCrossSections(s));
         EXPECT_EQ(s.crossSectionInk[1], k.w1);
         EXPECT_EQ(s.crossSectionInk[2], k.w2);
         EXPECT_TRUE(end.lineEndReached);
         EXPECT_TRUE(s.wordEnded);
         EXPECT_EQ(end.lastColumn, 41);
+    }
+}
+
+// The cross-section walked cell by cell: down from the upper front, each row in the column
+// the walk has reached, until the row is at the base line of that column.
+CrossSection walkedCellByCell(const AnalysisState& s, int column) {
+    CrossSection section{};
+    section.column = column;
+    const double front = column * s.slopeRowsPerColumn + s.upperFrontAtColumn0;
+    int y = static_cast<int>(front);
+    int x;
+    do {
+        x = column + static_cast<int>((front - y) * s.slopeRowsPerColumn);
+        if (x >= s.firstInkColumn && x <= s.lastInkColumn && y >= s.firstInkRow &&
+            y <= s.lastInkRow && s.page(x, y)) {
+            ++section.count;
+            section.sums.add(x, y);
+        }
+        ++y;
+    } while (!(y >= x * s.slopeRowsPerColumn + s.baseLineAtColumn0));
+    return section;
+}
+
+// Every column's cross-section from the line's table, and from a column outside it, is the
+// walk's cell by cell: gentle and steep lines, bands of one row and of more than a column word,
+// bands beyond the matrix, the word edges 63 / 64 and the matrix's last column.
+TEST(LineCrossSections, MatchTheWalkCellByCell) {
+    struct Case {
+        double slope, front, base;
+        int firstColumn, lastColumn, firstRow, lastRow;
+    } cases[] = {
+        {0, 10, 20, 3, 40, 10, 19},          {0, 100.5, 100.5, 0, 640, 0, 480},
+        {0.01, 60.2, 90.7, 0, 640, 0, 480},  {-0.02, 300, 340, 60, 639, 5, 470},
+        {0.05, 40, 75, 1, 640, 1, 480},      {-0.07, 200, 280, 63, 64, 0, 480},
+        {0.3, -50, 10, 0, 640, 0, 480},      {-0.7, 420, 470, 10, 630, 100, 480},
+        {0.002, 470, 490, 600, 640, 0, 480}, {0.25, 10.5, 20, 1, 41, 1, 100},
+        {0, 30, 20, 5, 600, 0, 480},         {0.04, 0, 130, 0, 640, 0, 480},
+    };
+    std::mt19937 random(5);
+    // Dense ink, and sparse ink whose bands leave many columns white.
+    for (const unsigned oneIn : {3u, 400u}) {
+        AnalysisState s;
+        for (int r = 0; r <= BitMatrix::kRows; ++r)
+            for (int c = 0; c <= BitMatrix::kColumns; ++c)
+                if (random() % oneIn == 0) s.page.set(c, r);
+        for (const Case& k : cases) {
+            s.slopeRowsPerColumn = k.slope;
+            s.upperFrontAtColumn0 = k.front;
+            s.baseLineAtColumn0 = k.base;
+            s.firstInkColumn = k.firstColumn;
+            s.lastInkColumn = k.lastColumn;
+            s.firstInkRow = k.firstRow;
+            s.lastInkRow = k.lastRow;
+            const LineCrossSections sections(s);
+            for (int column = k.firstColumn - 3; column <= k.lastColumn + 3; ++column) {
+                CrossSection outside{};
+                const CrossSection& got = sections.at(s, column, outside);
+                const CrossSection want = walkedCellByCell(s, column);
+                const auto trace = testing::Message()
+                                   << "one in " << oneIn << " slope " << k.slope << " front "
+                                   << k.front << " base " << k.base << " column " << column;
+                ASSERT_EQ(got.column, column) << trace;
+                ASSERT_EQ(got.count, want.count) << trace;
+                ASSERT_EQ(got.sums.n, want.sums.n) << trace;
+                ASSERT_EQ(got.sums.sx, want.sums.sx) << trace;
+                ASSERT_EQ(got.sums.sy, want.sums.sy) << trace;
+                ASSERT_EQ(got.sums.sxx, want.sums.sxx) << trace;
+                ASSERT_EQ(got.sums.sxy, want.sums.sxy) << trace;
+            }
+        }
     }
 }
 
