@@ -37,6 +37,7 @@ enum class DecodeError {
     Damaged,       // the reader found corrupt data where the picture should be
     Implausible,   // the header claims more pixels than a file of its length holds
     TooManyScans,  // a JPEG of more scans than kMostJpegScans
+    NoReader,      // a format whose reader, the image codec (image_codec.h), is not there
 };
 
 // Truncated, BadRle and Damaged: the file was a picture, and lost or broke some of its bytes.
