@@ -86,11 +86,16 @@ std::optional<uint64_t> bytesOfLimit(std::string_view limit) {
     return bytes;
 }
 
-std::vector<std::string> cgroupFolders(std::string_view controller) {
+ControlGroupFiles readControlGroupFiles() {
+    return {fileText("/proc/self/cgroup"), fileText("/proc/self/mounts")};
+}
+
+std::vector<std::string> cgroupFolders(const ControlGroupFiles& files,
+                                       std::string_view controller) {
     // The group's path within its hierarchy: "0::/path" for v2, "N:memory:/path" for v1.
     std::string relative;
     bool found = false;
-    eachLine(fileText("/proc/self/cgroup"), [&](std::string_view line) {
+    eachLine(files.groups, [&](std::string_view line) {
         const size_t first = line.find(':'), second = line.find(':', first + 1);
         if (first == std::string_view::npos || second == std::string_view::npos) return false;
         const std::string_view names = line.substr(first + 1, second - first - 1);
@@ -103,7 +108,7 @@ std::vector<std::string> cgroupFolders(std::string_view controller) {
     if (!found) return {};
     // Where that hierarchy is mounted: the fields device, folder, type and options.
     std::string root;
-    eachLine(fileText("/proc/self/mounts"), [&](std::string_view line) {
+    eachLine(files.mounts, [&](std::string_view line) {
         std::string_view fields[4];
         for (std::string_view& field : fields) {
             const size_t start = std::min(line.size(), line.find_first_not_of(' '));
@@ -127,15 +132,19 @@ std::vector<std::string> cgroupFolders(std::string_view controller) {
 }
 
 int usableCpus() {
+    return usableCpus(readControlGroupFiles());
+}
+
+int usableCpus(const ControlGroupFiles& files) {
     cpu_set_t set;
     CPU_ZERO(&set);
     int cpus = sched_getaffinity(0, sizeof set, &set) == 0
                    ? CPU_COUNT(&set)
                    : static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
-    if (const auto quota = tightest<int>(cgroupFolders(), "cpu.max", cpusOfQuota))
+    if (const auto quota = tightest<int>(cgroupFolders(files), "cpu.max", cpusOfQuota))
         cpus = std::min(cpus, *quota);
     // v1 keeps the quota (-1 for none) and its period in two files.
-    for (const std::string& folder : cgroupFolders("cpu"))
+    for (const std::string& folder : cgroupFolders(files, "cpu"))
         if (const auto quota = cpusOfQuota(firstLine(folder + "/cpu.cfs_quota_us") + " " +
                                            firstLine(folder + "/cpu.cfs_period_us")))
             cpus = std::min(cpus, *quota);
@@ -143,14 +152,18 @@ int usableCpus() {
 }
 
 uint64_t usableMemory() {
+    return usableMemory(readControlGroupFiles());
+}
+
+uint64_t usableMemory(const ControlGroupFiles& files) {
     const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
     uint64_t bytes = pages > 0 && pageSize > 0
                          ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
                          : UINT64_MAX;
-    if (const auto v2 = tightest<uint64_t>(cgroupFolders(), "memory.max", bytesOfLimit))
+    if (const auto v2 = tightest<uint64_t>(cgroupFolders(files), "memory.max", bytesOfLimit))
         bytes = std::min(bytes, *v2);
-    if (const auto v1 =
-            tightest<uint64_t>(cgroupFolders("memory"), "memory.limit_in_bytes", bytesOfLimit))
+    if (const auto v1 = tightest<uint64_t>(cgroupFolders(files, "memory"), "memory.limit_in_bytes",
+                                           bytesOfLimit))
         bytes = std::min(bytes, *v1);
     struct rlimit space {};
     if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
