@@ -57,8 +57,9 @@ set(overrides
     "spelling-error-in-binary gard guard [usr/lib/*]"
     "spelling-error-in-binary sence sense [usr/bin/*]"
     "# The memory information box's title and menu entry, as always written: both programs"
-    "# carry the message catalogue (lintian names whichever case it meets first)."
-    "spelling-error-in-binary *nformations *nformation [usr/bin/*]")
+    "# and the batch tool's module carry the message catalogue (lintian names whichever case"
+    "# it meets first)."
+    "spelling-error-in-binary *nformations *nformation [usr/*]")
 list(JOIN overrides "\n" overrides)
 file(WRITE ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides "${overrides}\n")
 install(FILES ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides
