@@ -43,7 +43,7 @@ struct DesignedForms {
 };
 
 // The program's designed forms; nullptr when it has none (its module could not be loaded).
-// Defined by the program: linked in (gui_parts.h) or loaded.
+// Defined by the program: linked in (gui_parts_linked.cpp) or loaded (cli/gui_module_loader.cpp).
 const DesignedForms* designedForms();
 
 // The designed forms drawn with Qt Gui and Qt SVG (batch/designed_forms.cpp).

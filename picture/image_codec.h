@@ -24,7 +24,7 @@ struct ImageCodec {
 };
 
 // The program's codec; nullptr when it has none (its module could not be loaded). Defined by
-// the program: linked in (gui_parts.h) or loaded.
+// the program: linked in (image_codec_linked.cpp) or loaded (cli/gui_module_loader.cpp).
 const ImageCodec* imageCodec();
 
 // The codec of Qt Gui's image readers (picture/image_reader.cpp).
