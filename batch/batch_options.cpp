@@ -166,7 +166,8 @@ std::optional<int> parseBatchOptions(const QStringList& args, BatchOptions& opti
         return usage(texts.csvIsOneTable);
     // The analyses are bound by the processors: more workers than a few a CPU only add threads
     // to wake.
-    const int cpus = usableCpus();
+    const ControlGroupFiles groups = readControlGroupFiles();
+    const int cpus = usableCpus(groups);
     options.jobs = cpus;
     if (parser.isSet("jobs")) {
         bool ok = false;
@@ -175,7 +176,8 @@ std::optional<int> parseBatchOptions(const QStringList& args, BatchOptions& opti
         options.jobs = std::min(options.jobs, kJobsPerCpu * cpus);
     }
     // Half: the rest is the run's own (threads, results waiting, the libraries) and others'.
-    options.memoryBytes = static_cast<int64_t>(std::min<uint64_t>(usableMemory() / 2, INT64_MAX));
+    options.memoryBytes =
+        static_cast<int64_t>(std::min<uint64_t>(usableMemory(groups) / 2, INT64_MAX));
     if (parser.isSet("memory")) {
         bool ok = false;
         const qlonglong megabytes = parser.value("memory").toLongLong(&ok);

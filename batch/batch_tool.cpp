@@ -2,7 +2,6 @@
 #include "batch/batch_tool.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHashFunctions>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -19,6 +18,7 @@
 #include "batch/batch_options.h"
 #include "batch/command_line_bytes.h"
 #include "batch/delivery.h"
+#include "batch/designed_forms.h"
 #include "batch/memory_budget.h"
 #include "batch/ordered_delivery.h"
 #include "batch/output_names.h"
@@ -42,20 +42,12 @@ constexpr Bilingual kOneDocumentOnStandardOutput = kMessages.oneDocumentOnStanda
 constexpr Bilingual kOutDirNotMade = kMessages.outDirNotMade;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
 
-void quietRuntimeDir(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith("QStandardPaths: XDG_RUNTIME_DIR")) return;
-    writeStderr(qFormatLogMessage(type, context, message).toStdString() + "\n");
-}
-
-// The application the run needs: the designed forms draw with fonts, which need a
-// QGuiApplication, on the offscreen platform unless one is chosen, so that no display is
-// needed.
+// The application the run needs: the designed forms draw with fonts, which need the
+// QGuiApplication of the module; nothing when that cannot be loaded.
 std::unique_ptr<QCoreApplication> toolApplication(int& argc, char** argv) {
     if (!asksDesignedFormat(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt would warn of a missing runtime folder, which the tool never uses.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qInstallMessageHandler(quietRuntimeDir);
-    return std::make_unique<QGuiApplication>(argc, argv);
+    const DesignedForms* forms = designedForms();
+    return forms ? forms->application(argc, argv) : nullptr;
 }
 
 // What a run of these pictures would write is checked before any work: -o of one picture, one
@@ -90,6 +82,11 @@ int runBatchTool(int argc, char** argv) {
     // the same run give the same bytes, the hashes' seed is fixed, before any hash is made.
     if (qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) QHashSeed::setDeterministicGlobalSeed();
     const std::unique_ptr<QCoreApplication> app = toolApplication(argc, argv);
+    if (!app) {
+        constexpr Bilingual kNoGuiModule = kMessages.noGuiModule;
+        writeStderr("scriptal-report: " + messageText(kNoGuiModule, asksFrench(argc, argv)) + "\n");
+        return kUnreadable;
+    }
     QCoreApplication::setApplicationName("scriptal");
     QCoreApplication::setApplicationVersion(SCRIPTAL_VERSION);
     BatchOptions o;

@@ -111,7 +111,9 @@ int analyseInOrder(const std::vector<Picture>& pictures, const RunSources& sourc
         }
     };
     std::vector<std::thread> pool;
-    for (int i = 0; i < workers; ++i) {
+    // A single picture is analysed on this thread: a worker would only add its start, its
+    // stack and its heap's first pages to the run's.
+    for (int i = 0; i < workers && total > 1; ++i) {
         try {
             pool.emplace_back(work);
         } catch (const std::system_error&) {

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/picture_analysis.h"
 
-#include <QImage>
-#include <QImageReader>
-#include <QSaveFile>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,9 +9,10 @@
 
 #include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
+#include "batch/designed_forms.h"
 #include "batch/json_text.h"
 #include "batch/run_pictures.h"
-#include "designed/designed_report.h"
+#include "designed/page_recording.h"
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
 #include "platform/desktop.h"
@@ -838,20 +835,6 @@ PictureFileRead loadPictureFile(const Files& files, const std::string& path, boo
 
 namespace {
 
-// The designed form of a run: the chart alone only of a report.
-std::string designedDocument(const DesignedRun& run, OutputFormat format) {
-    switch (format) {
-        case OutputFormat::Pdf:
-            return pdfReport(run);
-        case OutputFormat::Html:
-            return htmlReport(run);
-        case OutputFormat::Svg:
-            return run.refusal ? std::string() : svgChart(run);
-        default:
-            return {};
-    }
-}
-
 void describe(PictureResult& result, const RunAccount& account) {
     if (account.options.format == OutputFormat::Json) result.json = describeRun(account);
     if (account.options.format == OutputFormat::Csv) result.csvRow = csvRowOf(account);
@@ -887,36 +870,6 @@ std::string preparedPageName(const std::string& outputStem) {
 
 namespace {
 
-constexpr const char* kPreparedPageMark = "scriptal-report prepared page";
-
-// Writes the prepared page, 1-bit, whole or not at all, marked as one, where no other file
-// stands; returns why it was not written, or "".
-std::string savePreparedPage(const std::string& target, const Raster& raster, bool french) {
-    if (std::filesystem::exists(target)) {
-        QImageReader existing(QString::fromStdString(target));
-        if (existing.text(QStringLiteral("Software")) != QLatin1String(kPreparedPageMark)) {
-            constexpr Bilingual kNotAPreparedPage = kMessages.notAPreparedPage;
-            return target + ": " + fromCp1252(inLanguage(kNotAPreparedPage, french));
-        }
-    }
-    QImage image(raster.width(), raster.height(), QImage::Format_Mono);
-    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});  // bit 0 ink, as in the raster
-    const size_t rowBytes = static_cast<size_t>((raster.width() + 7) / 8);
-    for (int y = 0; y < raster.height(); ++y)
-        std::memcpy(image.scanLine(y),
-                    raster.bits.data() + static_cast<size_t>(y) * raster.stride(), rowBytes);
-    image.setText(QStringLiteral("Software"), QLatin1String(kPreparedPageMark));
-    QSaveFile file(QString::fromStdString(target));
-    constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        return target + ": " + fromCp1252(inLanguage(kFileNotWritten, french));
-    return {};
-}
-
-}  // namespace
-
-namespace {
-
 // One page analysed, before its report is built.
 struct PageRun {
     PictureResult result;
@@ -949,9 +902,13 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     if (!options.savePreparedFolder.empty() && !manuscript.preparation.windows.empty()) {
         const std::string stem =
             outputStem.empty() ? std::filesystem::path(path).stem().string() : outputStem;
-        result.preparedPageFailure = savePreparedPage(
-            (std::filesystem::path(options.savePreparedFolder) / preparedPageName(stem)).string(),
-            manuscript.raster, options.french);
+        const std::string target =
+            (std::filesystem::path(options.savePreparedFolder) / preparedPageName(stem)).string();
+        const DesignedForms* forms = designedForms();
+        constexpr Bilingual kNoGuiModule = kMessages.noGuiModule;
+        result.preparedPageFailure =
+            forms ? forms->savePreparedPage(target, manuscript.raster, options.french)
+                  : target + ": " + fromCp1252(inLanguage(kNoGuiModule, options.french));
     }
     // The heights file is only read: the batch tool never writes it. A name that Windows-1252
     // cannot spell has no record, nor has standard input, and a record out of range counts as
@@ -998,29 +955,6 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     return page;
 }
 
-// The designed report's account of a run, without its report or refusal.
-DesignedRun designedRunOf(const PictureResult& result, const PictureOptions& options,
-                          const Manuscript& shown, const AnalysisResult& run,
-                          const AnalysisOptions& chosen, PageDrawing&& drawing,
-                          const std::string& writer) {
-    DesignedRun designed;
-    designed.french = options.french;
-    designed.fileName = fromCp1252(result.name);
-    designed.writerName = writer;
-    designed.analysedAt =
-        options.analysedAtEpochSeconds
-            ? QDateTime::fromSecsSinceEpoch(*options.analysedAtEpochSeconds, Qt::UTC)
-            : QDateTime::currentDateTime();
-    designed.realHeightCm = shown.realHeightCm;
-    designed.heightSource = result.heightSource;
-    designed.options = chosen;
-    designed.version = "scriptal-report " SCRIPTAL_VERSION;
-    designed.page = std::move(drawing);
-    designed.figures = pageFigures(run, shown);
-    designed.measured = measuredValues(run);
-    return designed;
-}
-
 // The report of a run that ended with one, in every form asked for.
 void buildReportOf(PictureResult& result, const PictureOptions& options, const Manuscript& shown,
                    const AnalysisResult& run, const AnalysisOptions& chosen,
@@ -1028,21 +962,17 @@ void buildReportOf(PictureResult& result, const PictureOptions& options, const M
     result.report = buildReportModel(run, shown);
     result.lines = reportLinesOf(result.report, options.french);
     if (!drawing) return;
-    DesignedRun designed =
-        designedRunOf(result, options, shown, run, chosen, std::move(*drawing), writer);
-    designed.chart = chartData(run, result.report, options.french);
-    designed.report = result.report;
-    result.document = designedDocument(designed, options.format);
+    if (const DesignedForms* forms = designedForms())
+        result.document = forms->document(
+            {result, options, shown, run, chosen, std::move(*drawing), writer, false});
 }
 
 // The designed report of a page refused: the page as analysed, why, and what helps.
 void buildRefusalOf(PictureResult& result, const PictureOptions& options, const PageRun& page) {
     if (!page.drawing) return;
-    PageDrawing drawing = *page.drawing;
-    DesignedRun designed = designedRunOf(result, options, page.manuscript, page.run, page.chosen,
-                                         std::move(drawing), "");
-    designed.refusal = refusalOf(page.run, options.french);
-    result.document = designedDocument(designed, options.format);
+    if (const DesignedForms* forms = designedForms())
+        result.document = forms->document(
+            {result, options, page.manuscript, page.run, page.chosen, *page.drawing, "", true});
 }
 
 }  // namespace

@@ -54,10 +54,12 @@ set(overrides
     "spelling-error-in-binary Attachement Attachment [usr/bin/*]"
     "spelling-error-in-binary beeing being [usr/bin/*]"
     "spelling-error-in-binary gard guard [usr/bin/*]"
+    "spelling-error-in-binary gard guard [usr/lib/*]"
     "spelling-error-in-binary sence sense [usr/bin/*]"
     "# The memory information box's title and menu entry, as always written: both programs"
-    "# carry the message catalogue (lintian names whichever case it meets first)."
-    "spelling-error-in-binary *nformations *nformation [usr/bin/*]")
+    "# and the batch tool's module carry the message catalogue (lintian names whichever case"
+    "# it meets first)."
+    "spelling-error-in-binary *nformations *nformation [usr/*]")
 list(JOIN overrides "\n" overrides)
 file(WRITE ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides "${overrides}\n")
 install(FILES ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides
@@ -65,15 +67,16 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides
 
 # A stripped install (cpack's, cmake --install --strip) also drops the compiler's .comment
 # section, which the programs never read; strip alone keeps it.
-set(programs $<TARGET_FILE_NAME:scriptal-report>)
+set(programs ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:scriptal-report>
+             ${SCRIPTAL_MODULE_DIR}/$<TARGET_FILE_NAME:scriptal-gui>)
 if(SCRIPTAL_BUILD_GUI)
-    list(APPEND programs $<TARGET_FILE_NAME:scriptal>)
+    list(APPEND programs ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:scriptal>)
 endif()
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
         foreach(program ${programs})
             execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
                 COMMAND_ERROR_IS_FATAL ANY)
         endforeach()
     endif()")

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG, JPEG, TIFF, GIF and WebP files, read with Qt's image readers (the TIFF and WebP readers
-// come with the image formats plugins). The format is told by the file's first bytes.
+// come with the image formats plugins) and libjpeg: the image codec of Qt Gui.
 #include <dlfcn.h>
 #include <png.h>
 #include <tiffio.h>
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/decoding_memory.h"
 #include "picture/exif_resolution.h"
+#include "picture/image_codec.h"
 #include "picture/jpeg_reader.h"
 #include "picture/picture_decoder.h"
 
@@ -124,91 +124,14 @@ struct ReadingPicture {
     ReaderMessages* outer_ = tReaderMessages;  // of a reading this one is within
 };
 
-bool startsWith(std::span<const uint8_t> bytes, const char* magic, size_t at = 0) {
-    const size_t n = std::strlen(magic);
-    return bytes.size() >= at + n && std::memcmp(bytes.data() + at, magic, n) == 0;
-}
-
-}  // namespace
-
-const char* imageReaderFormat(std::span<const uint8_t> bytes) {
-    if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) return "png";
-    if (startsWith(bytes, "\xff\xd8\xff")) return "jpeg";
-    // Classic TIFF "II*\0" or "MM\0*", BigTIFF "II+\0" or "MM\0+".
-    if (startsWith(bytes, "II*") || startsWith(bytes, "II+") || startsWith(bytes, "MM"))
-        if (bytes.size() >= 4 &&
-            (bytes[0] == 'I' ? bytes[3] == 0
-                             : bytes[2] == 0 && (bytes[3] == '*' || bytes[3] == '+')))
-            return "tiff";
-    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a")) return "gif";
-    if (startsWith(bytes, "RIFF") && startsWith(bytes, "WEBP", 8)) return "webp";
-    return nullptr;
-}
-
-namespace {
-
-// True when every chunk of a PNG fits in the file. A chunk whose length field claims more than
-// the bytes left (a forged 2 GB tEXt chunk in a 275-byte file) made the PNG reader allocate
-// that much before it noticed.
-bool pngChunksFit(std::span<const uint8_t> bytes) {
-    size_t at = 8;  // after the signature
-    // Every chunk whose length and type are there, the last one too, however short the rest.
-    while (at + 8 <= bytes.size()) {
-        const uint32_t length = static_cast<uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 |
-                                bytes[at + 2] << 8 | bytes[at + 3];
-        if (uint64_t{length} + 12 > bytes.size() - at) return false;
-        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
-        at += 12 + length;  // length, type, data, CRC
-    }
-    return true;  // a file cut short in a chunk's length or type is the reader's to judge
-}
-
 }  // namespace
 
 namespace {
-
-bool tooLarge(int64_t width, int64_t height) {
-    return width > kMaxPictureSide || height > kMaxPictureSide ||
-           width * height > kMaxPicturePixels;
-}
 
 // A GIF's logical screen, px, which Qt's reader decodes whole whatever its frames' sizes.
 ClaimedSize gifScreen(std::span<const uint8_t> bytes) {
     if (bytes.size() < 10) return {};
     return {bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8};
-}
-
-// Whether a GIF holds its first frame whole, to the end of its data's sub-blocks: Qt's reader
-// decodes a cut frame as far as it goes, and says nothing.
-bool gifFirstFrameWhole(std::span<const uint8_t> bytes) {
-    const size_t n = bytes.size();
-    const auto palette = [](uint8_t packed) {
-        return packed & 0x80 ? size_t{3} << ((packed & 7) + 1) : size_t{0};
-    };
-    // Skips a chain of sub-blocks from `at`; false when the file ends before its terminator.
-    const auto skipSubBlocks = [&](size_t& at) {
-        while (at < n) {
-            const size_t length = bytes[at++];
-            if (length == 0) return true;
-            at += length;
-        }
-        return false;
-    };
-    if (n < 13) return false;
-    size_t at = 13 + palette(bytes[10]);  // after the screen and its palette
-    while (at < n) {
-        if (bytes[at] == 0x21) {  // an extension: its label, then its sub-blocks
-            at += 2;
-            if (!skipSubBlocks(at)) return false;
-        } else if (bytes[at] == 0x2C) {  // the frame: its descriptor, palette, code size, data
-            if (at + 10 > n) return false;
-            at += 10 + palette(bytes[at + 9]) + 1;
-            return skipSubBlocks(at);
-        } else {
-            return true;  // no frame where one belongs: the reader judges
-        }
-    }
-    return false;
 }
 
 // A PNG read through by libpng, row by row into one row's room, before Qt's reader reads it:
@@ -257,54 +180,8 @@ bool pngReadsWhole(PngCheck& check) {
     return true;
 }
 
-}  // namespace
-
-int jpegScanCount(std::span<const uint8_t> bytes) {
-    if (imageReaderFormat(bytes) == nullptr || std::strcmp(imageReaderFormat(bytes), "jpeg") != 0)
-        return 0;
-    const size_t n = bytes.size();
-    const auto isRestart = [](uint8_t m) { return m >= 0xD0 && m <= 0xD7; };
-    int scans = 0;
-    size_t at = 2;  // after SOI
-    while (at + 1 < n && scans <= kMostJpegScans) {
-        if (bytes[at] != 0xFF) break;  // no marker where one belongs: the reader judges
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) {  // a fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0xD9) break;  // EOI
-        if (marker == 0x01 || isRestart(marker)) {
-            at += 2;
-            continue;
-        }
-        if (at + 3 >= n) break;
-        at += 2 + (static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3]);
-        if (marker != 0xDA) continue;
-        ++scans;
-        // The entropy-coded data runs to the next marker other than a stuffed 0 or a restart.
-        while (at + 1 < n &&
-               !(bytes[at] == 0xFF && bytes[at + 1] != 0 && !isRestart(bytes[at + 1])))
-            ++at;
-    }
-    return scans;
-}
-
-std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes) {
-    const char* format = imageReaderFormat(bytes);
-    if (!format) return std::nullopt;
-    // A PNG's size from its first chunk, IHDR: Qt's reader would give libpng the rest of the
-    // header, whose errors libpng prints.
-    if (std::strcmp(format, "png") == 0) {
-        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
-            return std::nullopt;
-        const auto u32 = [&](size_t at) {
-            return int64_t{bytes[at]} << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
-                   bytes[at + 3];
-        };
-        if (u32(16) <= 0 || u32(20) <= 0) return std::nullopt;
-        return ClaimedSize{u32(16), u32(20)};
-    }
+// claimedSize of a JPEG, TIFF, GIF or WebP file (`format`), as libjpeg or Qt's reader tells it.
+std::optional<ClaimedSize> readerClaimedSize(std::span<const uint8_t> bytes, const char* format) {
     if (std::strcmp(format, "jpeg") == 0) return jpegClaimedSize(bytes);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
@@ -323,8 +200,6 @@ std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes
     return claimed;
 }
 
-namespace {
-
 // The resolution of a picture decoded at 1 / `reduction`, px/m, from what its reader read
 // (PNG pHYs, JPEG JFIF, TIFF), else from its Exif block. A file that states none reads as a
 // new QImage's resolution (the screen's, or 100 dpi without one), which is then no statement;
@@ -339,30 +214,9 @@ int statedPixelsPerMetreY(int readerPixelsPerMetreY, std::span<const uint8_t> by
     return perMetre;
 }
 
-}  // namespace
-
-int jpegReduction(int width, int height) {
-    int reduction = 1;
-    while (reduction < 8 && std::min(width, height) / (2 * reduction) >= kLeastDecodedSidePx)
-        reduction *= 2;
-    return reduction;
-}
-
-std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes, DecodeError& error,
-                                                 std::string* libraryMessage) {
-    const char* format = imageReaderFormat(bytes);
-    if (!format) {
-        error = DecodeError::BadHeader;
-        return std::nullopt;
-    }
-    if (std::strcmp(format, "png") == 0 && !pngChunksFit(bytes)) {
-        error = DecodeError::Truncated;
-        return std::nullopt;
-    }
-    if (jpegScanCount(bytes) > kMostJpegScans) {
-        error = DecodeError::TooManyScans;
-        return std::nullopt;
-    }
+// decodeWithImageReader once the file's format is told and its structure checked.
+std::optional<GreyPicture> readerDecode(std::span<const uint8_t> bytes, const char* format,
+                                        DecodeError& error, std::string* libraryMessage) {
     ReaderMessages messages;
     const ReadingPicture reading(messages, format);
     const auto fail = [&](DecodeError why) {
@@ -374,21 +228,19 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     // meets an error that libpng would print.
     if (std::strcmp(format, "png") == 0) {
         const std::optional<ClaimedSize> size = imageReaderClaimedSize(bytes);
-        if (size && tooLarge(size->width, size->height)) return fail(DecodeError::TooLarge);
+        if (size && tooLargePicture(size->width, size->height)) return fail(DecodeError::TooLarge);
         PngCheck check{bytes};
         if (!pngReadsWhole(check)) {
             messages.first = check.message;
             return fail(DecodeError::Damaged);
         }
     }
-    if (std::strcmp(format, "gif") == 0 && !gifFirstFrameWhole(bytes))
-        return fail(DecodeError::Truncated);
     // A JPEG whose header libjpeg reads is decoded by libjpeg itself, straight to grey; at 1/2,
     // 1/4 or 1/8 when large: the preparation brings a page to at most 640 px of writing, which
     // a picture of more than that keeps whole.
     if (std::strcmp(format, "jpeg") == 0)
         if (const std::optional<ClaimedSize> size = jpegClaimedSize(bytes)) {
-            if (tooLarge(size->width, size->height)) return fail(DecodeError::TooLarge);
+            if (tooLargePicture(size->width, size->height)) return fail(DecodeError::TooLarge);
             const int reduction =
                 jpegReduction(static_cast<int>(size->width), static_cast<int>(size->height));
             JpegReading jpeg = decodeJpegGrey(bytes, reduction);
@@ -418,7 +270,7 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         claimed = claimed.expandedTo(
             QSize(static_cast<int>(screen.width), static_cast<int>(screen.height)));
     }
-    if (claimed.isValid() && tooLarge(claimed.width(), claimed.height()))
+    if (claimed.isValid() && tooLargePicture(claimed.width(), claimed.height()))
         return fail(DecodeError::TooLarge);
     // A large JPEG is decoded at 1/2, 1/4 or 1/8 by the decoder itself, for almost nothing:
     // the preparation brings a page to at most 640 px of writing, which a picture of twice
@@ -435,7 +287,7 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
         return fail(reader.error() == QImageReader::UnsupportedFormatError
                         ? DecodeError::Unsupported
                         : DecodeError::Truncated);
-    if (tooLarge(image.width(), image.height())) return fail(DecodeError::TooLarge);
+    if (tooLargePicture(image.width(), image.height())) return fail(DecodeError::TooLarge);
     if (messages.damaged) return fail(DecodeError::Damaged);
 
     GreyPicture picture;
@@ -477,10 +329,11 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
     return picture;
 }
 
-std::optional<int64_t> imageReaderClaimedPixels(std::span<const uint8_t> start) {
-    const std::optional<ClaimedSize> size = imageReaderClaimedSize(start);
-    if (!size || tooLarge(size->width, size->height)) return std::nullopt;
-    return static_cast<int64_t>(size->width) * size->height;
+}  // namespace
+
+const ImageCodec& qtImageCodec() {
+    static constexpr ImageCodec codec{readerDecode, readerClaimedSize};
+    return codec;
 }
 
 }  // namespace scriptal

@@ -37,6 +37,7 @@ enum class DecodeError {
     Damaged,       // the reader found corrupt data where the picture should be
     Implausible,   // the header claims more pixels than a file of its length holds
     TooManyScans,  // a JPEG of more scans than kMostJpegScans
+    NoReader,      // a format whose reader, the image codec (image_codec.h), is not there
 };
 
 // Truncated, BadRle and Damaged: the file was a picture, and lost or broke some of its bytes.
@@ -137,7 +138,8 @@ const char* imageReaderFormat(std::span<const uint8_t> bytes);
 // 1, 2, 4 or 8 bits a pixel).
 bool startsAsPicture(std::span<const uint8_t> bytes);
 
-// claimedSize of a file of imageReaderFormat, as Qt's reader tells it from the header.
+// claimedSize of a file of imageReaderFormat, as Qt's reader tells it from the header (a PNG's
+// from its first chunk); nothing without the image codec.
 std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes);
 
 // A PNG, JPEG, TIFF, GIF or WebP file read with Qt's image readers (a JPEG that libjpeg
@@ -148,7 +150,8 @@ std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes
 // TooManyScans. Transparent pixels are laid on white. The messages of Qt and of its image
 // libraries about the file (corrupt data, a broken colour profile) are never printed: the
 // first goes to `libraryMessage`, when given, and a JPEG whose reader said its data is corrupt
-// or ends early is Damaged.
+// or ends early is Damaged. The file's structure is checked here; its reading is the image
+// codec's (image_codec.h), and without one the file is NoReader.
 std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes, DecodeError& error,
                                                  std::string* libraryMessage = nullptr);
 

@@ -58,6 +58,14 @@ std::string convertToCp1252(std::string_view utf8, bool* exact) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
+        // ASCII, most of every text, is its own Windows-1252: taken a run at a time.
+        size_t ascii = i;
+        while (ascii < utf8.size() && static_cast<uint8_t>(utf8[ascii]) < 0x80) ++ascii;
+        if (ascii > i) {
+            out.append(utf8.substr(i, ascii - i));
+            i = ascii;
+            continue;
+        }
         const auto lead = static_cast<uint8_t>(utf8[i]);
         // Continuation bytes of the sequence; -1 for a byte that cannot start one.
         int extra = lead < 0x80         ? 0

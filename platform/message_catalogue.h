@@ -55,6 +55,9 @@ struct MessageCatalogue {
     Bilingual oneHeightAssumed, heightsAssumed;
     // --save-prepared found a file under the prepared page's name that it did not write.
     Bilingual notAPreparedPage;
+    // The batch tool's module of pictures and designed reports could not be loaded: of a
+    // prepared page's PNG, of --format pdf, html or svg.
+    Bilingual noGuiModule;
     // SOURCE_DATE_EPOCH, which dates the designed reports, holds no whole number of seconds
     // since 1970 (%1: what it holds).
     Bilingual sourceDateEpochInvalid;
@@ -86,8 +89,9 @@ struct MessageCatalogue {
 
     // Why a picture file is unreadable, under its message: damaged or cut short, with what
     // the image library said (%1) when it said something; a header that claims far more
-    // pixels than its file holds; a JPEG of more scans than %1.
-    Bilingual damagedPicture, pictureReaderSays, implausiblePicture, tooManyScans;
+    // pixels than its file holds; a JPEG of more scans than %1; a PNG, JPEG, TIFF, GIF or WebP
+    // picture, whose reader, in the batch tool's module, could not be loaded.
+    Bilingual damagedPicture, pictureReaderSays, implausiblePicture, tooManyScans, noPictureReader;
 
     // The picture dialog and the report's text-file dialog.
     Bilingual pictureDialogTitle, pcxFilesFilter, bmpFilesFilter, allPicturesFilter,
@@ -229,6 +233,10 @@ inline constexpr MessageCatalogue kMessages{
                        "%1 pictures had no known real height: 5 cm assumed; give --height."},
     .notAPreparedPage = {"ce fichier n'est pas une page préparée : il n'est pas remplacé.",
                          "this file is no prepared page: it is not replaced."},
+    .noGuiModule = {"le module des images et des rapports mis en page (libscriptal-gui.so) n'a "
+                    "pas pu être chargé : réinstallez le programme.",
+                    "the module of pictures and designed reports (libscriptal-gui.so) could not "
+                    "be loaded: reinstall the program."},
     .sourceDateEpochInvalid = {"SOURCE_DATE_EPOCH doit être un nombre entier de secondes depuis "
                                "le 1er janvier 1970 UTC, pas \"%1\"",
                                "SOURCE_DATE_EPOCH must be a whole number of seconds since 1 "
@@ -294,6 +302,10 @@ inline constexpr MessageCatalogue kMessages{
                            "Its header claims far more pixels than the file holds."},
     .tooManyScans = {"C'est un JPEG de plus de %1 passes, trop long à décoder.",
                      "It is a JPEG of more than %1 scans, too long to decode."},
+    .noPictureReader = {"Le lecteur des images PNG, JPEG, TIFF, GIF et WebP, dans le module "
+                        "libscriptal-gui.so, n'a pas pu être chargé : réinstallez le programme.",
+                        "The reader of PNG, JPEG, TIFF, GIF and WebP pictures, in the module "
+                        "libscriptal-gui.so, could not be loaded: reinstall the program."},
 
     .pictureDialogTitle = {"Choix d'une image", "Choose a picture"},
     .pcxFilesFilter = {"Fichiers .PCX", "PCX files"},

@@ -1,23 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/usable_resources.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace scriptal {
 namespace {
 
+// A small file of /proc or /sys whole, read at once: no stream, whose set-up costs more than
+// the reading.
+std::string fileText(const std::string& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
 std::string firstLine(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    std::string text = fileText(path);
+    text.resize(std::min(text.size(), text.find('\n')));
+    return text;
+}
+
+// The lines of `text`, each given to `take` until it returns true.
+template <typename Take>
+void eachLine(std::string_view text, Take take) {
+    while (!text.empty()) {
+        const size_t end = std::min(text.size(), text.find('\n'));
+        if (take(text.substr(0, end))) return;
+        text.remove_prefix(std::min(text.size(), end + 1));
+    }
+}
+
+// Whether `list`, names separated by commas, holds `name`.
+bool listHolds(std::string_view list, std::string_view name) {
+    for (size_t at = 0; at <= list.size();) {
+        const size_t comma = std::min(list.size(), list.find(',', at));
+        if (list.substr(at, comma - at) == name) return true;
+        at = comma + 1;
+    }
+    return false;
 }
 
 std::optional<uint64_t> number(std::string_view text) {
@@ -55,37 +86,42 @@ std::optional<uint64_t> bytesOfLimit(std::string_view limit) {
     return bytes;
 }
 
-std::vector<std::string> cgroupFolders(std::string_view controller) {
+ControlGroupFiles readControlGroupFiles() {
+    return {fileText("/proc/self/cgroup"), fileText("/proc/self/mounts")};
+}
+
+std::vector<std::string> cgroupFolders(const ControlGroupFiles& files,
+                                       std::string_view controller) {
     // The group's path within its hierarchy: "0::/path" for v2, "N:memory:/path" for v1.
-    std::ifstream groups("/proc/self/cgroup");
-    std::string line, relative;
+    std::string relative;
     bool found = false;
-    while (!found && std::getline(groups, line)) {
+    eachLine(files.groups, [&](std::string_view line) {
         const size_t first = line.find(':'), second = line.find(':', first + 1);
-        if (first == std::string::npos || second == std::string::npos) continue;
-        const std::string_view names = std::string_view(line).substr(first + 1, second - first - 1);
+        if (first == std::string_view::npos || second == std::string_view::npos) return false;
+        const std::string_view names = line.substr(first + 1, second - first - 1);
         // v1 names the controllers mounted together: "cpu,cpuacct".
-        found = controller.empty()
-                    ? line.compare(0, first, "0") == 0 && names.empty()
-                    : ("," + std::string(names) + ",").find("," + std::string(controller) + ",") !=
-                          std::string::npos;
+        found = controller.empty() ? line.substr(0, first) == "0" && names.empty()
+                                   : listHolds(names, controller);
         if (found) relative = line.substr(second + 1);
-    }
+        return found;
+    });
     if (!found) return {};
-    // Where that hierarchy is mounted.
-    std::ifstream mounts("/proc/self/mounts");
+    // Where that hierarchy is mounted: the fields device, folder, type and options.
     std::string root;
-    while (root.empty() && std::getline(mounts, line)) {
-        std::istringstream fields(line);
-        std::string device, dir, type, options;
-        fields >> device >> dir >> type >> options;
-        if (controller.empty()
-                ? type == "cgroup2"
-                : type == "cgroup" &&
-                      ("," + options + ",").find("," + std::string(controller) + ",") !=
-                          std::string::npos)
-            root = dir;
-    }
+    eachLine(files.mounts, [&](std::string_view line) {
+        std::string_view fields[4];
+        for (std::string_view& field : fields) {
+            const size_t start = std::min(line.size(), line.find_first_not_of(' '));
+            line.remove_prefix(start);
+            const size_t end = std::min(line.size(), line.find(' '));
+            field = line.substr(0, end);
+            line.remove_prefix(end);
+        }
+        if (controller.empty() ? fields[2] == "cgroup2"
+                               : fields[2] == "cgroup" && listHolds(fields[3], controller))
+            root = fields[1];
+        return !root.empty();
+    });
     if (root.empty()) return {};
     std::vector<std::string> folders;
     for (std::string path = relative;; path = path.substr(0, path.rfind('/'))) {
@@ -96,15 +132,19 @@ std::vector<std::string> cgroupFolders(std::string_view controller) {
 }
 
 int usableCpus() {
+    return usableCpus(readControlGroupFiles());
+}
+
+int usableCpus(const ControlGroupFiles& files) {
     cpu_set_t set;
     CPU_ZERO(&set);
     int cpus = sched_getaffinity(0, sizeof set, &set) == 0
                    ? CPU_COUNT(&set)
                    : static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
-    if (const auto quota = tightest<int>(cgroupFolders(), "cpu.max", cpusOfQuota))
+    if (const auto quota = tightest<int>(cgroupFolders(files), "cpu.max", cpusOfQuota))
         cpus = std::min(cpus, *quota);
     // v1 keeps the quota (-1 for none) and its period in two files.
-    for (const std::string& folder : cgroupFolders("cpu"))
+    for (const std::string& folder : cgroupFolders(files, "cpu"))
         if (const auto quota = cpusOfQuota(firstLine(folder + "/cpu.cfs_quota_us") + " " +
                                            firstLine(folder + "/cpu.cfs_period_us")))
             cpus = std::min(cpus, *quota);
@@ -112,14 +152,18 @@ int usableCpus() {
 }
 
 uint64_t usableMemory() {
+    return usableMemory(readControlGroupFiles());
+}
+
+uint64_t usableMemory(const ControlGroupFiles& files) {
     const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
     uint64_t bytes = pages > 0 && pageSize > 0
                          ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
                          : UINT64_MAX;
-    if (const auto v2 = tightest<uint64_t>(cgroupFolders(), "memory.max", bytesOfLimit))
+    if (const auto v2 = tightest<uint64_t>(cgroupFolders(files), "memory.max", bytesOfLimit))
         bytes = std::min(bytes, *v2);
-    if (const auto v1 =
-            tightest<uint64_t>(cgroupFolders("memory"), "memory.limit_in_bytes", bytesOfLimit))
+    if (const auto v1 = tightest<uint64_t>(cgroupFolders(files, "memory"), "memory.limit_in_bytes",
+                                           bytesOfLimit))
         bytes = std::min(bytes, *v1);
     struct rlimit space {};
     if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)

@@ -23,6 +23,7 @@ constexpr Bilingual kDamagedPicture = kMessages.damagedPicture;
 constexpr Bilingual kPictureReaderSays = kMessages.pictureReaderSays;
 constexpr Bilingual kImplausiblePicture = kMessages.implausiblePicture;
 constexpr Bilingual kTooManyScans = kMessages.tooManyScans;
+constexpr Bilingual kNoPictureReader = kMessages.noPictureReader;
 
 // A number as the reader writes it: `decimals` places (none when 0), a decimal comma in French.
 std::string numberText(double x, int decimals, bool french) {
@@ -56,6 +57,7 @@ std::string unreadableReasonText(const LoadedPicture& picture, bool french) {
     if (error == DecodeError::Implausible) return inLanguage(kImplausiblePicture, french);
     if (error == DecodeError::TooManyScans)
         return filledIn(inLanguage(kTooManyScans, french), std::to_string(kMostJpegScans), "", "");
+    if (error == DecodeError::NoReader) return inLanguage(kNoPictureReader, french);
     if (!isDamage(error)) return "";
     std::string reason = inLanguage(kDamagedPicture, french);
     if (!picture.libraryMessage.empty()) {

@@ -3,9 +3,9 @@
 # Builds the Debian package with cpack (as a test package, which may name a placeholder
 # maintainer), unpacks it and checks its control fields, its files, its changelog, its desktop
 # entry and metainfo, its batch tool, and what lintian says of it.
-# Usage: debian_package_test.sh BUILD_DIR VERSION GUI(0|1) FORTIFIED(0|1)
+# Usage: debian_package_test.sh BUILD_DIR VERSION GUI(0|1) FORTIFIED(0|1) MODULE_DIR
 set -euo pipefail
-build=$1 version=$2 gui=$3 fortified=$4
+build=$1 version=$2 gui=$3 fortified=$4 module_dir=$5
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -53,7 +53,8 @@ dpkg-deb -x "$deb" "$root"
 doc=usr/share/doc/scriptal
 files=(usr/bin/scriptal-report usr/share/scriptal/scriptaf.html usr/share/scriptal/scriptae.html
        usr/share/scriptal/drawing.png usr/share/scriptal/drawing-fr.png usr/share/scriptal/SAMPLE.BMP usr/share/man/man1/scriptal-report.1.gz
-       $doc/copyright $doc/changelog.gz $doc/README.Debian usr/share/lintian/overrides/scriptal)
+       $doc/copyright $doc/changelog.gz $doc/README.Debian usr/share/lintian/overrides/scriptal
+       "usr/$module_dir/libscriptal-gui.so")
 if [ "$gui" = 1 ]; then
     files+=(usr/bin/scriptal usr/share/applications/scriptal.desktop
             usr/share/man/man1/scriptal.1.gz
@@ -111,6 +112,11 @@ env HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" LAN
     status=$?
 [ "$status" = 0 ] || fail "the packaged tool's exit status: $status"
 grep -q '^GRAPHOLOGICAL ANALYSIS OF SAMPLE' "$tmp/report" || fail "no report from the packaged tool"
+# ... and finds its packaged module for a designed report.
+env HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" LANG=C.UTF-8 \
+    "$root/usr/bin/scriptal-report" --format svg "$root/usr/share/scriptal/SAMPLE.BMP" \
+    > "$tmp/chart.svg" || fail "no SVG chart from the packaged tool"
+head -c 5 "$tmp/chart.svg" | grep -qF '<?xml' || fail "the packaged tool's SVG chart is no XML"
 # lintian, pedantic, with the informational tags: nothing but the placeholder maintainer (in the
 # control file and the changelog) of a test package, and the unchecked calls of a build without
 # optimisation or with the sanitizers; it warns on stderr when run as root.

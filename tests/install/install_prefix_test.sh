@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a temporary prefix, checks the layout and runs the installed
 # batch tool on the installed sample page.
-# Usage: install_prefix_test.sh BUILD_DIR GOLDEN_DIR GUI(0|1)
+# Usage: install_prefix_test.sh BUILD_DIR GOLDEN_DIR GUI(0|1) MODULE_DIR
 set -euo pipefail
-build=$1 golden=$2 gui=$3
+build=$1 golden=$2 gui=$3 module_dir=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -18,7 +18,8 @@ cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" || {
 files=(bin/scriptal-report share/scriptal/scriptaf.html share/scriptal/scriptae.html
        share/scriptal/drawing.png share/scriptal/drawing-fr.png share/scriptal/SAMPLE.BMP
        share/scriptal/report.schema.json share/man/man1/scriptal-report.1.gz
-       share/doc/scriptal/copyright share/doc/scriptal/changelog.gz)
+       share/doc/scriptal/copyright share/doc/scriptal/changelog.gz
+       "$module_dir/libscriptal-gui.so")
 if [ "$gui" = 1 ]; then
     files+=(bin/scriptal share/applications/scriptal.desktop share/man/man1/scriptal.1.gz
             share/metainfo/org.scriptal.Scriptal.metainfo.xml
@@ -57,4 +58,9 @@ cmp "$prefix/share/scriptal/report.schema.json" "$(dirname "$0")/../../batch/rep
     fail "the installed JSON schema differs from batch/report.schema.json"
 python3 -m json.tool "$prefix/share/scriptal/report.schema.json" > /dev/null ||
     fail "the installed JSON schema is no JSON"
+# The installed tool finds its installed module: a PNG is read, a designed report made.
+run -q --json "$prefix/share/scriptal/drawing.png" > "$tmp/png.json" 2> "$tmp/err" || true
+! grep -q '"outcome":"unreadable"' "$tmp/png.json" || { cat "$tmp/err" >&2; fail "PNG unreadable"; }
+run --format svg "$sample" > "$tmp/chart.svg" 2> "$tmp/err" || { cat "$tmp/err" >&2; fail "no SVG"; }
+head -c 5 "$tmp/chart.svg" | grep -qF '<?xml' || fail "the SVG chart is no XML"
 echo "installed layout and batch tool: ok"

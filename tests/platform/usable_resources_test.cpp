@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace scriptal {
 namespace {
@@ -36,6 +38,38 @@ TEST(UsableResources, MemoryLimits) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(bytesOfLimit(c.text), c.bytes) << c.text;
+}
+
+// The folders of a group and those above it, from what the kernel tells: cgroup v2, and v1
+// controllers mounted alone or together.
+TEST(UsableResources, ControlGroupFolders) {
+    const std::string mounts =
+        "proc /proc proc rw,nosuid 0 0\n"
+        "cgroup2 /sys/fs/cgroup/unified cgroup2 rw,nosuid 0 0\n"
+        "cgroup /sys/fs/cgroup/cpu,cpuacct cgroup rw,nosuid,cpu,cpuacct 0 0\n"
+        "cgroup /sys/fs/cgroup/memory cgroup rw,nosuid,memory 0 0\n";
+    const struct {
+        const char* groups;
+        const char* controller;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"0::/user/app\n",
+         "",
+         {"/sys/fs/cgroup/unified/user/app", "/sys/fs/cgroup/unified/user",
+          "/sys/fs/cgroup/unified"}},
+        {"0::/\n", "", {"/sys/fs/cgroup/unified"}},
+        {"4:memory:/job\n2:cpu,cpuacct:/\n0::/\n",
+         "memory",
+         {"/sys/fs/cgroup/memory/job", "/sys/fs/cgroup/memory"}},
+        {"4:memory:/job\n2:cpu,cpuacct:/\n0::/\n", "cpu", {"/sys/fs/cgroup/cpu,cpuacct"}},
+        {"4:memory:/job\n2:cpu,cpuacct:/\n", "", {}},  // no v2 hierarchy
+        {"3:pids:/job\n", "memory", {}},               // no such controller
+        {"5:blkio:/job\n", "blkio", {}},               // a controller not mounted
+        {"", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cgroupFolders({c.groups, mounts}, c.controller), c.folders)
+            << c.groups << c.controller;
 }
 
 // A thread bound to one CPU may use one, whatever the machine has.

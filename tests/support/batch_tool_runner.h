@@ -84,13 +84,14 @@ class BatchTool : public ::testing::Test {
 
     // Runs scriptal-report with a private data directory, so no user file is read.
     ToolRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), SCRIPTAL_REPORT_TOOL);
+        args.insert(args.begin(), tool);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(),
                                         "XDG_CONFIG_HOME=" + (dir / "config").string(),
                                         "HOME=" + dir.string(), "LANG=C.UTF-8"};
+        env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -164,6 +165,8 @@ class BatchTool : public ::testing::Test {
     }
 
     fs::path dir;
+    std::string tool = SCRIPTAL_REPORT_TOOL;     // the executable run
+    std::vector<std::string> extraEnvironment;   // "NAME=value" beside the private folders
     std::vector<std::pair<int, rlim_t>> limits;  // resource limits of the runs, in bytes
     std::string stdinPath;                       // the runs' standard input, when given
     std::string stdoutPath;   // the runs' standard output, when not the file read back
