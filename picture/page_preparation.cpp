@@ -10,6 +10,8 @@
 #include <deque>
 #include <optional>
 
+#include "picture/processor_copies.h"
+
 namespace scriptal {
 namespace {
 
@@ -315,6 +317,7 @@ bool lightIsEven(const GreyPicture& picture) {
     return lightEvenness(picture).even;
 }
 
+SCRIPTAL_PER_PROCESSOR
 Raster sauvolaRaster(const GreyPicture& picture) {
     const int width = picture.width, height = picture.height;
     const int half = sauvolaWindowPx(width, height) / 2;  // px each side of the centre

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "picture/processor_copies.h"
+
 namespace scriptal {
 
 namespace {
@@ -133,6 +135,7 @@ Raster thresholdRaster(const GreyPicture& picture, int limit) {
     return raster;
 }
 
+SCRIPTAL_PER_PROCESSOR
 GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight) {
     const int64_t width = picture.width, height = picture.height;
     maxWidth = std::max(maxWidth, 1);
