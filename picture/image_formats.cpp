@@ -114,10 +114,19 @@ int jpegScanCount(std::span<const uint8_t> bytes) {
         at += 2 + (static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3]);
         if (marker != 0xDA) continue;
         ++scans;
-        // The entropy-coded data runs to the next marker other than a stuffed 0 or a restart.
-        while (at + 1 < n &&
-               !(bytes[at] == 0xFF && bytes[at + 1] != 0 && !isRestart(bytes[at + 1])))
+        // The entropy-coded data runs to the next marker other than a stuffed 0 or a restart;
+        // its 0xFF bytes found by memchr rather than byte by byte.
+        while (at + 1 < n) {
+            const auto* mark =
+                static_cast<const uint8_t*>(std::memchr(bytes.data() + at, 0xFF, n - 1 - at));
+            if (!mark) {
+                at = n - 1;
+                break;
+            }
+            at = static_cast<size_t>(mark - bytes.data());
+            if (bytes[at + 1] != 0 && !isRestart(bytes[at + 1])) break;
             ++at;
+        }
     }
     return scans;
 }

@@ -10,6 +10,8 @@
 #include <deque>
 #include <optional>
 
+#include "picture/processor_copies.h"
+
 namespace scriptal {
 namespace {
 
@@ -315,69 +317,80 @@ bool lightIsEven(const GreyPicture& picture) {
     return lightEvenness(picture).even;
 }
 
+SCRIPTAL_PER_PROCESSOR
 Raster sauvolaRaster(const GreyPicture& picture) {
     const int width = picture.width, height = picture.height;
     const int half = sauvolaWindowPx(width, height) / 2;  // px each side of the centre
     constexpr double kSensitivity = kSauvolaSensitivity;
     constexpr double kDeviationRange = 128.0;  // R, levels
 
-    // Integral images of the levels and of their squares, width + 1 wide: row r sums the rows
-    // above r. A window's rows firstRow .. endRow span at most 2 half + 2 integral rows, so only
-    // that many are kept, in turn, made as the windows move down: the page's height in rows of 16
-    // bytes a pixel is never held.
-    const size_t stride = static_cast<size_t>(width) + 1;
-    const size_t kept =
-        std::min(static_cast<size_t>(2 * half + 2), static_cast<size_t>(height) + 1);
-    std::vector<int64_t> sum(stride * kept, 0), squares(sum.size(), 0);
-    size_t made = 1;  // integral rows made; row 0 is the zeros
-    const auto rowAt = [&](std::vector<int64_t>& t, size_t r) {
-        return t.data() + (r % kept) * stride;
-    };
-    const auto makeUpTo = [&](size_t last) {
-        for (; made <= last; ++made) {
-            const int64_t* sumAbove = rowAt(sum, made - 1);
-            const int64_t* squaresAbove = rowAt(squares, made - 1);
-            int64_t* sumRow = rowAt(sum, made);
-            int64_t* squaresRow = rowAt(squares, made);
-            const uint8_t* in = picture.luminance.data() + (made - 1) * static_cast<size_t>(width);
-            int64_t rowSum = 0, rowSquares = 0;
-            sumRow[0] = squaresRow[0] = 0;
-            for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
-                const int64_t v = in[x];
-                rowSum += v;
-                rowSquares += v * v;
-                sumRow[x + 1] = sumAbove[x + 1] + rowSum;
-                squaresRow[x + 1] = squaresAbove[x + 1] + rowSquares;
-            }
-        }
+    // The levels and their squares summed down each column over the window's rows (at most
+    // 32,767 rows of 255^2: 32 bits), moved a row at a time as the windows move down; then
+    // along the row, so that a window's sums are two differences: the same integers as an
+    // integral image's, without its rows.
+    const auto columns = static_cast<size_t>(width);
+    std::vector<uint32_t> columnSum(columns, 0), columnSquares(columns, 0);
+    std::vector<int64_t> rowSum(columns + 1, 0), rowSquares(columns + 1, 0);
+    const auto levelsOf = [&](int r) {
+        return picture.luminance.data() + static_cast<size_t>(r) * columns;
     };
     Raster raster = Raster::blank(width, height);
+    int firstRow = 0, endRow = 0;  // the rows summed in the columns
     for (int y = 0; y < height; ++y) {
-        const size_t firstRow = static_cast<size_t>(std::max(0, y - half));
-        const size_t endRow = static_cast<size_t>(std::min(height, y + half + 1));
-        makeUpTo(endRow);
-        const int64_t* sumFirst = rowAt(sum, firstRow);
-        const int64_t* sumEnd = rowAt(sum, endRow);
-        const int64_t* squaresFirst = rowAt(squares, firstRow);
-        const int64_t* squaresEnd = rowAt(squares, endRow);
-        for (int x = 0; x < width; ++x) {
-            const size_t firstColumn = static_cast<size_t>(std::max(0, x - half));
-            const size_t endColumn = static_cast<size_t>(std::min(width, x + half + 1));
-            const double count =
-                static_cast<double>((endRow - firstRow) * (endColumn - firstColumn));
-            auto boxOf = [&](const int64_t* a, const int64_t* b) {
-                return static_cast<double>(b[endColumn] - a[endColumn] - b[firstColumn] +
-                                           a[firstColumn]);
-            };
-            const double mean = boxOf(sumFirst, sumEnd) / count;
-            // The deviation of levels 0 .. 255 stays below R, so the limit lies below a mean
-            // above 0: a pixel at the mean or lighter is paper whatever the deviation.
-            if (mean > 0 && level(picture, x, y) >= mean) continue;
-            const double deviation =
-                std::sqrt(std::max(0.0, boxOf(squaresFirst, squaresEnd) / count - mean * mean));
-            const double limit = mean * (1 + kSensitivity * (deviation / kDeviationRange - 1));
-            if (level(picture, x, y) <= limit) raster.setInk(x, y, true);
+        for (; endRow < std::min(height, y + half + 1); ++endRow) {
+            const uint8_t* in = levelsOf(endRow);
+            for (size_t x = 0; x < columns; ++x) {
+                const uint32_t v = in[x];
+                columnSum[x] += v;
+                columnSquares[x] += v * v;
+            }
         }
+        for (; firstRow < std::max(0, y - half); ++firstRow) {
+            const uint8_t* in = levelsOf(firstRow);
+            for (size_t x = 0; x < columns; ++x) {
+                const uint32_t v = in[x];
+                columnSum[x] -= v;
+                columnSquares[x] -= v * v;
+            }
+        }
+        for (size_t x = 0; x < columns; ++x) {
+            rowSum[x + 1] = rowSum[x] + columnSum[x];
+            rowSquares[x + 1] = rowSquares[x] + columnSquares[x];
+        }
+        const uint8_t* levels = levelsOf(y);
+        const int64_t rows = endRow - firstRow;
+        uint8_t* out = raster.bits.data() + static_cast<size_t>(y) * raster.stride();
+        // Pixel x, its window's `pixels` in columns firstColumn .. endColumn - 1.
+        const auto threshold = [&](int x, size_t firstColumn, size_t endColumn, int64_t pixels) {
+            const int64_t sum = rowSum[endColumn] - rowSum[firstColumn];
+            const int64_t level = levels[x];
+            // The deviation of levels 0 .. 255 stays below R, so the limit lies below a mean
+            // above 0: a pixel at the mean or lighter is paper whatever the deviation. In
+            // integers: level >= sum / pixels.
+            if (sum > 0 && level * pixels >= sum) return;
+            const double count = static_cast<double>(pixels);
+            const double mean = static_cast<double>(sum) / count;
+            const double squares =
+                static_cast<double>(rowSquares[endColumn] - rowSquares[firstColumn]);
+            const double deviation = std::sqrt(std::max(0.0, squares / count - mean * mean));
+            const double limit = mean * (1 + kSensitivity * (deviation / kDeviationRange - 1));
+            if (static_cast<double>(level) <= limit)
+                out[x >> 3] &= static_cast<uint8_t>(~(0x80u >> (x & 7)));
+        };
+        const auto cut = [&](int x) {
+            const auto firstColumn = static_cast<size_t>(std::max(0, x - half));
+            const auto endColumn = static_cast<size_t>(std::min(width, x + half + 1));
+            threshold(x, firstColumn, endColumn,
+                      rows * static_cast<int64_t>(endColumn - firstColumn));
+        };
+        // The windows cut by the left edge, those whole, those cut by the right edge.
+        const int wholeFrom = std::min(half, width), wholeTo = std::max(wholeFrom, width - half);
+        const int64_t wholePixels = rows * (2 * half + 1);
+        for (int x = 0; x < wholeFrom; ++x) cut(x);
+        for (int x = wholeFrom; x < wholeTo; ++x)
+            threshold(x, static_cast<size_t>(x - half), static_cast<size_t>(x + half + 1),
+                      wholePixels);
+        for (int x = wholeTo; x < width; ++x) cut(x);
     }
     return raster;
 }

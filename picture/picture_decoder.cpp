@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "picture/processor_copies.h"
+
 namespace scriptal {
 
 namespace {
@@ -133,6 +135,7 @@ Raster thresholdRaster(const GreyPicture& picture, int limit) {
     return raster;
 }
 
+SCRIPTAL_PER_PROCESSOR
 GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight) {
     const int64_t width = picture.width, height = picture.height;
     maxWidth = std::max(maxWidth, 1);
@@ -148,31 +151,36 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
 
     // Source pixel i spans [i * outWidth, (i + 1) * outWidth) and output pixel x spans
     // [x * width, (x + 1) * width) on a common axis (likewise rows); each source pixel weighs by
-    // the length of the overlap. An output pixel is no smaller than a source pixel, so each source
-    // pixel overlaps one output pixel or two neighbours: `out` and `out + 1`, its weights `first`
-    // and outWidth - `first`.
-    struct Split {
-        int32_t out, first;
-    };
-    std::vector<Split> columns(static_cast<size_t>(width));
-    for (int64_t i = 0; i < width; ++i) {
-        const int64_t o = i * outWidth / width;
-        columns[static_cast<size_t>(i)] = {
-            static_cast<int32_t>(o),
-            static_cast<int32_t>(std::min((i + 1) * outWidth, (o + 1) * width) - i * outWidth)};
-    }
-    // The rows: each output row's source rows and their weights.
+    // the length of the overlap. The source pixels an output pixel or row overlaps, from
+    // `first`, and their weights.
     struct Share {
         int64_t first = 0;
         std::vector<int64_t> weights;
     };
-    std::vector<Share> rows(static_cast<size_t>(outHeight));
-    for (int64_t o = 0; o < outHeight; ++o) {
-        const int64_t lo = o * height, hi = (o + 1) * height;
-        Share& s = rows[static_cast<size_t>(o)];
-        s.first = lo / outHeight;
-        for (int64_t i = s.first; i * outHeight < hi; ++i)
-            s.weights.push_back(std::min(hi, (i + 1) * outHeight) - std::max(lo, i * outHeight));
+    const auto sharesOf = [](int64_t sourceSize, int64_t outSize) {
+        std::vector<Share> shares(static_cast<size_t>(outSize));
+        for (int64_t o = 0; o < outSize; ++o) {
+            const int64_t lo = o * sourceSize, hi = (o + 1) * sourceSize;
+            Share& s = shares[static_cast<size_t>(o)];
+            s.first = lo / outSize;
+            for (int64_t i = s.first; i * outSize < hi; ++i)
+                s.weights.push_back(std::min(hi, (i + 1) * outSize) - std::max(lo, i * outSize));
+        }
+        return shares;
+    };
+    const std::vector<Share> rows = sharesOf(height, outHeight);
+    // An output column's first and last source columns and their weights; those between weigh
+    // outWidth each, a whole source column.
+    struct Ends {
+        int32_t first, last;
+        int64_t firstWeight, lastWeight;
+    };
+    std::vector<Ends> columns;
+    columns.reserve(static_cast<size_t>(outWidth));
+    for (const Share& s : sharesOf(width, outWidth)) {
+        const auto last = static_cast<int32_t>(s.first + std::ssize(s.weights) - 1);
+        columns.push_back(
+            {static_cast<int32_t>(s.first), last, s.weights.front(), s.weights.back()});
     }
 
     GreyPicture out;
@@ -184,7 +192,7 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
     // to height, so at most height * 255, 32 bits. Then its columns weighed together, at most
     // width * height * 255.
     std::vector<int32_t> column(static_cast<size_t>(width));
-    std::vector<int64_t> outSums(static_cast<size_t>(outWidth) + 1);
+    std::vector<int64_t> columnsBefore(static_cast<size_t>(width) + 1, 0);  // their running sum
     for (int64_t y = 0; y < outHeight; ++y) {
         const Share& rowShare = rows[static_cast<size_t>(y)];
         for (size_t j = 0; j < rowShare.weights.size(); ++j) {
@@ -198,16 +206,19 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
                 for (int64_t i = 0; i < width; ++i)
                     column[static_cast<size_t>(i)] += weight * in[i];
         }
-        std::fill(outSums.begin(), outSums.end(), 0);
-        for (int64_t i = 0; i < width; ++i) {
-            const Split c = columns[static_cast<size_t>(i)];
-            const int64_t v = column[static_cast<size_t>(i)];
-            outSums[static_cast<size_t>(c.out)] += c.first * v;
-            outSums[static_cast<size_t>(c.out) + 1] += (outWidth - c.first) * v;
-        }
+        for (int64_t i = 0; i < width; ++i)
+            columnsBefore[static_cast<size_t>(i) + 1] =
+                columnsBefore[static_cast<size_t>(i)] + column[static_cast<size_t>(i)];
         uint8_t* outRow = out.luminance.data() + static_cast<size_t>(y * outWidth);
-        for (int64_t x = 0; x < outWidth; ++x)
-            outRow[x] = static_cast<uint8_t>((outSums[static_cast<size_t>(x)] + area / 2) / area);
+        for (int64_t x = 0; x < outWidth; ++x) {
+            const Ends& c = columns[static_cast<size_t>(x)];
+            const auto first = static_cast<size_t>(c.first), last = static_cast<size_t>(c.last);
+            const int64_t sum =
+                first == last ? c.firstWeight * column[first]
+                              : c.firstWeight * column[first] + c.lastWeight * column[last] +
+                                    outWidth * (columnsBefore[last] - columnsBefore[first + 1]);
+            outRow[x] = static_cast<uint8_t>((sum + area / 2) / area);
+        }
     }
     return out;
 }

@@ -68,4 +68,47 @@ Raster Raster::blank(int width, int height) {
     return r;
 }
 
+Raster rasterPart(const Raster& from, int x, int y, int width, int height) {
+    Raster part = Raster::blank(width, height);
+    const int bytes = (width + 7) / 8, shift = x & 7;
+    const size_t fromStride = static_cast<size_t>(from.stride());
+    const size_t first = static_cast<size_t>(x >> 3);
+    // Paper past the last pixel of the part's last byte.
+    const auto lastMask = static_cast<uint8_t>((width & 7) != 0 ? 0xFF >> (width & 7) : 0);
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* in = from.bits.data() + static_cast<size_t>(y + row) * fromStride + first;
+        const size_t inBytes = fromStride - first;  // of the source row, from its first byte
+        uint8_t* out = part.bits.data() + static_cast<size_t>(row) * part.stride();
+        for (int b = 0; b < bytes; ++b) {
+            // The part's 8 pixels span source bytes b and b + 1 (paper past the row's end).
+            const unsigned high = in[b];
+            const unsigned low = static_cast<size_t>(b) + 1 < inBytes ? in[b + 1] : 0xFFu;
+            out[b] = static_cast<uint8_t>(((high << 8 | low) >> (8 - shift)) & 0xFFu);
+        }
+        if (bytes > 0) out[bytes - 1] |= lastMask;
+    }
+    return part;
+}
+
+void putRasterPart(Raster& into, const Raster& part, int x, int y) {
+    const int bytes = (part.width() + 7) / 8, shift = x & 7;
+    const size_t intoStride = static_cast<size_t>(into.stride());
+    for (int row = 0; row < part.height(); ++row) {
+        const uint8_t* in = part.bits.data() + static_cast<size_t>(row) * part.stride();
+        uint8_t* out = into.bits.data() + static_cast<size_t>(y + row) * intoStride +
+                       static_cast<size_t>(x >> 3);
+        for (int b = 0; b < bytes; ++b) {
+            // The part's pixels of byte b, and of those the ones its width holds.
+            const int held = std::min(8, part.width() - 8 * b);
+            const unsigned mask = (0xFF00u >> held) & 0xFFu;
+            const unsigned v = in[b] & mask;
+            // Their place in the 16 bits of into's bytes b and b + 1.
+            const unsigned wideMask = mask << 8 >> shift, wide = v << 8 >> shift;
+            out[b] = static_cast<uint8_t>((out[b] & ~(wideMask >> 8)) | (wide >> 8));
+            if ((wideMask & 0xFFu) != 0)
+                out[b + 1] = static_cast<uint8_t>((out[b + 1] & ~wideMask) | (wide & 0xFFu));
+        }
+    }
+}
+
 }  // namespace scriptal

@@ -47,4 +47,12 @@ struct Raster {
     static Raster blank(int width, int height);
 };
 
+// The part of `from` of `width` x `height` px whose top-left pixel is (x, y), which lies
+// within `from`: a raster of its own, its padding paper. A byte at a time, not pixel by pixel.
+Raster rasterPart(const Raster& from, int x, int y, int width, int height);
+
+// Writes every pixel of `part` (ink and paper) into `into` with its top-left pixel at (x, y);
+// the part lies within `into`.
+void putRasterPart(Raster& into, const Raster& part, int x, int y);
+
 }  // namespace scriptal

@@ -192,14 +192,19 @@ Rendering renderedPage(const GreyPicture& sheet, int probeWidth, const Raster& p
     if (shifted) toProbe *= static_cast<double>(source.width) / sheet.width;
     const double probeRight = static_cast<double>(shiftRight) * probeWidth / sheet.width;
     const double probeDown = static_cast<double>(shiftDown) * probeWidth / sheet.width;
+    // Each column's probe column found once; a probe row with nothing left out (most) is
+    // passed over whole.
+    std::vector<int> probeColumn(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        probeColumn[static_cast<size_t>(x)] =
+            std::min(static_cast<int>(x * toProbe + probeRight), probeInk.width() - 1);
     for (int y = 0; y < height; ++y) {
         const int py = std::min(static_cast<int>(y * toProbe + probeDown), probeInk.height() - 1);
-        for (int x = 0; x < width; ++x) {
-            const int px =
-                std::min(static_cast<int>(x * toProbe + probeRight), probeInk.width() - 1);
-            if (writing.leftOut[static_cast<size_t>(py) * probeInk.width() + px])
-                raster.setInk(x, y, false);
-        }
+        const uint8_t* leftOut = writing.leftOut.data() +
+                                 static_cast<size_t>(py) * static_cast<size_t>(probeInk.width());
+        if (!std::memchr(leftOut, 1, static_cast<size_t>(probeInk.width()))) continue;
+        for (int x = 0; x < width; ++x)
+            if (leftOut[probeColumn[static_cast<size_t>(x)]]) raster.setInk(x, y, false);
     }
     for (const LeftOutPart& part : writing.parts) {
         PixelBox box = part.box;

@@ -48,16 +48,7 @@ class WindowFeedback final : public AnalysisFeedback {
 };
 
 Raster windowOf(const Raster& page, const PixelBox& box) {
-    Raster window = Raster::blank(box.width, box.height);
-    for (int y = 0; y < box.height; ++y)
-        for (int x = 0; x < box.width; ++x)
-            if (page.ink(box.x + x, box.y + y)) window.setInk(x, y, true);
-    return window;
-}
-
-void putBack(Raster& page, const Raster& window, const PixelBox& box) {
-    for (int y = 0; y < box.height; ++y)
-        for (int x = 0; x < box.width; ++x) page.setInk(box.x + x, box.y + y, window.ink(x, y));
+    return rasterPart(page, box.x, box.y, box.width, box.height);
 }
 
 // How far a run went, for the choice of the run that stands for a page without a report.
@@ -230,7 +221,7 @@ AnalysisResult analysePreparedPage(Raster& page, const PagePreparation& preparat
         WindowFeedback moved(feedback, box, runs.empty());
         runs.push_back(runAnalysis(window, windowOptions(options, box, page), moved));
         if (moved.cleaned()) {
-            putBack(page, window, box);
+            putRasterPart(page, window, box.x, box.y);
             feedback.pageCleaned(page);
         }
         if (runs.back().outcome == AnalysisOutcome::Stopped) return runs.back();

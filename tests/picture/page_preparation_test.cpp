@@ -108,8 +108,11 @@ bool inkByDefinition(const GreyPicture& p, int x, int y) {
 }
 
 TEST(Sauvola, EveryPixelIsInkAsItsWindowsLevelsSay) {
-    // Paper with strokes and noise, and a darker band; sizes whose windows pass the edges.
-    const struct { int width, height; } sizes[] = {{37, 23}, {300, 41}, {64, 700}, {5, 5}};
+    // Paper with strokes and noise, and a darker band; sizes whose windows pass the edges; a
+    // black corner whose windows' mean is 0.
+    const struct {
+        int width, height, blackSide;
+    } sizes[] = {{37, 23, 0}, {300, 41, 0}, {64, 700, 0}, {5, 5, 0}, {90, 70, 40}};
     uint32_t seed = 99;
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
@@ -122,6 +125,7 @@ TEST(Sauvola, EveryPixelIsInkAsItsWindowsLevelsSay) {
                 seed = seed * 1664525u + 1013904223u;
                 int level = 200 + static_cast<int>(seed >> 28) - (y > s.height / 2 ? 80 : 0);
                 if ((x / 3 + y / 5) % 7 == 0) level = 30 + static_cast<int>(seed >> 27);
+                if (x < s.blackSide && y < s.blackSide) level = 0;
                 p.luminance[static_cast<size_t>(y) * s.width + x] = static_cast<uint8_t>(level);
             }
         const Raster r = sauvolaRaster(p);

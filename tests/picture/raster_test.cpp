@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace scriptal {
 namespace {
 
@@ -29,6 +31,82 @@ TEST(Raster, RowsArePaddedToEvenBytesAndLeftmostPixelIsTheTopBit) {
     EXPECT_FALSE(r.ink(1, 1));
     r.setInk(0, 1, false);
     EXPECT_EQ(r.bits[4], 0xFF);
+}
+
+// A raster whose pixels follow no byte pattern: ink where (x * 7 + y * 3) % 5 < 2.
+Raster patterned(int width, int height) {
+    Raster r = Raster::blank(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((x * 7 + y * 3) % 5 < 2) r.setInk(x, y, true);
+    return r;
+}
+
+struct PartCase {
+    int x, y, width, height;
+};
+
+// Parts at every shift within a byte, ending inside a byte, on a byte's end and at the row's
+// last pixel, one pixel wide and the whole raster.
+const PartCase kParts[] = {
+    {0, 0, 37, 5}, {0, 1, 8, 2},  {3, 0, 5, 5},  {5, 2, 11, 3},  {7, 0, 30, 4},
+    {1, 1, 36, 1}, {9, 3, 16, 2}, {36, 0, 1, 5}, {15, 4, 17, 1}, {2, 0, 35, 5},
+};
+
+TEST(RasterPart, HoldsThePixelsOfItsBoxAndPaperPadding) {
+    const Raster from = patterned(37, 5);
+    for (const PartCase& c : kParts) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+        const Raster part = rasterPart(from, c.x, c.y, c.width, c.height);
+        ASSERT_EQ(part.width(), c.width);
+        ASSERT_EQ(part.height(), c.height);
+        Raster expected = Raster::blank(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (from.ink(c.x + x, c.y + y)) expected.setInk(x, y, true);
+        EXPECT_EQ(part.bits, expected.bits);
+    }
+}
+
+TEST(RasterPart, PutBackWritesInkAndPaperOfThePartOnly) {
+    for (const PartCase& c : kParts) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+        // All ink into all paper and back: the box changes, nothing around it.
+        for (const bool inkInto : {true, false}) {
+            Raster into = Raster::blank(37, 5);
+            if (inkInto)
+                for (uint8_t& b : into.bits) b = 0x00;
+            const Raster original = into;
+            Raster part = Raster::blank(c.width, c.height);
+            if (!inkInto)
+                for (uint8_t& b : part.bits) b = 0x00;  // ink, padding included
+            putRasterPart(into, part, c.x, c.y);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    const bool inBox =
+                        x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
+                    EXPECT_EQ(into.ink(x, y), inBox ? !inkInto : original.ink(x, y))
+                        << x << "," << y;
+                }
+            // The row padding stays as it was.
+            for (int y = 0; y < 5; ++y)
+                for (int x = 37; x < 8 * into.stride(); ++x)
+                    EXPECT_EQ(into.ink(x, y), original.ink(x, y));
+        }
+    }
+}
+
+TEST(RasterPart, PutBackOfATakenPartRestoresThePage) {
+    const Raster from = patterned(37, 5);
+    for (const PartCase& c : kParts) {
+        Raster into = Raster::blank(37, 5);
+        putRasterPart(into, rasterPart(from, c.x, c.y, c.width, c.height), c.x, c.y);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const bool inBox = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
+                EXPECT_EQ(into.ink(x, y), inBox && from.ink(x, y)) << x << "," << y;
+            }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace scriptal {
 namespace {
 
@@ -64,6 +66,44 @@ TEST(WritingInk, LeavesOutStampsAndFramesLargerThanTheWriting) {
     EXPECT_EQ(sized.leftOut[150 * 400 + 345], 0);
     EXPECT_EQ(sized.leftOut[85 * 400 + 102], 0);
     EXPECT_TRUE(findWritingInk(page).parts.empty());
+}
+
+// A border goes whole with the ink it touches, a column apart at most (8-connected), however
+// the ink winds back to it: each case is a shape drawn beside a border down the left edge, and
+// whether the shape goes with it.
+TEST(WritingInk, LeavesOutWithABorderAllInkConnectedToIt) {
+    const struct {
+        const char* what;
+        std::vector<PixelBox> strokes;
+        bool leftOut;
+    } cases[] = {
+        {"touching its side", {{6, 50, 30, 3}}, true},
+        {"touching a corner only", {{6, 200, 1, 1}, {7, 201, 20, 1}}, true},
+        {"a column away", {{7, 50, 30, 3}}, false},
+        // Two arms that meet only at the bottom, the far arm's top met first row by row.
+        {"a U whose near arm touches it", {{6, 60, 2, 40}, {40, 30, 2, 70}, {6, 100, 36, 2}}, true},
+        // The arms met first, the stroke that joins them last, from the right to the left.
+        {"a stair down to it",
+         {{60, 40, 8, 1}, {52, 41, 8, 1}, {44, 42, 8, 1}, {6, 43, 39, 1}},
+         true},
+        {"a U a column away", {{7, 60, 2, 40}, {40, 30, 2, 70}, {7, 100, 35, 2}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Raster page = Raster::blank(200, 300);
+        fill(page, 0, 0, 6, 300);
+        for (int x = 100; x < 190; x += 12) fill(page, x, 150, 6, 10);  // writing
+        for (const PixelBox& b : c.strokes) fill(page, b.x, b.y, b.width, b.height);
+        const WritingInk ink = findWritingInk(page);
+        ASSERT_EQ(ink.parts.size(), 1u);
+        EXPECT_EQ(ink.parts[0].kind, LeftOutKind::Edge);
+        for (const PixelBox& b : c.strokes)
+            for (int y = b.y; y < b.y + b.height; ++y)
+                for (int x = b.x; x < b.x + b.width; ++x)
+                    ASSERT_EQ(ink.leftOut[static_cast<size_t>(y) * 200 + x], c.leftOut)
+                        << x << ", " << y;
+        EXPECT_EQ(ink.leftOut[155 * 200 + 102], 0);
+    }
 }
 
 TEST(WritingInk, APageWithoutInkHasNoBlock) {
