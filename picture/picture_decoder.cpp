@@ -191,8 +191,24 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
     // An output row's source rows weighed together, column by column: the row weights add up
     // to height, so at most height * 255, 32 bits. Then its columns weighed together, at most
     // width * height * 255.
-    std::vector<int32_t> column(static_cast<size_t>(width));
+    // Two columns of zeros past the end, which a weight of 0 reads.
+    std::vector<int32_t> column(static_cast<size_t>(width) + 2, 0);
     std::vector<int64_t> columnsBefore(static_cast<size_t>(width) + 1, 0);  // their running sum
+    // Reduced to half or more, an output column holds parts of three source columns at most:
+    // their weights, 0 for a column it does not reach, summed without the running sums.
+    struct Three {
+        int32_t first;
+        std::array<int64_t, 3> weights;
+    };
+    std::vector<Three> threes;
+    if (std::all_of(columns.begin(), columns.end(),
+                    [](const Ends& c) { return c.last - c.first <= 2; }))
+        for (const Ends& c : columns) {
+            Three three{c.first, {c.firstWeight, 0, 0}};
+            if (c.last - c.first == 1) three.weights[1] = c.lastWeight;
+            if (c.last - c.first == 2) three.weights = {c.firstWeight, outWidth, c.lastWeight};
+            threes.push_back(three);
+        }
     for (int64_t y = 0; y < outHeight; ++y) {
         const Share& rowShare = rows[static_cast<size_t>(y)];
         for (size_t j = 0; j < rowShare.weights.size(); ++j) {
@@ -206,10 +222,20 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
                 for (int64_t i = 0; i < width; ++i)
                     column[static_cast<size_t>(i)] += weight * in[i];
         }
+        uint8_t* outRow = out.luminance.data() + static_cast<size_t>(y * outWidth);
+        if (!threes.empty()) {
+            for (int64_t x = 0; x < outWidth; ++x) {
+                const Three& c = threes[static_cast<size_t>(x)];
+                const int32_t* from = column.data() + c.first;
+                const int64_t sum =
+                    c.weights[0] * from[0] + c.weights[1] * from[1] + c.weights[2] * from[2];
+                outRow[x] = static_cast<uint8_t>((sum + area / 2) / area);
+            }
+            continue;
+        }
         for (int64_t i = 0; i < width; ++i)
             columnsBefore[static_cast<size_t>(i) + 1] =
                 columnsBefore[static_cast<size_t>(i)] + column[static_cast<size_t>(i)];
-        uint8_t* outRow = out.luminance.data() + static_cast<size_t>(y * outWidth);
         for (int64_t x = 0; x < outWidth; ++x) {
             const Ends& c = columns[static_cast<size_t>(x)];
             const auto first = static_cast<size_t>(c.first), last = static_cast<size_t>(c.last);
