@@ -12,6 +12,10 @@ namespace scriptal {
 
 namespace {
 
+// The most source columns an output column of a reduction weighs directly: those of a
+// reduction by 3 at most; a stronger one sums a row's running sums.
+constexpr int32_t kMostTaps = 4;
+
 bool isBmp(std::span<const uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
@@ -191,23 +195,25 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
     // An output row's source rows weighed together, column by column: the row weights add up
     // to height, so at most height * 255, 32 bits. Then its columns weighed together, at most
     // width * height * 255.
-    // Two columns of zeros past the end, which a weight of 0 reads.
-    std::vector<int32_t> column(static_cast<size_t>(width) + 2, 0);
+    // Zeros past the last column, which a weight of 0 reads.
+    std::vector<int32_t> column(static_cast<size_t>(width) + kMostTaps - 1, 0);
     std::vector<int64_t> columnsBefore(static_cast<size_t>(width) + 1, 0);  // their running sum
-    // Reduced to half or more, an output column holds parts of three source columns at most:
+    // Reduced by 3 at most, an output column holds parts of four source columns at most:
     // their weights, 0 for a column it does not reach, summed without the running sums.
-    struct Three {
+    struct Taps {
         int32_t first;
-        std::array<int64_t, 3> weights;
+        std::array<int64_t, kMostTaps> weights;
     };
-    std::vector<Three> threes;
+    std::vector<Taps> taps;
     if (std::all_of(columns.begin(), columns.end(),
-                    [](const Ends& c) { return c.last - c.first <= 2; }))
+                    [](const Ends& c) { return c.last - c.first < kMostTaps; }))
         for (const Ends& c : columns) {
-            Three three{c.first, {c.firstWeight, 0, 0}};
-            if (c.last - c.first == 1) three.weights[1] = c.lastWeight;
-            if (c.last - c.first == 2) three.weights = {c.firstWeight, outWidth, c.lastWeight};
-            threes.push_back(three);
+            Taps t{c.first, {}};
+            for (int32_t k = 1; k < c.last - c.first; ++k)
+                t.weights[static_cast<size_t>(k)] = outWidth;
+            t.weights[0] = c.firstWeight;
+            if (c.last != c.first) t.weights[static_cast<size_t>(c.last - c.first)] = c.lastWeight;
+            taps.push_back(t);
         }
     for (int64_t y = 0; y < outHeight; ++y) {
         const Share& rowShare = rows[static_cast<size_t>(y)];
@@ -223,12 +229,12 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
                     column[static_cast<size_t>(i)] += weight * in[i];
         }
         uint8_t* outRow = out.luminance.data() + static_cast<size_t>(y * outWidth);
-        if (!threes.empty()) {
+        if (!taps.empty()) {
             for (int64_t x = 0; x < outWidth; ++x) {
-                const Three& c = threes[static_cast<size_t>(x)];
+                const Taps& c = taps[static_cast<size_t>(x)];
                 const int32_t* from = column.data() + c.first;
-                const int64_t sum =
-                    c.weights[0] * from[0] + c.weights[1] * from[1] + c.weights[2] * from[2];
+                const int64_t sum = c.weights[0] * from[0] + c.weights[1] * from[1] +
+                                    c.weights[2] * from[2] + c.weights[3] * from[3];
                 outRow[x] = static_cast<uint8_t>((sum + area / 2) / area);
             }
             continue;
