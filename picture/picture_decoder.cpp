@@ -125,6 +125,7 @@ Raster toRaster(const GreyPicture& picture) {
                            picture.twoColour ? picture.paperLevel - 1 : otsuThreshold(picture));
 }
 
+SCRIPTAL_PER_PROCESSOR
 Raster thresholdRaster(const GreyPicture& picture, int limit) {
     Raster raster = Raster::blank(picture.width, picture.height);
     const size_t stride = static_cast<size_t>(raster.stride());
@@ -132,7 +133,15 @@ Raster thresholdRaster(const GreyPicture& picture, int limit) {
         const uint8_t* in =
             picture.luminance.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width);
         uint8_t* row = raster.bits.data() + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < picture.width; ++x)
+        // Eight pixels a byte, paper a 1 bit, without a branch; then the last pixels.
+        const int whole = picture.width / 8;
+        for (int b = 0; b < whole; ++b) {
+            unsigned paper = 0;
+            for (int k = 0; k < 8; ++k)
+                paper |= static_cast<unsigned>(in[8 * b + k] > limit) << (7 - k);
+            row[b] = static_cast<uint8_t>(paper);
+        }
+        for (int x = 8 * whole; x < picture.width; ++x)
             if (in[x] <= limit)
                 row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80 >> (x & 7)));
     }
