@@ -12,6 +12,10 @@ namespace scriptal {
 
 namespace {
 
+// The most source columns an output column of a reduction weighs directly: those of a
+// reduction by 3 at most; a stronger one sums a row's running sums.
+constexpr int32_t kMostTaps = 4;
+
 bool isBmp(std::span<const uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
@@ -121,6 +125,7 @@ Raster toRaster(const GreyPicture& picture) {
                            picture.twoColour ? picture.paperLevel - 1 : otsuThreshold(picture));
 }
 
+SCRIPTAL_PER_PROCESSOR
 Raster thresholdRaster(const GreyPicture& picture, int limit) {
     Raster raster = Raster::blank(picture.width, picture.height);
     const size_t stride = static_cast<size_t>(raster.stride());
@@ -128,7 +133,15 @@ Raster thresholdRaster(const GreyPicture& picture, int limit) {
         const uint8_t* in =
             picture.luminance.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width);
         uint8_t* row = raster.bits.data() + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < picture.width; ++x)
+        // Eight pixels a byte, paper a 1 bit, without a branch; then the last pixels.
+        const int whole = picture.width / 8;
+        for (int b = 0; b < whole; ++b) {
+            unsigned paper = 0;
+            for (int k = 0; k < 8; ++k)
+                paper |= static_cast<unsigned>(in[8 * b + k] > limit) << (7 - k);
+            row[b] = static_cast<uint8_t>(paper);
+        }
+        for (int x = 8 * whole; x < picture.width; ++x)
             if (in[x] <= limit)
                 row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80 >> (x & 7)));
     }
@@ -191,8 +204,26 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
     // An output row's source rows weighed together, column by column: the row weights add up
     // to height, so at most height * 255, 32 bits. Then its columns weighed together, at most
     // width * height * 255.
-    std::vector<int32_t> column(static_cast<size_t>(width));
+    // Zeros past the last column, which a weight of 0 reads.
+    std::vector<int32_t> column(static_cast<size_t>(width) + kMostTaps - 1, 0);
     std::vector<int64_t> columnsBefore(static_cast<size_t>(width) + 1, 0);  // their running sum
+    // Reduced by 3 at most, an output column holds parts of four source columns at most:
+    // their weights, 0 for a column it does not reach, summed without the running sums.
+    struct Taps {
+        int32_t first;
+        std::array<int64_t, kMostTaps> weights;
+    };
+    std::vector<Taps> taps;
+    if (std::all_of(columns.begin(), columns.end(),
+                    [](const Ends& c) { return c.last - c.first < kMostTaps; }))
+        for (const Ends& c : columns) {
+            Taps t{c.first, {}};
+            for (int32_t k = 1; k < c.last - c.first; ++k)
+                t.weights[static_cast<size_t>(k)] = outWidth;
+            t.weights[0] = c.firstWeight;
+            if (c.last != c.first) t.weights[static_cast<size_t>(c.last - c.first)] = c.lastWeight;
+            taps.push_back(t);
+        }
     for (int64_t y = 0; y < outHeight; ++y) {
         const Share& rowShare = rows[static_cast<size_t>(y)];
         for (size_t j = 0; j < rowShare.weights.size(); ++j) {
@@ -206,10 +237,20 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
                 for (int64_t i = 0; i < width; ++i)
                     column[static_cast<size_t>(i)] += weight * in[i];
         }
+        uint8_t* outRow = out.luminance.data() + static_cast<size_t>(y * outWidth);
+        if (!taps.empty()) {
+            for (int64_t x = 0; x < outWidth; ++x) {
+                const Taps& c = taps[static_cast<size_t>(x)];
+                const int32_t* from = column.data() + c.first;
+                const int64_t sum = c.weights[0] * from[0] + c.weights[1] * from[1] +
+                                    c.weights[2] * from[2] + c.weights[3] * from[3];
+                outRow[x] = static_cast<uint8_t>((sum + area / 2) / area);
+            }
+            continue;
+        }
         for (int64_t i = 0; i < width; ++i)
             columnsBefore[static_cast<size_t>(i) + 1] =
                 columnsBefore[static_cast<size_t>(i)] + column[static_cast<size_t>(i)];
-        uint8_t* outRow = out.luminance.data() + static_cast<size_t>(y * outWidth);
         for (int64_t x = 0; x < outWidth; ++x) {
             const Ends& c = columns[static_cast<size_t>(x)];
             const auto first = static_cast<size_t>(c.first), last = static_cast<size_t>(c.last);

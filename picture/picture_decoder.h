@@ -157,9 +157,11 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
 
 // The shorter side, px, below which a JPEG is not decoded at a reduced size: a prepared page
 // holds at most 640 px of writing, which its block of writing, most of the sheet's width, keeps
-// at a scale of 1 at most. Measured on the writers' pages: the same results as 1200 px for the
-// same writer and again scanned, at a quarter of the decoding.
-inline constexpr int kLeastDecodedSidePx = 1000;
+// at a scale of 1 at most. Measured on the writers' pages, against 1000 px: a 300 dpi page
+// (some 2000 px wide) decoded at half its size instead of whole, brought to 60 to 92 % of that
+// rather than 30 to 46 % of the whole, the same pages reported and the same nearest page of
+// the same writer, the rescan spread a little lower (L1 per variable 14.3 to 14.0).
+inline constexpr int kLeastDecodedSidePx = 800;
 // The reduction (1, 2, 4 or 8) at which a JPEG of `width` x `height` is decoded: the largest
 // that keeps its shorter side at kLeastDecodedSidePx at least.
 int jpegReduction(int width, int height);

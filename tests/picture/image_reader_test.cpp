@@ -260,7 +260,9 @@ namespace {
 // its real height stays; a smaller one is decoded whole.
 TEST(ImageReader, DecodesALargeJpegReducedKeepingItsRealHeight) {
     EXPECT_EQ(jpegReduction(2000, 1100), 1);
+    EXPECT_EQ(jpegReduction(1944, 2488), 2);  // a 300 dpi page: its writing kept below scale 1
     EXPECT_EQ(jpegReduction(2480, 3508), 2);
+    EXPECT_EQ(jpegReduction(3440, 4353), 4);
     EXPECT_EQ(jpegReduction(4800, 6000), 4);
     EXPECT_EQ(jpegReduction(30000, 30000), 8);
     for (const int side : {1000, 2600}) {

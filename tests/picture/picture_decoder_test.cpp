@@ -713,6 +713,28 @@ TEST(Threshold, AHistogramGivesThePicturesOtsuAndALimitItsRaster) {
     EXPECT_EQ(inkOf(thresholdRaster(picture, -1)), std::string(128, '.'));
 }
 
+TEST(Threshold, EveryPixelAtOrBelowTheLimitIsInkAndThePaddingPaper) {
+    uint32_t seed = 7;
+    for (const int width : {1, 7, 8, 9, 16, 17, 37}) {
+        SCOPED_TRACE(width);
+        GreyPicture picture;
+        picture.width = width;
+        picture.height = 3;
+        picture.luminance.resize(static_cast<size_t>(width) * 3);
+        for (uint8_t& v : picture.luminance) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<uint8_t>(seed >> 24);
+        }
+        const Raster r = thresholdRaster(picture, 120);
+        Raster expected = Raster::blank(width, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                if (picture.luminance[static_cast<size_t>(y) * width + x] <= 120)
+                    expected.setInk(x, y, true);
+        EXPECT_EQ(r.bits, expected.bits);
+    }
+}
+
 // --- Reduction -----------------------------------------------------------------------------------
 
 GreyPicture filled(int width, int height, uint8_t grey) {
@@ -779,7 +801,8 @@ TEST(Reduce, GivesEveryPixelTheRoundedAreaMeanOfWhatItCovers) {
         int width, height, maxWidth, maxHeight;
     } sizes[] = {{1001, 997, 640, 480}, {643, 481, 640, 480}, {2000, 35, 300, 300},
                  {37, 1500, 100, 100},  {641, 2, 640, 480},   {5, 5, 2, 3},
-                 {1, 1000, 100, 100}};  // one column, kept: each output column is one source
+                 {1, 1000, 100, 100},     // one column, kept: each output column is one source
+                 {1000, 750, 640, 480}};  // by 1.56: each output column two or three sources
     uint32_t seed = 12345;
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
