@@ -2,6 +2,8 @@
 #include "picture/writing_block.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -80,6 +82,141 @@ std::vector<InkRun> inkRuns(const Raster& raster) {
         }
     }
     return runs;
+}
+
+// A thin straight line along the rows is found on a path that moves a row at most every
+// kLineTurnSteps steps of kLineStepPx columns (1.8 degrees): a ruled line, whole or in dashes, a
+// string or a fold across the page, joined to the letters it crosses or not. A path free to
+// move at every step followed the joins along the foot of cursive writing; lines down the page
+// (folds, margin rules) left out the same way brought the pages of one writer less alike.
+constexpr int kLineStepPx = 8;
+constexpr int kLineTurnSteps = 4;
+// The share of the block's columns that the line's own ink covers at least: the ink on its path
+// that is not also a little above or below it, as a letter's is.
+constexpr double kLineCoverage = 0.6;
+
+// The thin straight lines along the rows of `raster` without what `leftOut` marks, that cover
+// kLineCoverage of the block's columns and a third of the raster's width, given the strokes'
+// width (px). A line's ink goes where it is no more than two strokes high and no ink lies a
+// little above or below it (where a letter crosses or touches it, the ink stays): marked in
+// `leftOut` with a px above and below, its px in `erased` (x, y); and its box given.
+std::vector<LeftOutPart> findRuledLines(const Raster& raster, std::vector<uint8_t>& leftOut,
+                                        const PixelBox& block, int strokePx,
+                                        std::vector<std::array<int, 2>>& erased) {
+    std::vector<LeftOutPart> lines;
+    const int width = raster.width(), height = raster.height();
+    const int from = block.x, to = block.x + block.width;
+    const int steps = (to - from + kLineStepPx - 1) / kLineStepPx;
+    if (steps < 2 || height < 3) return lines;
+    std::vector<uint8_t> ink(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            ink[i] = raster.ink(x, y) && !leftOut[i];
+        }
+    const auto at = [&](int x, int y) -> uint8_t& {
+        return ink[static_cast<size_t>(y) * width + x];
+    };
+    // The widest ink up and down that is still the line, and the rows beyond it.
+    const int widest = 2 * strokePx, aside = widest + 2;
+    // The columns x0 .. x1 - 1 with ink in row y or y + 1 (a line a row aslant within them).
+    const auto inkAcross = [&](int x0, int x1, int y) {
+        if (y < 0 || y >= height) return 0;
+        int n = 0;
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+            n += (at(x, y) | (y + 1 < height ? at(x, y + 1) : uint8_t{0})) != 0;
+        return n;
+    };
+    // Step s's columns: kLineStepPx of them from the block's first, the last step short.
+    const auto stepInk = [&](int s, int y) {
+        return inkAcross(from + s * kLineStepPx, std::min(to, from + (s + 1) * kLineStepPx), y);
+    };
+    std::vector<int> count(static_cast<size_t>(steps) * height);
+    for (int s = 0; s < steps; ++s)
+        for (int y = 0; y < height; ++y) count[static_cast<size_t>(s) * height + y] = stepInk(s, y);
+    const auto own = [&](int s, int y) {
+        const size_t i = static_cast<size_t>(s) * height;
+        const int above = y >= aside ? count[i + y - aside] : 0;
+        const int below = y + aside < height ? count[i + y + aside] : 0;
+        return std::max(0, count[i + y] - std::max(above, below));
+    };
+    // The path of most own ink ending in each row, step by step.
+    std::vector<int> best(static_cast<size_t>(steps) * height);
+    std::vector<int8_t> came(best.size(), 0);
+    for (int y = 0; y < height; ++y) best[static_cast<size_t>(y)] = own(0, y);
+    for (int s = 1; s < steps; ++s)
+        for (int y = 0; y < height; ++y) {
+            const size_t i = static_cast<size_t>(s) * height + y, p = i - height;
+            int8_t move = 0;
+            int previous = best[p];
+            if (s % kLineTurnSteps == 0) {
+                if (y > 0 && best[p - 1] > previous) previous = best[p - 1], move = -1;
+                if (y + 1 < height && best[p + 1] > previous) previous = best[p + 1], move = 1;
+            }
+            best[i] = previous + own(s, y);
+            came[i] = move;
+        }
+    const int needed =
+        std::max(static_cast<int>(std::ceil(kLineCoverage * (to - from))), width / 3);
+    // The rows the best paths end in, each the best within `aside` rows, best first.
+    const size_t last = static_cast<size_t>(steps - 1) * height;
+    std::vector<int> ends;
+    for (int y = 0; y < height; ++y) {
+        if (best[last + y] < needed) continue;
+        bool peak = true;
+        for (int d = std::max(0, y - aside); d <= std::min(height - 1, y + aside) && peak; ++d)
+            peak = best[last + d] < best[last + y] || (best[last + d] == best[last + y] && d >= y);
+        if (peak) ends.push_back(y);
+    }
+    std::sort(ends.begin(), ends.end(),
+              [&](int a, int b) { return best[last + a] > best[last + b]; });
+    std::vector<int> path(static_cast<size_t>(steps));
+    for (int end : ends) {
+        path.back() = end;
+        for (size_t s = path.size() - 1; s > 0; --s)
+            path[s - 1] = path[s] + came[s * height + path[s]];
+        // The ink on the path where nothing lies a little above or below it (a line found
+        // before may have taken some): a row of letters' tops has their strokes below it at
+        // every letter, a line has stretches of its own. Twenty times as long as the line is
+        // thick at most, as a part that goes as a rule.
+        int alone = 0;
+        for (int s = 0; s < steps; ++s) {
+            const int y = path[static_cast<size_t>(s)];
+            if (stepInk(s, y - aside) == 0 && stepInk(s, y + aside) == 0) alone += stepInk(s, y);
+        }
+        if (alone < std::max(needed, 20 * widest)) continue;
+        // The line is left out along its path and beyond the block to the raster's sides, in
+        // steps of kLineStepPx columns, its end rows kept beyond the block.
+        int x0 = width, x1 = -1, y0 = height, y1 = -1;
+        for (int stepX = from - (from + kLineStepPx - 1) / kLineStepPx * kLineStepPx; stepX < width;
+             stepX += kLineStepPx) {
+            const int s = std::clamp((stepX - from) / kLineStepPx, 0, steps - 1);
+            const int y = path[static_cast<size_t>(s)];
+            const int stepEnd = stepX + kLineStepPx;
+            if (inkAcross(stepX, stepEnd, y - aside) > 0 ||
+                inkAcross(stepX, stepEnd, y + aside) > 0)
+                continue;
+            for (int x = std::max(0, stepX); x < std::min(width, stepEnd); ++x)
+                for (int on = y; on <= std::min(y + 1, height - 1); ++on) {
+                    if (!at(x, on)) continue;
+                    int top = on, bottom = on;
+                    while (top > 0 && at(x, top - 1)) --top;
+                    while (bottom + 1 < height && at(x, bottom + 1)) ++bottom;
+                    if (bottom - top + 1 > widest) continue;
+                    for (int k = top; k <= bottom; ++k) {
+                        at(x, k) = 0;
+                        erased.push_back({x, k});
+                    }
+                    // Its grey edges too, that a threshold at another scale takes for ink.
+                    for (int k = std::max(0, top - 1); k <= std::min(height - 1, bottom + 1); ++k)
+                        leftOut[static_cast<size_t>(k) * width + x] = 1;
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, top), y1 = std::max(y1, bottom);
+                }
+        }
+        if (x1 >= 0) lines.push_back({LeftOutKind::Rule, {x0, y0, x1 - x0 + 1, y1 - y0 + 1}});
+    }
+    return lines;
 }
 
 }  // namespace
@@ -161,6 +298,8 @@ WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide) {
                 std::fill(row + runs[i].x0, row + runs[i].x1, uint8_t{1});
             }
     };
+    // The px of ruled lines left out, beside whole parts.
+    std::vector<std::array<int, 2>> lineErased;
     const auto writingBlock = [&]() -> PixelBox {
         // Each column's ink from the runs' starts and ends.
         std::vector<int64_t> rows(static_cast<size_t>(height), 0),
@@ -174,6 +313,12 @@ WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide) {
             --columnSteps[static_cast<size_t>(run.x1)];
             kept += run.x1 - run.x0;
         }
+        for (const auto& [x, y] : lineErased) {
+            --rows[static_cast<size_t>(y)];
+            --columnSteps[static_cast<size_t>(x)];
+            ++columnSteps[static_cast<size_t>(x) + 1];
+            --kept;
+        }
         if (kept == 0) return {};
         std::vector<int64_t> columns(static_cast<size_t>(width));
         int64_t running = 0;
@@ -183,6 +328,20 @@ WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide) {
         const int left = quantileIndex(columns, kBlockQuantile);
         const int right = quantileIndex(columns, 1 - kBlockQuantile);
         return {left, top, right - left + 1, bottom - top + 1};
+    };
+    // Last, the thin straight lines along the rows that are joined to letters or broken.
+    const auto leaveOutLines = [&] {
+        if (found.block.width == 0) return;
+        // The strokes' width: the median length of the kept runs along the rows.
+        std::vector<int> lengths;
+        for (size_t i = 0; i < runs.size(); ++i)
+            if (!runLeftOut(i)) lengths.push_back(runs[i].x1 - runs[i].x0);
+        const auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
+        std::nth_element(lengths.begin(), middle, lengths.end());
+        for (const LeftOutPart& line :
+             findRuledLines(raster, found.leftOut, found.block, *middle, lineErased))
+            found.parts.push_back(line);
+        found.block = writingBlock();
     };
     leaveOut(0);
     found.block = writingBlock();
@@ -196,6 +355,7 @@ WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide) {
         leaveOut(side);
         found.block = writingBlock();
     }
+    leaveOutLines();
     return found;
 }
 

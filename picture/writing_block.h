@@ -16,7 +16,8 @@ namespace scriptal {
 // Why a part of the ink is not the writing.
 enum class LeftOutKind {
     Edge,   // touches the picture's edge and is long: a border, a shadow, a table's edge
-    Rule,   // a long thin line across the page: a ruled line, a string, a fold
+    Rule,   // a long thin line across the page: a ruled line, a string, a fold, also one in
+            // dashes or joined to letters
     Stamp,  // a filled part larger than a letter: a revenue stamp, an inked seal, a blot
     Frame,  // a nearly empty part half the page both ways: a sheet's outline, a drawn frame
 };
@@ -46,7 +47,9 @@ using StampSide = std::function<int(const Raster& writing, const PixelBox& block
 // and pages of one writer came out less alike. Then, with `stampSide`, a part at least that
 // wide and high whose box it fills by a fifth goes too (a stamp, a seal, a blot), and a part
 // half the page both ways that fills a fiftieth of its box at most (a sheet's outline, a drawn
-// frame).
+// frame); and, with `stampSide` too, a thin straight line along the rows, a third of the page
+// long and across most of the block, in dashes or joined to letters (a ruled line, a fold, a
+// string), where no letter touches it.
 WritingInk findWritingInk(const Raster& raster, const StampSide& stampSide = {});
 
 }  // namespace scriptal

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 namespace scriptal {
@@ -104,6 +107,89 @@ TEST(WritingInk, LeavesOutWithABorderAllInkConnectedToIt) {
                         << x << ", " << y;
         EXPECT_EQ(ink.leftOut[155 * 200 + 102], 0);
     }
+}
+
+// Five lines of thin letters (2 px strokes, 10 px high, a bar at the top) on a 400 x 300 page,
+// each with a letter whose stroke goes 20 px lower at x = 200.
+Raster thinWriting() {
+    Raster page = Raster::blank(400, 300);
+    for (int line = 0; line < 5; ++line) {
+        for (int x = 60; x < 340; x += 10) {
+            fill(page, x, 40 + 40 * line, 2, 10);
+            fill(page, x, 40 + 40 * line, 5, 2);
+        }
+        fill(page, 200, 40 + 40 * line, 2, 30);
+    }
+    return page;
+}
+
+// A line 2 px high from (x0, y0) to (x1, y1), x0 < x1, drawn in dashes of `dash` px with `gap`
+// px between them (gap 0: whole).
+void line(Raster& r, int x0, int y0, int x1, int y1, int dash = 1, int gap = 0) {
+    for (int x = x0; x <= x1; ++x)
+        if ((x - x0) % (dash + gap) < dash)
+            fill(r, x, static_cast<int>(std::lround(y0 + (y1 - y0) * (x - x0) / double(x1 - x0))),
+                 1, 2);
+}
+
+// A thin straight line along the rows across most of the writing goes as a rule even where it
+// touches or crosses letters (one part with them, too high for a rule), whole or in dashes, a
+// little aslant, to the page's sides; the letters stay, and so does the line where it crosses
+// them.
+TEST(WritingInk, LeavesOutThinStraightLinesAcrossTheWriting) {
+    const StampSide noStamps = [](const Raster&, const PixelBox&) { return 0; };
+    const struct {
+        const char* what;
+        PixelBox line;  // from (x, y) to (x + width, y + height)
+        int dash, gap;
+        PixelBox within;                          // the rule's box lies within
+        std::vector<std::array<int, 2>> leftOut;  // px of the line that go
+    } cases[] = {
+        {"a fold across the page, through a letter",
+         {5, 140, 390, 2},
+         1,
+         0,
+         {0, 135, 400, 12},
+         {{10, 140}, {150, 141}, {390, 142}}},
+        {"a ruled line in dashes below the writing",
+         {40, 250, 320, 0},
+         12,
+         4,
+         {35, 245, 330, 10},
+         {{45, 250}, {200, 251}, {350, 250}}},
+        {"a string aslant through a letter",
+         {30, 52, 340, 8},
+         1,
+         0,
+         {25, 48, 350, 16},
+         {{35, 52}, {150, 55}, {365, 60}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Raster page = thinWriting();
+        line(page, c.line.x, c.line.y, c.line.x + c.line.width, c.line.y + c.line.height, c.dash,
+             c.gap);
+        const WritingInk ink = findWritingInk(page, noStamps);
+        ASSERT_EQ(ink.parts.size(), 1u);
+        EXPECT_EQ(ink.parts[0].kind, LeftOutKind::Rule);
+        const PixelBox& box = ink.parts[0].box;
+        EXPECT_GE(box.x, c.within.x);
+        EXPECT_GE(box.y, c.within.y);
+        EXPECT_LE(box.x + box.width, c.within.x + c.within.width);
+        EXPECT_LE(box.y + box.height, c.within.y + c.within.height);
+        for (const auto& [x, y] : c.leftOut)
+            EXPECT_EQ(ink.leftOut[static_cast<size_t>(y) * 400 + x], 1) << x << ", " << y;
+        // The letters: a stem, a bar and the long stroke of each line.
+        for (int l = 0; l < 5; ++l)
+            for (const auto& [x, y] : {std::array<int, 2>{100, 45}, {283, 40}, {200, 65}})
+                EXPECT_EQ(ink.leftOut[static_cast<size_t>(y + 40 * l) * 400 + x], 0)
+                    << x << ", " << y + 40 * l;
+        EXPECT_GE(ink.block.x + ink.block.width, 330);
+    }
+    // The writing alone: its rows of bars and its stems are no lines.
+    const WritingInk alone = findWritingInk(thinWriting(), noStamps);
+    EXPECT_TRUE(alone.parts.empty());
+    EXPECT_EQ(std::count(alone.leftOut.begin(), alone.leftOut.end(), 1), 0);
 }
 
 TEST(WritingInk, APageWithoutInkHasNoBlock) {
