@@ -16,12 +16,14 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/processor_copies.h"
+
 namespace scriptal {
 
 // The last i of from .. limit with valueAt(i) == valueAt(from), for a valueAt that never turns
 // back (monotonic in i): gallops, then halves. `from` at most `limit`.
 template <class Index, class ValueAt>
-Index lastOfStretch(Index from, Index limit, const ValueAt& valueAt) {
+SCRIPTAL_INSIDE_COPIES Index lastOfStretch(Index from, Index limit, const ValueAt& valueAt) {
     const auto value = valueAt(from);
     Index last = from, step = 1;
     while (last + step <= limit && valueAt(last + step) == value) {
@@ -42,7 +44,8 @@ Index lastOfStretch(Index from, Index limit, const ValueAt& valueAt) {
 // allowed): each guess is checked, so a wrong one costs time, never the result. A right guess,
 // or one off by one, takes two or three values instead of the gallop's dozen.
 template <class Index, class ValueAt>
-Index lastOfStretch(Index from, Index limit, double estimate, const ValueAt& valueAt) {
+SCRIPTAL_INSIDE_COPIES Index lastOfStretch(Index from, Index limit, double estimate,
+                                           const ValueAt& valueAt) {
     if (!(estimate > static_cast<double>(from))) estimate = static_cast<double>(from);
     if (!(estimate < static_cast<double>(limit))) estimate = static_cast<double>(limit);
     const Index guess = static_cast<Index>(estimate);
@@ -323,7 +326,7 @@ class SlantedRowPattern {
 
     // The cells of the row at b, as BitMatrix::sampleRow gives them, its pixel rows within 0 ..
     // 2^31; b a whole number of rows from the reference, or the row is sampled afresh.
-    void sample(const BitMatrix& page, double b, BitMatrix::Row& out) const {
+    SCRIPTAL_INSIDE_COPIES void sample(const BitMatrix& page, double b, BitMatrix::Row& out) const {
         const int64_t r = ends_.empty() ? 0 : static_cast<int64_t>(ends_.front().firstProduct + b);
         for (const StretchEnds& s : ends_) {
             const int64_t row = r + s.rowOffset;

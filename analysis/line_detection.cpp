@@ -134,7 +134,9 @@ UpperFront findUpperFront(AnalysisState& state, const StraightLine& baseLine) {
     // ink's top is reached or the phase has gone past the search limit.
     // The probes lie a whole number of rows apart: they share one pattern.
     std::optional<SlantedRowPattern> probes;
-    const auto stepEnds = [&] {
+    // Built into this function's copies: a lambda of its own would take the baseline's
+    // instructions (a bit count by a library call).
+    const auto stepEnds = [&]() __attribute__((always_inline)) {
         lowerProbeRuns = inkRunsCrossed(state, slope, probeRow, probes);
         probeRow -= 3;
         upperProbeRuns = inkRunsCrossed(state, slope, probeRow, probes);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -383,7 +384,11 @@ std::vector<std::string> reportLinesOf(const ReportModel& report, bool french) {
     lines.reserve(160);
     const std::string blank = " ";
     const auto itemLine = [&](const ReportItem& item) {
-        lines.push_back(item.mark ? markedLine(item.text(french), *item.mark) : item.text(french));
+        // Not one conditional expression: its type, const std::string, would copy the marked line.
+        if (item.mark)
+            lines.push_back(markedLine(item.text(french), *item.mark));
+        else
+            lines.push_back(item.text(french));
     };
     lines.push_back(french ? report.french : report.english);
     lines.push_back(blank);
@@ -426,12 +431,17 @@ std::array<std::string, 4> profileHeadings(bool french) {
 
 std::string markedLine(const std::string& label, int mark) {
     constexpr size_t kMarkColumn = 60, kWidth = 70;  // columns counted from 1
-    std::string line = label;
-    line += ' ';
-    if (line.size() < kMarkColumn - 2) line.append(kMarkColumn - 2 - line.size(), '.');
-    line += ' ';
-    line += std::to_string(mark);
-    if (line.size() < kWidth) line.append(kWidth - line.size(), ' ');
+    char digits[12];
+    const size_t markLength =
+        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, mark).ptr - digits);
+    const size_t dotted = std::max(label.size() + 1, kMarkColumn - 2);
+    const size_t marked = dotted + 1 + markLength;
+    // One allocation of the whole line: the lines are the report's most part.
+    std::string line;
+    line.reserve(std::max(marked, kWidth));
+    line.append(label).append(1, ' ').append(dotted - label.size() - 1, '.').append(1, ' ');
+    line.append(digits, markLength);
+    if (marked < kWidth) line.append(kWidth - marked, ' ');
     return line;
 }
 

@@ -47,6 +47,8 @@ class RunPairs {
     void classify() {
         auto& lengths = vars_.runPairLengthsHundredthsMm;
         const size_t starts = previousLengths_.size();
+        vars_.table.reserveValues(kStrokeThickness, starts / 2);  // a pair from start 4 on
+        vars_.table.reserveValues(kStrokeEvenness, starts / 2);
         for (size_t k = 2; k <= starts; ++k) {
             // Hundredths of a mm: (px * 1000) as an integer, then cm, then px.
             const int32_t length1000 = previousLengths_[k - 1] * 1000;

@@ -4,6 +4,7 @@
 // classifiers write (median zone, widest inner gap, margins).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -40,6 +41,14 @@ struct VariableTable {
     // Keeps the value a class rule read for one measurement of variable v.
     void keep(int v, double value) {
         if (keepsValues) values[static_cast<size_t>(v)].push_back(value);
+    }
+    // Room for `more` values of variable v at once: a scan that keeps many grows its list
+    // once, to at least twice its room, rather than value by value.
+    void reserveValues(int v, size_t more) {
+        if (!keepsValues) return;
+        std::vector<double>& kept = values[static_cast<size_t>(v)];
+        if (kept.size() + more > kept.capacity())
+            kept.reserve(std::max(kept.size() + more, 2 * kept.capacity()));
     }
     void keepLength(std::vector<double>& lengths, double px) {
         if (keepsValues) lengths.push_back(px);

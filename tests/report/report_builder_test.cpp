@@ -627,11 +627,14 @@ TEST(MarkedLine, LaysOutLabelDotsAndMark) {
         {"Mod\xE9ration", -1,
          "Mod\xE9ration " + std::string(47, '.') + " -1" + std::string(9, ' ')},
         {"A", 0, "A " + std::string(56, '.') + " 0" + std::string(10, ' ')},
+        // No dots left, then no room for the pad: the line grows past 70 columns.
+        {std::string(57, 'y'), 7, std::string(57, 'y') + "  7" + std::string(10, ' ')},
+        {std::string(70, 'z'), -1, std::string(70, 'z') + "  -1"},
     };
     for (const Case& c : cases) {
         const std::string line = markedLine(c.label, c.mark);
         EXPECT_EQ(line, c.expected);
-        EXPECT_EQ(line.size(), 70u);
+        EXPECT_EQ(line.size(), std::max<size_t>(70, c.label.size() + 4));
     }
 }
 
