@@ -130,8 +130,12 @@ int runBatchTool(int argc, char** argv) {
     if (std::any_of(pictures.begin(), pictures.end(), [](const Picture& p) {
             return p.path == kStandardInputPicture ||
                    std::count(p.pages.begin(), p.pages.end(), kStandardInputPicture) > 0;
-        }))
+        })) {
         pictureFiles.readStandardInput();
+        // A failed read is told as that picture's, and the run goes on with the others.
+        for (Picture& p : pictures)
+            if (p.path == kStandardInputPicture) p.error = pictureFiles.standardInputError();
+    }
 
     StandardOutput out;
     // The CSV table of -o FILE, written once the run is over.

@@ -28,6 +28,7 @@ constexpr Bilingual kWriterPages = kMessages.writerPages;
 constexpr Bilingual kFolderUnreadable = kMessages.folderUnreadable;
 constexpr Bilingual kNameTooLong = kMessages.nameTooLong;
 constexpr Bilingual kUnreadableFile = kMessages.unreadableFile;
+constexpr Bilingual kStandardInputUnreadable = kMessages.standardInputUnreadable;
 
 // MB of `bytes`, rounded up or down.
 int64_t megabytes(int64_t bytes, bool up) {
@@ -56,11 +57,17 @@ PictureResult analyseInBudget(const Picture& picture, const PictureOptions& opti
     return analysePictureFile(picture.path, options, &sources.heightsFile, picture.outputStem);
 }
 
-// What is told of a picture whose path could not be looked at or listed.
-const Bilingual& pathErrorText(const Picture& picture) {
-    if (picture.error == ENAMETOOLONG) return kNameTooLong;
+// What is told of a picture whose path could not be looked at or listed, or of standard input
+// that could not be read (Windows-1252).
+std::string pathErrorText(const Picture& picture, bool french) {
+    if (picture.path == kStandardInputPicture)
+        return inLanguage(kStandardInputUnreadable, french) + " " +
+               toCp1252(systemSays(picture.error, french));
+    if (picture.error == ENAMETOOLONG) return inLanguage(kNameTooLong, french);
     std::error_code ec;
-    return std::filesystem::is_directory(picture.path, ec) ? kFolderUnreadable : kUnreadableFile;
+    return inLanguage(
+        std::filesystem::is_directory(picture.path, ec) ? kFolderUnreadable : kUnreadableFile,
+        french);
 }
 
 }  // namespace
@@ -89,8 +96,7 @@ Delivery prepareDelivery(const Picture& picture, bool first, const RunSources& s
             writer = analyseWriterPages(picture.path, picture.pages, options, &sources.heightsFile);
             r = std::move(writer->writer);
         } else if (picture.error != 0)
-            r = unreadablePicture(picture.path, inLanguage(pathErrorText(picture), options.french),
-                                  options);
+            r = unreadablePicture(picture.path, pathErrorText(picture, options.french), options);
         else if (picture.regular)
             r = analyseInBudget(picture, options, sources);
         else

@@ -33,35 +33,44 @@ bool isStandardInput(const std::string& path) {
     return path == kStandardInputPicture;
 }
 
-// Reads standard input into `buffer`: the bytes read, 0 at its end. Straight from the
+// Reads standard input into `buffer`: the bytes read, 0 at its end, or nothing on a read
+// error, its errno in `error` (a directory given as input: EISDIR). Straight from the
 // descriptor: the standard streams' set-up alone cost every run more than reading the input
-// does. A read error ends the input, as it ended the standard stream's.
-size_t readFromStandardInput(std::span<char> buffer) {
+// does, and they tell a read error from the end no better than by a flag.
+std::optional<size_t> readFromStandardInput(std::span<char> buffer, int& error) {
     for (;;) {
         const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
         if (n >= 0) return static_cast<size_t>(n);
-        if (errno != EINTR) return 0;
+        if (errno != EINTR) {
+            error = errno;
+            return std::nullopt;
+        }
     }
 }
 
 // Gives standard input's bytes to `piece`, a piece at a time, until its end or past
-// `maxBytes` (TooLarge, with nothing more given).
-PiecesRead readStandardInputPieces(int64_t maxBytes,
+// `maxBytes` (TooLarge, with nothing more given); Unreadable on a read error, its errno in
+// `error`.
+PiecesRead readStandardInputPieces(int64_t maxBytes, int& error,
                                    const std::function<void(std::string_view)>& piece) {
     std::array<char, 1 << 16> buffer;
     int64_t total = 0;
-    for (size_t n; (n = readFromStandardInput(buffer)) > 0;) {
-        total += static_cast<int64_t>(n);
+    for (;;) {
+        const std::optional<size_t> n = readFromStandardInput(buffer, error);
+        if (!n) return PiecesRead::Unreadable;
+        if (*n == 0) return PiecesRead::Read;
+        total += static_cast<int64_t>(*n);
         if (total > maxBytes) return PiecesRead::TooLarge;
-        piece({buffer.data(), n});
+        piece({buffer.data(), *n});
     }
-    return PiecesRead::Read;
 }
 
 // The paths of --from, read as a stream: one a line, empty lines skipped. A line longer than
 // any path the system opens is kept cut, still too long, so that it is told as such.
-// `nulLine` receives the number of the first line that holds a NUL byte, 0 when none does.
-PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths, size_t& nulLine) {
+// `nulLine` receives the number of the first line that holds a NUL byte, 0 when none does;
+// `error` the errno of a failed read of standard input.
+PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths, size_t& nulLine,
+                       int& error) {
     size_t number = 0;
     LineSplitter lines(
         [&](std::string_view line) {
@@ -73,7 +82,7 @@ PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths,
         PATH_MAX);
     const auto add = [&](std::string_view piece) { lines.add(piece); };
     const PiecesRead read = isStandardInput(from)
-                                ? readStandardInputPieces(kMostListBytes, add)
+                                ? readStandardInputPieces(kMostListBytes, error, add)
                                 : LocalFiles().readPieces(from, kMostListBytes, add);
     if (read == PiecesRead::TooLarge || read == PiecesRead::Unreadable) return read;
     lines.finish();
@@ -89,9 +98,13 @@ void InputFiles::readStandardInput() {
     int64_t mostBytes = kLargestPictureFileBytes;
     bool headerSeen = false;
     std::array<char, 1 << 16> buffer;
-    for (size_t n; static_cast<int64_t>(bytes.size()) <= mostBytes &&
-                   (n = readFromStandardInput(buffer)) > 0;) {
-        bytes.append(buffer.data(), n);
+    read_ = true;
+    while (static_cast<int64_t>(bytes.size()) <= mostBytes) {
+        const std::optional<size_t> n = readFromStandardInput(buffer, readError_);
+        // What came before a failed read is no picture: none is kept, none analysed.
+        if (!n) return;
+        if (*n == 0) break;
+        bytes.append(buffer.data(), *n);
         if (!headerSeen && static_cast<int64_t>(bytes.size()) >= kPictureHeaderBytes) {
             headerSeen = true;
             const std::optional<int64_t> needed = largestFileBytes(
@@ -99,7 +112,6 @@ void InputFiles::readStandardInput() {
             mostBytes = std::min(needed.value_or(mostBytes), mostBytes);
         }
     }
-    read_ = true;
     if (static_cast<int64_t>(bytes.size()) > mostBytes)
         bytes.resize(static_cast<size_t>(mostBytes) + 1);
     standardInput_ = std::move(bytes);
@@ -137,8 +149,11 @@ std::optional<std::string> InputFiles::readStart(const std::string& path, int64_
 PiecesRead InputFiles::readBoundedByStart(const std::string& path, int64_t startBytes,
                                           const std::function<int64_t(std::string_view)>& limitOf,
                                           std::string& bytes) const {
-    // Standard input through the bytes already read, as any source other than a local file.
-    if (isStandardInput(path)) return Files::readBoundedByStart(path, startBytes, limitOf, bytes);
+    // Standard input through the bytes already read, as any source other than a local file;
+    // a failed read of it is no missing file.
+    if (isStandardInput(path))
+        return readError_ != 0 ? PiecesRead::Unreadable
+                               : Files::readBoundedByStart(path, startBytes, limitOf, bytes);
     return LocalFiles::readBoundedByStart(path, startBytes, limitOf, bytes);
 }
 
@@ -153,12 +168,16 @@ std::optional<int> gatherPictures(const BatchOptions& o, std::vector<Picture>& p
         return usageError(messageArgs(kBatchToolTexts.standardInputTwice, french), french);
     if (!o.from.isEmpty()) {
         size_t nulLine = 0;
-        const PiecesRead read = listedPaths(argumentBytes(o.from), given, nulLine);
+        int inputError = 0;
+        const PiecesRead read = listedPaths(argumentBytes(o.from), given, nulLine, inputError);
         const std::string list = "--from " + shownPath(argumentBytes(o.from)) + ": ";
         if (read == PiecesRead::TooLarge)
             return fileError(
                 list + messageArgs(kListTooLarge, french).arg(kMostListBytes >> 20).toStdString());
-        if (read != PiecesRead::Read) return fileError(list + messageText(kListUnreadable, french));
+        // A list cut short by a failed read would run a part of it as if it were whole.
+        if (read != PiecesRead::Read)
+            return fileError(list + messageText(kListUnreadable, french) +
+                             (inputError != 0 ? " " + systemSays(inputError, french) : ""));
         // A path cannot hold a NUL byte: the system would open a shorter one.
         if (nulLine != 0)
             return usageError(

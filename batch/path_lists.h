@@ -21,8 +21,10 @@ inline constexpr int64_t kMostListBytes = int64_t{256} << 20;
 // may hold, so that a larger one is refused as a file would be).
 class InputFiles : public LocalFiles {
   public:
-    // Reads standard input to its end.
+    // Reads standard input to its end. On a read error it holds no picture, and
+    // standardInputError tells the errno.
     void readStandardInput();
+    int standardInputError() const { return readError_; }
     bool exists(const std::string& path) const override;
     bool entryExists(const std::string& path) const override;
     std::optional<int64_t> length(const std::string& path) const override;
@@ -36,6 +38,7 @@ class InputFiles : public LocalFiles {
   private:
     std::optional<std::string> standardInput_;  // nothing when it could not be read
     bool read_ = false;
+    int readError_ = 0;  // errno of the failed read of standard input, 0 when none failed
 };
 
 // The pictures of the run, in the order given, before any work: the command line's, then the

@@ -28,4 +28,8 @@ int usageError(const QString& text, bool french);
 // kUnreadable.
 int fileError(const std::string& utf8);
 
+// What the system said of a failed call (`error`, an errno), in a sentence of the run's
+// language (UTF-8); the system's own words are its C library's.
+std::string systemSays(int error, bool french);
+
 }  // namespace scriptal

@@ -77,6 +77,8 @@ struct MessageCatalogue {
     Bilingual listNulByte;
     // A folder that cannot be listed, and a path longer than the system takes.
     Bilingual folderUnreadable, nameTooLong;
+    // Standard input whose reading failed, and what the system said of the failure (%1).
+    Bilingual standardInputUnreadable, systemSays;
 
     // Why a run gave no report, under its message: the test failed with the value found (%1)
     // and the range expected (%2 to %3), then what usually helps.
@@ -267,6 +269,9 @@ inline constexpr MessageCatalogue kMessages{
     .folderUnreadable = {"Ce dossier ne peut pas être lu.", "This folder cannot be read."},
     .nameTooLong = {"Ce nom est trop long pour le système.",
                     "This name is too long for the system."},
+    .standardInputUnreadable = {"L'entrée standard n'a pas pu être lue.",
+                                "Standard input could not be read."},
+    .systemSays = {"Le système dit : \"%1\".", "The system says: \"%1\"."},
     .inkDensityRefusal = {"L'encre couvre %1 % de la surface de l'écriture ; de %2 à %3 % sont "
                           "attendus.",
                           "Ink covers %1 % of the writing's area; %2 to %3 % is expected."},

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures a run is given: the command line, a --from list, standard input.
+#include <cerrno>
+#include <system_error>
 #include <thread>
 
 #include "tests/support/batch_tool_runner.h"
@@ -126,6 +128,44 @@ TEST_F(BatchTool, APictureOnStandardInputKeepsTheBoundsOfAFile) {
     const ToolRun empty = run({"-"});
     EXPECT_EQ(empty.status, 3);
     EXPECT_EQ(empty.err, "-: Unreadable file. The picture is damaged or truncated.\n");
+}
+
+// Standard input that cannot be read (a folder given as input) is told with the system's
+// reason, never taken for an empty or cut picture nor for a shorter list. The other pictures
+// are reported; a list read in part runs nothing.
+TEST_F(BatchTool, AFailedReadOfStandardInputIsToldAndFailsTheRun) {
+    stdinPath = dir;
+    const std::string reason = std::generic_category().message(EISDIR);
+    const struct {
+        const char* lang;
+        std::string picture, list;
+    } cases[] = {
+        {"en", "-: Standard input could not be read. The system says: \"" + reason + "\".\n",
+         "scriptal-report: --from -: the list could not be read. The system says: \"" + reason +
+             "\".\n"},
+        {"fr",
+         "-: L'entr\xC3\xA9"
+         "e standard n'a pas pu \xC3\xAAtre lue. Le syst\xC3\xA8me dit : \"" +
+             reason + "\".\n",
+         "scriptal-report: --from -: la liste n'a pas pu \xC3\xAAtre lue. Le syst\xC3\xA8me dit : "
+         "\"" +
+             reason + "\".\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const ToolRun picture = run({"--lang", c.lang, "-", SCRIPTAL_SAMPLE});
+        EXPECT_EQ(picture.status, 3);
+        EXPECT_EQ(withoutSummary(picture.err), c.picture);
+        EXPECT_NE(picture.out.find(" SAMPLE"), std::string::npos) << picture.out;
+        const ToolRun list = run({"--lang", c.lang, "--from", "-", SCRIPTAL_SAMPLE});
+        EXPECT_EQ(list.status, 3);
+        EXPECT_EQ(list.err, c.list);
+        EXPECT_EQ(list.out, "");
+    }
+    // A writer's page on standard input is unreadable, not missing.
+    const ToolRun writer = run({"--writer", "W", "-", SCRIPTAL_SAMPLE});
+    EXPECT_EQ(writer.status, 3);
+    EXPECT_EQ(withoutSummary(writer.err), "-: Unreadable file.\n");
 }
 
 }  // namespace

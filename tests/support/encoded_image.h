@@ -9,9 +9,27 @@
 #include <QImageWriter>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace scriptal::testing {
+
+// A white picture with a black bar over the top-left quarter.
+inline QImage barPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < height / 4; ++y)
+        for (int x = 0; x < width / 4; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+// The bytes of a committed file.
+inline std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline std::vector<uint8_t> encodeImage(const QImage& image, const char* format) {
     QBuffer buffer;
