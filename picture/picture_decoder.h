@@ -203,6 +203,19 @@ int otsuThreshold(const LevelHistogram& histogram);
 // holds grey levels, so it is no longer two-colour.
 GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight);
 
+// The grey levels of a part of a picture, not owned: `width` x `height` px from `levels`, rows
+// `stride` px apart.
+struct GreyLevelsView {
+    const uint8_t* levels = nullptr;
+    int width = 0, height = 0;
+    size_t stride = 0;
+};
+// The part of `picture` right of its first `right` columns and below its first `down` rows.
+GreyLevelsView withoutFirst(const GreyPicture& picture, int right, int down);
+// reduceToFit of a part of a picture, without copying it first; a part that fits comes out
+// copied.
+GreyPicture reduceToFit(const GreyLevelsView& part, int maxWidth, int maxHeight);
+
 // decodePicture then toRaster.
 std::optional<Raster> loadRaster(std::span<const uint8_t> bytes, DecodeError* error = nullptr);
 
