@@ -157,6 +157,14 @@ int jpegReduction(int width, int height) {
     return reduction;
 }
 
+int jpegDecodedEighths(int width, int height) {
+    const int64_t shorter = std::min(width, height);
+    const int halvedEighths = 8 / jpegReduction(width, height);
+    int eighths = 1;
+    while (eighths < halvedEighths && shorter * eighths / 8 < kLeastEighthsDecodedSidePx) ++eighths;
+    return eighths;
+}
+
 std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes, DecodeError& error,
                                                  std::string* libraryMessage) {
     const char* format = imageReaderFormat(bytes);

@@ -200,17 +200,16 @@ std::optional<ClaimedSize> readerClaimedSize(std::span<const uint8_t> bytes, con
     return claimed;
 }
 
-// The resolution of a picture decoded at 1 / `reduction`, px/m, from what its reader read
+// The resolution of a picture decoded at `eighths` / 8 of its size, px/m, from what its reader read
 // (PNG pHYs, JPEG JFIF, TIFF), else from its Exif block. A file that states none reads as a
 // new QImage's resolution (the screen's, or 100 dpi without one), which is then no statement;
 // so is a JFIF density Qt wrote for such a picture. The file states that of its full size.
-int statedPixelsPerMetreY(int readerPixelsPerMetreY, std::span<const uint8_t> bytes,
-                          int reduction) {
+int statedPixelsPerMetreY(int readerPixelsPerMetreY, std::span<const uint8_t> bytes, int eighths) {
     static const int defaultPixelsPerMetre = QImage(1, 1, QImage::Format_Mono).dotsPerMeterY();
     int perMetre = readerPixelsPerMetreY;
     if (perMetre == defaultPixelsPerMetre || perMetre == 0) perMetre = exifPixelsPerMetreY(bytes);
-    if (reduction > 1)
-        perMetre = static_cast<int>(std::lround(static_cast<double>(perMetre) / reduction));
+    if (eighths < 8)
+        perMetre = static_cast<int>(std::lround(static_cast<double>(perMetre) * eighths / 8));
     return perMetre;
 }
 
@@ -235,22 +234,22 @@ std::optional<GreyPicture> readerDecode(std::span<const uint8_t> bytes, const ch
             return fail(DecodeError::Damaged);
         }
     }
-    // A JPEG whose header libjpeg reads is decoded by libjpeg itself, straight to grey; at 1/2,
-    // 1/4 or 1/8 when large: the preparation brings a page to at most 640 px of writing, which
-    // a picture of more than that keeps whole.
+    // A JPEG whose header libjpeg reads is decoded by libjpeg itself, straight to grey; at some
+    // eighths of its size when large: the preparation brings a page to at most 640 px of
+    // writing, which a picture of more than that keeps whole.
     if (std::strcmp(format, "jpeg") == 0)
         if (const std::optional<ClaimedSize> size = jpegClaimedSize(bytes)) {
             if (tooLargePicture(size->width, size->height)) return fail(DecodeError::TooLarge);
-            const int reduction =
-                jpegReduction(static_cast<int>(size->width), static_cast<int>(size->height));
-            JpegReading jpeg = decodeJpegGrey(bytes, reduction);
+            const int eighths =
+                jpegDecodedEighths(static_cast<int>(size->width), static_cast<int>(size->height));
+            JpegReading jpeg = decodeJpegGrey(bytes, eighths);
             if (jpeg.decoded) {
                 if (!jpeg.picture) {
                     messages.first = jpeg.libraryMessage;
                     return fail(jpeg.error);
                 }
                 jpeg.picture->pixelsPerMetreY =
-                    statedPixelsPerMetreY(jpeg.jfifPixelsPerMetreY, bytes, reduction);
+                    statedPixelsPerMetreY(jpeg.jfifPixelsPerMetreY, bytes, eighths);
                 return std::move(jpeg.picture);
             }
         }
@@ -293,7 +292,7 @@ std::optional<GreyPicture> readerDecode(std::span<const uint8_t> bytes, const ch
     GreyPicture picture;
     picture.width = image.width();
     picture.height = image.height();
-    picture.pixelsPerMetreY = statedPixelsPerMetreY(image.dotsPerMeterY(), bytes, reduction);
+    picture.pixelsPerMetreY = statedPixelsPerMetreY(image.dotsPerMeterY(), bytes, 8 / reduction);
     picture.twoColour = image.format() == QImage::Format_Mono ||
                         image.format() == QImage::Format_MonoLSB ||
                         (image.format() == QImage::Format_Indexed8 && image.colorCount() == 2);

@@ -120,7 +120,7 @@ std::optional<ClaimedSize> jpegClaimedSize(std::span<const uint8_t> bytes) {
     return size;
 }
 
-JpegReading decodeJpegGrey(std::span<const uint8_t> bytes, int reduction) {
+JpegReading decodeJpegGrey(std::span<const uint8_t> bytes, int eighths) {
     JpegReading reading;
     jpeg_decompress_struct info{};
     JpegErrors errors;
@@ -146,10 +146,10 @@ JpegReading decodeJpegGrey(std::span<const uint8_t> bytes, int reduction) {
     // At its size, colour comes out as RGB and is made grey as every colour picture is, so that
     // the levels are those of Qt's reader. Reduced, the decoder gives the luminance it holds
     // and decodes no colour at all.
-    const bool colour = info.num_components == 3 && reduction == 1;
+    const bool colour = info.num_components == 3 && eighths == 8;
     info.out_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
-    info.scale_num = 1;
-    info.scale_denom = static_cast<unsigned>(reduction);
+    info.scale_num = static_cast<unsigned>(eighths);
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
     picture.width = static_cast<int>(info.output_width);
     picture.height = static_cast<int>(info.output_height);

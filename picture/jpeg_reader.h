@@ -29,11 +29,11 @@ struct JpegReading {
 // cannot read the header.
 std::optional<ClaimedSize> jpegClaimedSize(std::span<const uint8_t> bytes);
 
-// Decodes a JPEG at 1 / `reduction` of its size (1, 2, 4 or 8; each side rounded up) to grey
+// Decodes a JPEG at `eighths` / 8 of its size (1 to 8; each side rounded up) to grey
 // (luminanceOf its RGB), turned upright by its Exif orientation; the picture's resolution is
 // left to the caller. A file libjpeg cannot read to its end is Truncated; one it read with a
 // warning of lost data (data cut short, corrupt data other than stray bytes before a marker)
 // is Damaged.
-JpegReading decodeJpegGrey(std::span<const uint8_t> bytes, int reduction);
+JpegReading decodeJpegGrey(std::span<const uint8_t> bytes, int eighths);
 
 }  // namespace scriptal

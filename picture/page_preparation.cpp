@@ -330,7 +330,15 @@ Raster sauvolaRaster(const GreyPicture& picture) {
     // integral image's, without its rows.
     const auto columns = static_cast<size_t>(width);
     std::vector<uint32_t> columnSum(columns, 0), columnSquares(columns, 0);
-    std::vector<int64_t> rowSum(columns + 1, 0), rowSquares(columns + 1, 0);
+    // The running sum of the levels wraps past 32 bits, but a window's, the difference of two,
+    // stays exact: a window of 2,047 x 2,047 px at most (a side of 32,767 px) holds less than
+    // 2^31 of them.
+    std::vector<uint32_t> rowSum(columns + 1, 0);
+    std::vector<int64_t> rowSquares(columns + 1, 0);
+    // Of each pixel of a whole window, whether it is darker than its window's mean, or the
+    // window is black: found for the row at once, so that the paper, most of a page, costs no
+    // more than these comparisons.
+    std::vector<uint8_t> darker(columns, 0);
     const auto levelsOf = [&](int r) {
         return picture.luminance.data() + static_cast<size_t>(r) * columns;
     };
@@ -362,7 +370,7 @@ Raster sauvolaRaster(const GreyPicture& picture) {
         uint8_t* out = raster.bits.data() + static_cast<size_t>(y) * raster.stride();
         // Pixel x, its window's `pixels` in columns firstColumn .. endColumn - 1.
         const auto threshold = [&](int x, size_t firstColumn, size_t endColumn, int64_t pixels) {
-            const int64_t sum = rowSum[endColumn] - rowSum[firstColumn];
+            const int64_t sum = static_cast<uint32_t>(rowSum[endColumn] - rowSum[firstColumn]);
             const int64_t level = levels[x];
             // The deviation of levels 0 .. 255 stays below R, so the limit lies below a mean
             // above 0: a pixel at the mean or lighter is paper whatever the deviation. In
@@ -387,9 +395,29 @@ Raster sauvolaRaster(const GreyPicture& picture) {
         const int wholeFrom = std::min(half, width), wholeTo = std::max(wholeFrom, width - half);
         const int64_t wholePixels = rows * (2 * half + 1);
         for (int x = 0; x < wholeFrom; ++x) cut(x);
-        for (int x = wholeFrom; x < wholeTo; ++x)
-            threshold(x, static_cast<size_t>(x - half), static_cast<size_t>(x + half + 1),
-                      wholePixels);
+        const auto pixels32 = static_cast<uint32_t>(wholePixels);
+        for (int x = wholeFrom; x < wholeTo; ++x) {
+            const uint32_t sum =
+                rowSum[static_cast<size_t>(x + half + 1)] - rowSum[static_cast<size_t>(x - half)];
+            darker[static_cast<size_t>(x)] =
+                static_cast<uint8_t>((sum == 0) | (uint32_t{levels[x]} * pixels32 < sum));
+        }
+        for (int x = wholeFrom; x < wholeTo;) {
+            uint64_t eight = 0;  // eight pixels of paper passed over at once
+            if (x + 8 <= wholeTo)
+                std::memcpy(&eight, darker.data() + x, sizeof eight);
+            else
+                eight = darker[static_cast<size_t>(x)];
+            if (eight == 0) {
+                x += x + 8 <= wholeTo ? 8 : 1;
+                continue;
+            }
+            const int end = std::min(wholeTo, x + 8);
+            for (; x < end; ++x)
+                if (darker[static_cast<size_t>(x)])
+                    threshold(x, static_cast<size_t>(x - half), static_cast<size_t>(x + half + 1),
+                              wholePixels);
+        }
         for (int x = wholeTo; x < width; ++x) cut(x);
     }
     return raster;

@@ -148,12 +148,35 @@ Raster thresholdRaster(const GreyPicture& picture, int limit) {
     return raster;
 }
 
-SCRIPTAL_PER_PROCESSOR
+GreyLevelsView withoutFirst(const GreyPicture& picture, int right, int down) {
+    const auto stride = static_cast<size_t>(picture.width);
+    return {
+        picture.luminance.data() + static_cast<size_t>(down) * stride + static_cast<size_t>(right),
+        picture.width - right, picture.height - down, stride};
+}
+
 GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight) {
-    const int64_t width = picture.width, height = picture.height;
+    if (picture.width <= std::max(maxWidth, 1) && picture.height <= std::max(maxHeight, 1))
+        return picture;
+    return reduceToFit(withoutFirst(picture, 0, 0), maxWidth, maxHeight);
+}
+
+SCRIPTAL_PER_PROCESSOR
+GreyPicture reduceToFit(const GreyLevelsView& part, int maxWidth, int maxHeight) {
+    const int64_t width = part.width, height = part.height;
     maxWidth = std::max(maxWidth, 1);
     maxHeight = std::max(maxHeight, 1);
-    if (width <= maxWidth && height <= maxHeight) return picture;
+    if (width <= maxWidth && height <= maxHeight) {
+        GreyPicture copy;
+        copy.width = part.width;
+        copy.height = part.height;
+        copy.luminance.reserve(static_cast<size_t>(width * height));
+        for (int64_t y = 0; y < height; ++y) {
+            const uint8_t* row = part.levels + static_cast<size_t>(y) * part.stride;
+            copy.luminance.insert(copy.luminance.end(), row, row + width);
+        }
+        return copy;
+    }
 
     // The tighter side fits exactly; the other keeps the proportion, truncated, at least 1 px.
     int64_t outWidth = maxWidth, outHeight = maxHeight;
@@ -228,8 +251,8 @@ GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight)
         const Share& rowShare = rows[static_cast<size_t>(y)];
         for (size_t j = 0; j < rowShare.weights.size(); ++j) {
             const uint8_t* in =
-                picture.luminance.data() +
-                static_cast<size_t>((rowShare.first + static_cast<int64_t>(j)) * width);
+                part.levels +
+                static_cast<size_t>(rowShare.first + static_cast<int64_t>(j)) * part.stride;
             const auto weight = static_cast<int32_t>(rowShare.weights[j]);
             if (j == 0)
                 for (int64_t i = 0; i < width; ++i) column[static_cast<size_t>(i)] = weight * in[i];

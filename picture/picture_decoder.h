@@ -143,7 +143,7 @@ bool startsAsPicture(std::span<const uint8_t> bytes);
 std::optional<ClaimedSize> imageReaderClaimedSize(std::span<const uint8_t> bytes);
 
 // A PNG, JPEG, TIFF, GIF or WebP file read with Qt's image readers (a JPEG that libjpeg
-// decodes, by decodeJpegGrey at jpegReduction), turned upright by its orientation tag; of an
+// decodes, by decodeJpegGrey at jpegDecodedEighths), turned upright by its orientation tag; of an
 // animation or a multi-page file, the first frame or page. A picture
 // with more than kMaxPictureSide px on a side or kMaxPicturePixels pixels is TooLarge, refused
 // from its header when the header tells the size; a JPEG of more than kMostJpegScans scans is
@@ -162,9 +162,21 @@ std::optional<GreyPicture> decodeWithImageReader(std::span<const uint8_t> bytes,
 // rather than 30 to 46 % of the whole, the same pages reported and the same nearest page of
 // the same writer, the rescan spread a little lower (L1 per variable 14.3 to 14.0).
 inline constexpr int kLeastDecodedSidePx = 800;
-// The reduction (1, 2, 4 or 8) at which a JPEG of `width` x `height` is decoded: the largest
-// that keeps its shorter side at kLeastDecodedSidePx at least.
+// The reduction (1, 2, 4 or 8) at which Qt's reader decodes a JPEG of `width` x `height`: the
+// largest that keeps its shorter side at kLeastDecodedSidePx at least.
 int jpegReduction(int width, int height);
+// The shorter side, px, that a JPEG decoded at some eighths of its size keeps at least, when
+// jpegReduction's halves would keep more. Measured on the writers' pages: at 800, pages of
+// 2134 px or more came out at 3/8 rather than 1/2, one page lost (ink 4.7 % of the writing at
+// that grid) and the rescan spread rose (L1 per variable 13.5 to 13.8); at 1000 the pages
+// decoded whole before come out at 6/8 or 7/8, the same pages reported, the same nearest page
+// of the same writer, the same spread (13.51 to 13.52).
+inline constexpr int kLeastEighthsDecodedSidePx = 1000;
+// The eighths of its size (1 to 8) at which libjpeg decodes a JPEG of `width` x `height`: the
+// fewest that keep its shorter side at kLeastEighthsDecodedSidePx at least, and no more than
+// jpegReduction's. libjpeg's inverse DCT scales by any n/8 for about the cost of one: a page
+// 1400 px wide comes out at 6/8 rather than whole.
+int jpegDecodedEighths(int width, int height);
 
 // The 1-bit raster: for two-colour pictures the darker palette colour is ink and the lighter
 // paper (levels below paperLevel are ink); otherwise Otsu's threshold on the luminance histogram
@@ -190,6 +202,19 @@ int otsuThreshold(const LevelHistogram& histogram);
 // covers, rounded to nearest); a picture that fits is returned unchanged. A reduced picture
 // holds grey levels, so it is no longer two-colour.
 GreyPicture reduceToFit(const GreyPicture& picture, int maxWidth, int maxHeight);
+
+// The grey levels of a part of a picture, not owned: `width` x `height` px from `levels`, rows
+// `stride` px apart.
+struct GreyLevelsView {
+    const uint8_t* levels = nullptr;
+    int width = 0, height = 0;
+    size_t stride = 0;
+};
+// The part of `picture` right of its first `right` columns and below its first `down` rows.
+GreyLevelsView withoutFirst(const GreyPicture& picture, int right, int down);
+// reduceToFit of a part of a picture, without copying it first; a part that fits comes out
+// copied.
+GreyPicture reduceToFit(const GreyLevelsView& part, int maxWidth, int maxHeight);
 
 // decodePicture then toRaster.
 std::optional<Raster> loadRaster(std::span<const uint8_t> bytes, DecodeError* error = nullptr);

@@ -58,14 +58,13 @@ GreyPicture bilinear(const GreyPicture& picture, int width, int height) {
     return out;
 }
 
-// The picture resampled to `width` x `height`: box average down, bilinear up.
-GreyPicture resampled(const GreyPicture& picture, int width, int height) {
-    if (width <= picture.width && height <= picture.height) {
-        GreyPicture out = reduceToFit(picture, width, height);
-        out.twoColour = false;
-        return out;
-    }
-    return bilinear(picture, width, height);
+// The sheet without its first `right` columns and `down` rows, resampled to `width` x
+// `height`: box average down, read in place; bilinear up.
+GreyPicture resampled(const GreyPicture& sheet, int right, int down, int width, int height) {
+    const GreyLevelsView part = withoutFirst(sheet, right, down);
+    if (width <= part.width && height <= part.height) return reduceToFit(part, width, height);
+    if (right == 0 && down == 0) return bilinear(sheet, width, height);
+    return bilinear(reduceToFit(part, part.width, part.height), width, height);  // a copy
 }
 
 // The box grown by `pad` px each way, kept within `width` x `height`.
@@ -149,19 +148,6 @@ int inkInRow(const Raster& raster, int y, int x0, int x1) {
     return n;
 }
 
-// The sheet without its first `right` columns and `down` rows.
-GreyPicture withoutFirst(const GreyPicture& sheet, int right, int down) {
-    GreyPicture out;
-    out.width = sheet.width - right;
-    out.height = sheet.height - down;
-    out.luminance.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.luminance.data() + static_cast<size_t>(y) * out.width,
-                    sheet.luminance.data() + static_cast<size_t>(y + down) * sheet.width + right,
-                    static_cast<size_t>(out.width));
-    return out;
-}
-
 // The page at `at` px per px of the sheet, its grid `shiftRight` and `shiftDown` px of the sheet
 // right of and below the sheet's corner: resampled, thresholded, what is not the writing
 // erased; its block.
@@ -175,13 +161,11 @@ Rendering renderedPage(const GreyPicture& sheet, int probeWidth, const Raster& p
                        Raster& raster, int shiftRight = 0, int shiftDown = 0) {
     Rendering out;
     const bool shifted = shiftRight > 0 || shiftDown > 0;
-    GreyPicture moved;
-    if (shifted) moved = withoutFirst(sheet, shiftRight, shiftDown);
-    const GreyPicture& source = shifted ? moved : sheet;
+    const int sourceWidth = sheet.width - shiftRight, sourceHeight = sheet.height - shiftDown;
     // A reduction keeps the proportions: one side may come out a pixel short.
-    const GreyPicture scaled =
-        resampled(source, std::max(1, static_cast<int>(std::lround(source.width * at))),
-                  std::max(1, static_cast<int>(std::lround(source.height * at))));
+    const GreyPicture scaled = resampled(
+        sheet, shiftRight, shiftDown, std::max(1, static_cast<int>(std::lround(sourceWidth * at))),
+        std::max(1, static_cast<int>(std::lround(sourceHeight * at))));
     const int width = scaled.width, height = scaled.height;
     // Sauvola's local threshold everywhere: on the stroke-thin, resampled page it keeps
     // faint strokes that one global threshold loses, and more pages pass the page tests.
@@ -189,7 +173,7 @@ Rendering renderedPage(const GreyPicture& sheet, int probeWidth, const Raster& p
     out.thresholdWindowPx = sauvolaWindowPx(width, height);
     // Px of the probe per px of this page, and the shift in px of the probe.
     double toProbe = static_cast<double>(probeWidth) / width;
-    if (shifted) toProbe *= static_cast<double>(source.width) / sheet.width;
+    if (shifted) toProbe *= static_cast<double>(sourceWidth) / sheet.width;
     const double probeRight = static_cast<double>(shiftRight) * probeWidth / sheet.width;
     const double probeDown = static_cast<double>(shiftDown) * probeWidth / sheet.width;
     // Each column's probe column found once; a probe row with nothing left out (most) is

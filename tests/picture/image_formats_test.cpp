@@ -5,8 +5,10 @@
 #include <sys/resource.h>
 
 #include <QImage>
+#include <algorithm>
 #include <string>
 
+#include "picture/picture_decoder.h"
 #include "picture/picture_loader.h"
 #include "tests/support/encoded_image.h"
 
@@ -215,7 +217,21 @@ TEST(ImageFormats, DecodesALargeJpegReducedKeepingItsRealHeight) {
     EXPECT_EQ(jpegReduction(3440, 4353), 4);
     EXPECT_EQ(jpegReduction(4800, 6000), 4);
     EXPECT_EQ(jpegReduction(30000, 30000), 8);
-    for (const int side : {1000, 2600}) {
+    const struct {
+        int width, height, eighths;
+    } cases[] = {{799, 5000, 8},   {1000, 700, 8},  {1100, 1000, 8}, {1400, 2000, 6},
+                 {1588, 2181, 6},  {1599, 1600, 6}, {1600, 2400, 4}, {1944, 2488, 4},
+                 {2400, 3000, 4},  {2683, 3382, 3}, {3440, 4353, 2}, {6400, 9000, 1},
+                 {30000, 30000, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(jpegDecodedEighths(c.width, c.height), c.eighths);
+        // Never larger than the halves would decode it, never shorter than they keep it.
+        EXPECT_LE(c.eighths * jpegReduction(c.width, c.height), 8);
+        EXPECT_GE(std::min(c.width, c.height) * c.eighths / 8,
+                  std::min(std::min(c.width, c.height), kLeastDecodedSidePx));
+    }
+    for (const int side : {1000, 1500, 2600}) {
         SCOPED_TRACE(side);
         QImage page(side, side, QImage::Format_RGB32);
         page.fill(Qt::white);
@@ -223,8 +239,8 @@ TEST(ImageFormats, DecodesALargeJpegReducedKeepingItsRealHeight) {
         page.setDotsPerMeterY(11811);
         const std::optional<GreyPicture> read = decodePicture(testing::encodeImage(page, "jpeg"));
         ASSERT_TRUE(read);
-        const int reduction = jpegReduction(side, side);
-        EXPECT_EQ(read->width, side / reduction);
+        const int eighths = jpegDecodedEighths(side, side);
+        EXPECT_EQ(read->width, (side * eighths + 7) / 8);
         EXPECT_NEAR(static_cast<double>(read->height) / read->pixelsPerMetreY,
                     static_cast<double>(side) / 11811, 0.001);
     }

@@ -38,7 +38,7 @@ std::vector<uint8_t> withOrientation(std::vector<uint8_t> jpeg, uint8_t orientat
 
 TEST(JpegReader, GivesTheLevelsOfQtsReaderAtTheFullSize) {
     const std::vector<uint8_t> jpeg = testing::encodeImage(colourPicture(97, 61), "jpeg");
-    const JpegReading read = decodeJpegGrey(jpeg, 1);
+    const JpegReading read = decodeJpegGrey(jpeg, 8);
     ASSERT_TRUE(read.decoded);
     ASSERT_TRUE(read.picture);
     QByteArray data(reinterpret_cast<const char*>(jpeg.data()),
@@ -57,14 +57,15 @@ TEST(JpegReader, GivesTheLevelsOfQtsReaderAtTheFullSize) {
         }
 }
 
-TEST(JpegReader, DecodesAtAHalfAQuarterOrAnEighthRoundingUp) {
+TEST(JpegReader, DecodesAtAnyEighthOfItsSizeRoundingUp) {
     const std::vector<uint8_t> jpeg = testing::encodeImage(colourPicture(201, 99), "jpeg");
     const struct {
-        int reduction, width, height;
-    } cases[] = {{1, 201, 99}, {2, 101, 50}, {4, 51, 25}, {8, 26, 13}};
+        int eighths, width, height;
+    } cases[] = {{8, 201, 99}, {7, 176, 87}, {6, 151, 75}, {5, 126, 62},
+                 {4, 101, 50}, {3, 76, 38},  {2, 51, 25},  {1, 26, 13}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reduction);
-        const JpegReading read = decodeJpegGrey(jpeg, c.reduction);
+        SCOPED_TRACE(c.eighths);
+        const JpegReading read = decodeJpegGrey(jpeg, c.eighths);
         ASSERT_TRUE(read.picture);
         EXPECT_EQ(read.picture->width, c.width);
         EXPECT_EQ(read.picture->height, c.height);
@@ -81,7 +82,7 @@ TEST(JpegReader, GivesTheCodedLuminanceOfAReducedPicture) {
     QImage flat(64, 48, QImage::Format_RGB32);
     flat.fill(qRgb(200, 120, 40));
     const std::vector<uint8_t> jpeg = testing::encodeImage(flat, "jpeg");
-    const JpegReading whole = decodeJpegGrey(jpeg, 1), half = decodeJpegGrey(jpeg, 2);
+    const JpegReading whole = decodeJpegGrey(jpeg, 8), half = decodeJpegGrey(jpeg, 4);
     ASSERT_TRUE(whole.picture);
     ASSERT_TRUE(half.picture);
     EXPECT_EQ(half.picture->luminance.size(), 32u * 24u);
@@ -104,7 +105,7 @@ TEST(JpegReader, TurnsThePictureUprightByEachExifOrientation) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.orientation));
-        const JpegReading read = decodeJpegGrey(withOrientation(jpeg, c.orientation), 1);
+        const JpegReading read = decodeJpegGrey(withOrientation(jpeg, c.orientation), 8);
         ASSERT_TRUE(read.picture);
         ASSERT_EQ(read.picture->width, c.width);
         ASSERT_EQ(read.picture->height, c.height);
@@ -119,14 +120,14 @@ TEST(JpegReader, TurnsThePictureUprightByEachExifOrientation) {
 
 TEST(JpegReader, CallsAFileCutShortDamagedAndOneWithoutAFrameTruncated) {
     const std::vector<uint8_t> jpeg = testing::encodeImage(colourPicture(300, 200), "jpeg");
-    const JpegReading cut = decodeJpegGrey({jpeg.begin(), jpeg.begin() + jpeg.size() / 2}, 1);
+    const JpegReading cut = decodeJpegGrey({jpeg.begin(), jpeg.begin() + jpeg.size() / 2}, 8);
     EXPECT_TRUE(cut.decoded);
     EXPECT_FALSE(cut.picture);
     EXPECT_EQ(cut.error, DecodeError::Damaged);
     EXPECT_EQ(cut.libraryMessage.rfind("Premature end of JPEG file", 0), 0u) << cut.libraryMessage;
 
     const std::vector<uint8_t> headerOnly = {0xFF, 0xD8, 0xFF, 0xD9};
-    const JpegReading broken = decodeJpegGrey(headerOnly, 1);
+    const JpegReading broken = decodeJpegGrey(headerOnly, 8);
     EXPECT_TRUE(broken.decoded);
     EXPECT_FALSE(broken.picture);
     EXPECT_EQ(broken.error, DecodeError::Truncated);

@@ -112,7 +112,7 @@ TEST(Sauvola, EveryPixelIsInkAsItsWindowsLevelsSay) {
     // black corner whose windows' mean is 0.
     const struct {
         int width, height, blackSide;
-    } sizes[] = {{37, 23, 0}, {300, 41, 0}, {64, 700, 0}, {5, 5, 0}, {90, 70, 40}};
+    } sizes[] = {{37, 23, 0}, {300, 41, 0}, {64, 700, 0}, {5, 5, 0}, {90, 70, 40}, {1203, 40, 25}};
     uint32_t seed = 99;
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));

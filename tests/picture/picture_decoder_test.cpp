@@ -822,5 +822,36 @@ TEST(Reduce, GivesEveryPixelTheRoundedAreaMeanOfWhatItCovers) {
     }
 }
 
+// A part of a picture reduced in place gives the levels of the same part copied out, then
+// reduced; a part that fits comes out as its copy.
+TEST(Reduce, ReducesAPartOfAPictureAsItsCopy) {
+    GreyPicture p = filled(203, 151, 0);
+    uint32_t seed = 777;
+    for (uint8_t& v : p.luminance) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<uint8_t>(seed >> 24);
+    }
+    const struct {
+        int right, down, maxWidth, maxHeight;
+    } cases[] = {{0, 0, 64, 48},  {3, 0, 64, 48},   {0, 5, 100, 100},   {7, 2, 20, 300},
+                 {1, 1, 180, 10}, {202, 150, 1, 1}, {10, 20, 193, 131}, {3, 4, 500, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.right << ", " << c.down << " to " << c.maxWidth << " x " << c.maxHeight);
+        GreyPicture copy;
+        copy.width = p.width - c.right;
+        copy.height = p.height - c.down;
+        for (int y = c.down; y < p.height; ++y)
+            for (int x = c.right; x < p.width; ++x)
+                copy.luminance.push_back(p.luminance[static_cast<size_t>(y) * p.width + x]);
+        const GreyPicture expected = reduceToFit(copy, c.maxWidth, c.maxHeight);
+        const GreyPicture out =
+            reduceToFit(withoutFirst(p, c.right, c.down), c.maxWidth, c.maxHeight);
+        EXPECT_EQ(out.width, expected.width);
+        EXPECT_EQ(out.height, expected.height);
+        EXPECT_TRUE(out.luminance == expected.luminance);
+    }
+}
+
 }  // namespace
 }  // namespace scriptal
