@@ -960,7 +960,9 @@ void buildReportOf(PictureResult& result, const PictureOptions& options, const M
                    const AnalysisResult& run, const AnalysisOptions& chosen,
                    std::optional<PageDrawing>& drawing, const std::string& writer) {
     result.report = buildReportModel(run, shown);
-    result.lines = reportLinesOf(result.report, options.french);
+    // Only the text form prints the lines; JSON and CSV describe the run from the model.
+    if (options.format == OutputFormat::Text)
+        result.lines = reportLinesOf(result.report, options.french);
     if (!drawing) return;
     if (const DesignedForms* forms = designedForms())
         result.document = forms->document(

@@ -66,7 +66,7 @@ struct PictureResult {
     std::string path;     // the path as given, bytes
     std::string name;     // the file name without its directory, Windows-1252
     ReportModel report;   // the report, for Report
-    ReportLines lines;    // its lines in the chosen language, Windows-1252
+    ReportLines lines;    // OutputFormat::Text: its lines in the chosen language, Windows-1252
     std::string message;  // Windows-1252, for every other outcome
     std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps; why
                           // Unreadable, when known
