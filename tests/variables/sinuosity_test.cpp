@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/class_counts.h"
+#include "tests/support/line_state.h"
 
 namespace scriptal {
 namespace {
@@ -162,14 +163,8 @@ TEST(Sinuosity, WalksUpAsTheCellByCellWalkDoes) {
         {"empty range", 300, 200, 1, 480, 0, 200, 100, 4, 0},
     };
     for (const auto& c : cases) {
-        auto s = std::make_unique<AnalysisState>();
-        s->firstInkColumn = c.firstColumn;
-        s->lastInkColumn = c.lastColumn;
-        s->firstInkRow = c.firstRow;
-        s->lastInkRow = c.lastRow;
-        s->slopeRowsPerColumn = c.slope;
-        s->baseLineAtColumn0 = c.base;
-        s->upperFrontAtColumn0 = c.front;
+        const auto s = testing::lineState(
+            {c.firstColumn, c.lastColumn, c.firstRow, c.lastRow, c.slope, c.front, c.base});
         // Ink scattered over the whole matrix, its edges too, and columns left white.
         for (int x = 0; x <= BitMatrix::kColumns; ++x)
             for (int y = 0; y <= BitMatrix::kRows; ++y)
