@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/delivery.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 #include "batch/output_names.h"
@@ -35,16 +38,69 @@ int64_t megabytes(int64_t bytes, bool up) {
     return (bytes + (up ? (int64_t{1} << 20) - 1 : 0)) >> 20;
 }
 
+// The picture files, but one of them already read whole, whose bytes the picture's loading
+// takes (moved, not copied) instead of reading it again; everything else as `files` does it.
+class FilesWithOneRead : public Files {
+  public:
+    FilesWithOneRead(Files& files, const std::string& path, std::optional<std::string>& bytes)
+        : files_(files), path_(path), bytes_(bytes) {}
+    bool exists(const std::string& path) const override { return files_.exists(path); }
+    std::optional<int64_t> length(const std::string& path) const override {
+        return files_.length(path);
+    }
+    std::optional<std::string> readAll(const std::string& path) const override {
+        return files_.readAll(path);
+    }
+    std::optional<std::string> readAtMost(const std::string& path,
+                                          int64_t maxBytes) const override {
+        return files_.readAtMost(path, maxBytes);
+    }
+    std::optional<std::string> readStart(const std::string& path, int64_t count) const override {
+        return files_.readStart(path, count);
+    }
+    PiecesRead readBoundedByStart(const std::string& path, int64_t startBytes,
+                                  const std::function<int64_t(std::string_view)>& limitOf,
+                                  std::string& bytes) const override {
+        if (path != path_ || !bytes_)
+            return files_.readBoundedByStart(path, startBytes, limitOf, bytes);
+        const std::string_view all(*bytes_);
+        if (static_cast<int64_t>(all.size()) >
+            limitOf(all.substr(0, static_cast<size_t>(std::max<int64_t>(startBytes, 0)))))
+            return PiecesRead::TooLarge;
+        bytes = std::move(*bytes_);
+        bytes_.reset();  // taken: a read after it goes to the file
+        return PiecesRead::Read;
+    }
+    PiecesRead readPieces(const std::string& path, int64_t maxBytes,
+                          const std::function<void(std::string_view)>& piece) const override {
+        return files_.readPieces(path, maxBytes, piece);
+    }
+    bool entryExists(const std::string& path) const override { return files_.entryExists(path); }
+    bool append(const std::string& path, const std::string& bytes) override {
+        return files_.append(path, bytes);
+    }
+    bool replace(const std::string& path, const std::string& bytes) override {
+        return files_.replace(path, bytes);
+    }
+
+  private:
+    Files& files_;
+    const std::string& path_;
+    std::optional<std::string>& bytes_;
+};
+
 // Analyses a picture file once the memory its decoding claims is free in the budget; one that
-// could never fit is not read.
+// could never fit is not read. A file shorter than the start read for its claim is read once.
 PictureResult analyseInBudget(const Picture& picture, const PictureOptions& options,
                               const RunSources& sources) {
-    const Files& files = sources.pictureFiles;
-    const std::optional<std::string> start = files.readStart(picture.path, kClaimedSizeBytes);
+    Files& files = sources.pictureFiles;
+    std::optional<std::string> start = files.readStart(picture.path, kClaimedSizeBytes);
+    const bool whole = start && static_cast<int64_t>(start->size()) < kClaimedSizeBytes;
     const int64_t needed =
         start ? decodingBytes(
                     std::span(reinterpret_cast<const uint8_t*>(start->data()), start->size()),
-                    files.length(picture.path).value_or(0))
+                    whole ? static_cast<int64_t>(start->size())
+                          : files.length(picture.path).value_or(0))
               : 0;
     const std::optional<MemoryBudget::Share> share = sources.budget.take(needed);
     if (!share)
@@ -54,7 +110,12 @@ PictureResult analyseInBudget(const Picture& picture, const PictureOptions& opti
                                               .arg(megabytes(sources.budget.bytes(), false))
                                               .toStdString()),
                                  options);
-    return analysePictureFile(picture.path, options, &sources.heightsFile, picture.outputStem);
+    if (!whole)
+        return analysePictureFile(picture.path, options, &sources.heightsFile, picture.outputStem);
+    const FilesWithOneRead once(files, picture.path, start);
+    PictureOptions fromBytes = options;
+    fromBytes.pictureFiles = &once;
+    return analysePictureFile(picture.path, fromBytes, &sources.heightsFile, picture.outputStem);
 }
 
 // What is told of a picture whose path could not be looked at or listed, or of standard input

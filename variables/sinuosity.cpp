@@ -80,21 +80,27 @@ void measureLowerEdgeSinuosity(AnalysisState& state, VariableState& vars,
     for (int x = state.firstInkColumn; x <= state.lastInkColumn; x += step) {
         ++steps;
         const double base = x * slope + state.baseLineAtColumn0;  // base line's row value at x
-        int y = static_cast<int>(base);
+        const int y = static_cast<int>(base);
         const int sampleColumn = x + static_cast<int>((base - y) * slope);
         if (y < state.firstInkRow || y > state.lastInkRow || sampleColumn < state.firstInkColumn ||
             sampleColumn > state.lastInkColumn)
             continue;
 
         // Rows from the base line up to the first ink, the top line of the ink or the lower
-        // edge of the median zone.
+        // edge of the median zone. The walk takes at least one step; the rows where it stops
+        // without ink are found by arithmetic, the ink above them by one column read.
         const double zoneBottom = x * slope + state.upperFrontAtColumn0 +
                                   vars.medianZoneOffsetRows + 0.5 * vars.medianZoneHeightRows;
-        int heightRows = 0;
-        do {
-            ++heightRows;
-            --y;
-        } while (!(state.page(sampleColumn, y) || y <= state.firstInkRow || y <= zoneBottom));
+        int stop = y - 1;
+        if (stop > state.firstInkRow && !(stop <= zoneBottom)) {
+            // The row where it stops without ink: the first at most firstInkRow or zoneBottom
+            // (here below `stop`, so its floor is an int).
+            int limit = state.firstInkRow;
+            if (zoneBottom > limit) limit = static_cast<int>(std::floor(zoneBottom));
+            const int inkRow = state.page.lowestInkRow(sampleColumn, limit + 1, stop);
+            stop = inkRow >= 0 ? inkRow : limit;
+        }
+        const int heightRows = y - stop;
 
         ++sampleCount;
         if (sampleCount < static_cast<int>(state.lineProfileRows.size()))

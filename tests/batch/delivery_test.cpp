@@ -1,10 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each picture from its analysis to its output: the memory it waits for, the file it writes,
 // standard output.
+#include "batch/delivery.h"
 #include "tests/support/batch_tool_runner.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/memory_files.h"
+#include "tests/support/page_maker.h"
 
 namespace scriptal {
 namespace {
+
+// Files in memory that count the reads of their files.
+class CountedReads : public testing::MemoryFiles {
+  public:
+    mutable int reads = 0;
+    std::optional<std::string> readAll(const std::string& path) const override {
+        ++reads;
+        return MemoryFiles::readAll(path);
+    }
+};
+
+TEST(PictureDelivery, APictureSmallerThanItsClaimedStartIsReadOnceAndAnalysedAlike) {
+    const std::string page = testing::encodeBmp1(testing::makePage({}));
+    // A 1-bit BMP 2400 px wide and 900 high: more bytes than the start the claim is read in.
+    const std::string wide = testing::encodeBmp1(testing::makePage({.width = 2400, .height = 900}));
+    ASSERT_GT(wide.size(), size_t{256} << 10);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int reads;  // of the picture's file; 0: as the loading reads it
+    } cases[] = {
+        {"a page", page, 1},
+        {"bytes after what its header allows", page + std::string(4096, '\0'), 1},
+        {"no picture", "not a picture at all", 1},
+        {"larger than the start", wide, 0},
+    };
+    for (const auto& c : cases) {
+        CountedReads files;
+        files.content["PAGE.BMP"] = c.bytes;
+        testing::MemoryFiles heightFiles;
+        const HeightsFile heights(heightFiles, "");
+        const HeightsTable table;
+        BatchOptions options;
+        MemoryBudget budget(int64_t{1} << 30);
+        Picture picture;
+        picture.path = "PAGE.BMP";
+        picture.outputStem = "PAGE";
+        const Delivery d = prepareDelivery(picture, true, {options, heights, table, files, budget});
+        if (c.reads != 0) {
+            EXPECT_EQ(files.reads, c.reads) << c.what;
+        }
+        PictureOptions direct = options.picture;
+        direct.pictureFiles = &files;
+        const PictureResult r = analysePictureFile("PAGE.BMP", direct, &heights, "PAGE");
+        EXPECT_EQ(d.outcome, r.outcome) << c.what;
+        if (r.outcome == PictureOutcome::Report) {
+            EXPECT_NE(d.printed.value_or("").find(r.lines.back()), std::string::npos) << c.what;
+        } else {
+            EXPECT_NE(d.messages.find(r.message), std::string::npos) << c.what;
+        }
+    }
+}
 
 TEST_F(BatchTool, WorkersWritingOneTargetNeverFail) {
     // One picture given many times: every worker writes the same report file.

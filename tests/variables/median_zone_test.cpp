@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numeric>
+
+#include "tests/support/line_state.h"
 
 namespace scriptal {
 namespace {
@@ -164,6 +170,81 @@ TEST_F(CentreLine, SamplesAreShiftedAcrossASlopedLine) {
     s.page.set(10, 21);  // straight below column 10's front: never sampled
     findWidestCentreLineGap(s, v);
     EXPECT_EQ(v.widestCentreLineGapColumns, 3);
+}
+
+// The widest gap as the walk along the centre line gives it, sample by sample.
+int widestGapSampleBySample(const AnalysisState& s, const VariableState& v) {
+    int widest = 0, gap = 0;
+    bool seen = false;
+    int x = s.firstInkColumn;
+    do {
+        const double front = x * s.slopeRowsPerColumn + s.upperFrontAtColumn0;
+        const int64_t y = truncateReal(front + v.medianZoneOffsetRows);
+        const int64_t xs =
+            x + truncateReal((front - static_cast<double>(y)) * s.slopeRowsPerColumn);
+        if (y >= s.firstInkRow && y <= s.lastInkRow && xs >= s.firstInkColumn &&
+            xs <= s.lastInkColumn && s.page(static_cast<int>(xs), static_cast<int>(y))) {
+            seen = true;
+            widest = std::max(widest, gap);
+            gap = 0;
+        } else if (seen) {
+            ++gap;
+        }
+        ++x;
+    } while (x <= s.lastInkColumn - 1);
+    return widest;
+}
+
+TEST(WidestCentreLineGap, AsTheSampleBySampleWalk) {
+    struct Case {
+        const char* what;
+        int firstColumn, lastColumn, firstRow, lastRow;
+        double slope, front;
+        int offset;    // rows
+        int inkEvery;  // columns of the centre line's ink pattern
+    } const cases[] = {
+        {"level", 1, 640, 1, 480, 0, 200, 5, 7},
+        {"edge columns", 0, 640, 0, 480, 0, 100, 0, 63},
+        {"column 64 on", 64, 639, 1, 480, 0.01, 300, 8, 31},
+        {"falling", 1, 640, 1, 480, 0.3, 10, 12, 5},
+        {"rising", 1, 640, 1, 480, -0.45, 400, 20, 9},
+        {"steep", 1, 640, 1, 480, 1.7, -300, 30, 3},
+        {"steep rising", 1, 640, 1, 480, -2.5, 1500, 3, 4},
+        {"shifted across the line", 1, 640, 1, 480, 0.2, 100, 40, 6},
+        {"band below the matrix", 1, 640, 1, 900, 0, 600, 5, 5},
+        {"band above the matrix", 1, 640, -100, 480, 0, -50, 5, 5},
+        {"band leaving the matrix", 1, 640, 1, 900, 0.9, 100, 5, 11},
+        {"rows cut by the ink rows", 1, 640, 150, 250, 0.5, 0, 2, 3},
+        {"columns cut by the ink columns", 100, 500, 1, 480, 0.05, 200, 5, 13},
+        {"one column", 300, 300, 1, 480, 0, 200, 5, 1},
+        {"two columns", 300, 301, 1, 480, 0, 200, 5, 1},
+        {"empty range", 400, 200, 1, 480, 0, 200, 5, 1},
+        {"beyond the matrix", 700, 900, 1, 480, 0, 200, 5, 1},
+        {"front not a number", 1, 640, 1, 480, 0, std::nan(""), 5, 1},
+    };
+    for (const auto& c : cases) {
+        const auto s = testing::lineState(
+            {c.firstColumn, c.lastColumn, c.firstRow, c.lastRow, c.slope, c.front, 0});
+        // Ink on the centre line's samples and beside them, in gaps that grow along it, and
+        // some elsewhere.
+        for (int x = 0; x <= BitMatrix::kColumns; ++x) {
+            const double front = x * c.slope + c.front;
+            const double row = front + c.offset;
+            const int y = std::isnan(row) || std::fabs(row) > 1e6 ? 200 : static_cast<int>(row);
+            const int xs = std::isnan(row) ? x : x + static_cast<int>((front - y) * c.slope);
+            if ((x % c.inkEvery == 0 && (x / 50) % 3 != 1) || x == 639 || x == 64)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (xs >= 0 && xs <= BitMatrix::kColumns && y + dy >= 0 &&
+                        y + dy <= BitMatrix::kRows)
+                        s->page.set(xs, y + dy);
+            if (x % 97 == 0) s->page.set(x, x % (BitMatrix::kRows + 1));
+        }
+        VariableState v;
+        v.medianZoneOffsetRows = c.offset;
+        v.widestCentreLineGapColumns = -1;
+        findWidestCentreLineGap(*s, v);
+        EXPECT_EQ(v.widestCentreLineGapColumns, widestGapSampleBySample(*s, v)) << c.what;
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "tests/support/class_counts.h"
+#include "tests/support/line_state.h"
 
 namespace scriptal {
 namespace {
@@ -111,6 +113,69 @@ TEST(Sinuosity, TurningPointsOfTheLowerEdge) {
         int counted = 0;
         for (int k = 1; k <= 7; ++k) counted += c.v14[k];
         EXPECT_EQ(v.table.measurementCount[14], counted) << c.what;
+    }
+}
+
+// The heights of the samples as the walk up a column gives them, cell by cell.
+std::vector<int> profileCellByCell(const AnalysisState& s, const VariableState& v) {
+    std::vector<int> rows(129, 0);
+    int count = 0;
+    const double slope = s.slopeRowsPerColumn;
+    for (int x = s.firstInkColumn; x <= s.lastInkColumn; x += v.medianZoneHeightRows) {
+        const double base = x * slope + s.baseLineAtColumn0;
+        int y = static_cast<int>(base);
+        const int column = x + static_cast<int>((base - y) * slope);
+        if (y < s.firstInkRow || y > s.lastInkRow || column < s.firstInkColumn ||
+            column > s.lastInkColumn)
+            continue;
+        const double zoneBottom = x * slope + s.upperFrontAtColumn0 + v.medianZoneOffsetRows +
+                                  0.5 * v.medianZoneHeightRows;
+        int height = 0;
+        do {
+            ++height;
+            --y;
+        } while (!(s.page(column, y) || y <= s.firstInkRow || y <= zoneBottom));
+        if (++count < 129) rows[static_cast<size_t>(count)] = height;
+    }
+    return rows;
+}
+
+TEST(Sinuosity, WalksUpAsTheCellByCellWalkDoes) {
+    struct Case {
+        const char* what;
+        int firstColumn, lastColumn, firstRow, lastRow;
+        double slope, base, front;
+        int zoneHeight, zoneOffset;
+    } const cases[] = {
+        {"level, many columns", 1, 640, 1, 480, 0, 300, 200, 5, 3},
+        {"edge columns", 0, 640, 0, 480, 0, 120, 40, 63, 0},
+        {"column 64 on", 64, 639, 1, 480, 0.02, 200, 150, 7, 2},
+        {"falling", 1, 640, 1, 480, 0.3, 10, -60, 9, 4},
+        {"rising", 1, 640, 1, 480, -0.4, 470, 380, 6, 1},
+        {"zone below the base line", 1, 640, 1, 480, 0, 200, 300, 4, 0},
+        {"first ink row near", 1, 640, 195, 480, 0, 200, 100, 4, 2},
+        {"first ink row next", 1, 640, 199, 480, 0, 200, 100, 4, 2},
+        {"median zone not a number", 1, 640, 1, 480, 0, 200, std::nan(""), 5, 0},
+        {"band below the matrix", 1, 640, 1, 900, 0, 700, 450, 5, 0},
+        {"band above the matrix", 1, 640, -300, 480, 0, -20, -200, 5, 0},
+        {"rows beyond 64 words", 1, 640, 1, 480, 0, 479, 0, 3, 0},
+        {"no ink column", 700, 800, 1, 480, 0, 200, 100, 4, 0},
+        {"empty range", 300, 200, 1, 480, 0, 200, 100, 4, 0},
+    };
+    for (const auto& c : cases) {
+        const auto s = testing::lineState(
+            {c.firstColumn, c.lastColumn, c.firstRow, c.lastRow, c.slope, c.front, c.base});
+        // Ink scattered over the whole matrix, its edges too, and columns left white.
+        for (int x = 0; x <= BitMatrix::kColumns; ++x)
+            for (int y = 0; y <= BitMatrix::kRows; ++y)
+                if (x % 11 != 5 && (x * 7 + y * 13) % 89 == 0) s->page.set(x, y);
+        s->lineProfileRows.assign(129, 9);
+        VariableState v;
+        v.medianZoneHeightRows = c.zoneHeight;
+        v.medianZoneOffsetRows = c.zoneOffset;
+        const std::vector<int> expected = profileCellByCell(*s, v);
+        measureLowerEdgeSinuosity(*s, v, PictureScale{20, 480});
+        EXPECT_EQ(s->lineProfileRows, expected) << c.what;
     }
 }
 
