@@ -56,6 +56,32 @@ class LocalFilesTest : public ::testing::Test {
 };
 
 // With a sync per file, and with the syncing left to one sync of the file system after.
+// The bytes this process has read through read(2) and its kin, from /proc/self/io.
+uint64_t bytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    uint64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:") return value;
+    ADD_FAILURE() << "/proc/self/io gives no rchar";
+    return 0;
+}
+
+// Returns once some lock request on `path` waits in the kernel (a "->" line of /proc/locks
+// naming its inode); the test binary's timeout bounds the wait.
+void waitForBlockedLock(const std::string& path) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    for (;;) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+                return;
+        std::this_thread::yield();
+    }
+}
+
 TEST_F(LocalFilesTest, ReplaceKeepsPermissionsAndLeavesNoTemporary) {
     for (const FileSync sync : {FileSync::EachFile, FileSync::Later}) {
         SCOPED_TRACE(sync == FileSync::EachFile ? "each file" : "later");
@@ -333,9 +359,9 @@ TEST_F(LocalFilesTest, BoundedReads) {
     const std::string huge = dir / "huge";
     { std::ofstream(huge) << "BM"; }
     fs::resize_file(huge, int64_t{2} << 30);
-    const auto start = std::chrono::steady_clock::now();
+    const uint64_t before = bytesReadByProcess();
     EXPECT_FALSE(files.readAtMost(huge, kLargestPictureFileBytes));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(bytesReadByProcess() - before, uint64_t{1} << 20);
     EXPECT_EQ(files.readStart(huge, 2), "BM");
 }
 
@@ -401,7 +427,7 @@ TEST_F(LocalFilesTest, AppendWaitsForAnotherAppendersLock) {
         LocalFiles own;
         appended = own.append(path, "three\r\n");
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    waitForBlockedLock(path);
     EXPECT_FALSE(appended);  // still waiting
     ASSERT_EQ(::write(other, "two\r\n", 5), 5);
     ::flock(other, LOCK_UN);
