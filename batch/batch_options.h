@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "batch/early_options.h"
 #include "batch/picture_analysis.h"
 
 namespace scriptal {
@@ -27,14 +28,6 @@ struct BatchOptions {
     QString writer;           // --writer: every picture one writer's
     QString groupBy;          // --group-by: a table of picture and writer
 };
-
-// Whether the command line asks for a designed form, which draws text and so needs a
-// QGuiApplication; read before the application exists.
-bool asksDesignedFormat(int argc, char** argv);
-
-// Whether the command line asks for French (--lang fr), read before the parser exists so that
-// its own texts can be in French too.
-bool asksFrench(int argc, char** argv);
 
 // Reads the command line (program name first) into `options`, whose picture.french is the
 // language asked for (asksFrench) until --lang is read. Returns the exit status when the run

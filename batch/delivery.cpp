@@ -23,7 +23,6 @@ namespace {
 // tool.
 constexpr Bilingual kNotRegularFile = kMessages.notRegularFile;
 constexpr Bilingual kMemoryFull = kMessages.memoryFull;
-constexpr Bilingual kStandardOutput = kMessages.standardOutput;
 constexpr Bilingual kFileNotWritten = kMessages.fileNotWritten;
 constexpr Bilingual kNotRegularTarget = kMessages.notRegularTarget;
 constexpr Bilingual kTooLargeForMemory = kMessages.tooLargeForMemory;
@@ -246,17 +245,6 @@ void writeDeliveryFile(Delivery& d, LocalFiles& files, RunFiles& runFiles, const
                                                                                : kFileNotWritten,
                                          french)) +
                   "\n";
-}
-
-bool StandardOutput::write(const std::string& text, bool french) {
-    if (failed_) return false;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
-        return true;
-    failed_ = true;
-    if (errno != EPIPE)
-        writeStderr("scriptal-report: " + messageText(kStandardOutput, french) + ": " +
-                    messageText(kFileNotWritten, french) + "\n");
-    return false;
 }
 
 bool deliver(const Delivery& d, StandardOutput& out, bool french, std::string* table) {

@@ -12,6 +12,7 @@
 #include "batch/overwrite_refusals.h"
 #include "batch/picture_heights.h"
 #include "batch/run_pictures.h"
+#include "batch/standard_output.h"
 #include "platform/files.h"
 
 namespace scriptal {
@@ -54,17 +55,6 @@ Delivery prepareDelivery(const Picture& picture, bool first, const RunSources& s
 // or a device under a picture's name is left alone.
 void writeDeliveryFile(Delivery& d, LocalFiles& files, RunFiles& runFiles,
                        const BatchOptions& options);
-
-// Standard output, which a run stops writing at its first failure.
-class StandardOutput {
-  public:
-    // False when the text could not be written; a reader that closed the pipe is not told.
-    bool write(const std::string& text, bool french);
-    bool failed() const { return failed_; }
-
-  private:
-    bool failed_ = false;
-};
 
 // Prints one picture's messages and its output in the input order; false when its output
 // could not be written. CSV rows of -o FILE go to `table`.

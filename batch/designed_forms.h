@@ -5,7 +5,7 @@
 // the first output that needs them, from its module (libscriptal-gui.so).
 #pragma once
 
-#include <QCoreApplication>
+class QCoreApplication;
 
 #include <memory>
 #include <string>

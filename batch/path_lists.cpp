@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/path_lists.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <climits>
 #include <span>
 #include <string_view>
 
@@ -15,7 +11,6 @@
 #include "batch/writer_groups.h"
 #include "picture/file_size_limit.h"
 #include "picture/picture_loader.h"
-#include "platform/lines.h"
 
 namespace scriptal {
 namespace {
@@ -31,62 +26,6 @@ constexpr Bilingual kGroupTableRow = kMessages.groupTableRow;
 
 bool isStandardInput(const std::string& path) {
     return path == kStandardInputPicture;
-}
-
-// Reads standard input into `buffer`: the bytes read, 0 at its end, or nothing on a read
-// error, its errno in `error` (a directory given as input: EISDIR). Straight from the
-// descriptor: the standard streams' set-up alone cost every run more than reading the input
-// does, and they tell a read error from the end no better than by a flag.
-std::optional<size_t> readFromStandardInput(std::span<char> buffer, int& error) {
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
-        if (n >= 0) return static_cast<size_t>(n);
-        if (errno != EINTR) {
-            error = errno;
-            return std::nullopt;
-        }
-    }
-}
-
-// Gives standard input's bytes to `piece`, a piece at a time, until its end or past
-// `maxBytes` (TooLarge, with nothing more given); Unreadable on a read error, its errno in
-// `error`.
-PiecesRead readStandardInputPieces(int64_t maxBytes, int& error,
-                                   const std::function<void(std::string_view)>& piece) {
-    std::array<char, 1 << 16> buffer;
-    int64_t total = 0;
-    for (;;) {
-        const std::optional<size_t> n = readFromStandardInput(buffer, error);
-        if (!n) return PiecesRead::Unreadable;
-        if (*n == 0) return PiecesRead::Read;
-        total += static_cast<int64_t>(*n);
-        if (total > maxBytes) return PiecesRead::TooLarge;
-        piece({buffer.data(), *n});
-    }
-}
-
-// The paths of --from, read as a stream: one a line, empty lines skipped. A line longer than
-// any path the system opens is kept cut, still too long, so that it is told as such.
-// `nulLine` receives the number of the first line that holds a NUL byte, 0 when none does;
-// `error` the errno of a failed read of standard input.
-PiecesRead listedPaths(const std::string& from, std::vector<std::string>& paths, size_t& nulLine,
-                       int& error) {
-    size_t number = 0;
-    LineSplitter lines(
-        [&](std::string_view line) {
-            ++number;
-            if (nulLine == 0 && line.find('\0') != std::string_view::npos) nulLine = number;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (!line.empty()) paths.emplace_back(line);
-        },
-        PATH_MAX);
-    const auto add = [&](std::string_view piece) { lines.add(piece); };
-    const PiecesRead read = isStandardInput(from)
-                                ? readStandardInputPieces(kMostListBytes, error, add)
-                                : LocalFiles().readPieces(from, kMostListBytes, add);
-    if (read == PiecesRead::TooLarge || read == PiecesRead::Unreadable) return read;
-    lines.finish();
-    return read;
 }
 
 }  // namespace

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "batch/listed_paths.h"
 #include "batch/run_pictures.h"
 #include "platform/files.h"
 
 namespace scriptal {
-
-// The largest list of --from read, bytes: some 2 million paths of some 128 bytes.
-inline constexpr int64_t kMostListBytes = int64_t{256} << 20;
 
 // The files the pictures are read from: the local ones, and under the path "-" the picture
 // read from standard input, kept whole in memory (up to one byte more than any picture file

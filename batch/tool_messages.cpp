@@ -16,16 +16,8 @@ constexpr Bilingual kSystemSays = kMessages.systemSays;
 
 }  // namespace
 
-std::string messageText(const Bilingual& text, bool french) {
-    return fromCp1252(inLanguage(text, french));
-}
-
 QString messageArgs(const Bilingual& text, bool french) {
     return QString::fromStdString(messageText(text, french));
-}
-
-void writeStderr(const std::string& utf8) {
-    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 }
 
 int usageError(const QString& text, bool french) {

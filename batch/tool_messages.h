@@ -1,25 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How the batch tool speaks: its exit statuses, and its messages on standard error (UTF-8,
-// from the catalogue in the run's language).
+// How the batch tool speaks: its exit statuses and messages (plain_messages.h), and the messages
+// that take arguments.
 #pragma once
 
 #include <QString>
 
 #include <string>
 
-#include "platform/message_catalogue.h"
+#include "batch/plain_messages.h"
 
 namespace scriptal {
 
-enum ExitStatus { kAllReported = 0, kNotAnalysed = 1, kUsage = 2, kUnreadable = 3 };
-
-// A catalogue text for standard error or output: UTF-8.
-std::string messageText(const Bilingual& text, bool french);
-
-// The same as a QString, for its %1 arguments.
+// A catalogue text (messageText) as a QString, for its %1 arguments.
 QString messageArgs(const Bilingual& text, bool french);
-
-void writeStderr(const std::string& utf8);
 
 // Tells a usage error (UTF-8; its paths as given) and the way to the help; returns kUsage.
 int usageError(const QString& text, bool french);

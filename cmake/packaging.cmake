@@ -50,12 +50,11 @@ set(overrides
     "package-contains-documentation-outside-usr-share-doc [usr/share/scriptal/*]"
     "# Report texts kept as the program has always written them, and French words cut at their"
     "# accented letters (égard, présence)."
-    "spelling-error-in-binary Agressivity Aggressivity [usr/bin/*]"
-    "spelling-error-in-binary Attachement Attachment [usr/bin/*]"
-    "spelling-error-in-binary beeing being [usr/bin/*]"
-    "spelling-error-in-binary gard guard [usr/bin/*]"
-    "spelling-error-in-binary gard guard [usr/lib/*]"
-    "spelling-error-in-binary sence sense [usr/bin/*]"
+    "spelling-error-in-binary Agressivity Aggressivity [usr/*]"
+    "spelling-error-in-binary Attachement Attachment [usr/*]"
+    "spelling-error-in-binary beeing being [usr/*]"
+    "spelling-error-in-binary gard guard [usr/*]"
+    "spelling-error-in-binary sence sense [usr/*]"
     "# The memory information box's title and menu entry, as always written: both programs"
     "# and the batch tool's module carry the message catalogue (lintian names whichever case"
     "# it meets first)."
@@ -68,7 +67,8 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/scriptal.lintian-overrides
 # A stripped install (cpack's, cmake --install --strip) also drops the compiler's .comment
 # section, which the programs never read; strip alone keeps it.
 set(programs ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:scriptal-report>
-             ${SCRIPTAL_MODULE_DIR}/$<TARGET_FILE_NAME:scriptal-gui>)
+             ${SCRIPTAL_MODULE_DIR}/$<TARGET_FILE_NAME:scriptal-gui>
+             ${SCRIPTAL_MODULE_DIR}/$<TARGET_FILE_NAME:scriptal-batch>)
 if(SCRIPTAL_BUILD_GUI)
     list(APPEND programs ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:scriptal>)
 endif()

@@ -58,6 +58,9 @@ struct MessageCatalogue {
     // The batch tool's module of pictures and designed reports could not be loaded: of a
     // prepared page's PNG, of --format pdf, html or svg.
     Bilingual noGuiModule;
+    // The batch tool's module, the tool in full, could not be loaded: of any run the
+    // executable does not do alone.
+    Bilingual noBatchModule;
     // SOURCE_DATE_EPOCH, which dates the designed reports, holds no whole number of seconds
     // since 1970 (%1: what it holds).
     Bilingual sourceDateEpochInvalid;
@@ -239,6 +242,12 @@ inline constexpr MessageCatalogue kMessages{
                     "pas pu être chargé : réinstallez le programme.",
                     "the module of pictures and designed reports (libscriptal-gui.so) could not "
                     "be loaded: reinstall the program."},
+    .noBatchModule = {"le module de l'outil (libscriptal-batch.so) n'a pas pu être chargé : seuls "
+                      "--version et le rapport texte d'images 1 bit sont possibles sans lui ; "
+                      "réinstallez le programme.",
+                      "the tool's module (libscriptal-batch.so) could not be loaded: only "
+                      "--version and the text report of 1-bit pictures are possible without it; "
+                      "reinstall the program."},
     .sourceDateEpochInvalid = {"SOURCE_DATE_EPOCH doit être un nombre entier de secondes depuis "
                                "le 1er janvier 1970 UTC, pas \"%1\"",
                                "SOURCE_DATE_EPOCH must be a whole number of seconds since 1 "

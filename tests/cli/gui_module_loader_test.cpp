@@ -35,16 +35,14 @@ TEST_F(BatchTool, LoadsItsModuleOnlyForPicturesAndOutputsThatNeedIt) {
     }
 }
 
-// A tool whose module cannot be found analyses every picture it can read alone, tells in the
-// user's language which picture or output needs the module, writes nothing of those and ends
-// with a failure.
+// A tool whose gui module cannot be found analyses every picture it can read alone, tells in
+// the user's language which picture or output needs the module, writes nothing of those and
+// ends with a failure.
 class ToolWithoutModule : public BatchTool {
   protected:
     void SetUp() override {
         BatchTool::SetUp();
-        fs::create_directories(dir / "bin");
-        tool = (dir / "bin" / "scriptal-report").string();
-        fs::copy_file(SCRIPTAL_REPORT_TOOL, tool);
+        runCopyOfTool({SCRIPTAL_BATCH_MODULE});
     }
 };
 

@@ -54,7 +54,7 @@ doc=usr/share/doc/scriptal
 files=(usr/bin/scriptal-report usr/share/scriptal/scriptaf.html usr/share/scriptal/scriptae.html
        usr/share/scriptal/drawing.png usr/share/scriptal/drawing-fr.png usr/share/scriptal/SAMPLE.BMP usr/share/man/man1/scriptal-report.1.gz
        $doc/copyright $doc/changelog.gz $doc/README.Debian usr/share/lintian/overrides/scriptal
-       "usr/$module_dir/libscriptal-gui.so")
+       "usr/$module_dir/libscriptal-gui.so" "usr/$module_dir/libscriptal-batch.so")
 if [ "$gui" = 1 ]; then
     files+=(usr/bin/scriptal usr/share/applications/scriptal.desktop
             usr/share/man/man1/scriptal.1.gz

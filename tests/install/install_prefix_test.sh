@@ -19,7 +19,7 @@ files=(bin/scriptal-report share/scriptal/scriptaf.html share/scriptal/scriptae.
        share/scriptal/drawing.png share/scriptal/drawing-fr.png share/scriptal/SAMPLE.BMP
        share/scriptal/report.schema.json share/man/man1/scriptal-report.1.gz
        share/doc/scriptal/copyright share/doc/scriptal/changelog.gz
-       "$module_dir/libscriptal-gui.so")
+       "$module_dir/libscriptal-gui.so" "$module_dir/libscriptal-batch.so")
 if [ "$gui" = 1 ]; then
     files+=(bin/scriptal share/applications/scriptal.desktop share/man/man1/scriptal.1.gz
             share/metainfo/org.scriptal.Scriptal.metainfo.xml

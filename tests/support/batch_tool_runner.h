@@ -155,6 +155,16 @@ class BatchTool : public ::testing::Test {
         return r;
     }
 
+    // The runs from here on with a copy of the tool in a folder of its own, beside copies of
+    // these `modules` alone.
+    void runCopyOfTool(const std::vector<fs::path>& modules) {
+        fs::create_directories(dir / "bin");
+        tool = (dir / "bin" / "scriptal-report").string();
+        fs::copy_file(SCRIPTAL_REPORT_TOOL, tool);
+        for (const fs::path& module : modules)
+            fs::copy_file(module, dir / "bin" / module.filename());
+    }
+
     fs::path page(const std::string& name, unsigned seed, double slope = 0) {
         testing::PageLayout design;
         design.seed = seed;
