@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <map>
 #include <new>
 #include <string_view>
 
 #include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
 #include "batch/listed_paths.h"
-#include "batch/page_run.h"
+#include "batch/picture_analysis.h"
 #include "batch/plain_messages.h"
 #include "batch/run_pictures.h"
 #include "batch/standard_output.h"
@@ -21,6 +22,10 @@
 
 namespace scriptal {
 namespace {
+
+// The forms a direct run writes, by their --format names.
+const std::map<std::string_view, OutputFormat> kFormats = {
+    {"text", OutputFormat::Text}, {"json", OutputFormat::Json}, {"csv", OutputFormat::Csv}};
 
 // A worker count as the full tool surely reads it alike: 1 to 9999, no sign, no leading zero.
 bool isPlainCount(std::string_view text) {
@@ -74,7 +79,9 @@ std::optional<DirectRun> directRunOf(int argc, const char* const* argv, bool std
             if (value != "fr" && value != "en") return std::nullopt;
             run.french = value == "fr";
         } else if (arg == "--format") {
-            if (value != "text") return std::nullopt;
+            const auto named = kFormats.find(value);
+            if (named == kFormats.end()) return std::nullopt;
+            run.format = named->second;
         } else if (arg == "--from") {
             if (fromGiven || value.empty() || value.starts_with('-')) return std::nullopt;
             fromGiven = true;
@@ -116,19 +123,22 @@ std::optional<int> runDirectly(const DirectRun& run, const char* xdgDataHome, co
     // than 2 MB, below any budget (half the memory usable) of a process that loads Qt.
     PictureOptions options;
     options.french = run.french;
+    options.format = run.format;
     options.pictureFiles = &files;
     std::vector<std::string> texts;
     for (const std::string& path : paths) {
-        PageRun page;
+        PictureResult result;
         try {
-            page = analysedPicture(path, options, &heights, {});
+            result = analysePictureFile(path, options, &heights);
         } catch (const std::bad_alloc&) {
             return std::nullopt;
         }
-        if (page.result.outcome != PictureOutcome::Report ||
-            !page.manuscript.preparation.windows.empty())
-            return std::nullopt;
-        texts.push_back((texts.empty() ? "" : "\n") + reportTerminalText(page.result.lines));
+        if (result.outcome != PictureOutcome::Report || result.prepared) return std::nullopt;
+        const bool first = texts.empty();
+        texts.push_back(run.format == OutputFormat::Json ? std::move(result.json)
+                        : run.format == OutputFormat::Csv
+                            ? (first ? csvHeader() : "") + std::move(result.csvRow)
+                            : (first ? "" : "\n") + reportTerminalText(result.lines));
     }
     StandardOutput out;
     for (const std::string& text : texts)

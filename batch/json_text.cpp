@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/json_text.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,6 +8,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "batch/utf8_repair.h"
 
 namespace scriptal {
 namespace {
@@ -277,9 +277,8 @@ void JsonText::value(std::string_view utf8) {
     } else if (isValidUtf8(utf8.substr(plain))) {
         escaped(to + plain, utf8.substr(plain));
     } else {
-        const QByteArray repaired =
-            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUtf8();
-        const std::string_view text(repaired.constData(), static_cast<size_t>(repaired.size()));
+        const std::string repaired = utf8Repaired(utf8);
+        const std::string_view text(repaired);
         // Written again from the opening quote: the repair may take more room than the bytes
         // it replaced.
         at_ = to;

@@ -47,7 +47,7 @@ class JsonText {
     // read back the same, fixed or with an exponent, whichever is shorter; null when not finite.
     void value(double x);
     void value(bool b);
-    // UTF-8; invalid sequences are replaced as QString::fromUtf8 replaces them.
+    // UTF-8; invalid sequences are replaced as QString::fromUtf8 replaces them (utf8Repaired).
     void value(std::string_view utf8);
     void value(const char* utf8) { value(std::string_view(utf8)); }
     void null();

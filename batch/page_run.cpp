@@ -64,6 +64,7 @@ PageRun analysePage(const std::string& path, const PictureOptions& options,
     source = options.height ? HeightSource::Option : HeightSource::Default;
     if (!read.raster) return page;
     manuscript.raster = std::move(*read.raster);
+    result.prepared = !manuscript.preparation.windows.empty();
     if (!options.savePreparedFolder.empty() && !manuscript.preparation.windows.empty()) {
         const std::string stem =
             outputStem.empty() ? std::filesystem::path(path).stem().string() : outputStem;

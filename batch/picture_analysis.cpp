@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/picture_analysis.h"
 
-#include <QString>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "batch/json_text.h"
 #include "batch/page_run.h"
 #include "batch/run_pictures.h"
+#include "batch/utf8_repair.h"
 #include "designed/page_recording.h"
 #include "picture/picture_loader.h"
 #include "platform/cp1252.h"
@@ -65,9 +65,9 @@ std::string utf8Text(const std::string& cp1252) {
 // A path as text: UTF-8 when it is, otherwise read as Windows-1252, as older systems wrote
 // names.
 std::string pathText(const std::string& path) {
-    const QString utf8 = QString::fromUtf8(path);
-    if (!utf8.contains(QChar::ReplacementCharacter) ||
-        path.find("\xEF\xBF\xBD") != std::string::npos)
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    if (utf8Repaired(path).find(kReplacement) == std::string::npos ||
+        path.find(kReplacement) != std::string::npos)
         return path;
     return fromCp1252(path);
 }
@@ -600,10 +600,6 @@ std::string csvLine(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
-std::string number(double x) {
-    return QString::number(x, 'g', 12).toStdString();
-}
-
 // The columns from right_margin_regular to the last share: 14 of the margins, interlines, letter
 // lengths and word gaps, 4 for each variable with a unit, 7 shares for each variable measured.
 size_t csvMeasuredColumns() {
@@ -642,7 +638,7 @@ std::string csvRowOf(const RunAccount& a) {
     const bool report = result.outcome == PictureOutcome::Report;
     const VariableState& vars = a.run.variables;
     if (loaded) {
-        f.insert(f.end(), {number(a.manuscript.realHeightCm), heightSourceName(a.heightSource),
+        f.insert(f.end(), {csvNumber(a.manuscript.realHeightCm), heightSourceName(a.heightSource),
                            std::to_string(a.manuscript.raster.width()),
                            std::to_string(a.manuscript.raster.height())});
     } else {
@@ -650,8 +646,8 @@ std::string csvRowOf(const RunAccount& a) {
     }
     if (report) {
         f.insert(f.end(),
-                 {std::to_string(a.run.record.lineCount), number(a.run.state.meanDirectionDegrees),
-                  std::to_string(vars.leftMarginShape),
+                 {std::to_string(a.run.record.lineCount),
+                  csvNumber(a.run.state.meanDirectionDegrees), std::to_string(vars.leftMarginShape),
                   std::to_string(vars.rightMarginRegular ? 0 : 1)});
         for (int var = 1; var <= kVariables; ++var) {
             if (!isMeasuredVariable(var)) continue;
@@ -750,6 +746,24 @@ std::string csvRowOf(const RunAccount& a) {
 }
 
 }  // namespace
+
+std::string csvNumber(double x) {
+    if (x == 0) return "0";  // Qt writes no sign of a negative zero
+    // A value halfway between two of 12 digits Qt rounds away from zero, to_chars to the even
+    // one: its next double away from zero rounds as Qt does. A double's every digit: 767 at most.
+    char exact[800];
+    const auto all = std::to_chars(exact, exact + sizeof exact, std::fabs(x),
+                                   std::chars_format::scientific, 780);
+    const std::string_view digits(exact, static_cast<size_t>(all.ptr - exact));
+    // d.ddddddddddd5000...e+N: the 13th digit a 5 and none after it.
+    if (std::isfinite(x) && digits.size() > 14 && digits[13] == '5' &&
+        digits.find_first_not_of('0', 14) == digits.find('e'))
+        x = std::nextafter(x, x > 0 ? HUGE_VAL : -HUGE_VAL);
+    char shown[32];
+    const auto written =
+        std::to_chars(shown, shown + sizeof shown, x, std::chars_format::general, 12);
+    return std::string(shown, written.ptr);
+}
 
 std::string csvHeader(bool withMarks) {
     std::vector<std::string> names = {"file",

@@ -71,8 +71,9 @@ struct PictureResult {
     std::string reason;   // Windows-1252: why Rejected or Impossible, and what helps; why
                           // Unreadable, when known
     HeightSource heightSource = HeightSource::Default;
-    std::string json;    // UTF-8, one line ended by LF, with OutputFormat::Json
-    std::string csvRow;  // UTF-8, one row ended by LF, with OutputFormat::Csv
+    bool prepared = false;  // read as a real page, prepared in windows, not as a 1-bit page
+    std::string json;       // UTF-8, one line ended by LF, with OutputFormat::Json
+    std::string csvRow;     // UTF-8, one row ended by LF, with OutputFormat::Csv
     // The PDF, HTML or SVG bytes of a Report with those formats; the PDF or HTML of a page
     // Rejected or Impossible.
     std::string document;
@@ -83,6 +84,10 @@ struct PictureResult {
 
 // The name of a prepared page's file: the output's stem and ".prepared.png".
 std::string preparedPageName(const std::string& outputStem);
+
+// A real number of the CSV (a height, the mean direction): as QString::number(x, 'g', 12) writes
+// it, 12 significant digits, in any locale; zero unsigned.
+std::string csvNumber(double x);
 
 // The CSV's header row, ended by CR LF; with the marks' columns (--marks).
 std::string csvHeader(bool withMarks = false);

@@ -3,7 +3,8 @@
 # What the batch tool's start costs, in callgrind's instructions (Ir) of a whole process: its
 # --version, and a text, JSON and CSV run of one 1-bit page. The targets: --version at most
 # 6 M instructions (15.1 M when the tool linked Qt Gui and its libraries, 4.8 M when it linked
-# Qt Core), and none of those runs loading Qt Gui or its module libscriptal-gui.so. Counts do not depend on how busy the machine is.
+# Qt Core; none of these loads Qt now), and none of those runs loading Qt Gui or its module
+# libscriptal-gui.so. Counts do not depend on how busy the machine is.
 # Usage: bench/callgrind_startup.sh [BATCH_TOOL] [PICTURE]
 #        (default build/cli/scriptal-report and the committed page peraire_chine2_0020__tophalf)
 set -euo pipefail

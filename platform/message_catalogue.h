@@ -243,11 +243,11 @@ inline constexpr MessageCatalogue kMessages{
                     "the module of pictures and designed reports (libscriptal-gui.so) could not "
                     "be loaded: reinstall the program."},
     .noBatchModule = {"le module de l'outil (libscriptal-batch.so) n'a pas pu être chargé : seuls "
-                      "--version et le rapport texte d'images 1 bit sont possibles sans lui ; "
-                      "réinstallez le programme.",
+                      "--version et le rapport texte, JSON ou CSV d'images 1 bit sont possibles "
+                      "sans lui ; réinstallez le programme.",
                       "the tool's module (libscriptal-batch.so) could not be loaded: only "
-                      "--version and the text report of 1-bit pictures are possible without it; "
-                      "reinstall the program."},
+                      "--version and the text, JSON or CSV of 1-bit pictures are possible "
+                      "without it; reinstall the program."},
     .sourceDateEpochInvalid = {"SOURCE_DATE_EPOCH doit être un nombre entier de secondes depuis "
                                "le 1er janvier 1970 UTC, pas \"%1\"",
                                "SOURCE_DATE_EPOCH must be a whole number of seconds since 1 "

@@ -28,6 +28,8 @@ TEST(DirectRunOf, TakesOnlyThePlainForms) {
         {{"-j", "15", "--jobs", "2", "a.bmp"}, true},
         {{"--lang", "fr", "--lang", "en", "a.bmp"}, true},
         {{"--format", "text", "a.bmp"}, true},
+        {{"--format", "json", "a.bmp"}, true},
+        {{"--format", "csv", "--format", "text", "a.bmp"}, true},
         {{"--from", "list"}, true},
         {{"--version"}, true},
         {{"-v"}, true},
@@ -43,7 +45,8 @@ TEST(DirectRunOf, TakesOnlyThePlainForms) {
         {{"--jobs=2", "a.bmp"}, false},
         {{"--lang", "FR", "a.bmp"}, false},
         {{"--lang=fr", "a.bmp"}, false},
-        {{"--format", "json", "a.bmp"}, false},
+        {{"--format", "pdf", "a.bmp"}, false},
+        {{"--format", "csv", "--marks", "a.bmp"}, false},
         {{"--json", "a.bmp"}, false},
         {{"--from", "-"}, false},
         {{"--from", ""}, false},
@@ -62,10 +65,11 @@ TEST(DirectRunOf, TakesOnlyThePlainForms) {
     }
 }
 
-TEST(DirectRunOf, ReadsTheRunsLanguageQuietnessAndPictures) {
-    const std::optional<DirectRun> run =
-        directRunOfArgs({"a.bmp", "--lang", "fr", "-q", "--from", "list", "b.bmp"});
+TEST(DirectRunOf, ReadsTheRunsLanguageFormQuietnessAndPictures) {
+    const std::optional<DirectRun> run = directRunOfArgs(
+        {"a.bmp", "--lang", "fr", "-q", "--from", "list", "b.bmp", "--format", "csv"});
     ASSERT_TRUE(run);
+    EXPECT_EQ(run->format, OutputFormat::Csv);
     EXPECT_TRUE(run->french);
     EXPECT_TRUE(run->quiet);
     EXPECT_FALSE(run->version);

@@ -59,8 +59,10 @@ TEST_F(Executable, DoesItsPlainRunsAloneAndHandsTheRestOver) {
         {{"-q", "-j", "3", bmp, other}, false},
         {{"--quiet", "--jobs", "1", "--from", list}, false},
         {{"-q", "--from", list, bmp}, false},
+        {{"--format", "json", bmp}, false},
+        {{"-q", "--format", "csv", bmp, other}, false},
         {{"--json", bmp}, true},
-        {{"--format", "csv", bmp}, true},
+        {{"--format", "csv", "--marks", bmp}, true},
         {{bmp, other}, true},  // the closing line tells the seconds
         {{"-q", many[0], many[1], many[2], many[3], many[4]}, true},
         {{"-q", png}, true},
@@ -108,6 +110,11 @@ TEST_F(Executable, GivesTheBytesAndStatusOfTheFullTool) {
         {blank},
         {"-q", bmp, blank},
         {bmp, other},
+        {"--format", "json", bmp},
+        {"-q", "--format", "json", "--lang", "fr", bmp, other},
+        {"--format", "csv", bmp},
+        {"-q", "--format", "csv", "--from", list, SCRIPTAL_SAMPLE},
+        {"-q", "--format", "json", bmp, blank},
     };
     // Without a heights file, with a record of a picture's, and with one out of range.
     for (const std::string records :
@@ -158,18 +165,21 @@ TEST_F(ExecutableWithoutModule, DoesItsOwnRunsAndRefusesTheOthers) {
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("GRAPHOLOGICAL ANALYSIS OF page "), std::string::npos);
     EXPECT_EQ(text.err, "");
+    const ToolRun json = run({"--format", "json", bmp});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"lineCount\""), std::string::npos);
     struct Case {
         std::vector<std::string> args;
         const char* message;
     } const cases[] = {
         {{"--json", bmp},
          "scriptal-report: the tool's module (libscriptal-batch.so) could not be loaded: only "
-         "--version and the text report of 1-bit pictures are possible without it; reinstall "
-         "the program.\n"},
+         "--version and the text, JSON or CSV of 1-bit pictures are possible without it; "
+         "reinstall the program.\n"},
         {{"--lang", "fr", "-o", (dir / "out.txt").string(), bmp},
          "scriptal-report: le module de l'outil (libscriptal-batch.so) n'a pas pu \xC3\xAAtre "
-         "charg\xC3\xA9 : seuls --version et le rapport texte d'images 1 bit sont possibles sans "
-         "lui ; r\xC3\xA9installez le programme.\n"},
+         "charg\xC3\xA9 : seuls --version et le rapport texte, JSON ou CSV d'images 1 bit sont "
+         "possibles sans lui ; r\xC3\xA9installez le programme.\n"},
     };
     for (const Case& c : cases) {
         const ToolRun r = run(c.args);
