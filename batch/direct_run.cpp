@@ -3,10 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <new>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "analysis/analysis_options.h"
 #include "analysis/heights_file.h"
@@ -15,6 +19,9 @@
 #include "batch/plain_messages.h"
 #include "batch/run_pictures.h"
 #include "batch/standard_output.h"
+#include "picture/file_size_limit.h"
+#include "picture/picture_decoder.h"
+#include "picture/picture_loader.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/user_data_paths.h"
@@ -24,8 +31,8 @@ namespace scriptal {
 namespace {
 
 // The forms a direct run writes, by their --format names.
-const std::map<std::string_view, OutputFormat> kFormats = {
-    {"text", OutputFormat::Text}, {"json", OutputFormat::Json}, {"csv", OutputFormat::Csv}};
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> kFormats = {
+    {{"text", OutputFormat::Text}, {"json", OutputFormat::Json}, {"csv", OutputFormat::Csv}}};
 
 // A worker count as the full tool surely reads it alike: 1 to 9999, no sign, no leading zero.
 bool isPlainCount(std::string_view text) {
@@ -36,6 +43,16 @@ bool isPlainCount(std::string_view text) {
 bool isRegularFile(const std::string& path) {
     struct stat s {};
     return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+// Whether the picture's header claims a BMP or PCX that fits the page matrix: any other would
+// be decoded in full, with memory the full tool's budget may refuse, only to be handed over.
+bool claimsAFittingPage(const Files& files, const std::string& path) {
+    const std::optional<std::string> header = files.readStart(path, kPictureHeaderBytes);
+    if (!header) return false;
+    const std::optional<ClaimedSize> claimed =
+        claimedSize(std::span(reinterpret_cast<const uint8_t*>(header->data()), header->size()));
+    return claimed && claimed->width <= kPageWidthPx && claimed->height <= kPageHeightPx;
 }
 
 // Whether the heights file tells nothing of these pictures' names that the full tool would
@@ -79,7 +96,8 @@ std::optional<DirectRun> directRunOf(int argc, const char* const* argv, bool std
             if (value != "fr" && value != "en") return std::nullopt;
             run.french = value == "fr";
         } else if (arg == "--format") {
-            const auto named = kFormats.find(value);
+            const auto named = std::find_if(kFormats.begin(), kFormats.end(),
+                                            [&](const auto& form) { return form.first == value; });
             if (named == kFormats.end()) return std::nullopt;
             run.format = named->second;
         } else if (arg == "--from") {
@@ -119,8 +137,10 @@ std::optional<int> runDirectly(const DirectRun& run, const char* xdgDataHome, co
     HeightsFile heights(files, *heightsPath);
     if (!heightsNeedNoWord(heights, paths)) return std::nullopt;
 
-    // The full tool's memory budget is left out: a 1-bit page that fits the matrix claims less
-    // than 2 MB, below any budget (half the memory usable) of a process that loads Qt.
+    // The full tool's memory budget is left out: a page that fits the matrix claims less than
+    // 2 MB, below any budget (half the memory usable) of a process that loads Qt.
+    for (const std::string& path : paths)
+        if (!claimsAFittingPage(files, path)) return std::nullopt;
     PictureOptions options;
     options.french = run.french;
     options.format = run.format;

@@ -22,6 +22,8 @@ class Executable : public BatchTool {
         QImage(40, 30, QImage::Format_Grayscale8).save(QString::fromStdString(png), "PNG");
         blank = (dir / "blank.bmp").string();
         writeBlankBmp(blank, 64);
+        large = (dir / "large.bmp").string();
+        writeBlankBmp(large, 2000);
         list = (dir / "list.txt").string();
         spit(list, bmp + "\n\n" + other + "\r\n");
     }
@@ -36,7 +38,7 @@ class Executable : public BatchTool {
         return {direct, module};
     }
 
-    std::string bmp, other, png, blank, list;
+    std::string bmp, other, png, blank, large, list;
 };
 
 std::string joined(const std::vector<std::string>& args) {
@@ -66,7 +68,8 @@ TEST_F(Executable, DoesItsPlainRunsAloneAndHandsTheRestOver) {
         {{bmp, other}, true},  // the closing line tells the seconds
         {{"-q", many[0], many[1], many[2], many[3], many[4]}, true},
         {{"-q", png}, true},
-        {{blank}, true},  // refused, with its message
+        {{blank}, true},        // refused, with its message
+        {{"-q", large}, true},  // prepared as a real page
         {{(dir / "missing.bmp").string()}, true},
         {{folder}, true},
         {{"--lang=fr", bmp}, true},
@@ -115,6 +118,7 @@ TEST_F(Executable, GivesTheBytesAndStatusOfTheFullTool) {
         {"--format", "csv", bmp},
         {"-q", "--format", "csv", "--from", list, SCRIPTAL_SAMPLE},
         {"-q", "--format", "json", bmp, blank},
+        {"-q", "--format", "csv", large},
     };
     // Without a heights file, with a record of a picture's, and with one out of range.
     for (const std::string records :
