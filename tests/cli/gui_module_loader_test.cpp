@@ -9,8 +9,8 @@
 namespace scriptal {
 namespace {
 
-// A run of 1-bit BMP pictures to text, JSON or CSV loads neither the module nor Qt Gui; a PNG
-// loads both.
+// A run of 1-bit BMP pictures to text, JSON or CSV loads neither the module nor Qt Gui, and in
+// the plain forms the executable runs alone not even Qt Core; a PNG loads both modules.
 TEST_F(BatchTool, LoadsItsModuleOnlyForPicturesAndOutputsThatNeedIt) {
     const std::string bmp = page("page.bmp", 3);
     const fs::path png = dir / "page.png";
@@ -19,19 +19,23 @@ TEST_F(BatchTool, LoadsItsModuleOnlyForPicturesAndOutputsThatNeedIt) {
     struct Case {
         std::vector<std::string> args;
         bool loads;
+        bool loadsQtCore;
     } const cases[] = {
-        {{"-q", bmp}, false},
-        {{"-q", "--json", bmp}, false},
-        {{"-q", "--format", "csv", bmp}, false},
-        {{"--version"}, false},
-        {{"-q", png}, true},
-        {{"-q", "--format", "svg", bmp}, true},
+        {{"-q", bmp}, false, false},
+        {{"-q", "--format", "json", bmp}, false, false},
+        {{"-q", "--json", bmp}, false, true},
+        {{"-q", "--format", "csv", bmp}, false, false},
+        {{"-q", "-r", "--format", "csv", bmp}, false, true},
+        {{"--version"}, false, false},
+        {{"-q", png}, true, true},
+        {{"-q", "--format", "svg", bmp}, true, true},
     };
     for (const Case& c : cases) {
         const ToolRun r = run(c.args);
         EXPECT_NE(r.status, 2) << c.args.back() << r.err;
-        EXPECT_EQ(r.err.find("libscriptal-gui.so") != std::string::npos, c.loads) << c.args.back();
-        EXPECT_EQ(r.err.find("libQt6Gui") != std::string::npos, c.loads) << c.args.back();
+        EXPECT_EQ(r.err.find("libscriptal-gui.so") != std::string::npos, c.loads) << c.args[1];
+        EXPECT_EQ(r.err.find("libQt6Gui") != std::string::npos, c.loads) << c.args[1];
+        EXPECT_EQ(r.err.find("libQt6Core") != std::string::npos, c.loadsQtCore) << c.args[1];
     }
 }
 
