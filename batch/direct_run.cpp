@@ -81,7 +81,7 @@ std::optional<DirectRun> directRunOf(int argc, const char* const* argv, bool std
         run.version = true;
         return run;
     }
-    bool fromGiven = false;
+    bool fromGiven = false, formatGiven = false, jsonGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool takesValue = arg == "-j" || arg == "--jobs" || arg == "--lang" ||
@@ -100,6 +100,9 @@ std::optional<DirectRun> directRunOf(int argc, const char* const* argv, bool std
                                             [&](const auto& form) { return form.first == value; });
             if (named == kFormats.end()) return std::nullopt;
             run.format = named->second;
+            formatGiven = true;
+        } else if (arg == "--json") {
+            jsonGiven = true;
         } else if (arg == "--from") {
             if (fromGiven || value.empty() || value.starts_with('-')) return std::nullopt;
             fromGiven = true;
@@ -110,6 +113,9 @@ std::optional<DirectRun> directRunOf(int argc, const char* const* argv, bool std
             run.pictures.emplace_back(arg);
         }
     }
+    // --json beside --format is the parser's to refuse or allow.
+    if (jsonGiven && formatGiven) return std::nullopt;
+    if (jsonGiven) run.format = OutputFormat::Json;
     if (stderrIsTerminal && !run.quiet) return std::nullopt;
     if (run.pictures.empty() && !fromGiven) return std::nullopt;
     return run;

@@ -29,7 +29,8 @@ struct DirectRun {
 };
 
 // The direct run of a command line (program name first), whose arguments may only be -q,
-// --quiet, -j N, --jobs N, --lang fr|en, --format text|json|csv, one --from LIST, picture paths, or
+// --quiet, -j N, --jobs N, --lang fr|en, --format text|json|csv or --json, one --from LIST,
+// picture paths, or
 // --version alone, each in that form; nothing for any other command line, and for a run
 // without -q while standard error is a terminal, where the full tool shows its progress.
 std::optional<DirectRun> directRunOf(int argc, const char* const* argv, bool stderrIsTerminal);

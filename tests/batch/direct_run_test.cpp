@@ -47,7 +47,9 @@ TEST(DirectRunOf, TakesOnlyThePlainForms) {
         {{"--lang=fr", "a.bmp"}, false},
         {{"--format", "pdf", "a.bmp"}, false},
         {{"--format", "csv", "--marks", "a.bmp"}, false},
-        {{"--json", "a.bmp"}, false},
+        {{"--json", "a.bmp"}, true},
+        {{"--json", "--format", "json", "a.bmp"}, false},
+        {{"--format", "csv", "--json", "a.bmp"}, false},
         {{"--from", "-"}, false},
         {{"--from", ""}, false},
         {{"--from", "a", "--from", "b"}, false},
@@ -76,6 +78,7 @@ TEST(DirectRunOf, ReadsTheRunsLanguageFormQuietnessAndPictures) {
     EXPECT_EQ(run->pictures, (std::vector<std::string>{"a.bmp", "b.bmp"}));
     EXPECT_EQ(run->from, "list");
     EXPECT_FALSE(directRunOfArgs({"a.bmp", "--lang", "fr", "--lang", "en"})->french);
+    EXPECT_EQ(directRunOfArgs({"--json", "a.bmp"})->format, OutputFormat::Json);
 }
 
 // On a terminal the full tool shows its progress on standard error, unless -q.

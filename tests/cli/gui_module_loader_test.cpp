@@ -23,7 +23,8 @@ TEST_F(BatchTool, LoadsItsModuleOnlyForPicturesAndOutputsThatNeedIt) {
     } const cases[] = {
         {{"-q", bmp}, false, false},
         {{"-q", "--format", "json", bmp}, false, false},
-        {{"-q", "--json", bmp}, false, true},
+        {{"-q", "--json", bmp}, false, false},
+        {{"-q", "--json", "--format", "json", bmp}, false, true},
         {{"-q", "--format", "csv", bmp}, false, false},
         {{"-q", "-r", "--format", "csv", bmp}, false, true},
         {{"--version"}, false, false},

@@ -63,7 +63,8 @@ TEST_F(Executable, DoesItsPlainRunsAloneAndHandsTheRestOver) {
         {{"-q", "--from", list, bmp}, false},
         {{"--format", "json", bmp}, false},
         {{"-q", "--format", "csv", bmp, other}, false},
-        {{"--json", bmp}, true},
+        {{"--json", bmp}, false},
+        {{"--json", "--format", "json", bmp}, true},
         {{"--format", "csv", "--marks", bmp}, true},
         {{bmp, other}, true},  // the closing line tells the seconds
         {{"-q", many[0], many[1], many[2], many[3], many[4]}, true},
@@ -119,6 +120,8 @@ TEST_F(Executable, GivesTheBytesAndStatusOfTheFullTool) {
         {"-q", "--format", "csv", "--from", list, SCRIPTAL_SAMPLE},
         {"-q", "--format", "json", bmp, blank},
         {"-q", "--format", "csv", large},
+        {"--json", "--lang", "fr", bmp},
+        {"-q", "--json", "--format", "csv", bmp},
     };
     // Without a heights file, with a record of a picture's, and with one out of range.
     for (const std::string records :
@@ -176,7 +179,7 @@ TEST_F(ExecutableWithoutModule, DoesItsOwnRunsAndRefusesTheOthers) {
         std::vector<std::string> args;
         const char* message;
     } const cases[] = {
-        {{"--json", bmp},
+        {{"--format", "json", "-r", bmp},
          "scriptal-report: the tool's module (libscriptal-batch.so) could not be loaded: only "
          "--version and the text, JSON or CSV of 1-bit pictures are possible without it; "
          "reinstall the program.\n"},
