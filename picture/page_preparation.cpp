@@ -353,6 +353,25 @@ inline uint8_t quickVerdict(double level, double sum, double squareSum, double p
     return static_cast<uint8_t>(!paper * (kUndecided - ink));
 }
 
+// A first verdict in single precision, so that twice as many pixels are judged side by side:
+// the mean and the variance from the sums and 1 / n in floats (the variance within 0.04
+// levels^2, of which the deviation's root keeps 0.2 levels at most, and the limit 0.03), a pixel
+// more than kRoughMarginLevels from the limit on its side, the squares compared as in
+// quickVerdict; the others are left to it.
+inline uint8_t roughVerdict(float level, float sum, float squareSum, float perPixel) {
+    constexpr float kRoughMarginLevels = 0.1f;
+    constexpr auto kRangeSquared = static_cast<float>((kSauvolaSensitivity / kDeviationRange) *
+                                                      (kSauvolaSensitivity / kDeviationRange));
+    const float mean = sum * perPixel;
+    const float variance = std::max(0.0f, squareSum * perPixel - mean * mean);
+    const float right = mean * mean * variance * kRangeSquared;  // (k m / R)^2 var
+    const float above = level - static_cast<float>(1 - kSauvolaSensitivity) * mean;
+    const float paperSide = above - kRoughMarginLevels, inkSide = above + kRoughMarginLevels;
+    const bool paper = (paperSide > 0) & (paperSide * paperSide > right);
+    const bool ink = (inkSide <= 0) | (inkSide * inkSide < right);
+    return static_cast<uint8_t>(!paper * (kUndecided - ink));
+}
+
 }  // namespace
 
 SCRIPTAL_PER_PROCESSOR
@@ -444,7 +463,7 @@ Raster sauvolaRaster(const GreyPicture& picture) {
         for (int x = 0; x < wholeFrom; ++x) cut(x);
         const auto pixels32 = static_cast<uint32_t>(wholePixels);
         if (wholePixels <= kMostQuickPixels) {
-            const auto n = static_cast<double>(wholePixels);
+            const float perPixel = 1.0f / static_cast<float>(wholePixels);
             for (int x = wholeFrom; x < wholeTo; ++x) {
                 const auto sum = static_cast<int32_t>(rowSum[static_cast<size_t>(x + half + 1)] -
                                                       rowSum[static_cast<size_t>(x - half)]);
@@ -452,8 +471,8 @@ Raster sauvolaRaster(const GreyPicture& picture) {
                     static_cast<int32_t>(rowSquares[static_cast<size_t>(x + half + 1)] -
                                          rowSquares[static_cast<size_t>(x - half)]);
                 verdicts[static_cast<size_t>(x)] =
-                    quickVerdict(static_cast<double>(levels[x]), static_cast<double>(sum),
-                                 static_cast<double>(squares), n);
+                    roughVerdict(static_cast<float>(levels[x]), static_cast<float>(sum),
+                                 static_cast<float>(squares), perPixel);
             }
         } else {
             for (int x = wholeFrom; x < wholeTo; ++x) {
