@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -317,12 +318,67 @@ bool lightIsEven(const GreyPicture& picture) {
     return lightEvenness(picture).even;
 }
 
+namespace {
+
+constexpr double kDeviationRange = 128.0;  // Sauvola's R, levels
+
+// What a pixel's window tells of it before its limit is computed: paper or ink by more than
+// the limit's rounding can move it, else undecided.
+constexpr uint8_t kPaper = 0, kInk = 1, kUndecided = 2;
+
+// The verdict on a pixel at `level` whose window's `pixels` levels sum to `sum`, their squares
+// to `squareSum`, found with multiplications only and no branch, so that a row's pixels are
+// judged side by side: the mean's division and the deviation's root cost more than the rest of
+// the threshold. With m = sum / n and n^2 var = n squareSum - sum^2, the pixel is paper when
+// e = level - m (1 - k) - margin > 0 and e^2 > (k m / R)^2 var, ink when
+// e = level - m (1 - k) + margin <= 0 or e^2 < (k m / R)^2 var, here times n^4 on both sides.
+// The limit as sauvolaRaster rounds it lies within 1e-6 levels of the true one (the root of the
+// variance's rounding, 4e-11 levels^2 at most), so the margin of 1e-5 levels and the factors on
+// the right give every pixel the side its rounded limit gives it. The integers are exact in
+// doubles for a window of at most kMostQuickPixels.
+constexpr int64_t kMostQuickPixels = 32768;  // its squares' sum stays below 2^31
+inline uint8_t quickVerdict(double level, double sum, double squareSum, double pixels) {
+    constexpr double kMarginLevels = 1e-5;
+    constexpr double kRangeSquared =
+        (kSauvolaSensitivity / kDeviationRange) * (kSauvolaSensitivity / kDeviationRange);
+    const double variance = pixels * squareSum - sum * sum;  // n^2 var
+    const double right = sum * sum * variance * kRangeSquared;
+    const double above = pixels * level - (1 - kSauvolaSensitivity) * sum;  // n (level - m (1 - k))
+    const double paperSide = (above - kMarginLevels * pixels) * pixels;
+    const double inkSide = (above + kMarginLevels * pixels) * pixels;
+    // At the mean or lighter is paper whatever the deviation: it stays below R.
+    const bool paper = ((sum > 0) & (level * pixels >= sum)) |
+                       ((paperSide > 0) & (paperSide * paperSide > right * (1 + 1e-9)));
+    const bool ink = (inkSide <= 0) | (inkSide * inkSide < right * (1 - 1e-9));
+    return static_cast<uint8_t>(!paper * (kUndecided - ink));
+}
+
+// A first verdict in single precision, so that twice as many pixels are judged side by side:
+// the mean and the variance from the sums and 1 / n in floats (the variance within 0.04
+// levels^2, of which the deviation's root keeps 0.2 levels at most, and the limit 0.03), a pixel
+// more than kRoughMarginLevels from the limit on its side, the squares compared as in
+// quickVerdict; the others are left to it.
+inline uint8_t roughVerdict(float level, float sum, float squareSum, float perPixel) {
+    constexpr float kRoughMarginLevels = 0.1f;
+    constexpr auto kRangeSquared = static_cast<float>((kSauvolaSensitivity / kDeviationRange) *
+                                                      (kSauvolaSensitivity / kDeviationRange));
+    const float mean = sum * perPixel;
+    const float variance = std::max(0.0f, squareSum * perPixel - mean * mean);
+    const float right = mean * mean * variance * kRangeSquared;  // (k m / R)^2 var
+    const float above = level - static_cast<float>(1 - kSauvolaSensitivity) * mean;
+    const float paperSide = above - kRoughMarginLevels, inkSide = above + kRoughMarginLevels;
+    const bool paper = (paperSide > 0) & (paperSide * paperSide > right);
+    const bool ink = (inkSide <= 0) | (inkSide * inkSide < right);
+    return static_cast<uint8_t>(!paper * (kUndecided - ink));
+}
+
+}  // namespace
+
 SCRIPTAL_PER_PROCESSOR
 Raster sauvolaRaster(const GreyPicture& picture) {
     const int width = picture.width, height = picture.height;
     const int half = sauvolaWindowPx(width, height) / 2;  // px each side of the centre
     constexpr double kSensitivity = kSauvolaSensitivity;
-    constexpr double kDeviationRange = 128.0;  // R, levels
 
     // The levels and their squares summed down each column over the window's rows (at most
     // 32,767 rows of 255^2: 32 bits), moved a row at a time as the windows move down; then
@@ -335,10 +391,10 @@ Raster sauvolaRaster(const GreyPicture& picture) {
     // 2^31 of them.
     std::vector<uint32_t> rowSum(columns + 1, 0);
     std::vector<int64_t> rowSquares(columns + 1, 0);
-    // Of each pixel of a whole window, whether it is darker than its window's mean, or the
-    // window is black: found for the row at once, so that the paper, most of a page, costs no
-    // more than these comparisons.
-    std::vector<uint8_t> darker(columns, 0);
+    // Each pixel's verdict of a whole window, found for the row at once, so that most pixels
+    // cost no more than it; a window too large for quickVerdict tells paper only of the pixels
+    // at its mean or lighter.
+    std::vector<uint8_t> verdicts(columns + 8, kPaper);  // whole bytes of them
     const auto levelsOf = [&](int r) {
         return picture.luminance.data() + static_cast<size_t>(r) * columns;
     };
@@ -376,10 +432,20 @@ Raster sauvolaRaster(const GreyPicture& picture) {
             // above 0: a pixel at the mean or lighter is paper whatever the deviation. In
             // integers: level >= sum / pixels.
             if (sum > 0 && level * pixels >= sum) return;
+            const int64_t squareSum = rowSquares[endColumn] - rowSquares[firstColumn];
+            const uint8_t verdict =
+                pixels <= kMostQuickPixels
+                    ? quickVerdict(static_cast<double>(level), static_cast<double>(sum),
+                                   static_cast<double>(squareSum), static_cast<double>(pixels))
+                    : kUndecided;
+            if (verdict == kPaper) return;
+            if (verdict == kInk) {
+                out[x >> 3] &= static_cast<uint8_t>(~(0x80u >> (x & 7)));
+                return;
+            }
             const double count = static_cast<double>(pixels);
             const double mean = static_cast<double>(sum) / count;
-            const double squares =
-                static_cast<double>(rowSquares[endColumn] - rowSquares[firstColumn]);
+            const double squares = static_cast<double>(squareSum);
             const double deviation = std::sqrt(std::max(0.0, squares / count - mean * mean));
             const double limit = mean * (1 + kSensitivity * (deviation / kDeviationRange - 1));
             if (static_cast<double>(level) <= limit)
@@ -396,27 +462,42 @@ Raster sauvolaRaster(const GreyPicture& picture) {
         const int64_t wholePixels = rows * (2 * half + 1);
         for (int x = 0; x < wholeFrom; ++x) cut(x);
         const auto pixels32 = static_cast<uint32_t>(wholePixels);
-        for (int x = wholeFrom; x < wholeTo; ++x) {
-            const uint32_t sum =
-                rowSum[static_cast<size_t>(x + half + 1)] - rowSum[static_cast<size_t>(x - half)];
-            darker[static_cast<size_t>(x)] =
-                static_cast<uint8_t>((sum == 0) | (uint32_t{levels[x]} * pixels32 < sum));
-        }
-        for (int x = wholeFrom; x < wholeTo;) {
-            uint64_t eight = 0;  // eight pixels of paper passed over at once
-            if (x + 8 <= wholeTo)
-                std::memcpy(&eight, darker.data() + x, sizeof eight);
-            else
-                eight = darker[static_cast<size_t>(x)];
-            if (eight == 0) {
-                x += x + 8 <= wholeTo ? 8 : 1;
-                continue;
+        if (wholePixels <= kMostQuickPixels) {
+            const float perPixel = 1.0f / static_cast<float>(wholePixels);
+            for (int x = wholeFrom; x < wholeTo; ++x) {
+                const auto sum = static_cast<int32_t>(rowSum[static_cast<size_t>(x + half + 1)] -
+                                                      rowSum[static_cast<size_t>(x - half)]);
+                const auto squares =
+                    static_cast<int32_t>(rowSquares[static_cast<size_t>(x + half + 1)] -
+                                         rowSquares[static_cast<size_t>(x - half)]);
+                verdicts[static_cast<size_t>(x)] =
+                    roughVerdict(static_cast<float>(levels[x]), static_cast<float>(sum),
+                                 static_cast<float>(squares), perPixel);
             }
-            const int end = std::min(wholeTo, x + 8);
-            for (; x < end; ++x)
-                if (darker[static_cast<size_t>(x)])
-                    threshold(x, static_cast<size_t>(x - half), static_cast<size_t>(x + half + 1),
-                              wholePixels);
+        } else {
+            for (int x = wholeFrom; x < wholeTo; ++x) {
+                const uint32_t sum = rowSum[static_cast<size_t>(x + half + 1)] -
+                                     rowSum[static_cast<size_t>(x - half)];
+                const bool darker = (sum == 0) | (uint32_t{levels[x]} * pixels32 < sum);
+                verdicts[static_cast<size_t>(x)] = darker ? kUndecided : kPaper;
+            }
+        }
+        // Eight verdicts a byte of the raster: the ink's set at once (the pixel of the byte's
+        // first column in its high bit), the undecided one by one. Past the whole windows the
+        // verdicts stay paper.
+        for (int b = wholeFrom >> 3; b < (wholeTo + 7) >> 3; ++b) {
+            uint64_t eight = 0;  // the byte's first column's verdict in the low byte
+            std::memcpy(&eight, verdicts.data() + 8 * b, sizeof eight);
+            if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+            if (eight == 0) continue;
+            const uint64_t ink = eight & 0x0101010101010101u;
+            out[b] &= static_cast<uint8_t>(~((ink * 0x8040201008040201u) >> 56));
+            for (uint64_t undecided = eight & 0x0202020202020202u; undecided != 0;
+                 undecided &= undecided - 1) {
+                const int x = 8 * b + std::countr_zero(undecided) / 8;
+                threshold(x, static_cast<size_t>(x - half), static_cast<size_t>(x + half + 1),
+                          wholePixels);
+            }
         }
         for (int x = wholeTo; x < width; ++x) cut(x);
     }

@@ -16,6 +16,32 @@ namespace {
 // reduction by 3 at most; a stronger one sums a row's running sums.
 constexpr int32_t kMostTaps = 4;
 
+// A weighed sum of levels divided by the area it weighs, rounded to nearest:
+// (sum + area / 2) / area in integers, by a multiplication by the reciprocal made larger by
+// 2^-40 of itself. Of n = q area + r (r < area, n < 256 area), n / area rises by less than
+// 256 2^-40 < 1 / area with it, so that it never reaches q + 1, and stays at q or above through
+// the products' rounding (2^-52 of it at most); an area of 2^31 or more is divided.
+class AreaMean {
+  public:
+    explicit AreaMean(int64_t area)
+        : area_(area), reciprocal_(1.0 / static_cast<double>(area) * (1 + 0x1p-40)) {}
+    uint8_t operator()(int64_t sum) const {
+        const int64_t rounded = sum + area_ / 2;
+        if (area_ >= (int64_t{1} << 31)) return static_cast<uint8_t>(rounded / area_);
+        return static_cast<uint8_t>(
+            static_cast<int64_t>(static_cast<double>(rounded) * reciprocal_));
+    }
+    // The same of a sum whose rounded value stays below 2^31.
+    uint8_t of32(int32_t sum) const {
+        return static_cast<uint8_t>(static_cast<int32_t>(
+            static_cast<double>(sum + static_cast<int32_t>(area_ / 2)) * reciprocal_));
+    }
+
+  private:
+    int64_t area_;
+    double reciprocal_;
+};
+
 bool isBmp(std::span<const uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
@@ -223,7 +249,7 @@ GreyPicture reduceToFit(const GreyLevelsView& part, int maxWidth, int maxHeight)
     out.width = static_cast<int>(outWidth);
     out.height = static_cast<int>(outHeight);
     out.luminance.resize(static_cast<size_t>(outWidth * outHeight));
-    const int64_t area = width * height;
+    const AreaMean meanOf(width * height);
     // An output row's source rows weighed together, column by column: the row weights add up
     // to height, so at most height * 255, 32 bits. Then its columns weighed together, at most
     // width * height * 255.
@@ -247,6 +273,18 @@ GreyPicture reduceToFit(const GreyLevelsView& part, int maxWidth, int maxHeight)
             if (c.last != c.first) t.weights[static_cast<size_t>(c.last - c.first)] = c.lastWeight;
             taps.push_back(t);
         }
+    // Where every sum stays below 2^31 (a part of less than 2^23 px), the taps in 32 bits, one
+    // array a tap, so that a row's output pixels are summed side by side.
+    const bool narrow = !taps.empty() && width * height < (int64_t{1} << 23);
+    std::vector<int32_t> firsts;
+    std::array<std::vector<int32_t>, kMostTaps> narrowWeights;
+    if (narrow) {
+        for (const Taps& t : taps) {
+            firsts.push_back(t.first);
+            for (size_t k = 0; k < kMostTaps; ++k)
+                narrowWeights[k].push_back(static_cast<int32_t>(t.weights[k]));
+        }
+    }
     for (int64_t y = 0; y < outHeight; ++y) {
         const Share& rowShare = rows[static_cast<size_t>(y)];
         for (size_t j = 0; j < rowShare.weights.size(); ++j) {
@@ -261,13 +299,23 @@ GreyPicture reduceToFit(const GreyLevelsView& part, int maxWidth, int maxHeight)
                     column[static_cast<size_t>(i)] += weight * in[i];
         }
         uint8_t* outRow = out.luminance.data() + static_cast<size_t>(y * outWidth);
+        if (narrow) {
+            const int32_t *w0 = narrowWeights[0].data(), *w1 = narrowWeights[1].data(),
+                          *w2 = narrowWeights[2].data(), *w3 = narrowWeights[3].data();
+            for (int64_t x = 0; x < outWidth; ++x) {
+                const int32_t* from = column.data() + firsts[static_cast<size_t>(x)];
+                outRow[x] = meanOf.of32(w0[x] * from[0] + w1[x] * from[1] + w2[x] * from[2] +
+                                        w3[x] * from[3]);
+            }
+            continue;
+        }
         if (!taps.empty()) {
             for (int64_t x = 0; x < outWidth; ++x) {
                 const Taps& c = taps[static_cast<size_t>(x)];
                 const int32_t* from = column.data() + c.first;
                 const int64_t sum = c.weights[0] * from[0] + c.weights[1] * from[1] +
                                     c.weights[2] * from[2] + c.weights[3] * from[3];
-                outRow[x] = static_cast<uint8_t>((sum + area / 2) / area);
+                outRow[x] = meanOf(sum);
             }
             continue;
         }
@@ -281,7 +329,7 @@ GreyPicture reduceToFit(const GreyLevelsView& part, int maxWidth, int maxHeight)
                 first == last ? c.firstWeight * column[first]
                               : c.firstWeight * column[first] + c.lastWeight * column[last] +
                                     outWidth * (columnsBefore[last] - columnsBefore[first + 1]);
-            outRow[x] = static_cast<uint8_t>((sum + area / 2) / area);
+            outRow[x] = meanOf(sum);
         }
     }
     return out;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -84,6 +85,39 @@ std::vector<InkRun> inkRuns(const Raster& raster) {
     return runs;
 }
 
+// How many of a word's eight bytes, each 0 or 1, are 1: their sum, in the top byte of the
+// product (whatever the bytes' order in the word).
+int bytesSet(uint64_t word) {
+    return static_cast<int>((word * 0x0101010101010101u) >> 56);
+}
+
+// Each pixel's ink as a byte (1 ink, 0 paper), row by row, paper where `leftOut` marks the
+// pixel: the raster's bytes spread eight pixels at a time.
+std::vector<uint8_t> inkBytes(const Raster& raster, const std::vector<uint8_t>& leftOut) {
+    static constexpr auto kSpread = [] {
+        std::array<std::array<uint8_t, 8>, 256> spread{};
+        for (size_t ink = 0; ink < spread.size(); ++ink)
+            for (size_t k = 0; k < 8; ++k) spread[ink][k] = (ink >> (7 - k)) & 1u;
+        return spread;
+    }();
+    const int width = raster.width(), height = raster.height();
+    std::vector<uint8_t> ink(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* bits = raster.bits.data() + static_cast<size_t>(y) * raster.stride();
+        const size_t rowStart = static_cast<size_t>(y) * width;
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            uint64_t spread = 0, out = 0;
+            std::memcpy(&spread, kSpread[static_cast<uint8_t>(~bits[x >> 3])].data(), 8);
+            std::memcpy(&out, leftOut.data() + rowStart + x, 8);
+            spread &= ~out;  // bytewise: 1 where ink and not left out
+            std::memcpy(ink.data() + rowStart + x, &spread, 8);
+        }
+        for (; x < width; ++x) ink[rowStart + x] = raster.ink(x, y) && !leftOut[rowStart + x];
+    }
+    return ink;
+}
+
 // A thin straight line along the rows is found on a path that moves a row at most every
 // kLineTurnSteps steps of kLineStepPx columns (1.8 degrees): a ruled line, whole or in dashes, a
 // string or a fold across the page, joined to the letters it crosses or not. A path free to
@@ -108,12 +142,7 @@ std::vector<LeftOutPart> findRuledLines(const Raster& raster, std::vector<uint8_
     const int from = block.x, to = block.x + block.width;
     const int steps = (to - from + kLineStepPx - 1) / kLineStepPx;
     if (steps < 2 || height < 3) return lines;
-    std::vector<uint8_t> ink(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y) * width + x;
-            ink[i] = raster.ink(x, y) && !leftOut[i];
-        }
+    std::vector<uint8_t> ink = inkBytes(raster, leftOut);
     const auto at = [&](int x, int y) -> uint8_t& {
         return ink[static_cast<size_t>(y) * width + x];
     };
@@ -132,8 +161,26 @@ std::vector<LeftOutPart> findRuledLines(const Raster& raster, std::vector<uint8_
         return inkAcross(from + s * kLineStepPx, std::min(to, from + (s + 1) * kLineStepPx), y);
     };
     std::vector<int> count(static_cast<size_t>(steps) * height);
-    for (int s = 0; s < steps; ++s)
-        for (int y = 0; y < height; ++y) count[static_cast<size_t>(s) * height + y] = stepInk(s, y);
+    for (int s = 0; s < steps; ++s) {
+        const int x0 = from + s * kLineStepPx;
+        if (x0 + kLineStepPx > std::min(to, width)) {
+            for (int y = 0; y < height; ++y)
+                count[static_cast<size_t>(s) * height + y] = stepInk(s, y);
+            continue;
+        }
+        // A whole step's eight columns as a word of bytes 0 or 1 a row.
+        const auto word = [&](int y) {
+            uint64_t w = 0;
+            if (y < height) std::memcpy(&w, &at(x0, y), sizeof w);
+            return w;
+        };
+        uint64_t below = word(0);
+        for (int y = 0; y < height; ++y) {
+            const uint64_t here = below;
+            below = word(y + 1);
+            count[static_cast<size_t>(s) * height + y] = bytesSet(here | below);
+        }
+    }
     const auto own = [&](int s, int y) {
         const size_t i = static_cast<size_t>(s) * height;
         const int above = y >= aside ? count[i + y - aside] : 0;

@@ -176,19 +176,30 @@ Rendering renderedPage(const GreyPicture& sheet, int probeWidth, const Raster& p
     if (shifted) toProbe *= static_cast<double>(sourceWidth) / sheet.width;
     const double probeRight = static_cast<double>(shiftRight) * probeWidth / sheet.width;
     const double probeDown = static_cast<double>(shiftDown) * probeWidth / sheet.width;
-    // Each column's probe column found once; a probe row with nothing left out (most) is
-    // passed over whole.
-    std::vector<int> probeColumn(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        probeColumn[static_cast<size_t>(x)] =
-            std::min(static_cast<int>(x * toProbe + probeRight), probeInk.width() - 1);
+    // The columns fall in the probe's in order: each probe column's first column here, so that
+    // a probe row's left-out runs are erased as runs of columns; a probe row with nothing left
+    // out (most) is passed over whole.
+    const int probeColumns = probeInk.width();
+    std::vector<int> firstColumnOf(static_cast<size_t>(probeColumns) + 1, width);
+    for (int x = width - 1; x >= 0; --x)
+        firstColumnOf[static_cast<size_t>(
+            std::min(static_cast<int>(x * toProbe + probeRight), probeColumns - 1))] = x;
+    for (size_t c = static_cast<size_t>(probeColumns); c-- > 0;)
+        firstColumnOf[c] = std::min(firstColumnOf[c], firstColumnOf[c + 1]);
     for (int y = 0; y < height; ++y) {
         const int py = std::min(static_cast<int>(y * toProbe + probeDown), probeInk.height() - 1);
-        const uint8_t* leftOut = writing.leftOut.data() +
-                                 static_cast<size_t>(py) * static_cast<size_t>(probeInk.width());
-        if (!std::memchr(leftOut, 1, static_cast<size_t>(probeInk.width()))) continue;
-        for (int x = 0; x < width; ++x)
-            if (leftOut[probeColumn[static_cast<size_t>(x)]]) raster.setInk(x, y, false);
+        const uint8_t* leftOut =
+            writing.leftOut.data() + static_cast<size_t>(py) * static_cast<size_t>(probeColumns);
+        const uint8_t* const end = leftOut + probeColumns;
+        for (const uint8_t* at = leftOut; (at = static_cast<const uint8_t*>(std::memchr(
+                                               at, 1, static_cast<size_t>(end - at))));) {
+            const uint8_t* stop = at;
+            while (stop < end && *stop) ++stop;
+            for (int x = firstColumnOf[static_cast<size_t>(at - leftOut)];
+                 x < firstColumnOf[static_cast<size_t>(stop - leftOut)]; ++x)
+                raster.setInk(x, y, false);
+            at = stop;
+        }
     }
     for (const LeftOutPart& part : writing.parts) {
         PixelBox box = part.box;

@@ -107,6 +107,27 @@ bool inkByDefinition(const GreyPicture& p, int x, int y) {
     return p.luminance[static_cast<size_t>(y) * p.width + x] <= limit;
 }
 
+// A picture of `width` x `height` px, pixel (x, y) at levelAt(x, y), filled row by row.
+template <class LevelAt>
+GreyPicture pictureOf(int width, int height, LevelAt levelAt) {
+    GreyPicture p;
+    p.width = width;
+    p.height = height;
+    p.luminance.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.luminance[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(levelAt(x, y));
+    return p;
+}
+
+// Sauvola's raster of `p` against the definition, on a grid of every `step`-th pixel.
+void expectInkByDefinition(const GreyPicture& p, int step) {
+    const Raster r = sauvolaRaster(p);
+    for (int y = 0; y < p.height; y += step)
+        for (int x = y % step; x < p.width; x += step)
+            ASSERT_EQ(r.ink(x, y), inkByDefinition(p, x, y)) << x << ", " << y;
+}
+
 TEST(Sauvola, EveryPixelIsInkAsItsWindowsLevelsSay) {
     // Paper with strokes and noise, and a darker band; sizes whose windows pass the edges; a
     // black corner whose windows' mean is 0.
@@ -116,22 +137,43 @@ TEST(Sauvola, EveryPixelIsInkAsItsWindowsLevelsSay) {
     uint32_t seed = 99;
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
-        GreyPicture p;
-        p.width = s.width;
-        p.height = s.height;
-        p.luminance.resize(static_cast<size_t>(s.width) * s.height);
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                int level = 200 + static_cast<int>(seed >> 28) - (y > s.height / 2 ? 80 : 0);
-                if ((x / 3 + y / 5) % 7 == 0) level = 30 + static_cast<int>(seed >> 27);
-                if (x < s.blackSide && y < s.blackSide) level = 0;
-                p.luminance[static_cast<size_t>(y) * s.width + x] = static_cast<uint8_t>(level);
-            }
-        const Raster r = sauvolaRaster(p);
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                ASSERT_EQ(r.ink(x, y), inkByDefinition(p, x, y)) << x << ", " << y;
+        expectInkByDefinition(pictureOf(s.width, s.height,
+                                        [&](int x, int y) {
+                                            seed = seed * 1664525u + 1013904223u;
+                                            if (x < s.blackSide && y < s.blackSide) return 0;
+                                            if ((x / 3 + y / 5) % 7 == 0)
+                                                return 30 + static_cast<int>(seed >> 27);
+                                            return 200 + static_cast<int>(seed >> 28) -
+                                                   (y > s.height / 2 ? 80 : 0);
+                                        }),
+                              1);
+    }
+}
+
+// Pixels within a level of their limit: paper of one level with single darker pixels at about
+// 0.925 of it (the limit of a window without deviation), and levels that barely vary, each
+// judged as its window's levels say. The large picture's windows hold more than 32,768 px; its
+// pixels are checked on a sparse grid.
+TEST(Sauvola, PixelsNearTheirLimitAreJudgedAsTheirWindowsSay) {
+    const struct {
+        int width, height, step;
+    } sizes[] = {{97, 61, 1}, {640, 48, 1}, {3000, 2950, 97}};
+    uint32_t seed = 7;
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        expectInkByDefinition(
+            pictureOf(s.width, s.height,
+                      [&](int x, int y) {
+                          seed = seed * 1664525u + 1013904223u;
+                          const int paper = 40 + 10 * ((x / 40 + y / 30) % 21);
+                          if (seed >> 29 == 0)  // one pixel in eight near 0.925 of the paper
+                              return static_cast<int>(std::lround(0.925 * paper)) +
+                                     static_cast<int>((seed >> 20) % 3) - 1;
+                          if ((x / 40) % 3 == 0)  // a level's noise
+                              return paper + static_cast<int>((seed >> 24) % 2);
+                          return paper;
+                      }),
+            s.step);
     }
 }
 

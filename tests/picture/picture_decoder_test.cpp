@@ -799,10 +799,11 @@ uint8_t areaMean(const GreyPicture& p, int64_t nw, int64_t nh, int64_t x, int64_
 TEST(Reduce, GivesEveryPixelTheRoundedAreaMeanOfWhatItCovers) {
     const struct {
         int width, height, maxWidth, maxHeight;
-    } sizes[] = {{1001, 997, 640, 480}, {643, 481, 640, 480}, {2000, 35, 300, 300},
-                 {37, 1500, 100, 100},  {641, 2, 640, 480},   {5, 5, 2, 3},
-                 {1, 1000, 100, 100},     // one column, kept: each output column is one source
-                 {1000, 750, 640, 480}};  // by 1.56: each output column two or three sources
+    } sizes[] = {{1001, 997, 640, 480},   {643, 481, 640, 480}, {2000, 35, 300, 300},
+                 {37, 1500, 100, 100},    {641, 2, 640, 480},   {5, 5, 2, 3},
+                 {1, 1000, 100, 100},        // one column, kept: each output column is one source
+                 {1000, 750, 640, 480},      // by 1.56: each output column two or three sources
+                 {4100, 2100, 1500, 1500}};  // more than 2^23 px: sums past 32 bits
     uint32_t seed = 12345;
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));

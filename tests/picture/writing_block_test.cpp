@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace scriptal {
@@ -109,10 +110,10 @@ TEST(WritingInk, LeavesOutWithABorderAllInkConnectedToIt) {
     }
 }
 
-// Five lines of thin letters (2 px strokes, 10 px high, a bar at the top) on a 400 x 300 page,
-// each with a letter whose stroke goes 20 px lower at x = 200.
-Raster thinWriting() {
-    Raster page = Raster::blank(400, 300);
+// Five lines of thin letters (2 px strokes, 10 px high, a bar at the top) on a page `width` x
+// 300 px, each with a letter whose stroke goes 20 px lower at x = 200.
+Raster thinWriting(int width = 400) {
+    Raster page = Raster::blank(width, 300);
     for (int line = 0; line < 5; ++line) {
         for (int x = 60; x < 340; x += 10) {
             fill(page, x, 40 + 40 * line, 2, 10);
@@ -135,7 +136,7 @@ void line(Raster& r, int x0, int y0, int x1, int y1, int dash = 1, int gap = 0) 
 // A thin straight line along the rows across most of the writing goes as a rule even where it
 // touches or crosses letters (one part with them, too high for a rule), whole or in dashes, a
 // little aslant, to the page's sides; the letters stay, and so does the line where it crosses
-// them.
+// them. Pages whose rows end inside a byte of the raster find the same.
 TEST(WritingInk, LeavesOutThinStraightLinesAcrossTheWriting) {
     const StampSide noStamps = [](const Raster&, const PixelBox&) { return 0; };
     const struct {
@@ -164,28 +165,29 @@ TEST(WritingInk, LeavesOutThinStraightLinesAcrossTheWriting) {
          {25, 48, 350, 16},
          {{35, 52}, {150, 55}, {365, 60}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Raster page = thinWriting();
-        line(page, c.line.x, c.line.y, c.line.x + c.line.width, c.line.y + c.line.height, c.dash,
-             c.gap);
-        const WritingInk ink = findWritingInk(page, noStamps);
-        ASSERT_EQ(ink.parts.size(), 1u);
-        EXPECT_EQ(ink.parts[0].kind, LeftOutKind::Rule);
-        const PixelBox& box = ink.parts[0].box;
-        EXPECT_GE(box.x, c.within.x);
-        EXPECT_GE(box.y, c.within.y);
-        EXPECT_LE(box.x + box.width, c.within.x + c.within.width);
-        EXPECT_LE(box.y + box.height, c.within.y + c.within.height);
-        for (const auto& [x, y] : c.leftOut)
-            EXPECT_EQ(ink.leftOut[static_cast<size_t>(y) * 400 + x], 1) << x << ", " << y;
-        // The letters: a stem, a bar and the long stroke of each line.
-        for (int l = 0; l < 5; ++l)
-            for (const auto& [x, y] : {std::array<int, 2>{100, 45}, {283, 40}, {200, 65}})
-                EXPECT_EQ(ink.leftOut[static_cast<size_t>(y + 40 * l) * 400 + x], 0)
-                    << x << ", " << y + 40 * l;
-        EXPECT_GE(ink.block.x + ink.block.width, 330);
-    }
+    for (const auto& c : cases)
+        for (const int width : {400, 405}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(width) + " px wide");
+            Raster page = thinWriting(width);
+            line(page, c.line.x, c.line.y, c.line.x + c.line.width, c.line.y + c.line.height,
+                 c.dash, c.gap);
+            const WritingInk ink = findWritingInk(page, noStamps);
+            ASSERT_EQ(ink.parts.size(), 1u);
+            EXPECT_EQ(ink.parts[0].kind, LeftOutKind::Rule);
+            const PixelBox& box = ink.parts[0].box;
+            EXPECT_GE(box.x, c.within.x);
+            EXPECT_GE(box.y, c.within.y);
+            EXPECT_LE(box.x + box.width, c.within.x + c.within.width);
+            EXPECT_LE(box.y + box.height, c.within.y + c.within.height);
+            for (const auto& [x, y] : c.leftOut)
+                EXPECT_EQ(ink.leftOut[static_cast<size_t>(y) * width + x], 1) << x << ", " << y;
+            // The letters: a stem, a bar and the long stroke of each line.
+            for (int l = 0; l < 5; ++l)
+                for (const auto& [x, y] : {std::array<int, 2>{100, 45}, {283, 40}, {200, 65}})
+                    EXPECT_EQ(ink.leftOut[static_cast<size_t>(y + 40 * l) * width + x], 0)
+                        << x << ", " << y + 40 * l;
+            EXPECT_GE(ink.block.x + ink.block.width, 330);
+        }
     // The writing alone: its rows of bars and its stems are no lines.
     const WritingInk alone = findWritingInk(thinWriting(), noStamps);
     EXPECT_TRUE(alone.parts.empty());

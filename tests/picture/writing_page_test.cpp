@@ -159,6 +159,43 @@ TEST(WritingPage, EachReadingFallsOnAShiftedGrid) {
     }
 }
 
+// A bar down the left edge and one along the top edge are no writing: left out of the page and
+// of every other reading, a column or row short of their edges (the threshold sees the bars'
+// grey edges at each scale), and the writing stays.
+TEST(WritingPage, WhatIsLeftOutStaysOutOfEveryReading) {
+    Raster scan = testing::makePage(largePage(30, 4));
+    for (int y = 0; y < scan.height(); ++y)
+        for (int x = 0; x < 24; ++x) scan.setInk(x, y, true);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 400; x < 1200; ++x) scan.setInk(x, y, true);
+    const PreparedPage page = prepareWritingPage(greyPage(scan));
+    const PagePreparation& p = page.preparation;
+    ASSERT_EQ(p.otherReadings.size(), std::size(kOtherReadingScales));
+    // Ink of `raster` at `scale` whose sheet px, its grid shifted by (right, down), fall in
+    // the bars by more than a px of the raster.
+    const auto inkInBars = [](const Raster& raster, double scale, int right, int down) {
+        int ink = 0;
+        for (int y = 0; y < raster.height(); ++y)
+            for (int x = 0; x < raster.width(); ++x) {
+                const double sheetX = x / scale + right, sheetY = y / scale + down;
+                const double px = 1 / scale;
+                const bool left = sheetX + px < 24;
+                const bool top = sheetY + px < 16 && sheetX > 400 + px && sheetX + px < 1200;
+                ink += (left || top) && raster.ink(x, y);
+            }
+        return ink;
+    };
+    EXPECT_EQ(inkInBars(page.raster, p.scale, 0, 0), 0);
+    EXPECT_GT(mostInkRunsPerRow(page.raster, p.writing), 0);
+    for (size_t i = 0; i < p.otherReadings.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PageReading& reading = p.otherReadings[i];
+        EXPECT_EQ(
+            inkInBars(reading.raster, reading.scale, reading.shiftRightPx, reading.shiftDownPx), 0);
+        EXPECT_GT(mostInkRunsPerRow(reading.raster, reading.writing), 0);
+    }
+}
+
 // A page of many lines is read fewer times: the readings hold at most kMostOtherReadingPixels.
 TEST(WritingPage, ATallPageIsReadFewerTimes) {
     testing::PageLayout tall = largePage(30, 4);
