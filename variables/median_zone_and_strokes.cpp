@@ -102,20 +102,17 @@ class RunPairs {
     // runPairLengthsHundredthsMm(1), even k into runPairLengthsHundredthsMm(2)); from k = 4 on,
     // each even start classifies runs k - 2, k - 1.
     void classify() {
-        auto& lengths = vars_.runPairLengthsHundredthsMm;
         const size_t starts = size_;
-        vars_.table.reserveValues(kStrokeThickness, starts / 2);  // a pair from start 4 on
-        vars_.table.reserveValues(kStrokeEvenness, starts / 2);
-        for (size_t k = 2; k <= starts; ++k) {
-            // Hundredths of a mm: (px * 1000) as an integer, then cm, then px.
-            const int32_t length1000 = previousLengths_[k - 1] * 1000;
-            const double length = length1000 * cm_ / px_;
-            if (k % 2 != 0) {
-                lengths[1] = length;
-                continue;
-            }
-            lengths[2] = length;
-            if (k >= 4) classifyPair(lengths[1], lengths[2]);
+        auto& lengths = vars_.runPairLengthsHundredthsMm;
+        if (starts >= 2) lengths[2] = hundredthsMm(starts % 2 == 0 ? starts : starts - 1);
+        if (starts >= 3) lengths[1] = hundredthsMm(starts % 2 != 0 ? starts : starts - 1);
+        // The values kept or not, a loop of its own each: no test of that per pair.
+        if (vars_.table.keepsValues) {
+            vars_.table.reserveValues(kStrokeThickness, starts / 2);  // a pair from start 4 on
+            vars_.table.reserveValues(kStrokeEvenness, starts / 2);
+            classifyPairs<true>(starts);
+        } else {
+            classifyPairs<false>(starts);
         }
     }
 
@@ -126,17 +123,32 @@ class RunPairs {
     }
 
   private:
-    void classifyPair(double a, double b) {
-        const int64_t mean = truncateReal((a + b) * 0.5);
-        if (mean > 90) return;  // too long a pair: neither variable 1 nor 2
-        vars_.table.count(kStrokeThickness, mean >= 0 ? kMeanClasses[static_cast<size_t>(mean)]
-                                                      : risingThresholds(mean, kMeanBounds));
-        vars_.table.keep(kStrokeThickness, static_cast<double>(mean));
-        const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
-        vars_.table.addClass(kStrokeEvenness, likeness >= 0 && likeness <= 100
-                                                  ? kLikenessClasses[static_cast<size_t>(likeness)]
-                                                  : risingThresholds(likeness, kLikenessBounds));
-        vars_.table.keep(kStrokeEvenness, static_cast<double>(likeness));
+    // The length that start k records, 1/100 mm: (px * 1000) as an integer, then cm, then px.
+    double hundredthsMm(size_t k) const {
+        const int32_t length1000 = previousLengths_[k - 1] * 1000;
+        return length1000 * cm_ / px_;
+    }
+    template <bool kKeep>
+    void classifyPairs(size_t starts) {
+        VariableTable& table = vars_.table;
+        int32_t counted = 0;  // pairs short enough
+        for (size_t k = 4; k <= starts; k += 2) {
+            const double a = hundredthsMm(k - 1), b = hundredthsMm(k);
+            const int64_t mean = truncateReal((a + b) * 0.5);
+            if (mean > 90) continue;  // too long a pair: neither variable 1 nor 2
+            ++counted;
+            table.addClass(kStrokeThickness, mean >= 0 ? kMeanClasses[static_cast<size_t>(mean)]
+                                                       : risingThresholds(mean, kMeanBounds));
+            const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
+            table.addClass(kStrokeEvenness, likeness >= 0 && likeness <= 100
+                                                ? kLikenessClasses[static_cast<size_t>(likeness)]
+                                                : risingThresholds(likeness, kLikenessBounds));
+            if constexpr (kKeep) {
+                table.keep(kStrokeThickness, static_cast<double>(mean));
+                table.keep(kStrokeEvenness, static_cast<double>(likeness));
+            }
+        }
+        table.measurementCount[kStrokeThickness] += counted;
     }
     void reserve(size_t capacity) {
         auto grown = std::make_unique_for_overwrite<int[]>(capacity);
