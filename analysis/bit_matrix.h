@@ -324,20 +324,23 @@ class SlantedRowPattern {
         }
     }
 
-    // The cells of the row at b, as BitMatrix::sampleRow gives them, its pixel rows within 0 ..
-    // 2^31; b a whole number of rows from the reference, or the row is sampled afresh.
-    SCRIPTAL_INSIDE_COPIES void sample(const BitMatrix& page, double b, BitMatrix::Row& out) const {
+    // Words of the matrix's columns a band's row may reach: first + count - 1 < 2 * 640.
+    static constexpr int kGathered = 2 * BitMatrix::kWords;
+    using Gathered = std::array<uint64_t, kGathered + 1>;
+
+    // The cells of the row at b where the matrix's row words hold them: bit i of cells[w] for
+    // the cell in column 64 w + i, the other bits white; b a whole number of rows from the
+    // reference, its pixel rows within 0 .. 2^31. False, nothing gathered, where b's rounding
+    // moves a stretch's end.
+    SCRIPTAL_INSIDE_COPIES bool gather(const BitMatrix& page, double b, Gathered& cells) const {
         const int64_t r = ends_.empty() ? 0 : static_cast<int64_t>(ends_.front().firstProduct + b);
         for (const StretchEnds& s : ends_) {
             const int64_t row = r + s.rowOffset;
             if (static_cast<int64_t>(s.firstProduct + b) != row ||
-                static_cast<int64_t>(s.lastProduct + b) != row) {
-                page.sampleRow(first_, count_, a_, b, out);
-                return;
-            }
+                static_cast<int64_t>(s.lastProduct + b) != row)
+                return false;
         }
-        // The cells by the matrix's words, then moved down to sample 0 at column first.
-        std::array<uint64_t, kGathered + 1> cells{};
+        cells = {};
         if (r + lowestOffset_ >= 0 && r + highestOffset_ <= BitMatrix::kRows) {
             for (const Piece& p : pieces_)
                 cells[static_cast<size_t>(p.word)] |=
@@ -350,6 +353,18 @@ class SlantedRowPattern {
                         page.rowWord(static_cast<int>(row), p.word) & p.mask;
             }
         }
+        return true;
+    }
+
+    // The cells of the row at b, as BitMatrix::sampleRow gives them, its pixel rows within 0 ..
+    // 2^31; b a whole number of rows from the reference, or the row is sampled afresh.
+    SCRIPTAL_INSIDE_COPIES void sample(const BitMatrix& page, double b, BitMatrix::Row& out) const {
+        Gathered cells;
+        if (!gather(page, b, cells)) {
+            page.sampleRow(first_, count_, a_, b, out);
+            return;
+        }
+        // Moved down to sample 0 at column first.
         const int w = first_ >> 6, shift = first_ & 63;
         for (int i = 0; i < BitMatrix::kWords; ++i) {
             const int from = w + i;
@@ -362,8 +377,6 @@ class SlantedRowPattern {
     }
 
   private:
-    // Words of the matrix's columns a band's row may reach: first + count - 1 < 2 * 640.
-    static constexpr int kGathered = 2 * BitMatrix::kWords;
     struct StretchEnds {
         double firstProduct, lastProduct;  // (first + i) * a at the stretch's two ends
         int64_t rowOffset;

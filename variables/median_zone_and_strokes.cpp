@@ -226,7 +226,17 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
         if (!pattern)
             pattern.emplace(state.firstInkColumn, n, state.slopeRowsPerColumn,
                             static_cast<double>(r));
-        pattern->sample(state.page, static_cast<double>(r), bits);
+        SlantedRowPattern::Gathered cells;
+        if (pattern->gather(state.page, static_cast<double>(r), cells)) {
+            // The samples where the matrix's row words hold them, the other bits white: the
+            // same runs, lengths and gaps.
+            const int w = state.firstInkColumn >> 6;
+            out = pairs.startRuns<true>(cells.data() + w, ((state.firstInkColumn + n) >> 6) - w + 1,
+                                        runLength);
+            return true;
+        }
+        state.page.sampleRow(state.firstInkColumn, n, state.slopeRowsPerColumn,
+                             static_cast<double>(r), bits);
     } else {
         int from = state.firstInkColumn;
         if (side(from) != 0) from = lastOfStretch(from, state.lastInkColumn, side) + 1;

@@ -17,6 +17,58 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kMaxGroups = 20;  // groups of a word whose breaks are kept
 constexpr int kMaxSlantSamples = 200;
 
+// The cross-section starting in `column` where the walk leaves the column, taken down from
+// the upper front.
+SCRIPTAL_INSIDE_COPIES
+CrossSection steepCrossSection(const AnalysisState& state, int column) {
+    CrossSection section{};
+    section.column = column;
+    int y = static_cast<int>(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0);
+    const double frontAtColumn = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
+    const auto walkColumn = [&](int row) {
+        return column + static_cast<int>((frontAtColumn - row) * state.slopeRowsPerColumn);
+    };
+    // The walk's column moves monotonically with the row, and in one column the walk ends at
+    // a fixed row: it is taken as stretches of one column each, read a column word at a time.
+    // A stretch whose end is out of reach of exact integers goes cell by cell.
+    for (;;) {
+        const int x = walkColumn(y);
+        const double end = x * state.slopeRowsPerColumn + state.baseLineAtColumn0;
+        if (!(std::fabs(end) < 1e9 && std::fabs(frontAtColumn) < 1e9)) break;
+        // The walk examines row y, then goes on while the next row is above `end`.
+        const int stopRow = std::max(y, static_cast<int>(std::ceil(end)) - 1);
+        const int last =
+            lastOfStretch(y, stopRow,
+                          y + stepsOnSameInteger((frontAtColumn - y) * state.slopeRowsPerColumn,
+                                                 -state.slopeRowsPerColumn),
+                          walkColumn);
+        if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
+            const int first = std::max(y, std::max(state.firstInkRow, 0));
+            const int to = std::min(last, std::min(state.lastInkRow, BitMatrix::kRows));
+            if (first <= to) {
+                const auto [count, sumY] = state.page.columnInk(x, first, to);
+                if (count != 0) {
+                    section.count += static_cast<int>(count);
+                    section.sums.add({count, count * x, sumY, count * x * x, sumY * x});
+                }
+            }
+        }
+        y = last + 1;
+        if (last == stopRow) return section;
+    }
+    int x;
+    do {
+        x = walkColumn(y);
+        if (x >= state.firstInkColumn && x <= state.lastInkColumn && y >= state.firstInkRow &&
+            y <= state.lastInkRow && state.page(x, y)) {
+            ++section.count;
+            section.sums.add(x, y);
+        }
+        ++y;
+    } while (!(y >= x * state.slopeRowsPerColumn + state.baseLineAtColumn0));
+    return section;
+}
+
 SCRIPTAL_INSIDE_COPIES
 CrossSection crossSection(const AnalysisState& state, int column) {
     CrossSection section{};
@@ -50,54 +102,12 @@ CrossSection crossSection(const AnalysisState& state, int column) {
         section.sums = {count, count * column, sumY, count * column * column, sumY * column};
         return section;
     }
-    const double frontAtColumn = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
-    const auto walkColumn = [&](int row) {
-        return column + static_cast<int>((frontAtColumn - row) * state.slopeRowsPerColumn);
-    };
-    // The walk's column moves monotonically with the row, and in one column the walk ends at
-    // a fixed row: it is taken as stretches of one column each, read a column word at a time.
-    // A stretch whose end is out of reach of exact integers goes cell by cell.
-    for (;;) {
-        const int x = walkColumn(y);
-        const double end = x * state.slopeRowsPerColumn + state.baseLineAtColumn0;
-        if (!(std::fabs(end) < 1e9 && std::fabs(frontAtColumn) < 1e9)) break;
-        // The walk examines row y, then goes on while the next row is above `end`.
-        const int stopRow = std::max(y, static_cast<int>(std::ceil(end)) - 1);
-        const int last =
-            lastOfStretch(y, stopRow,
-                          y + stepsOnSameInteger((frontAtColumn - y) * state.slopeRowsPerColumn,
-                                                 -state.slopeRowsPerColumn),
-                          walkColumn);
-        if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
-            const int first = std::max({y, state.firstInkRow, 0});
-            const int to = std::min({last, state.lastInkRow, BitMatrix::kRows});
-            if (first <= to) {
-                const auto [count, sumY] = state.page.columnInk(x, first, to);
-                if (count != 0) {
-                    section.count += static_cast<int>(count);
-                    section.sums.add({count, count * x, sumY, count * x * x, sumY * x});
-                }
-            }
-        }
-        y = last + 1;
-        if (last == stopRow) return section;
-    }
-    int x;
-    do {
-        x = walkColumn(y);
-        if (x >= state.firstInkColumn && x <= state.lastInkColumn && y >= state.firstInkRow &&
-            y <= state.lastInkRow && state.page(x, y)) {
-            ++section.count;
-            section.sums.add(x, y);
-        }
-        ++y;
-    } while (!(y >= x * state.slopeRowsPerColumn + state.baseLineAtColumn0));
-    return section;
+    return steepCrossSection(state, column);
 }
 
 // The cross-sections of columns from .. to (0 .. 640) into `out`, as crossSection gives them:
 // a column whose walk stays in it is counted here with one column read, the others go to
-// crossSection.
+// steepCrossSection.
 SCRIPTAL_PER_PROCESSOR
 void fillCrossSections(const AnalysisState& state, int from, int to, CrossSection* out) {
     const double slope = state.slopeRowsPerColumn;
@@ -105,6 +115,9 @@ void fillCrossSections(const AnalysisState& state, int from, int to, CrossSectio
     const double base0 = state.baseLineAtColumn0;
     const int64_t firstRow = state.firstInkRow;
     const int64_t lastRow = state.lastInkRow;
+    // The rows a walk may read: the ink rows inside the matrix.
+    const int64_t lowestRead = std::max<int64_t>(firstRow, 0);
+    const int64_t highestRead = std::min<int64_t>(lastRow, BitMatrix::kRows);
     const auto rowsOf = [&](int column) {  // the walk's rows if it stays in its column
         const double front = column * slope + front0;
         const int y = static_cast<int>(front);
@@ -135,11 +148,11 @@ void fillCrossSections(const AnalysisState& state, int from, int to, CrossSectio
         if (!(std::fabs(base - front) < 4096 &&
               static_cast<int64_t>((front - static_cast<double>(y)) * slope) == 0 &&
               static_cast<int64_t>((front - static_cast<double>(bottom)) * slope) == 0)) {
-            *out = crossSection(state, column);
+            *out = steepCrossSection(state, column);
             continue;
         }
-        const int64_t first = std::max<int64_t>({y, firstRow, 0});
-        const int64_t last = std::min<int64_t>({bottom, lastRow, BitMatrix::kRows});
+        const int64_t first = std::max<int64_t>(y, lowestRead);
+        const int64_t last = std::min(bottom, highestRead);
         CrossSection& section = *out;
         section = {};
         section.column = column;
