@@ -235,25 +235,35 @@ class BitMatrix {
     ColumnInk columnInk(int column, int first, int last) const {
         if (first < 0) first = 0;
         if (last > kRows) last = kRows;
-        uint64_t bits[kColumnWords];
         ColumnInk ink;
-        for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i) {
-            const uint64_t w = bits[i];
-            if (w == 0) continue;  // across a white gap: many in a row
-            const int64_t count = std::popcount(w);
-            const int64_t positions = std::popcount(w & 0xAAAAAAAAAAAAAAAA) +
-                                      2 * std::popcount(w & 0xCCCCCCCCCCCCCCCC) +
-                                      4 * std::popcount(w & 0xF0F0F0F0F0F0F0F0) +
-                                      8 * std::popcount(w & 0xFF00FF00FF00FF00) +
-                                      16 * std::popcount(w & 0xFFFF0000FFFF0000) +
-                                      32 * std::popcount(w & 0xFFFFFFFF00000000);
-            ink.count += count;
-            ink.rowSum += count * (first + 64 * i) + positions;
+        if (last - first < 64 && first <= last && static_cast<unsigned>(column) <= kColumns) {
+            // Most ranges: one word. (x << 1) << (63 - b) is x << (64 - b), and 0 for b = 0.
+            const auto& words = cells_->columns[static_cast<size_t>(column)];
+            const auto w = static_cast<size_t>(first >> 6);
+            const int b = first & 63, count = last - first + 1;
+            uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
+            if (count < 64) bits &= (uint64_t{1} << count) - 1;
+            if (bits != 0) addColumnInk(bits, first, ink);
+            return ink;
         }
+        uint64_t bits[kColumnWords];
+        for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i)
+            if (bits[i] != 0) addColumnInk(bits[i], first + 64 * i, ink);  // white gaps: many
         return ink;
     }
 
   private:
+    // The ink cells of a column word whose bit i is row `first` + i, added to `ink`.
+    static void addColumnInk(uint64_t w, int first, ColumnInk& ink) {
+        const int64_t count = std::popcount(w);
+        const int64_t positions =
+            std::popcount(w & 0xAAAAAAAAAAAAAAAA) + 2 * std::popcount(w & 0xCCCCCCCCCCCCCCCC) +
+            4 * std::popcount(w & 0xF0F0F0F0F0F0F0F0) + 8 * std::popcount(w & 0xFF00FF00FF00FF00) +
+            16 * std::popcount(w & 0xFFFF0000FFFF0000) + 32 * std::popcount(w & 0xFFFFFFFF00000000);
+        ink.count += count;
+        ink.rowSum += count * first + positions;
+    }
+
     // Each row and column ends with a white pad word, so that a read across a word's end
     // needs no test. Made value-initialized: all white.
     struct Cells {
