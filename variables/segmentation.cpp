@@ -23,38 +23,46 @@ SCRIPTAL_INSIDE_COPIES
 CrossSection steepCrossSection(const AnalysisState& state, int column) {
     CrossSection section{};
     section.column = column;
-    int y = static_cast<int>(column * state.slopeRowsPerColumn + state.upperFrontAtColumn0);
-    const double frontAtColumn = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
+    const double slope = state.slopeRowsPerColumn;
+    const double frontAtColumn = column * slope + state.upperFrontAtColumn0;
+    int y = static_cast<int>(frontAtColumn);
     const auto walkColumn = [&](int row) {
-        return column + static_cast<int>((frontAtColumn - row) * state.slopeRowsPerColumn);
+        return column + static_cast<int>((frontAtColumn - row) * slope);
     };
     // The walk's column moves monotonically with the row, and in one column the walk ends at
     // a fixed row: it is taken as stretches of one column each, read a column word at a time.
     // A stretch whose end is out of reach of exact integers goes cell by cell.
-    for (;;) {
-        const int x = walkColumn(y);
-        const double end = x * state.slopeRowsPerColumn + state.baseLineAtColumn0;
-        if (!(std::fabs(end) < 1e9 && std::fabs(frontAtColumn) < 1e9)) break;
-        // The walk examines row y, then goes on while the next row is above `end`.
-        const int stopRow = std::max(y, static_cast<int>(std::ceil(end)) - 1);
-        const int last =
-            lastOfStretch(y, stopRow,
-                          y + stepsOnSameInteger((frontAtColumn - y) * state.slopeRowsPerColumn,
-                                                 -state.slopeRowsPerColumn),
-                          walkColumn);
-        if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
-            const int first = std::max(y, std::max(state.firstInkRow, 0));
-            const int to = std::min(last, std::min(state.lastInkRow, BitMatrix::kRows));
-            if (first <= to) {
-                const auto [count, sumY] = state.page.columnInk(x, first, to);
-                if (count != 0) {
-                    section.count += static_cast<int>(count);
-                    section.sums.add({count, count * x, sumY, count * x * x, sumY * x});
+    if (std::fabs(frontAtColumn) < 1e9) {
+        const int lowestRead = std::max(state.firstInkRow, 0);
+        const int highestRead = std::min(state.lastInkRow, BitMatrix::kRows);
+        for (;;) {
+            const int x = walkColumn(y);
+            const double end = x * slope + state.baseLineAtColumn0;
+            if (!(std::fabs(end) < 1e9)) break;
+            // The walk examines row y, then goes on while the next row is above `end`.
+            const int stopRow = std::max(y, static_cast<int>(std::ceil(end)) - 1);
+            // The last stretch stays in its column down to the stop; the others end where
+            // the walk's column changes.
+            const int last =
+                walkColumn(stopRow) == x
+                    ? stopRow
+                    : lastOfStretch(y, stopRow,
+                                    y + stepsOnSameInteger((frontAtColumn - y) * slope, -slope),
+                                    walkColumn);
+            if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
+                const int first = std::max(y, lowestRead);
+                const int to = std::min(last, highestRead);
+                if (first <= to) {
+                    const auto [count, sumY] = state.page.columnInk(x, first, to);
+                    if (count != 0) {
+                        section.count += static_cast<int>(count);
+                        section.sums.add({count, count * x, sumY, count * x * x, sumY * x});
+                    }
                 }
             }
+            if (last == stopRow) return section;
+            y = last + 1;
         }
-        y = last + 1;
-        if (last == stopRow) return section;
     }
     int x;
     do {
@@ -139,13 +147,24 @@ void fillCrossSections(const AnalysisState& state, int from, int to, CrossSectio
             for (int w = 0; w < BitMatrix::kWords; ++w)
                 inkColumns[static_cast<size_t>(w)] |= state.page.rowWord(static_cast<int>(r), w);
     }
+    // A slope gentle for the band's height keeps every walk in its column, so the test below
+    // holds in every column: the rows stay within 2^29, where each sum and difference is off
+    // by less than 2^-22; then |front - y| < 1 and |front - bottom| < |base0 - front0| + 1.01,
+    // and either times the slope truncates to 0.
+    const double height = std::fabs(base0 - front0);
+    const double widest =
+        std::max(std::fabs(static_cast<double>(from)), std::fabs(static_cast<double>(to)));
+    const bool everyWalkStays =
+        std::fabs(slope) < 1 && height < 4000 && (height + 2) * std::fabs(slope) < 0.999 &&
+        std::fabs(slope) * widest + std::max(std::fabs(front0), std::fabs(base0)) < 0x1p29;
     for (int column = from; column <= to; ++column, ++out) {
         const double front = column * slope + front0;
         const int y = static_cast<int>(front);
         const double base = column * slope + base0;
         const int64_t bottom = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
         // The walk's column at a row is column + trunc((front - row) * slope).
-        if (!(std::fabs(base - front) < 4096 &&
+        if (!everyWalkStays &&
+            !(std::fabs(base - front) < 4096 &&
               static_cast<int64_t>((front - static_cast<double>(y)) * slope) == 0 &&
               static_cast<int64_t>((front - static_cast<double>(bottom)) * slope) == 0)) {
             *out = steepCrossSection(state, column);
