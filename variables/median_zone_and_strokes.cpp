@@ -71,6 +71,10 @@ class RunPairs {
         uint64_t endsBefore = 0, inkBefore = 0;  // of the word before
         for (int w = 0; w < count; ++w) {
             const uint64_t ink = words[w];
+            if ((ink | carry) == 0) {  // white, and no run ends here: many between words
+                if constexpr (kShortGaps) endsBefore = inkBefore = 0;
+                continue;
+            }
             const uint64_t before = (ink << 1) | carry;  // each sample's left neighbour
             carry = ink >> 63;
             const uint64_t first = ink & ~before, end = before & ~ink;
@@ -96,6 +100,20 @@ class RunPairs {
             size_ += static_cast<size_t>(starts);
         }
         return {starts, shortGaps};
+    }
+    // The same for a string of at most 63 samples, the bits of one word: each run ends in it.
+    SCRIPTAL_INSIDE_COPIES void startRunsOfWord(uint64_t ink, int& runLength) {
+        if (size_ + 33 > capacity_) reserve(2 * capacity_ + 33);
+        int* const lengths = previousLengths_.get() + size_ + 1;
+        int starts = 0;
+        for (uint64_t first = ink & ~(ink << 1), end = (ink << 1) & ~ink; first != 0;
+             first &= first - 1, end &= end - 1)
+            lengths[starts++] = std::countr_zero(end) - std::countr_zero(first);
+        if (starts != 0) {
+            lengths[-1] = runLength;
+            runLength = lengths[starts - 1];
+            size_ += static_cast<size_t>(starts);
+        }
     }
 
     // From k = 2 on, start k records the length of run k - 1 (odd k into
@@ -326,7 +344,8 @@ WalkCounts walkColumn(const AnalysisState& state, const ColumnWalkShifts& shifts
         if (inRange(x, state.firstInkColumn, state.lastInkColumn))
             state.page.columnBits(static_cast<int>(x), static_cast<int>(first),
                                   static_cast<int>(last), &cells);
-        return pairs.startRuns<false>(&cells, 1, runLength);
+        pairs.startRunsOfWord(cells, runLength);
+        return {std::popcount(cells & ~(cells << 1)), 0};
     }
     walk[0] = 0;  // each word is set as the string reaches it
     int n = 0;
