@@ -206,6 +206,18 @@ class BitMatrix {
         if ((count & 63) != 0) out[filled - 1] &= (uint64_t{1} << (count & 63)) - 1;
         return filled;
     }
+    // The cells (column, first + i), i = 0 .. count - 1, as the bits i of one word (column 0 ..
+    // kColumns, first 0 .. kRows, count 1 .. 64); rows past the matrix are white.
+    uint64_t columnSpan(int column, int first, int count) const {
+        const auto& words = cells_->columns[static_cast<size_t>(column)];
+        const auto w = static_cast<size_t>(first >> 6);
+        const int b = first & 63;
+        // The word after the last is a white pad; (x << 1) << (63 - b) is x << (64 - b), and 0
+        // for b = 0.
+        uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
+        if (count < 64) bits &= (uint64_t{1} << count) - 1;
+        return bits;
+    }
     // The ink cells of (column, first .. last).
     int inkInColumn(int column, int first, int last) const {
         if (first < 0) first = 0;

@@ -340,10 +340,13 @@ WalkCounts walkColumn(const AnalysisState& state, const ColumnWalkShifts& shifts
     if (stretch.lastRow >= last && first >= 0 && last <= BitMatrix::kRows && last - first < 63) {
         // Most walks: one stretch inside the matrix, one word whose top bit stays white.
         const int64_t x = column + stretch.shiftColumns;
-        uint64_t cells = 0;
-        if (inRange(x, state.firstInkColumn, state.lastInkColumn))
-            state.page.columnBits(static_cast<int>(x), static_cast<int>(first),
-                                  static_cast<int>(last), &cells);
+        // Columns outside the matrix are white.
+        const uint64_t cells =
+            inRange(x, state.firstInkColumn, state.lastInkColumn) &&
+                    inRange(x, 0, BitMatrix::kColumns)
+                ? state.page.columnSpan(static_cast<int>(x), static_cast<int>(first),
+                                        static_cast<int>(last - first + 1))
+                : 0;
         pairs.startRunsOfWord(cells, runLength);
         return {std::popcount(cells & ~(cells << 1)), 0};
     }
