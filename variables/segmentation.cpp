@@ -272,6 +272,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
     // Each step looks at two columns, so the second of one step is the first of the next.
     CrossSection outsideHere, outsideNext;  // a column outside the table, worked out
     const CrossSection* next = &sections.at(state, column, outsideNext);
+    int hereInk = 0, nextInk = 0;  // of the last step, kept in the state when done
 
     do {
         if (!state.inWhiteGap) ++stepsOutsideGaps;
@@ -280,18 +281,17 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
         next = &sections.at(state, column + 1, outsideNext);
         fit.add(here.sums);
         fit.add(next->sums);
-        const int hereInk = here.count;  // ink cells
-        const int nextInk = next->count;
-        state.crossSectionInk[1] = hereInk;
-        state.crossSectionInk[2] = nextInk;
+        hereInk = here.count;  // ink cells
+        nextInk = next->count;
 
-        // A: forced break inside ink, on a sharp change of the cross-section or a stretch
-        // longer than twice the page's mean letter length.
+        // A: forced break inside ink, on a sharp change of the cross-section (more than 1.25
+        // times the ink here, counted in whole numbers) or a stretch longer than twice the
+        // page's mean letter length, when the stretch is longer than a quarter of it.
+        const int meanLength = state.pageMeanLetterLengthColumns;
         if (hereInk != 0 &&
-            (static_cast<double>(std::abs(nextInk - hereInk)) / hereInk > 1.25 ||
-             (state.pageMeanLetterLengthColumns > 0 &&
-              stepsOutsideGaps > 2 * state.pageMeanLetterLengthColumns)) &&
-            stepsOutsideGaps > state.pageMeanLetterLengthColumns / 4.0) {
+            (4 * std::abs(nextInk - hereInk) > 5 * hereInk ||
+             (meanLength > 0 && stepsOutsideGaps > 2 * meanLength)) &&
+            4 * stepsOutsideGaps > meanLength) {
             stepsOutsideGaps = 0;
             breakFound = true;
             lastColumn = column;
@@ -331,6 +331,8 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
             lastColumn = column;
         }
     } while (!lineEnd && !breakFound);
+    state.crossSectionInk[1] = hereInk;
+    state.crossSectionInk[2] = nextInk;
 
     // Letter length along the line, relative to the median zone (variable 16).
     if (vars.medianZoneHeightRows != 0 && !state.wordEnded) {
