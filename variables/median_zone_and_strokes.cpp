@@ -360,8 +360,11 @@ WalkCounts walkColumn(const AnalysisState& state, const ColumnWalkShifts& shifts
             const int to = static_cast<int>(std::min<int64_t>(stretchEnd, BitMatrix::kRows));
             for (int from = static_cast<int>(std::max<int64_t>(y, 0)); from <= to; from += 64) {
                 const int end = std::min(from + 63, to);
-                uint64_t cells;
-                state.page.columnBits(static_cast<int>(x), from, end, &cells);
+                // Columns outside the matrix are white.
+                const uint64_t cells =
+                    inRange(x, 0, BitMatrix::kColumns)
+                        ? state.page.columnSpan(static_cast<int>(x), from, end - from + 1)
+                        : 0;
                 // (c >> 1) >> (63 - b) is c >> (64 - b), and 0 for b = 0.
                 const int w = n >> 6, b = n & 63;
                 walk[static_cast<size_t>(w)] |= cells << b;
