@@ -128,9 +128,13 @@ class RunPairs {
         if (vars_.table.keepsValues) {
             vars_.table.reserveValues(kStrokeThickness, starts / 2);  // a pair from start 4 on
             vars_.table.reserveValues(kStrokeEvenness, starts / 2);
-            classifyPairs<true>(starts);
+            classifyPairs<true, false>(starts);
+        } else if (cm_ >= 1e-3 && cm_ < 1e6 && px_ > 0) {
+            // Runs of 1 to 2^20 samples on such a scale give lengths above 0 and below 2^50:
+            // every mean and likeness truncates as a plain integer (likeness 0 .. 100).
+            classifyPairs<false, true>(starts);
         } else {
-            classifyPairs<false>(starts);
+            classifyPairs<false, false>(starts);
         }
     }
 
@@ -146,19 +150,24 @@ class RunPairs {
         const int32_t length1000 = previousLengths_[k - 1] * 1000;
         return length1000 * cm_ / px_;
     }
-    template <bool kKeep>
+    // kPositive: every length above 0 and below 2^50 (so a mean from 0 up, a likeness 0 .. 100).
+    template <bool kKeep, bool kPositive>
     void classifyPairs(size_t starts) {
         VariableTable& table = vars_.table;
+        const auto truncated = [](double x) {
+            return kPositive ? static_cast<int64_t>(x) : truncateReal(x);
+        };
         int32_t counted = 0;  // pairs short enough
         for (size_t k = 4; k <= starts; k += 2) {
             const double a = hundredthsMm(k - 1), b = hundredthsMm(k);
-            const int64_t mean = truncateReal((a + b) * 0.5);
+            const int64_t mean = truncated((a + b) * 0.5);
             if (mean > 90) continue;  // too long a pair: neither variable 1 nor 2
             ++counted;
-            table.addClass(kStrokeThickness, mean >= 0 ? kMeanClasses[static_cast<size_t>(mean)]
-                                                       : risingThresholds(mean, kMeanBounds));
-            const int64_t likeness = truncateReal(std::min(a, b) * 100 / std::max(a, b));
-            table.addClass(kStrokeEvenness, likeness >= 0 && likeness <= 100
+            table.addClass(kStrokeThickness, kPositive || mean >= 0
+                                                 ? kMeanClasses[static_cast<size_t>(mean)]
+                                                 : risingThresholds(mean, kMeanBounds));
+            const int64_t likeness = truncated(std::min(a, b) * 100 / std::max(a, b));
+            table.addClass(kStrokeEvenness, kPositive || (likeness >= 0 && likeness <= 100)
                                                 ? kLikenessClasses[static_cast<size_t>(likeness)]
                                                 : risingThresholds(likeness, kLikenessBounds));
             if constexpr (kKeep) {

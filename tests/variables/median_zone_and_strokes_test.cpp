@@ -171,14 +171,16 @@ TEST_F(MedianZoneScan, PairsOfTheSecondAndThirdRuns) {
         int v1, v2;  // classes; 0: no pair counted
     };
     const Case cases[] = {
-        {{5, 2, 1, 9}, 10, 1000, 3, 4},    // 20 and 10: mean 15, ratio 50
-        {{5, 2, 1}, 10, 1000, 0, 0},       // three runs: no pair
-        {{1, 15, 10, 1}, 10, 1000, 0, 0},  // 150 and 100: mean 125, dropped
-        {{1, 9, 9, 1}, 10, 1000, 7, 7},    // mean 90: kept
-        {{1, 10, 9, 1}, 10, 1000, 0, 0},   // mean 95: dropped
-        {{1, 7, 2, 1}, 10, 1000, 6, 1},    // ratio 28.57
-        {{1, 10, 3, 1}, 10, 1000, 6, 2},   // ratio 30
-        {{1, 2, 2, 1}, 6.3, 600, 4, 7},    // (2 * 1000) * 6.3 / 600 = 21 exactly
+        {{5, 2, 1, 9}, 10, 1000, 3, 4},          // 20 and 10: mean 15, ratio 50
+        {{5, 2, 1}, 10, 1000, 0, 0},             // three runs: no pair
+        {{1, 15, 10, 1}, 10, 1000, 0, 0},        // 150 and 100: mean 125, dropped
+        {{1, 9, 9, 1}, 10, 1000, 7, 7},          // mean 90: kept
+        {{1, 10, 9, 1}, 10, 1000, 0, 0},         // mean 95: dropped
+        {{1, 7, 2, 1}, 10, 1000, 6, 1},          // ratio 28.57
+        {{1, 10, 3, 1}, 10, 1000, 6, 2},         // ratio 30
+        {{1, 2, 2, 1}, 6.3, 600, 4, 7},          // (2 * 1000) * 6.3 / 600 = 21 exactly
+        {{5, 2, 1, 9}, 1e7, 1000000000, 3, 4},   // the first case on a scale out of the common
+        {{1, 10, 9, 1}, 1e7, 1000000000, 0, 0},  // range: the same classes
     };
     int i = 0;
     for (const Case& k : cases) {
