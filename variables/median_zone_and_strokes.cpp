@@ -124,17 +124,16 @@ class RunPairs {
         auto& lengths = vars_.runPairLengthsHundredthsMm;
         if (starts >= 2) lengths[2] = hundredthsMm(starts % 2 == 0 ? starts : starts - 1);
         if (starts >= 3) lengths[1] = hundredthsMm(starts % 2 != 0 ? starts : starts - 1);
+        // Runs of 1 to 2^20 samples on such a scale give lengths above 0 and below 2^50: every
+        // mean and likeness truncates as a plain integer (likeness 0 .. 100).
+        const bool positive = cm_ >= 1e-3 && cm_ < 1e6 && px_ > 0;
         // The values kept or not, a loop of its own each: no test of that per pair.
         if (vars_.table.keepsValues) {
             vars_.table.reserveValues(kStrokeThickness, starts / 2);  // a pair from start 4 on
             vars_.table.reserveValues(kStrokeEvenness, starts / 2);
-            classifyPairs<true, false>(starts);
-        } else if (cm_ >= 1e-3 && cm_ < 1e6 && px_ > 0) {
-            // Runs of 1 to 2^20 samples on such a scale give lengths above 0 and below 2^50:
-            // every mean and likeness truncates as a plain integer (likeness 0 .. 100).
-            classifyPairs<false, true>(starts);
+            positive ? classifyPairs<true, true>(starts) : classifyPairs<true, false>(starts);
         } else {
-            classifyPairs<false, false>(starts);
+            positive ? classifyPairs<false, true>(starts) : classifyPairs<false, false>(starts);
         }
     }
 
