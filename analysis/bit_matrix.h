@@ -206,6 +206,18 @@ class BitMatrix {
         if ((count & 63) != 0) out[filled - 1] &= (uint64_t{1} << (count & 63)) - 1;
         return filled;
     }
+    // The cells (column, first + i), i = 0 .. count - 1, as the bits i of one word (column 0 ..
+    // kColumns, first 0 .. kRows, count 1 .. 64); rows past the matrix are white.
+    uint64_t columnSpan(int column, int first, int count) const {
+        const auto& words = cells_->columns[static_cast<size_t>(column)];
+        const auto w = static_cast<size_t>(first >> 6);
+        const int b = first & 63;
+        // The word after the last is a white pad; (x << 1) << (63 - b) is x << (64 - b), and 0
+        // for b = 0.
+        uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
+        if (count < 64) bits &= (uint64_t{1} << count) - 1;
+        return bits;
+    }
     // The ink cells of (column, first .. last).
     int inkInColumn(int column, int first, int last) const {
         if (first < 0) first = 0;
@@ -235,25 +247,35 @@ class BitMatrix {
     ColumnInk columnInk(int column, int first, int last) const {
         if (first < 0) first = 0;
         if (last > kRows) last = kRows;
-        uint64_t bits[kColumnWords];
         ColumnInk ink;
-        for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i) {
-            const uint64_t w = bits[i];
-            if (w == 0) continue;  // across a white gap: many in a row
-            const int64_t count = std::popcount(w);
-            const int64_t positions = std::popcount(w & 0xAAAAAAAAAAAAAAAA) +
-                                      2 * std::popcount(w & 0xCCCCCCCCCCCCCCCC) +
-                                      4 * std::popcount(w & 0xF0F0F0F0F0F0F0F0) +
-                                      8 * std::popcount(w & 0xFF00FF00FF00FF00) +
-                                      16 * std::popcount(w & 0xFFFF0000FFFF0000) +
-                                      32 * std::popcount(w & 0xFFFFFFFF00000000);
-            ink.count += count;
-            ink.rowSum += count * (first + 64 * i) + positions;
+        if (last - first < 64 && first <= last && static_cast<unsigned>(column) <= kColumns) {
+            // Most ranges: one word. (x << 1) << (63 - b) is x << (64 - b), and 0 for b = 0.
+            const auto& words = cells_->columns[static_cast<size_t>(column)];
+            const auto w = static_cast<size_t>(first >> 6);
+            const int b = first & 63, count = last - first + 1;
+            uint64_t bits = (words[w] >> b) | ((words[w + 1] << 1) << (63 - b));
+            if (count < 64) bits &= (uint64_t{1} << count) - 1;
+            if (bits != 0) addColumnInk(bits, first, ink);
+            return ink;
         }
+        uint64_t bits[kColumnWords];
+        for (int i = 0, n = columnBits(column, first, last, bits); i < n; ++i)
+            if (bits[i] != 0) addColumnInk(bits[i], first + 64 * i, ink);  // white gaps: many
         return ink;
     }
 
   private:
+    // The ink cells of a column word whose bit i is row `first` + i, added to `ink`.
+    static void addColumnInk(uint64_t w, int first, ColumnInk& ink) {
+        const int64_t count = std::popcount(w);
+        const int64_t positions =
+            std::popcount(w & 0xAAAAAAAAAAAAAAAA) + 2 * std::popcount(w & 0xCCCCCCCCCCCCCCCC) +
+            4 * std::popcount(w & 0xF0F0F0F0F0F0F0F0) + 8 * std::popcount(w & 0xFF00FF00FF00FF00) +
+            16 * std::popcount(w & 0xFFFF0000FFFF0000) + 32 * std::popcount(w & 0xFFFFFFFF00000000);
+        ink.count += count;
+        ink.rowSum += count * first + positions;
+    }
+
     // Each row and column ends with a white pad word, so that a read across a word's end
     // needs no test. Made value-initialized: all white.
     struct Cells {
@@ -324,20 +346,23 @@ class SlantedRowPattern {
         }
     }
 
-    // The cells of the row at b, as BitMatrix::sampleRow gives them, its pixel rows within 0 ..
-    // 2^31; b a whole number of rows from the reference, or the row is sampled afresh.
-    SCRIPTAL_INSIDE_COPIES void sample(const BitMatrix& page, double b, BitMatrix::Row& out) const {
+    // Words of the matrix's columns a band's row may reach: first + count - 1 < 2 * 640.
+    static constexpr int kGathered = 2 * BitMatrix::kWords;
+    using Gathered = std::array<uint64_t, kGathered + 1>;
+
+    // The cells of the row at b where the matrix's row words hold them: bit i of cells[w] for
+    // the cell in column 64 w + i, the other bits white; b a whole number of rows from the
+    // reference, its pixel rows within 0 .. 2^31. False, nothing gathered, where b's rounding
+    // moves a stretch's end.
+    SCRIPTAL_INSIDE_COPIES bool gather(const BitMatrix& page, double b, Gathered& cells) const {
         const int64_t r = ends_.empty() ? 0 : static_cast<int64_t>(ends_.front().firstProduct + b);
         for (const StretchEnds& s : ends_) {
             const int64_t row = r + s.rowOffset;
             if (static_cast<int64_t>(s.firstProduct + b) != row ||
-                static_cast<int64_t>(s.lastProduct + b) != row) {
-                page.sampleRow(first_, count_, a_, b, out);
-                return;
-            }
+                static_cast<int64_t>(s.lastProduct + b) != row)
+                return false;
         }
-        // The cells by the matrix's words, then moved down to sample 0 at column first.
-        std::array<uint64_t, kGathered + 1> cells{};
+        cells = {};
         if (r + lowestOffset_ >= 0 && r + highestOffset_ <= BitMatrix::kRows) {
             for (const Piece& p : pieces_)
                 cells[static_cast<size_t>(p.word)] |=
@@ -350,6 +375,18 @@ class SlantedRowPattern {
                         page.rowWord(static_cast<int>(row), p.word) & p.mask;
             }
         }
+        return true;
+    }
+
+    // The cells of the row at b, as BitMatrix::sampleRow gives them, its pixel rows within 0 ..
+    // 2^31; b a whole number of rows from the reference, or the row is sampled afresh.
+    SCRIPTAL_INSIDE_COPIES void sample(const BitMatrix& page, double b, BitMatrix::Row& out) const {
+        Gathered cells;
+        if (!gather(page, b, cells)) {
+            page.sampleRow(first_, count_, a_, b, out);
+            return;
+        }
+        // Moved down to sample 0 at column first.
         const int w = first_ >> 6, shift = first_ & 63;
         for (int i = 0; i < BitMatrix::kWords; ++i) {
             const int from = w + i;
@@ -362,8 +399,6 @@ class SlantedRowPattern {
     }
 
   private:
-    // Words of the matrix's columns a band's row may reach: first + count - 1 < 2 * 640.
-    static constexpr int kGathered = 2 * BitMatrix::kWords;
     struct StretchEnds {
         double firstProduct, lastProduct;  // (first + i) * a at the stretch's two ends
         int64_t rowOffset;

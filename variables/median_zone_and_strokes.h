@@ -8,6 +8,9 @@
 #include "analysis/analysis_state.h"
 #include "variables/variable_table.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace scriptal {
 
 // Scans the band of the current text line along its slanted rows, then down every second
@@ -16,5 +19,15 @@ namespace scriptal {
 // light grey over the picture.
 void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
                               const PictureScale& scale, AnalysisFeedback& feedback);
+
+// The ink runs one walk of the scan meets, in order, as the scan takes them.
+struct WalkRuns {
+    std::vector<int> lengths;  // samples
+    int shortGaps = 0;         // runs after a gap of 2 or 3 white samples
+};
+// Slanted row r of the row phase: its cell in ink column c is row trunc(c * slope + r).
+WalkRuns slantedRowRuns(const AnalysisState& state, int64_t r);
+// The column phase's walk that starts in `column`, down from the upper front to the base line.
+WalkRuns columnWalkRuns(const AnalysisState& state, int column);
 
 }  // namespace scriptal

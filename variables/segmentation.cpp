@@ -17,6 +17,66 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kMaxGroups = 20;  // groups of a word whose breaks are kept
 constexpr int kMaxSlantSamples = 200;
 
+// The cross-section starting in `column` where the walk leaves the column, taken down from
+// the upper front.
+SCRIPTAL_INSIDE_COPIES
+CrossSection steepCrossSection(const AnalysisState& state, int column) {
+    CrossSection section{};
+    section.column = column;
+    const double slope = state.slopeRowsPerColumn;
+    const double frontAtColumn = column * slope + state.upperFrontAtColumn0;
+    int y = static_cast<int>(frontAtColumn);
+    const auto walkColumn = [&](int row) {
+        return column + static_cast<int>((frontAtColumn - row) * slope);
+    };
+    // The walk's column moves monotonically with the row, and in one column the walk ends at
+    // a fixed row: it is taken as stretches of one column each, read a column word at a time.
+    // A stretch whose end is out of reach of exact integers goes cell by cell.
+    if (std::fabs(frontAtColumn) < 1e9) {
+        const int lowestRead = std::max(state.firstInkRow, 0);
+        const int highestRead = std::min(state.lastInkRow, BitMatrix::kRows);
+        for (;;) {
+            const int x = walkColumn(y);
+            const double end = x * slope + state.baseLineAtColumn0;
+            if (!(std::fabs(end) < 1e9)) break;
+            // The walk examines row y, then goes on while the next row is above `end`.
+            const int stopRow = std::max(y, static_cast<int>(std::ceil(end)) - 1);
+            // The last stretch stays in its column down to the stop; the others end where
+            // the walk's column changes.
+            const int last =
+                walkColumn(stopRow) == x
+                    ? stopRow
+                    : lastOfStretch(y, stopRow,
+                                    y + stepsOnSameInteger((frontAtColumn - y) * slope, -slope),
+                                    walkColumn);
+            if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
+                const int first = std::max(y, lowestRead);
+                const int to = std::min(last, highestRead);
+                if (first <= to) {
+                    const auto [count, sumY] = state.page.columnInk(x, first, to);
+                    if (count != 0) {
+                        section.count += static_cast<int>(count);
+                        section.sums.add({count, count * x, sumY, count * x * x, sumY * x});
+                    }
+                }
+            }
+            if (last == stopRow) return section;
+            y = last + 1;
+        }
+    }
+    int x;
+    do {
+        x = walkColumn(y);
+        if (x >= state.firstInkColumn && x <= state.lastInkColumn && y >= state.firstInkRow &&
+            y <= state.lastInkRow && state.page(x, y)) {
+            ++section.count;
+            section.sums.add(x, y);
+        }
+        ++y;
+    } while (!(y >= x * state.slopeRowsPerColumn + state.baseLineAtColumn0));
+    return section;
+}
+
 SCRIPTAL_INSIDE_COPIES
 CrossSection crossSection(const AnalysisState& state, int column) {
     CrossSection section{};
@@ -50,54 +110,12 @@ CrossSection crossSection(const AnalysisState& state, int column) {
         section.sums = {count, count * column, sumY, count * column * column, sumY * column};
         return section;
     }
-    const double frontAtColumn = column * state.slopeRowsPerColumn + state.upperFrontAtColumn0;
-    const auto walkColumn = [&](int row) {
-        return column + static_cast<int>((frontAtColumn - row) * state.slopeRowsPerColumn);
-    };
-    // The walk's column moves monotonically with the row, and in one column the walk ends at
-    // a fixed row: it is taken as stretches of one column each, read a column word at a time.
-    // A stretch whose end is out of reach of exact integers goes cell by cell.
-    for (;;) {
-        const int x = walkColumn(y);
-        const double end = x * state.slopeRowsPerColumn + state.baseLineAtColumn0;
-        if (!(std::fabs(end) < 1e9 && std::fabs(frontAtColumn) < 1e9)) break;
-        // The walk examines row y, then goes on while the next row is above `end`.
-        const int stopRow = std::max(y, static_cast<int>(std::ceil(end)) - 1);
-        const int last =
-            lastOfStretch(y, stopRow,
-                          y + stepsOnSameInteger((frontAtColumn - y) * state.slopeRowsPerColumn,
-                                                 -state.slopeRowsPerColumn),
-                          walkColumn);
-        if (x >= state.firstInkColumn && x <= state.lastInkColumn) {
-            const int first = std::max({y, state.firstInkRow, 0});
-            const int to = std::min({last, state.lastInkRow, BitMatrix::kRows});
-            if (first <= to) {
-                const auto [count, sumY] = state.page.columnInk(x, first, to);
-                if (count != 0) {
-                    section.count += static_cast<int>(count);
-                    section.sums.add({count, count * x, sumY, count * x * x, sumY * x});
-                }
-            }
-        }
-        y = last + 1;
-        if (last == stopRow) return section;
-    }
-    int x;
-    do {
-        x = walkColumn(y);
-        if (x >= state.firstInkColumn && x <= state.lastInkColumn && y >= state.firstInkRow &&
-            y <= state.lastInkRow && state.page(x, y)) {
-            ++section.count;
-            section.sums.add(x, y);
-        }
-        ++y;
-    } while (!(y >= x * state.slopeRowsPerColumn + state.baseLineAtColumn0));
-    return section;
+    return steepCrossSection(state, column);
 }
 
 // The cross-sections of columns from .. to (0 .. 640) into `out`, as crossSection gives them:
 // a column whose walk stays in it is counted here with one column read, the others go to
-// crossSection.
+// steepCrossSection.
 SCRIPTAL_PER_PROCESSOR
 void fillCrossSections(const AnalysisState& state, int from, int to, CrossSection* out) {
     const double slope = state.slopeRowsPerColumn;
@@ -105,6 +123,9 @@ void fillCrossSections(const AnalysisState& state, int from, int to, CrossSectio
     const double base0 = state.baseLineAtColumn0;
     const int64_t firstRow = state.firstInkRow;
     const int64_t lastRow = state.lastInkRow;
+    // The rows a walk may read: the ink rows inside the matrix.
+    const int64_t lowestRead = std::max<int64_t>(firstRow, 0);
+    const int64_t highestRead = std::min<int64_t>(lastRow, BitMatrix::kRows);
     const auto rowsOf = [&](int column) {  // the walk's rows if it stays in its column
         const double front = column * slope + front0;
         const int y = static_cast<int>(front);
@@ -126,20 +147,31 @@ void fillCrossSections(const AnalysisState& state, int from, int to, CrossSectio
             for (int w = 0; w < BitMatrix::kWords; ++w)
                 inkColumns[static_cast<size_t>(w)] |= state.page.rowWord(static_cast<int>(r), w);
     }
+    // A slope gentle for the band's height keeps every walk in its column, so the test below
+    // holds in every column: the rows stay within 2^29, where each sum and difference is off
+    // by less than 2^-22; then |front - y| < 1 and |front - bottom| < |base0 - front0| + 1.01,
+    // and either times the slope truncates to 0.
+    const double height = std::fabs(base0 - front0);
+    const double widest =
+        std::max(std::fabs(static_cast<double>(from)), std::fabs(static_cast<double>(to)));
+    const bool everyWalkStays =
+        std::fabs(slope) < 1 && height < 4000 && (height + 2) * std::fabs(slope) < 0.999 &&
+        std::fabs(slope) * widest + std::max(std::fabs(front0), std::fabs(base0)) < 0x1p29;
     for (int column = from; column <= to; ++column, ++out) {
         const double front = column * slope + front0;
         const int y = static_cast<int>(front);
         const double base = column * slope + base0;
         const int64_t bottom = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
         // The walk's column at a row is column + trunc((front - row) * slope).
-        if (!(std::fabs(base - front) < 4096 &&
+        if (!everyWalkStays &&
+            !(std::fabs(base - front) < 4096 &&
               static_cast<int64_t>((front - static_cast<double>(y)) * slope) == 0 &&
               static_cast<int64_t>((front - static_cast<double>(bottom)) * slope) == 0)) {
-            *out = crossSection(state, column);
+            *out = steepCrossSection(state, column);
             continue;
         }
-        const int64_t first = std::max<int64_t>({y, firstRow, 0});
-        const int64_t last = std::min<int64_t>({bottom, lastRow, BitMatrix::kRows});
+        const int64_t first = std::max<int64_t>(y, lowestRead);
+        const int64_t last = std::min(bottom, highestRead);
         CrossSection& section = *out;
         section = {};
         section.column = column;
@@ -240,6 +272,7 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
     // Each step looks at two columns, so the second of one step is the first of the next.
     CrossSection outsideHere, outsideNext;  // a column outside the table, worked out
     const CrossSection* next = &sections.at(state, column, outsideNext);
+    int hereInk = 0, nextInk = 0;  // of the last step, kept in the state when done
 
     do {
         if (!state.inWhiteGap) ++stepsOutsideGaps;
@@ -248,18 +281,17 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
         next = &sections.at(state, column + 1, outsideNext);
         fit.add(here.sums);
         fit.add(next->sums);
-        const int hereInk = here.count;  // ink cells
-        const int nextInk = next->count;
-        state.crossSectionInk[1] = hereInk;
-        state.crossSectionInk[2] = nextInk;
+        hereInk = here.count;  // ink cells
+        nextInk = next->count;
 
-        // A: forced break inside ink, on a sharp change of the cross-section or a stretch
-        // longer than twice the page's mean letter length.
+        // A: forced break inside ink, on a sharp change of the cross-section (more than 1.25
+        // times the ink here, counted in whole numbers) or a stretch longer than twice the
+        // page's mean letter length, when the stretch is longer than a quarter of it.
+        const int meanLength = state.pageMeanLetterLengthColumns;
         if (hereInk != 0 &&
-            (static_cast<double>(std::abs(nextInk - hereInk)) / hereInk > 1.25 ||
-             (state.pageMeanLetterLengthColumns > 0 &&
-              stepsOutsideGaps > 2 * state.pageMeanLetterLengthColumns)) &&
-            stepsOutsideGaps > state.pageMeanLetterLengthColumns / 4.0) {
+            (4 * std::abs(nextInk - hereInk) > 5 * hereInk ||
+             (meanLength > 0 && stepsOutsideGaps > 2 * meanLength)) &&
+            4 * stepsOutsideGaps > meanLength) {
             stepsOutsideGaps = 0;
             breakFound = true;
             lastColumn = column;
@@ -299,6 +331,8 @@ SegmentEnd examineSegment(AnalysisState& state, VariableState& vars, int firstCo
             lastColumn = column;
         }
     } while (!lineEnd && !breakFound);
+    state.crossSectionInk[1] = hereInk;
+    state.crossSectionInk[2] = nextInk;
 
     // Letter length along the line, relative to the median zone (variable 16).
     if (vars.medianZoneHeightRows != 0 && !state.wordEnded) {

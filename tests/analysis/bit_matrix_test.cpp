@@ -146,8 +146,9 @@ TEST(BitMatrix, BandRowsFromOnePatternMatchEachRowSampled) {
     }
 }
 
-// The column copy read a word at a time holds exactly the cells read one by one, also for
-// ranges that reach beyond the matrix, and after cells are reset.
+// The column copy read a word at a time (columnInk, columnBits, columnSpan) holds exactly the
+// cells read one by one, also for ranges that reach beyond the matrix, and after cells are
+// reset.
 TEST(BitMatrix, ColumnReadsMatchTheCellsOneByOne) {
     std::mt19937 random(11);
     BitMatrix m = randomMatrix(random, 4);
@@ -177,6 +178,11 @@ TEST(BitMatrix, ColumnReadsMatchTheCellsOneByOne) {
             m.columnBits(column, first, last, &bits);
             for (int l = first; l <= last; ++l)
                 ASSERT_EQ((bits >> (l - first)) & 1, m(column, l) ? 1u : 0u);
+            if (column >= 0 && column <= BitMatrix::kColumns && first <= BitMatrix::kRows &&
+                first <= last) {
+                ASSERT_EQ(m.columnSpan(column, first, last - first + 1), bits)
+                    << column << " " << first << " " << last;
+            }
         }
     }
 }

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "platform/headless_desktop.h"
 #include "shell/analysis_command.h"
+#include "tests/support/line_state.h"
 
 namespace scriptal {
 namespace {
@@ -168,14 +171,16 @@ TEST_F(MedianZoneScan, PairsOfTheSecondAndThirdRuns) {
         int v1, v2;  // classes; 0: no pair counted
     };
     const Case cases[] = {
-        {{5, 2, 1, 9}, 10, 1000, 3, 4},    // 20 and 10: mean 15, ratio 50
-        {{5, 2, 1}, 10, 1000, 0, 0},       // three runs: no pair
-        {{1, 15, 10, 1}, 10, 1000, 0, 0},  // 150 and 100: mean 125, dropped
-        {{1, 9, 9, 1}, 10, 1000, 7, 7},    // mean 90: kept
-        {{1, 10, 9, 1}, 10, 1000, 0, 0},   // mean 95: dropped
-        {{1, 7, 2, 1}, 10, 1000, 6, 1},    // ratio 28.57
-        {{1, 10, 3, 1}, 10, 1000, 6, 2},   // ratio 30
-        {{1, 2, 2, 1}, 6.3, 600, 4, 7},    // (2 * 1000) * 6.3 / 600 = 21 exactly
+        {{5, 2, 1, 9}, 10, 1000, 3, 4},          // 20 and 10: mean 15, ratio 50
+        {{5, 2, 1}, 10, 1000, 0, 0},             // three runs: no pair
+        {{1, 15, 10, 1}, 10, 1000, 0, 0},        // 150 and 100: mean 125, dropped
+        {{1, 9, 9, 1}, 10, 1000, 7, 7},          // mean 90: kept
+        {{1, 10, 9, 1}, 10, 1000, 0, 0},         // mean 95: dropped
+        {{1, 7, 2, 1}, 10, 1000, 6, 1},          // ratio 28.57
+        {{1, 10, 3, 1}, 10, 1000, 6, 2},         // ratio 30
+        {{1, 2, 2, 1}, 6.3, 600, 4, 7},          // (2 * 1000) * 6.3 / 600 = 21 exactly
+        {{5, 2, 1, 9}, 1e7, 1000000000, 3, 4},   // the first case on a scale out of the common
+        {{1, 10, 9, 1}, 1e7, 1000000000, 0, 0},  // range: the same classes
     };
     int i = 0;
     for (const Case& k : cases) {
@@ -252,6 +257,100 @@ TEST_F(MedianZoneScan, ColumnPhaseGoesDownEverySecondColumnAndPairsAfresh) {
     EXPECT_EQ(measured(1), 30);
     EXPECT_EQ(measured(2), 30);
     expectTablesConsistent();
+}
+
+// The walks cell by cell, as plainly as they are defined: the runs of the ink cells met in
+// order, a cell outside the ink area left out (it neither continues nor ends a run).
+struct PlainRuns {
+    std::vector<int> lengths;
+    int shortGaps = 0;
+    bool inRun = false;
+    int white = -1;  // white cells since the last run; -1 before the first
+    void cell(bool ink) {
+        if (!ink) {
+            if (inRun || white >= 0) ++white;
+            inRun = false;
+            return;
+        }
+        if (!inRun) {
+            if (white == 2 || white == 3) ++shortGaps;
+            lengths.push_back(0);
+            white = 0;
+        }
+        inRun = true;
+        ++lengths.back();
+    }
+};
+
+PlainRuns plainRow(const AnalysisState& s, int64_t r) {
+    PlainRuns out;
+    for (int c = s.firstInkColumn; c <= s.lastInkColumn; ++c) {
+        const auto y = static_cast<int64_t>(std::trunc(c * s.slopeRowsPerColumn + r));
+        if (y >= s.firstInkRow && y <= s.lastInkRow) out.cell(s.page(c, static_cast<int>(y)));
+    }
+    return out;
+}
+
+PlainRuns plainColumnWalk(const AnalysisState& s, int column) {
+    PlainRuns out;
+    const double slope = s.slopeRowsPerColumn;
+    const auto first = std::max<int64_t>(
+        static_cast<int64_t>(std::trunc(column * slope + s.upperFrontAtColumn0)), s.firstInkRow);
+    const auto last = std::min<int64_t>(
+        static_cast<int64_t>(std::trunc(column * slope + s.baseLineAtColumn0)) - 1, s.lastInkRow);
+    for (int64_t y = first; y <= last; ++y) {
+        const int64_t x = column + static_cast<int64_t>(
+                                       std::trunc((s.upperFrontAtColumn0 - static_cast<double>(y)) *
+                                                  slope / (slope * slope + 1)));
+        if (x >= s.firstInkColumn && x <= s.lastInkColumn)
+            out.cell(s.page(static_cast<int>(x), static_cast<int>(y)));
+    }
+    return out;
+}
+
+TEST(MedianZoneWalks, TheWordWalksMeetTheRunsOfTheCellByCellWalks) {
+    struct Case {
+        testing::LineBounds line;
+        double ink;  // share of ink cells
+    };
+    const Case cases[] = {
+        {{1, 640, 1, 480, 0, 100, 130}, 0.5},       // level, the whole width
+        {{0, 639, 0, 480, 0.004, 200, 240}, 0.6},   // columns 0 and 639, row 0
+        {{63, 64, 1, 480, -0.03, 300, 345}, 0.5},   // a word's end: columns 63 and 64
+        {{60, 130, 1, 480, 0.05, 150, 220}, 0.7},   // walks of several stretches
+        {{10, 400, 1, 480, -0.2, 250, 330}, 0.5},   // steep: many stretches a walk
+        {{5, 600, 100, 470, 0.3, 380, 470}, 0.5},   // rows leave the ink area
+        {{1, 640, -30, 500, 0.01, -20, 40}, 0.5},   // a band above the matrix
+        {{1, 640, 2, 530, -0.01, 440, 520}, 0.5},   // a band below it
+        {{1, 640, 1, 480, 0, 10, 120}, 0.9},        // walks longer than a word
+        {{1, 640, 1, 480, 0, 10, 73}, 0.9},         // walks of 63 and 64 rows
+        {{20, 10, 1, 480, 0.02, 50, 90}, 0.5},      // no ink column
+        {{100, 300, 70, 60, 0.02, 50, 90}, 0.5},    // no ink row
+        {{-10, 700, 1, 480, 0.01, 100, 140}, 0.5},  // ink columns beyond the matrix
+        {{1, 640, 1, 480, 0, 100, 140}, 0},         // no ink
+        {{1, 640, 1, 480, 0, 100, 140}, 1},         // all ink
+    };
+    std::mt19937 random(7);
+    int i = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(i++);
+        const auto state = testing::lineState(k.line);
+        AnalysisState& s = *state;
+        std::bernoulli_distribution ink(k.ink);
+        for (int r = 0; r <= BitMatrix::kRows; ++r)
+            for (int c = 0; c <= BitMatrix::kColumns; ++c)
+                if (ink(random)) s.page.set(c, r);
+        for (auto r = static_cast<int64_t>(k.line.front); r <= static_cast<int64_t>(k.line.base);
+             ++r) {
+            const PlainRuns plain = plainRow(s, r);
+            const WalkRuns walked = slantedRowRuns(s, r);
+            ASSERT_EQ(walked.lengths, plain.lengths) << "row " << r;
+            ASSERT_EQ(walked.shortGaps, plain.shortGaps) << "row " << r;
+        }
+        for (int c = k.line.firstColumn; c <= k.line.lastColumn; c += 2)
+            ASSERT_EQ(columnWalkRuns(s, c).lengths, plainColumnWalk(s, c).lengths)
+                << "column " << c;
+    }
 }
 
 }  // namespace

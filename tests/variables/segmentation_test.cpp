@@ -211,18 +211,22 @@ CrossSection walkedCellByCell(const AnalysisState& s, int column) {
 
 // Every column's cross-section from the line's table, and from a column outside it, is the
 // walk's cell by cell: gentle and steep lines, bands of one row and of more than a column word,
-// bands beyond the matrix, the word edges 63 / 64 and the matrix's last column.
+// bands beyond the matrix, the word edges 63 / 64 and the matrix's last column, and slopes just
+// gentle enough for every walk of the band to stay in its column ((height + 2) * slope below
+// 0.999), and just not.
 TEST(LineCrossSections, MatchTheWalkCellByCell) {
     struct Case {
         double slope, front, base;
         int firstColumn, lastColumn, firstRow, lastRow;
     } cases[] = {
-        {0, 10, 20, 3, 40, 10, 19},          {0, 100.5, 100.5, 0, 640, 0, 480},
-        {0.01, 60.2, 90.7, 0, 640, 0, 480},  {-0.02, 300, 340, 60, 639, 5, 470},
-        {0.05, 40, 75, 1, 640, 1, 480},      {-0.07, 200, 280, 63, 64, 0, 480},
-        {0.3, -50, 10, 0, 640, 0, 480},      {-0.7, 420, 470, 10, 630, 100, 480},
-        {0.002, 470, 490, 600, 640, 0, 480}, {0.25, 10.5, 20, 1, 41, 1, 100},
-        {0, 30, 20, 5, 600, 0, 480},         {0.04, 0, 130, 0, 640, 0, 480},
+        {0, 10, 20, 3, 40, 10, 19},           {0, 100.5, 100.5, 0, 640, 0, 480},
+        {0.01, 60.2, 90.7, 0, 640, 0, 480},   {-0.02, 300, 340, 60, 639, 5, 470},
+        {0.05, 40, 75, 1, 640, 1, 480},       {-0.07, 200, 280, 63, 64, 0, 480},
+        {0.3, -50, 10, 0, 640, 0, 480},       {-0.7, 420, 470, 10, 630, 100, 480},
+        {0.002, 470, 490, 600, 640, 0, 480},  {0.25, 10.5, 20, 1, 41, 1, 100},
+        {0, 30, 20, 5, 600, 0, 480},          {0.04, 0, 130, 0, 640, 0, 480},
+        {0.0249, 100, 137.9, 1, 640, 1, 480}, {-0.027, 300, 337.9, 1, 640, 1, 480},
+        {0.49, 200.2, 200.2, 1, 640, 1, 480}, {-0.51, 200.7, 200.7, 1, 640, 1, 480},
     };
     std::mt19937 random(5);
     // Dense ink, and sparse ink whose bands leave many columns white.
