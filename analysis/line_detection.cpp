@@ -17,6 +17,18 @@ double searchLimit(const DigitizedPage& page) {
     return 1.6 * page.meanWhiteRunRows;
 }
 
+// The runs of ink bits of a sampled row: the ink bits whose bit before is white.
+SCRIPTAL_INSIDE_COPIES
+int inkRunsOf(const BitMatrix::Row& bits) {
+    int runs = 0;
+    uint64_t carry = 0;  // the last bit of the word before
+    for (const uint64_t w : bits) {
+        runs += std::popcount(w & ~((w << 1) | carry));
+        carry = w >> 63;
+    }
+    return runs;
+}
+
 // Ink runs crossed by the probe line (slope, probeAtColumn0) over the ink area's columns.
 // Columns where the line lies outside the ink area's rows are skipped and leave the previous
 // cell as it was. `probes` is the pattern of the probes of one slope, made by the first.
@@ -35,14 +47,15 @@ int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn
         BitMatrix::Row bits;
         if (!probes) probes.emplace(page.firstInkColumn, n, slope, probeAtColumn0);
         probes->sample(page.page, probeAtColumn0, bits);
-        int runs = 0;
-        uint64_t carry = 0;  // the last bit of the word before
-        for (const uint64_t w : bits) {
-            runs += std::popcount(w & ~((w << 1) | carry));
-            carry = w >> 63;
-        }
-        return runs;
+        return inkRunsOf(bits);
     }
+    // Otherwise the columns inside are one stretch (the probe never turns back): the skipped
+    // ones lie before it, where no cell was taken yet, or after it.
+    BitMatrix::Row bits;
+    if (const auto taken =
+            page.page.sampleLineWithinRows(page.firstInkColumn, page.lastInkColumn, slope,
+                                           probeAtColumn0, page.firstInkRow, page.lastInkRow, bits))
+        return inkRunsOf(bits);
     int runs = 0;
     bool previousInk = false;
     for (int c = page.firstInkColumn; c <= page.lastInkColumn; ++c) {
