@@ -79,7 +79,7 @@ class AnalysisFeedback {
 
 // Nothing to draw, never stop: the batch tool's feedback. Given another feedback, it stops when
 // that one asks to: a run beside the user's, which shows nothing of its own.
-class NullFeedback final : public AnalysisFeedback {
+class NullFeedback : public AnalysisFeedback {
   public:
     NullFeedback() = default;
     explicit NullFeedback(AnalysisFeedback& stopsWith) : stopsWith_(&stopsWith) {}
