@@ -16,7 +16,7 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 class UndersideWalk {
   public:
     UndersideWalk(const AnalysisState& s, VariableState& v, AnalysisFeedback& feedback)
-        : state_(s), vars_(v), feedback_(feedback) {}
+        : state_(s), vars_(v), feedback_(feedback), drawing_(feedback.drawsPoints()) {}
 
     SCRIPTAL_PER_PROCESSOR
     void run() {
@@ -30,8 +30,10 @@ class UndersideWalk {
 
   private:
     bool ink(int64_t x, int64_t y) const {
-        return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kRows &&
-               state_.page(static_cast<int>(x), static_cast<int>(y));
+        return static_cast<uint64_t>(x) <= BitMatrix::kColumns &&
+               static_cast<uint64_t>(y) <= BitMatrix::kRows &&
+               ((state_.page.rowWord(static_cast<int>(y), static_cast<int>(x >> 6)) >> (x & 63)) &
+                1) != 0;
     }
     // The median-zone centre row at column x (a real).
     double centre(int64_t x) const {
@@ -94,7 +96,7 @@ class UndersideWalk {
                 if (!ink(x_, y_)) endTrace();
             }
         }
-        feedback_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
+        if (drawing_) feedback_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
     }
 
     void evaluateStretch() {
@@ -126,6 +128,7 @@ class UndersideWalk {
     const AnalysisState& state_;
     VariableState& vars_;
     AnalysisFeedback& feedback_;
+    const bool drawing_;  // each step's cell drawn
     int64_t x_ = 0;
     int64_t y_ = 0;
     int vertical_ = 0;    // vertical steps of the stretch

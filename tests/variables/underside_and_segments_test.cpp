@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -194,6 +195,37 @@ TEST_F(UndersideWalk, TraceGoesOnOverWhiteAlongTheCentreRow) {
     EXPECT_EQ(v.table.measurementCount[3], 0);
     EXPECT_EQ(v.table.measurementCount[5], 1);  // the stretch of v 3, h 4 evaluated on the way
     EXPECT_EQ(plotted().back(), std::make_pair(12, 15));
+}
+
+// A walk whose feedback draws no points counts what the drawn walk counts: over random ink up
+// to the matrix's last column and row, with bands inside it and reaching beyond its bottom.
+TEST_F(UndersideWalk, AWalkDrawingNothingCountsTheSame) {
+    std::mt19937 random(7);
+    for (int l = 0; l <= BitMatrix::kRows; ++l)
+        for (int c = 0; c <= BitMatrix::kColumns; ++c)
+            if (random() % 4 == 0) s.page.set(c, l);
+    s.firstInkColumn = 0;
+    s.lastInkColumn = BitMatrix::kColumns;
+    s.lastInkRow = 520;
+    const std::pair<double, double> bands[] = {{10, 20}, {200.5, 240.25}, {455, 500}, {470, 479}};
+    for (const double slope : {0.0, 0.03, -0.02}) {
+        for (const auto& [front, base] : bands) {
+            SCOPED_TRACE(::testing::Message() << slope << " " << front << ".." << base);
+            s.slopeRowsPerColumn = slope;
+            s.upperFrontAtColumn0 = front;
+            s.baseLineAtColumn0 = base;
+            VariableState drawn, undrawn;
+            drawn.table.keepsValues = undrawn.table.keepsValues = true;
+            drawn.medianZoneOffsetRows = undrawn.medianZoneOffsetRows = 4;
+            classifyUndersideRiseAndAngle(s, drawn, feedback);
+            NullFeedback none;
+            ASSERT_FALSE(none.drawsPoints());
+            classifyUndersideRiseAndAngle(s, undrawn, none);
+            EXPECT_EQ(undrawn.table.byClass, drawn.table.byClass);
+            EXPECT_EQ(undrawn.table.values, drawn.table.values);
+            EXPECT_GT(drawn.table.measurementCount[5], 0);
+        }
+    }
 }
 
 }  // namespace
