@@ -73,8 +73,18 @@ struct FiniteValues {
 // Out of line, as squaredDeviations: inlined, their sums would live in memory through their
 // loops, being needed across the median's calls.
 [[gnu::noinline]] FiniteValues copyFinite(std::span<const double> values, double* to) {
-    // A degenerate line (a text line of no height) may give a ratio that is not finite.
+    // Most lists are finite throughout: copied with no test of each value. A sum that is
+    // finite shows that they are: a value that is not makes the sum infinite or NaN for good.
     FiniteValues finite;
+    for (const double v : values) {
+        to[finite.count++] = v;
+        finite.sum += v;
+        finite.lowest = std::min(finite.lowest, v);
+        finite.highest = std::max(finite.highest, v);
+    }
+    if (std::isfinite(finite.sum)) return finite;
+    // A degenerate line (a text line of no height) may give a ratio that is not finite.
+    finite = {};
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
         to[finite.count++] = v;
