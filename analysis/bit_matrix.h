@@ -278,14 +278,22 @@ class BitMatrix {
             ink += std::popcount(bits[i]);
         return ink;
     }
-    // The largest row of first .. last whose cell in `column` is ink; -1 when none is.
+    // The largest row of first .. last whose cell in `column` is ink; -1 when none is. Read
+    // from the last row's word up, each word as the matrix holds it.
     int lowestInkRow(int column, int first, int last) const {
         if (first < 0) first = 0;
         if (last > kRows) last = kRows;
-        uint64_t bits[kColumnWords];
-        for (int i = columnBits(column, first, last, bits) - 1; i >= 0; --i)
-            if (bits[i] != 0) return first + 64 * i + 63 - std::countl_zero(bits[i]);
-        return -1;
+        if (first > last || static_cast<unsigned>(column) > kColumns) return -1;
+        const auto& words = cells_->columns[static_cast<size_t>(column)];
+        const int firstWord = first >> 6;
+        // Rows past `last` in its word, and before `first` in its word, left out.
+        uint64_t bits =
+            words[static_cast<size_t>(last >> 6)] & (~uint64_t{0} >> (63 - (last & 63)));
+        for (int w = last >> 6;; bits = words[static_cast<size_t>(--w)]) {
+            if (w == firstWord) bits &= ~uint64_t{0} << (first & 63);
+            if (bits != 0) return 64 * w + 63 - std::countl_zero(bits);
+            if (w == firstWord) return -1;
+        }
     }
     // The ink cells of (column, first .. last): their number and the sum of their rows.
     struct ColumnInk {
