@@ -205,9 +205,8 @@ class BitMatrix {
     // i of `out` from the stretch's first column, `start`; gives {start, count}, count 0 when
     // no column is inside. Nothing where the line cannot be taken so (a or b not finite, rows
     // outside 0 .. 2^31, a column below 0, a stretch over 640 columns): walk it cell by cell.
-    std::optional<std::pair<int, int>> sampleLineWithinRows(int first, int last, double a, double b,
-                                                            double lowRow, double highRow,
-                                                            Row& out) const {
+    SCRIPTAL_INSIDE_COPIES std::optional<std::pair<int, int>> sampleLineWithinRows(
+        int first, int last, double a, double b, double lowRow, double highRow, Row& out) const {
         if (!std::isfinite(a) || !std::isfinite(b) || !(lowRow >= 0) || !(highRow < 0x1p31) ||
             first < 0)
             return std::nullopt;
