@@ -60,20 +60,23 @@ SCRIPTAL_INSIDE_COPIES int firstBitFrom(const BitMatrix::Row& bits, int count, i
 // A new probe after the samples bits 0 .. count - 1 (bits from count on are 0), as `sample`
 // leaves it for its counts: the runs are the ink bits whose bit before is white, the gap the
 // white bits from the end of the first run to the start of the second.
-SCRIPTAL_INSIDE_COPIES Probe probeOf(const BitMatrix::Row& bits, int count) {
+// The same of samples 0 .. count - 1 in one word (count at most 64).
+SCRIPTAL_INSIDE_COPIES Probe probeOfWord(uint64_t ink, int count) {
     Probe probe;
-    if (count <= 64) {  // most probes: one word
-        const uint64_t ink = bits[0];
-        if (ink == 0) return probe;
-        probe.crossings = std::popcount(ink & ~(ink << 1));
-        const uint64_t inside = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-        const uint64_t white = ~ink & inside & (~uint64_t{0} << std::countr_zero(ink));
-        if (white == 0) return probe;
-        const int gapStart = std::countr_zero(white);
-        const uint64_t after = ink & (~uint64_t{0} << gapStart);
-        probe.gap = (after != 0 ? std::countr_zero(after) : count) - gapStart;
-        return probe;
-    }
+    if (ink == 0) return probe;
+    probe.crossings = std::popcount(ink & ~(ink << 1));
+    const uint64_t inside = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    const uint64_t white = ~ink & inside & (~uint64_t{0} << std::countr_zero(ink));
+    if (white == 0) return probe;
+    const int gapStart = std::countr_zero(white);
+    const uint64_t after = ink & (~uint64_t{0} << gapStart);
+    probe.gap = (after != 0 ? std::countr_zero(after) : count) - gapStart;
+    return probe;
+}
+
+SCRIPTAL_INSIDE_COPIES Probe probeOf(const BitMatrix::Row& bits, int count) {
+    if (count <= 64) return probeOfWord(bits[0], count);  // most probes
+    Probe probe;
     uint64_t carry = 0;  // the last bit of the word before
     for (int w = 0; w * 64 < count; ++w) {
         const uint64_t word = bits[static_cast<size_t>(w)];
@@ -120,8 +123,14 @@ SCRIPTAL_INSIDE_COPIES Probe acrossProbe(const AnalysisState& state, int middleC
         yEnd - yStart < BitMatrix::kRows) {
         const auto [from, to] = stretchWithin(yStart, yEnd, state.firstInkColumn,
                                               state.lastInkColumn, slope < 0, columnAt);
-        BitMatrix::Row bits{};
         const int count = std::max(0, to - from + 1);
+        if (count == 0) return {};
+        if (count <= 64 && columnAt(from) == columnAt(to)) {  // most probes: one column's word
+            uint64_t cells = 0;
+            state.page.columnBits(columnAt(from), from, to, &cells);
+            return probeOfWord(cells, count);
+        }
+        BitMatrix::Row bits{};
         for (int i = 0; i < count;) {
             const auto columnOf = [&](int k) { return columnAt(from + k); };
             // Mostly one column: the line's slope is small.
