@@ -8,17 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/random_matrix.h"
+
 namespace scriptal {
 namespace {
 
-// A matrix with about one cell in `oneIn` ink.
-BitMatrix randomMatrix(std::mt19937& random, unsigned oneIn) {
-    BitMatrix m;
-    for (int l = 0; l <= BitMatrix::kRows; ++l)
-        for (int c = 0; c <= BitMatrix::kColumns; ++c)
-            if (random() % oneIn == 0) m.set(c, l);
-    return m;
-}
+using testing::randomMatrix;
 
 TEST(BitMatrix, CellsOutsideTheMatrixReadWhite) {
     BitMatrix m;
@@ -194,7 +189,7 @@ TEST(BitMatrix, StretchWithinMatchesTheIndicesOneByOne) {
             for (const auto& [low, high] : bounds) {
                 const auto valueAt = [&](int i) { return i * a + 50; };
                 const auto [start, end] = stretchWithin(first, last, low, high, a >= 0, valueAt);
-                SCOPED_TRACE(testing::Message()
+                SCOPED_TRACE(::testing::Message()
                              << a << " " << first << ".." << last << " in " << low << ".." << high);
                 for (int i = first; i <= last; ++i) {
                     const bool inside = low <= valueAt(i) && valueAt(i) <= high;
@@ -219,8 +214,9 @@ TEST(BitMatrix, LineCellsWithinRowsMatchThePlainWalk) {
         for (const double a : slopes)
             for (const double b : starts)
                 for (const auto& [low, high] : bands) {
-                    SCOPED_TRACE(testing::Message() << first << ".." << last << " a " << a << " b "
-                                                    << b << " rows " << low << ".." << high);
+                    SCOPED_TRACE(::testing::Message()
+                                 << first << ".." << last << " a " << a << " b " << b << " rows "
+                                 << low << ".." << high);
                     BitMatrix::Row bits;
                     const auto taken = m.sampleLineWithinRows(first, last, a, b, low, high, bits);
                     ASSERT_TRUE(taken);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/class_counts.h"
+#include "tests/support/random_matrix.h"
 
 namespace scriptal {
 namespace {
@@ -183,10 +184,7 @@ VariableState plainLetterProbes(const AnalysisState& s, int heightRows, int offs
 // rows up to taller than the matrix, and ink bounds inside the matrix or beyond it.
 TEST(LetterIntricacyAndEyeShape, ProbesMatchThePlainWalk) {
     std::mt19937 random(5);
-    BitMatrix page;
-    for (int l = 0; l <= BitMatrix::kRows; ++l)
-        for (int c = 0; c <= BitMatrix::kColumns; ++c)
-            if (random() % 3 == 0) page.set(c, l);
+    const BitMatrix page = testing::randomMatrix(random, 3);
     struct Bounds {
         int firstColumn, lastColumn, firstRow, lastRow;
     };

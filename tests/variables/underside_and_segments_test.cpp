@@ -10,6 +10,7 @@
 
 #include "platform/headless_desktop.h"
 #include "shell/analysis_command.h"
+#include "tests/support/random_matrix.h"
 #include "variables/variable_names.h"
 
 namespace scriptal {
@@ -326,9 +327,7 @@ TEST_F(UndersideWalk, TraceGoesOnOverWhiteAlongTheCentreRow) {
 // it and reaching beyond its bottom.
 TEST_F(UndersideWalk, TheWalkMatchesThePlainWalkDrawnOrNot) {
     std::mt19937 random(7);
-    for (int l = 0; l <= BitMatrix::kRows; ++l)
-        for (int c = 0; c <= BitMatrix::kColumns; ++c)
-            if (random() % 4 == 0) s.page.set(c, l);
+    s.page = testing::randomMatrix(random, 4);
     s.firstInkColumn = 0;
     s.lastInkColumn = BitMatrix::kColumns;
     const std::pair<double, double> bands[] = {{10, 20}, {200.5, 240.25}, {455, 500}, {470, 479}};
