@@ -75,11 +75,13 @@ class AnalysisFeedback {
     // draws nothing during the scan and may stop it only between rows answers false: the scan
     // then reads a word at a time and asks once before each row, with the same results.
     virtual bool followsEachPixel() const { return true; }
+    // False when point draws nothing: a walk then leaves out its call at every step.
+    virtual bool drawsPoints() const { return true; }
 };
 
 // Nothing to draw, never stop: the batch tool's feedback. Given another feedback, it stops when
 // that one asks to: a run beside the user's, which shows nothing of its own.
-class NullFeedback final : public AnalysisFeedback {
+class NullFeedback : public AnalysisFeedback {
   public:
     NullFeedback() = default;
     explicit NullFeedback(AnalysisFeedback& stopsWith) : stopsWith_(&stopsWith) {}
@@ -95,6 +97,7 @@ class NullFeedback final : public AnalysisFeedback {
     void rectangle(int, int, int, int) override {}
     void pageCleaned(const Raster&) override {}
     bool followsEachPixel() const override { return false; }
+    bool drawsPoints() const override { return false; }
 
   private:
     AnalysisFeedback* stopsWith_ = nullptr;

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/processor_copies.h"
@@ -69,6 +71,37 @@ inline double stepsOnSameInteger(double start, double step) {
     if (step > 0) return ((v >= 0 ? v + 1 : v) - start) / step;
     if (step < 0) return ((v > 0 ? v : v - 1) - start) / step;
     return HUGE_VAL;
+}
+
+// Of the indices first .. last, the stretch where low <= valueAt(i) <= high, for a valueAt
+// that never turns back (never falls when `rising`, never rises otherwise): the values below
+// `low` lie at one end, those above `high` at the other. Gives {start, end}, start > end when
+// no index is inside. The values must be comparable (no NaN).
+template <class Value, class ValueAt>
+SCRIPTAL_INSIDE_COPIES std::pair<int, int> stretchWithin(int first, int last, Value low, Value high,
+                                                         bool rising, const ValueAt& valueAt) {
+    const auto inside = [&](int i) {
+        const Value v = valueAt(i);
+        return low <= v && v <= high;
+    };
+    if (first > last || (inside(first) && inside(last))) return {first, last};
+    // The first index of lo .. hi where `holds` fails, hi + 1 when it never does, for a
+    // `holds` true on a leading part of lo .. hi.
+    const auto firstFailing = [](int lo, int hi, const auto& holds) {
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (holds(mid))
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        return lo;
+    };
+    if (rising)
+        return {firstFailing(first, last, [&](int i) { return valueAt(i) < low; }),
+                firstFailing(first, last, [&](int i) { return valueAt(i) <= high; }) - 1};
+    return {firstFailing(first, last, [&](int i) { return valueAt(i) > high; }),
+            firstFailing(first, last, [&](int i) { return valueAt(i) >= low; }) - 1};
 }
 
 class BitMatrix {
@@ -167,6 +200,34 @@ class BitMatrix {
         }
     }
 
+    // The cells (c, trunc(c * a + b)) of a straight line over the columns c of first .. last
+    // where lowRow <= c * a + b <= highRow (one stretch: the line never turns back), as the bits
+    // i of `out` from the stretch's first column, `start`; gives {start, count}, count 0 when
+    // no column is inside. Nothing where the line cannot be taken so (a or b not finite, rows
+    // outside 0 .. 2^31, a column below 0, a stretch over 640 columns): walk it cell by cell.
+    SCRIPTAL_INSIDE_COPIES std::optional<std::pair<int, int>> sampleLineWithinRows(
+        int first, int last, double a, double b, double lowRow, double highRow, Row& out) const {
+        if (!std::isfinite(a) || !std::isfinite(b) || !(lowRow >= 0) || !(highRow < 0x1p31) ||
+            first < 0)
+            return std::nullopt;
+        const auto [start, end] =
+            stretchWithin(first, last, lowRow, highRow, a >= 0, [&](int c) { return c * a + b; });
+        if (start > end) {
+            out = {};
+            return std::pair{start, 0};
+        }
+        const int count = end - start + 1;
+        if (count > kColumns) return std::nullopt;
+        const auto row = static_cast<int64_t>(start * a + b);
+        if (static_cast<int64_t>(end * a + b) == row) {  // a short or level line: one row
+            out = {};
+            addStretch(start, 0, count - 1, static_cast<int>(row), out);
+        } else {
+            sampleRow(start, count, a, b, out);
+        }
+        return std::pair{start, count};
+    }
+
     // Samples i .. last of a row that starts at column `first`, all on `row`, into `out`.
     void addStretch(int first, int i, int last, int row, Row& out) const {
         for (int k = i; k <= last; k += 64) {
@@ -228,14 +289,22 @@ class BitMatrix {
             ink += std::popcount(bits[i]);
         return ink;
     }
-    // The largest row of first .. last whose cell in `column` is ink; -1 when none is.
+    // The largest row of first .. last whose cell in `column` is ink; -1 when none is. Read
+    // from the last row's word up, each word as the matrix holds it.
     int lowestInkRow(int column, int first, int last) const {
         if (first < 0) first = 0;
         if (last > kRows) last = kRows;
-        uint64_t bits[kColumnWords];
-        for (int i = columnBits(column, first, last, bits) - 1; i >= 0; --i)
-            if (bits[i] != 0) return first + 64 * i + 63 - std::countl_zero(bits[i]);
-        return -1;
+        if (first > last || static_cast<unsigned>(column) > kColumns) return -1;
+        const auto& words = cells_->columns[static_cast<size_t>(column)];
+        const int firstWord = first >> 6;
+        // Rows past `last` in its word, and before `first` in its word, left out.
+        uint64_t bits =
+            words[static_cast<size_t>(last >> 6)] & (~uint64_t{0} >> (63 - (last & 63)));
+        for (int w = last >> 6;; bits = words[static_cast<size_t>(--w)]) {
+            if (w == firstWord) bits &= ~uint64_t{0} << (first & 63);
+            if (bits != 0) return 64 * w + 63 - std::countl_zero(bits);
+            if (w == firstWord) return -1;
+        }
     }
     // The ink cells of (column, first .. last): their number and the sum of their rows.
     struct ColumnInk {

@@ -146,8 +146,7 @@ class WordScan {
           words_((width_ + 63) / 64),
           above_(static_cast<size_t>(words_)),
           here_(static_cast<size_t>(words_)),
-          below_(static_cast<size_t>(words_)),
-          kept_(static_cast<size_t>(words_)) {}
+          below_(static_cast<size_t>(words_)) {}
 
     bool run() {
         if (width_ <= 0) {
@@ -173,20 +172,25 @@ class WordScan {
     bool removed = false;
 
   private:
-    // Row y (0-based) as ink bits, bit x of word x / 64 for pixel x.
+    // Row y (0-based) as ink bits, bit x of word x / 64 for pixel x. The whole words first,
+    // in a loop the compiler takes several words at a time.
+    SCRIPTAL_PER_PROCESSOR
     void readRow(int y, std::vector<uint64_t>& out) const {
         const size_t stride = static_cast<size_t>(picture_.stride());
         const uint8_t* bytes = picture_.bits.data() + static_cast<size_t>(y) * stride;
         const size_t used = static_cast<size_t>((width_ + 7) / 8);
-        for (int w = 0; w < words_; ++w) {
-            // Eight bytes, byte k as bits 8k .. 8k + 7; past the row's bytes, nothing read.
-            const size_t at = static_cast<size_t>(w) * 8;
+        const size_t whole = used / 8;
+        uint64_t* const to = out.data();
+        for (size_t w = 0; w < whole; ++w) {
+            // Eight bytes, byte k as bits 8k .. 8k + 7.
+            uint64_t paper;
+            std::memcpy(&paper, bytes + 8 * w, 8);
+            to[w] = inkBits(paper);
+        }
+        if (whole < out.size()) {  // past the row's bytes, nothing read
             uint64_t paper = 0;
-            if (at + 8 <= used)
-                std::memcpy(&paper, bytes + at, 8);
-            else
-                std::memcpy(&paper, bytes + at, used - at);
-            out[static_cast<size_t>(w)] = inkBits(paper);
+            std::memcpy(&paper, bytes + 8 * whole, used - 8 * whole);
+            to[whole] = inkBits(paper);
         }
         // Bits past the width, and the bytes not read, are no ink.
         if ((width_ & 63) != 0) out.back() &= (uint64_t{1} << (width_ & 63)) - 1;
@@ -208,12 +212,28 @@ class WordScan {
         return (row[w] << 1) | (before >> 63) | (row[w] >> 1) | (after << 63);
     }
 
+    // One pass over the row's words: the specks erased, the ink counted and bounded, the runs
+    // counted, and the cells set, cell c of the matrix being pixel c - 1.
     SCRIPTAL_PER_PROCESSOR
     void scanRow(int r) {
         int runs = 0;
         bool rowInk = false;
-        for (size_t word = 0; word < kept_.size(); ++word) {
-            uint64_t ink = here_[word];
+        // A run starts at each kept ink pixel whose pixel before in scan order is not one; the
+        // first pixel's is the last of the row above.
+        uint64_t runCarry = previousInk_ ? 1 : 0;
+        uint64_t cellCarry = 0;  // the last pixel of the word before: this word's first cell
+        // Matrix words beyond the matrix's rows and columns are dropped; its last word holds
+        // column kColumns alone.
+        const size_t matrixWords = r <= BitMatrix::kRows ? BitMatrix::kWords : 0;
+        constexpr uint64_t kLastWordCells = (uint64_t{1} << (BitMatrix::kColumns & 63) << 1) - 1;
+        const size_t words = here_.size();
+        uint64_t ink = 0;
+        for (size_t word = 0; word < words; ++word) {
+            ink = here_[word];
+            if ((ink | cellCarry) == 0) {  // most words: nothing to count, no cell to set
+                runCarry = 0;
+                continue;
+            }
             if (cleaning_ && ink != 0) {
                 const uint64_t neighbours = above_[word] | below_[word] | sideways(above_, word) |
                                             sideways(below_, word) | sideways(here_, word);
@@ -224,7 +244,13 @@ class WordScan {
                     ink &= ~specks;
                 }
             }
-            kept_[word] = ink;
+            runs += std::popcount(ink & ~((ink << 1) | runCarry));
+            runCarry = ink >> 63;
+            const uint64_t cells = (ink << 1) | cellCarry;
+            cellCarry = ink >> 63;
+            if (cells != 0 && word < matrixWords)
+                page_.page.setWord(r, static_cast<int>(word),
+                                   word + 1 == BitMatrix::kWords ? cells & kLastWordCells : cells);
             if (ink == 0) continue;
             rowInk = true;
             inkPixels += std::popcount(ink);
@@ -233,15 +259,12 @@ class WordScan {
             if (first < page_.firstInkColumn) page_.firstInkColumn = first;
             if (last > page_.lastInkColumn) page_.lastInkColumn = last;
         }
-        // A run starts at each kept ink pixel whose pixel before in scan order is not one; the
-        // first pixel's is the last of the row above.
-        uint64_t carry = previousInk_ ? 1 : 0;
-        for (const uint64_t ink : kept_) {
-            runs += std::popcount(ink & ~((ink << 1) | carry));
-            carry = ink >> 63;
-        }
-        const int lastX = width_ - 1;
-        previousInk_ = (kept_[static_cast<size_t>(lastX >> 6)] >> (lastX & 63)) & 1;
+        if (cellCarry != 0 && words < matrixWords)
+            page_.page.setWord(
+                r, static_cast<int>(words),
+                words + 1 == BitMatrix::kWords ? cellCarry & kLastWordCells : cellCarry);
+        // The last word read holds the row's last pixel (bits past the width are no ink).
+        previousInk_ = (ink >> ((width_ - 1) & 63)) & 1;
         if (!rowInk) return;
         page_.lastInkRow = r;
         if (!firstRowFound_) {
@@ -249,15 +272,6 @@ class WordScan {
             firstRowFound_ = true;
         }
         if (runs > page_.pageMostInkRunsPerRow) page_.pageMostInkRunsPerRow = runs;
-        if (r > BitMatrix::kRows) return;
-        // Cell c of the matrix is pixel c - 1; cells beyond column kColumns are dropped.
-        BitMatrix::Row cells;
-        for (size_t keptWord = 0; keptWord < cells.size(); ++keptWord)
-            cells[keptWord] =
-                (keptWord < kept_.size() ? kept_[keptWord] << 1 : 0) |
-                (keptWord > 0 && keptWord - 1 < kept_.size() ? kept_[keptWord - 1] >> 63 : 0);
-        cells.back() &= (uint64_t{1} << (BitMatrix::kColumns & 63) << 1) - 1;
-        page_.page.setRow(r, cells);
     }
 
     // The specks (bits x of word w) of picture row y made paper.
@@ -277,7 +291,7 @@ class WordScan {
     const int width_;
     const int height_;
     const int words_;
-    std::vector<uint64_t> above_, here_, below_, kept_;
+    std::vector<uint64_t> above_, here_, below_;
     bool previousInk_ = false;
     bool firstRowFound_ = false;
 };

@@ -17,6 +17,18 @@ double searchLimit(const DigitizedPage& page) {
     return 1.6 * page.meanWhiteRunRows;
 }
 
+// The runs of ink bits of a sampled row: the ink bits whose bit before is white.
+SCRIPTAL_INSIDE_COPIES
+int inkRunsOf(const BitMatrix::Row& bits) {
+    int runs = 0;
+    uint64_t carry = 0;  // the last bit of the word before
+    for (const uint64_t w : bits) {
+        runs += std::popcount(w & ~((w << 1) | carry));
+        carry = w >> 63;
+    }
+    return runs;
+}
+
 // Ink runs crossed by the probe line (slope, probeAtColumn0) over the ink area's columns.
 // Columns where the line lies outside the ink area's rows are skipped and leave the previous
 // cell as it was. `probes` is the pattern of the probes of one slope, made by the first.
@@ -35,14 +47,15 @@ int inkRunsCrossed(const DigitizedPage& page, double slope, double probeAtColumn
         BitMatrix::Row bits;
         if (!probes) probes.emplace(page.firstInkColumn, n, slope, probeAtColumn0);
         probes->sample(page.page, probeAtColumn0, bits);
-        int runs = 0;
-        uint64_t carry = 0;  // the last bit of the word before
-        for (const uint64_t w : bits) {
-            runs += std::popcount(w & ~((w << 1) | carry));
-            carry = w >> 63;
-        }
-        return runs;
+        return inkRunsOf(bits);
     }
+    // Otherwise the columns inside are one stretch (the probe never turns back): the skipped
+    // ones lie before it, where no cell was taken yet, or after it.
+    BitMatrix::Row bits;
+    if (const auto taken =
+            page.page.sampleLineWithinRows(page.firstInkColumn, page.lastInkColumn, slope,
+                                           probeAtColumn0, page.firstInkRow, page.lastInkRow, bits))
+        return inkRunsOf(bits);
     int runs = 0;
     bool previousInk = false;
     for (int c = page.firstInkColumn; c <= page.lastInkColumn; ++c) {
@@ -67,19 +80,21 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     int64_t walkRowSum = 0;
     int lowestRow = 0;
     int lowestColumn = 0;
+    bool columnSkipped = false;  // a column whose reference row lies outside the ink's rows
+    // The rows past `limit` above a start begin this many rows up from it.
+    const int beyond = limit < 0 ? 1 : limit < 1e9 ? static_cast<int>(std::floor(limit)) + 1 : 0;
     for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
         const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
-        if (start < state.firstInkRow || start > state.lastInkRow) continue;
+        if (start < state.firstInkRow || start > state.lastInkRow) {
+            columnSkipped = true;
+            continue;
+        }
         const int startRow = static_cast<int>(start);
         // Up from the row above the reference to the first ink cell, firstInkRow or the limit.
         // The walk stops at the first of: an ink cell, firstInkRow, a row beyond the limit;
         // the last two are found by arithmetic, then the ink between by a column read.
         int stop = std::min(startRow - 1, state.firstInkRow);
-        if (limit < 1e9) {
-            // The first row more than `limit` above the start.
-            const int beyond = limit < 0 ? 1 : static_cast<int>(std::floor(limit)) + 1;
-            stop = std::max(stop, startRow - beyond);
-        }
+        if (limit < 1e9) stop = std::max(stop, startRow - beyond);
         const int inkRow = state.page.lowestInkRow(c, stop + 1, startRow - 1);
         const int y = inkRow >= 0 ? inkRow : stop;
         ++walkCount;
@@ -98,17 +113,24 @@ std::optional<StraightLine> fitBaseLine(AnalysisState& state, const StraightLine
     // Least squares of y on c through the points below the mean; the walks that ran up through
     // a gap between letters lie above it and are left out.
     int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    int i = 0;
-    for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
-        const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
-        if (start < state.firstInkRow || start > state.lastInkRow) continue;
-        const int64_t y = state.lineProfileRows[++i];
-        if (y <= mean) continue;
+    const auto addPoint = [&](int c, int64_t y) {
+        if (y <= mean) return;
         ++n;
         sx += c;
         sy += y;
         sxx += int64_t{c} * c;
         sxy += c * y;
+    };
+    if (!columnSkipped) {  // walk i was at column firstInkColumn + 5 (i - 1)
+        for (int i = 1; i <= walkCount; ++i)
+            addPoint(state.firstInkColumn + 5 * (i - 1), state.lineProfileRows[i]);
+    } else {
+        int i = 0;
+        for (int c = state.firstInkColumn; c <= state.lastInkColumn; c += 5) {
+            const double start = std::trunc(c * referenceSlope + referenceAtColumn0);
+            if (start < state.firstInkRow || start > state.lastInkRow) continue;
+            addPoint(c, state.lineProfileRows[++i]);
+        }
     }
     const int64_t den = n * sxx - sx * sx;
     const int64_t num = n * sxy - sy * sx;

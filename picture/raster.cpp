@@ -2,7 +2,6 @@
 #include "picture/raster.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace scriptal {
 
@@ -43,16 +42,8 @@ void Raster::setRowFromIndices(int y, const uint8_t* indices, bool zeroIsInk, bo
     // A paper bit is 1: index bit b becomes b where 0 is ink, its complement where 1 is.
     const uint8_t flip = oneIsInk ? 0xFF : 0x00;
     if (zeroIsInk != oneIsInk) {
-        // Eight bytes at a time, then the rest.
-        const uint64_t flips = flip * uint64_t{0x0101010101010101};
-        int i = 0;
-        for (; i + 8 <= used; i += 8) {
-            uint64_t bytes;
-            std::memcpy(&bytes, indices + i, 8);
-            bytes ^= flips;
-            std::memcpy(row + i, &bytes, 8);
-        }
-        for (; i < used; ++i) row[i] = static_cast<uint8_t>(indices[i] ^ flip);
+        // A loop the compiler takes many bytes at a time.
+        for (int i = 0; i < used; ++i) row[i] = static_cast<uint8_t>(indices[i] ^ flip);
     } else {
         std::fill_n(row, used, zeroIsInk ? 0x00 : 0xFF);
     }

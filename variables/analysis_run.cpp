@@ -148,6 +148,8 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     state.resetBeforeLineLoop();
     vars.resetForRun();
     vars.table.keepsValues = options.keepMeasuredValues;
+    // Room for the values a page's variables keep (some hundreds each), taken once.
+    for (int v = 1; v <= kVariables; ++v) vars.table.reserveValues(v, 512);
     int passCount = 0;  // the passes of the line loop so far; at the end, the text lines
     bool pageTopReached = false;
     // Every base line fitted so far. The next pass depends only on this pass's slope and upper

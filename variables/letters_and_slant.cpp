@@ -5,7 +5,9 @@
 #include "variables/variable_names.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace scriptal {
 namespace {
@@ -44,6 +46,121 @@ int classOfSlantCluster(int percent) {
     return fallingThresholds(percent, {76, 66, 56, 44, 30, 16});
 }
 
+// The first of bits from .. count - 1 that is `ink`; count when none is. Bits from count on
+// are 0.
+SCRIPTAL_INSIDE_COPIES int firstBitFrom(const BitMatrix::Row& bits, int count, int from, bool ink) {
+    for (int w = from >> 6; w * 64 < count; ++w) {
+        uint64_t word = ink ? bits[static_cast<size_t>(w)] : ~bits[static_cast<size_t>(w)];
+        if (w == from >> 6) word &= ~uint64_t{0} << (from & 63);
+        if (word != 0) return std::min(count, w * 64 + std::countr_zero(word));
+    }
+    return count;
+}
+
+// A new probe after the samples bits 0 .. count - 1 (bits from count on are 0), as `sample`
+// leaves it for its counts: the runs are the ink bits whose bit before is white, the gap the
+// white bits from the end of the first run to the start of the second.
+// The same of samples 0 .. count - 1 in one word (count at most 64).
+SCRIPTAL_INSIDE_COPIES Probe probeOfWord(uint64_t ink, int count) {
+    Probe probe;
+    if (ink == 0) return probe;
+    probe.crossings = std::popcount(ink & ~(ink << 1));
+    const uint64_t inside = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    const uint64_t white = ~ink & inside & (~uint64_t{0} << std::countr_zero(ink));
+    if (white == 0) return probe;
+    const int gapStart = std::countr_zero(white);
+    const uint64_t after = ink & (~uint64_t{0} << gapStart);
+    probe.gap = (after != 0 ? std::countr_zero(after) : count) - gapStart;
+    return probe;
+}
+
+SCRIPTAL_INSIDE_COPIES Probe probeOf(const BitMatrix::Row& bits, int count) {
+    if (count <= 64) return probeOfWord(bits[0], count);  // most probes
+    Probe probe;
+    uint64_t carry = 0;  // the last bit of the word before
+    for (int w = 0; w * 64 < count; ++w) {
+        const uint64_t word = bits[static_cast<size_t>(w)];
+        probe.crossings += std::popcount(word & ~((word << 1) | carry));
+        carry = word >> 63;
+    }
+    const int gapStart = firstBitFrom(bits, count, firstBitFrom(bits, count, 0, true), false);
+    probe.gap = firstBitFrom(bits, count, gapStart, true) - gapStart;
+    return probe;
+}
+
+// Along the line, on the median-zone centre line (row x * slope + centreRowAtColumn0): the
+// columns whose row lies outside the ink's rows are left out.
+SCRIPTAL_INSIDE_COPIES Probe alongProbe(const AnalysisState& state, int centreRowAtColumn0) {
+    const double slope = state.slopeRowsPerColumn;
+    BitMatrix::Row bits;
+    if (const auto taken = state.page.sampleLineWithinRows(
+            state.segmentLeftColumn, state.segmentRightColumn, slope, centreRowAtColumn0,
+            state.firstInkRow, state.lastInkRow, bits))
+        return probeOf(bits, taken->second);
+    Probe along;
+    for (int x = state.segmentLeftColumn; x <= state.segmentRightColumn; ++x) {
+        const double r = x * slope + centreRowAtColumn0;
+        if (r < state.firstInkRow || r > state.lastInkRow) continue;
+        along.sample(state.page(x, static_cast<int>(r)));
+    }
+    return along;
+}
+
+// Across the line at the middle column, rows yFirst .. yLast, leaning with the line's slope:
+// the cells outside the ink's bounds are left out.
+SCRIPTAL_INSIDE_COPIES Probe acrossProbe(const AnalysisState& state, int middleColumn, int yFirst,
+                                         int yLast) {
+    const double slope = state.slopeRowsPerColumn;
+    const double lean = slope * slope + 1;
+    const auto columnAt = [&](int y) {
+        return middleColumn + static_cast<int>((state.upperFrontAtColumn0 - y) * slope / lean);
+    };
+    // The cells inside are one stretch of rows: the column never turns back as the row grows
+    // (it falls for a slope above 0). They are read a column's stretch at a time.
+    const int yStart = std::max(yFirst, state.firstInkRow);
+    const int yEnd = std::min(yLast, state.lastInkRow);
+    if (std::isfinite(slope) && std::isfinite(state.upperFrontAtColumn0) && yStart >= 0 &&
+        yEnd - yStart < BitMatrix::kRows) {
+        const auto [from, to] = stretchWithin(yStart, yEnd, state.firstInkColumn,
+                                              state.lastInkColumn, slope < 0, columnAt);
+        const int count = std::max(0, to - from + 1);
+        if (count == 0) return {};
+        if (count <= 64 && columnAt(from) == columnAt(to)) {  // most probes: one column's word
+            uint64_t cells = 0;
+            state.page.columnBits(columnAt(from), from, to, &cells);
+            return probeOfWord(cells, count);
+        }
+        BitMatrix::Row bits{};
+        for (int i = 0; i < count;) {
+            const auto columnOf = [&](int k) { return columnAt(from + k); };
+            // Mostly one column: the line's slope is small.
+            const int last = columnOf(count - 1) == columnOf(i)
+                                 ? count - 1
+                                 : lastOfStretch(i, count - 1, columnOf);
+            uint64_t cells[BitMatrix::kColumnWords];
+            const int words = state.page.columnBits(columnOf(i), from + i, from + last, cells);
+            for (int k = 0; k < words; ++k) {
+                const int at = i + 64 * k;
+                const auto w = static_cast<size_t>(at >> 6);
+                bits[w] |= cells[k] << (at & 63);
+                if ((at & 63) != 0 && w + 1 < bits.size())
+                    bits[w + 1] |= cells[k] >> (64 - (at & 63));
+            }
+            i = last + 1;
+        }
+        return probeOf(bits, count);
+    }
+    Probe across;
+    for (int y = yFirst; y <= yLast; ++y) {
+        const int x = columnAt(y);
+        if (x < state.firstInkColumn || x > state.lastInkColumn || y < state.firstInkRow ||
+            y > state.lastInkRow)
+            continue;
+        across.sample(state.page(x, y));
+    }
+    return across;
+}
+
 }  // namespace
 
 SCRIPTAL_PER_PROCESSOR
@@ -56,28 +173,11 @@ void classifyLetterIntricacyAndEyeShape(const AnalysisState& state, VariableStat
     const int top = centreRowAtColumn0 - half;
     const int bottom = centreRowAtColumn0 + half;
 
-    // Along the line, on the median-zone centre line.
-    Probe along;
-    for (int x = state.segmentLeftColumn; x <= state.segmentRightColumn; ++x) {
-        const double r = x * slope + centreRowAtColumn0;
-        if (r < state.firstInkRow || r > state.lastInkRow) continue;
-        along.sample(state.page(x, static_cast<int>(r)));
-    }
-
-    // Across the line at the middle column, from the top of the median zone down to the row
-    // above its bottom, leaning with the line's slope.
-    Probe across;
-    const int yFirst = static_cast<int>(middleColumn * slope + top);
-    const int yLast = static_cast<int>(middleColumn * slope + bottom) - 1;
-    const double lean = slope * slope + 1;
-    for (int y = yFirst; y <= yLast; ++y) {
-        const int x =
-            middleColumn + static_cast<int>((state.upperFrontAtColumn0 - y) * slope / lean);
-        if (x < state.firstInkColumn || x > state.lastInkColumn || y < state.firstInkRow ||
-            y > state.lastInkRow)
-            continue;
-        across.sample(state.page(x, y));
-    }
+    const Probe along = alongProbe(state, centreRowAtColumn0);
+    // From the top of the median zone down to the row above its bottom.
+    const Probe across =
+        acrossProbe(state, middleColumn, static_cast<int>(middleColumn * slope + top),
+                    static_cast<int>(middleColumn * slope + bottom) - 1);
 
     const int runs = along.crossings + across.crossings;
     if (runs != 0) {

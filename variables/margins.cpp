@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace scriptal {
 namespace {
@@ -31,19 +34,45 @@ void recordLineMargins(const AnalysisState& state, VariableState& vars, int line
                state.page(x, static_cast<int>(r));
     };
 
-    int x = state.firstInkColumn;
+    // The left margin: the column after the first inked one of firstInkColumn .. lastInkColumn -
+    // 1, else lastInkColumn; the right: the column before the last inked one of firstInkColumn
+    // + 1 .. lastInkColumn, else firstInkColumn. Both from one read of the line's cells, a word
+    // at a time.
+    const int first = state.firstInkColumn, last = state.lastInkColumn;
+    BitMatrix::Row bits;
+    if (const auto taken = first < last
+                               ? state.page.sampleLineWithinRows(
+                                     first, last, a, c, state.firstInkRow, state.lastInkRow, bits)
+                               : std::nullopt) {
+        const auto [start, count] = *taken;  // bit i: column start + i
+        int left = last, right = first;
+        for (int w = 0; w * 64 < count; ++w)
+            if (const uint64_t cells = bits[static_cast<size_t>(w)]; cells != 0) {
+                left = std::min(last, start + 64 * w + std::countr_zero(cells) + 1);
+                break;
+            }
+        for (int w = (count - 1) >> 6; w >= 0 && count > 0; --w)
+            if (const uint64_t cells = bits[static_cast<size_t>(w)]; cells != 0) {
+                right = std::max(first, start + 64 * w + 63 - std::countl_zero(cells) - 1);
+                break;
+            }
+        vars.leftMarginColumns[line] = left;
+        vars.rightMarginColumns[line] = right;
+        return;
+    }
+    int x = first;
     bool ink;
     do {
         ink = inked(x);
         ++x;
-    } while (!(x >= state.lastInkColumn || ink));
+    } while (!(x >= last || ink));
     vars.leftMarginColumns[line] = x;
 
-    x = state.lastInkColumn;
+    x = last;
     do {
         ink = inked(x);
         --x;
-    } while (!(x <= state.firstInkColumn || ink));
+    } while (!(x <= first || ink));
     vars.rightMarginColumns[line] = x;
 }
 

@@ -38,6 +38,7 @@ class WindowFeedback final : public AnalysisFeedback {
     void pageCleaned(const Raster&) override { cleaned_ = true; }
     // The next windows' scans paint nothing, which only a fresh page would wipe.
     bool followsEachPixel() const override { return first_ && page_.followsEachPixel(); }
+    bool drawsPoints() const override { return page_.drawsPoints(); }
     bool cleaned() const { return cleaned_; }
 
   private:

@@ -11,136 +11,120 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// The walker of classifyUndersideRiseAndAngle: its cell, the steps of the current stretch and
-// trace, and the direction of its last vertical step. Rows grow downward; up is row - 1.
-class UndersideWalk {
-  public:
-    UndersideWalk(const AnalysisState& s, VariableState& v, AnalysisFeedback& feedback)
-        : state_(s), vars_(v), feedback_(feedback) {}
-
-    SCRIPTAL_PER_PROCESSOR
-    void run() {
-        feedback_.selectColour(kUndersideWalkColour);
-        firstStart();
-        do {
-            step();
-        } while (x_ < state_.lastInkColumn);
-        feedback_.selectColour(kRestingColour);
-    }
-
-  private:
-    bool ink(int64_t x, int64_t y) const {
-        return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kRows &&
-               state_.page(static_cast<int>(x), static_cast<int>(y));
-    }
-    // The median-zone centre row at column x (a real).
-    double centre(int64_t x) const {
-        return x * state_.slopeRowsPerColumn + state_.upperFrontAtColumn0 +
-               vars_.medianZoneOffsetRows;
-    }
-
-    // Looks right of firstInkColumn for ink on the centre row y0 = trunc(upperFrontAtColumn0) +
-    // medianZoneOffsetRows.
-    void firstStart() {
-        const int64_t y0 = truncateReal(state_.upperFrontAtColumn0) + vars_.medianZoneOffsetRows;
-        x_ = state_.firstInkColumn;
-        bool found = false;
-        do {
-            ++x_;
-            if (x_ >= state_.lastInkColumn) break;
-            const double row = x_ * state_.slopeRowsPerColumn + static_cast<double>(y0);
-            found =
-                row >= state_.firstInkRow && row <= state_.lastInkRow && ink(x_, truncateReal(row));
-        } while (!found);
-        y_ = truncateReal(x_ * state_.slopeRowsPerColumn + static_cast<double>(y0));
-        goingUp_ = false;
-    }
-
-    void step() {
-        const int64_t below = y_ + 1;
-        const double front = x_ * state_.slopeRowsPerColumn + state_.upperFrontAtColumn0;
-        const double base = x_ * state_.slopeRowsPerColumn + state_.baseLineAtColumn0;
-        const bool belowInBand = x_ <= state_.lastInkColumn && below >= state_.firstInkRow &&
-                                 below <= state_.lastInkRow &&
-                                 front <= static_cast<double>(below) &&
-                                 static_cast<double>(below) <= base;
-        if (!belowInBand) {
-            // Climb out of the band's bottom: the stretch is dropped unevaluated.
-            ++x_;
-            ++traceRight_;
-            --y_;
-            ++traceUp_;
-            vertical_ = 0;
-            horizontal_ = 0;
-            goingUp_ = true;
-            return;
-        }
-        if (ink(x_, below)) {
-            ++y_;
-            ++vertical_;
-            if (horizontal_ > 2 && goingUp_) evaluateStretch();
-            goingUp_ = false;
-        } else if (x_ + 1 <= state_.lastInkColumn) {
-            const bool inkRight = ink(x_ + 1, y_);
-            ++x_;
-            ++traceRight_;
-            ++horizontal_;
-            if (!inkRight && y_ > state_.firstInkRow && static_cast<double>(y_) > centre(x_)) {
-                --y_;
-                ++vertical_;
-                ++traceUp_;
-                if (!goingUp_ && horizontal_ > 2) evaluateStretch();
-                goingUp_ = true;
-                if (!ink(x_, y_)) endTrace();
-            }
-        }
-        feedback_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
-    }
-
-    void evaluateStretch() {
-        classifyUndersideAngle(vars_, static_cast<double>(vertical_) / horizontal_);
-        vertical_ = 0;
-        horizontal_ = 0;
-    }
-
-    // The stroke left the walker: classify the trace, then look for the next stroke on the
-    // centre row.
-    void endTrace() {
-        if (horizontal_ > 2) evaluateStretch();
-        if (traceRight_ > 2 && traceUp_ > 1) {
-            vars_.table.count(kUndersideRise, ascendingBands14(traceUp_, traceRight_));
-            vars_.table.keep(kUndersideRise, 100.0 * traceUp_ / traceRight_);
-        }
-        traceRight_ = 0;
-        traceUp_ = 0;
-        goingUp_ = false;
-        bool found = false;
-        do {
-            if (x_ >= state_.lastInkColumn) break;
-            ++x_;
-            found = ink(x_, truncateReal(centre(x_)));
-        } while (!found && x_ < state_.lastInkColumn);
-        y_ = truncateReal(centre(x_));
-    }
-
-    const AnalysisState& state_;
-    VariableState& vars_;
-    AnalysisFeedback& feedback_;
-    int64_t x_ = 0;
-    int64_t y_ = 0;
-    int vertical_ = 0;    // vertical steps of the stretch
-    int horizontal_ = 0;  // horizontal steps of the stretch
-    int traceRight_ = 0;  // horizontal steps of the trace
-    int traceUp_ = 0;     // upward steps of the trace
-    bool goingUp_ = false;
+// The walker's state: its cell (rows grow downward; up is row - 1), the steps of the current
+// stretch and trace, and the direction of its last vertical step.
+struct WalkerCell {
+    int64_t x = 0, y = 0;
+    int vertical = 0;    // vertical steps of the stretch
+    int horizontal = 0;  // horizontal steps of the stretch
+    int traceRight = 0;  // horizontal steps of the trace
+    int traceUp = 0;     // upward steps of the trace
+    bool goingUp = false;
 };
 
 }  // namespace
 
+// The walk's values live in locals, which the compiler keeps in registers through its
+// thousands of steps a page.
 SCRIPTAL_PER_PROCESSOR
 void classifyUndersideRiseAndAngle(const AnalysisState& state, VariableState& vars,
                                    AnalysisFeedback& feedback) {
-    UndersideWalk(state, vars, feedback).run();
+    const BitMatrix& page = state.page;
+    const double slope = state.slopeRowsPerColumn;
+    const double frontAtColumn0 = state.upperFrontAtColumn0;
+    const double baseAtColumn0 = state.baseLineAtColumn0;
+    const int firstInkRow = state.firstInkRow, lastInkRow = state.lastInkRow;
+    const int64_t lastInkColumn = state.lastInkColumn;
+    const int offsetRows = vars.medianZoneOffsetRows;
+    const bool drawing = feedback.drawsPoints();
+    const auto ink = [&page](int64_t x, int64_t y) {
+        return static_cast<uint64_t>(x) <= BitMatrix::kColumns &&
+               static_cast<uint64_t>(y) <= BitMatrix::kRows &&
+               ((page.rowWord(static_cast<int>(y), static_cast<int>(x >> 6)) >> (x & 63)) & 1) != 0;
+    };
+    // The median-zone centre row at column x (a real).
+    const auto centre = [&](int64_t x) { return x * slope + frontAtColumn0 + offsetRows; };
+    WalkerCell w;
+    const auto evaluateStretch = [&] {
+        classifyUndersideAngle(vars, static_cast<double>(w.vertical) / w.horizontal);
+        w.vertical = 0;
+        w.horizontal = 0;
+    };
+    // The stroke left the walker: classify the trace, then look for the next stroke on the
+    // centre row.
+    const auto endTrace = [&] {
+        if (w.horizontal > 2) evaluateStretch();
+        if (w.traceRight > 2 && w.traceUp > 1) {
+            vars.table.count(kUndersideRise, ascendingBands14(w.traceUp, w.traceRight));
+            vars.table.keep(kUndersideRise, 100.0 * w.traceUp / w.traceRight);
+        }
+        w.traceRight = 0;
+        w.traceUp = 0;
+        w.goingUp = false;
+        bool found = false;
+        do {
+            if (w.x >= lastInkColumn) break;
+            ++w.x;
+            found = ink(w.x, truncateReal(centre(w.x)));
+        } while (!found && w.x < lastInkColumn);
+        w.y = truncateReal(centre(w.x));
+    };
+
+    feedback.selectColour(kUndersideWalkColour);
+    // The first start: right of firstInkColumn, ink on the centre row y0 =
+    // trunc(upperFrontAtColumn0) + medianZoneOffsetRows.
+    const int64_t y0 = truncateReal(frontAtColumn0) + offsetRows;
+    w.x = state.firstInkColumn;
+    bool found = false;
+    do {
+        ++w.x;
+        if (w.x >= lastInkColumn) break;
+        const double row = w.x * slope + static_cast<double>(y0);
+        found = row >= firstInkRow && row <= lastInkRow && ink(w.x, truncateReal(row));
+    } while (!found);
+    w.y = truncateReal(w.x * slope + static_cast<double>(y0));
+    w.goingUp = false;
+
+    do {
+        const int64_t below = w.y + 1;
+        const double front = w.x * slope + frontAtColumn0;
+        const double base = w.x * slope + baseAtColumn0;
+        const bool belowInBand = w.x <= lastInkColumn && below >= firstInkRow &&
+                                 below <= lastInkRow && front <= static_cast<double>(below) &&
+                                 static_cast<double>(below) <= base;
+        if (!belowInBand) {
+            // Climb out of the band's bottom: the stretch is dropped unevaluated.
+            ++w.x;
+            ++w.traceRight;
+            --w.y;
+            ++w.traceUp;
+            w.vertical = 0;
+            w.horizontal = 0;
+            w.goingUp = true;
+            continue;
+        }
+        if (ink(w.x, below)) {
+            ++w.y;
+            ++w.vertical;
+            if (w.horizontal > 2 && w.goingUp) evaluateStretch();
+            w.goingUp = false;
+        } else if (w.x + 1 <= lastInkColumn) {
+            const bool inkRight = ink(w.x + 1, w.y);
+            ++w.x;
+            ++w.traceRight;
+            ++w.horizontal;
+            if (!inkRight && w.y > firstInkRow && static_cast<double>(w.y) > centre(w.x)) {
+                --w.y;
+                ++w.vertical;
+                ++w.traceUp;
+                if (!w.goingUp && w.horizontal > 2) evaluateStretch();
+                w.goingUp = true;
+                if (!ink(w.x, w.y)) endTrace();
+            }
+        }
+        if (drawing) feedback.point(static_cast<int>(w.x - 1), static_cast<int>(w.y - 1));
+    } while (w.x < lastInkColumn);
+    feedback.selectColour(kRestingColour);
 }
 
 void classifyUndersideAngle(VariableState& vars, double ratio) {

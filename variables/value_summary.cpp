@@ -44,6 +44,7 @@ std::optional<MiddleValues> countedMiddle(const double* first, const double* las
     constexpr size_t kBlock = 64;  // values between two looks at whether all are whole
     for (const double* block = first; block < last; block += kBlock) {
         bool whole = true;
+#pragma GCC unroll 4
         for (const double* v = block; v < std::min(block + kBlock, last); ++v) {
             const auto truncated = static_cast<int64_t>(*v);
             whole &= static_cast<double>(truncated) == *v;
@@ -70,11 +71,24 @@ struct FiniteValues {
     double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
 };
 
+// The loops over the values are unrolled: a few instructions a value, of which the loop's own
+// would otherwise be a third.
 // Out of line, as squaredDeviations: inlined, their sums would live in memory through their
 // loops, being needed across the median's calls.
 [[gnu::noinline]] FiniteValues copyFinite(std::span<const double> values, double* to) {
-    // A degenerate line (a text line of no height) may give a ratio that is not finite.
+    // Most lists are finite throughout: copied with no test of each value. A sum that is
+    // finite shows that they are: a value that is not makes the sum infinite or NaN for good.
     FiniteValues finite;
+#pragma GCC unroll 4
+    for (const double v : values) {
+        to[finite.count++] = v;
+        finite.sum += v;
+        finite.lowest = std::min(finite.lowest, v);
+        finite.highest = std::max(finite.highest, v);
+    }
+    if (std::isfinite(finite.sum)) return finite;
+    // A degenerate line (a text line of no height) may give a ratio that is not finite.
+    finite = {};
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
         to[finite.count++] = v;
@@ -88,6 +102,7 @@ struct FiniteValues {
 // The sum of the squared differences from `mean`, in the values' order.
 [[gnu::noinline]] double squaredDeviations(const double* first, const double* last, double mean) {
     double squares = 0;
+#pragma GCC unroll 4
     for (const double* v = first; v != last; ++v) squares += (*v - mean) * (*v - mean);
     return squares;
 }

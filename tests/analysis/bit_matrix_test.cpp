@@ -5,18 +5,15 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
+
+#include "tests/support/random_matrix.h"
 
 namespace scriptal {
 namespace {
 
-// A matrix with about one cell in `oneIn` ink.
-BitMatrix randomMatrix(std::mt19937& random, unsigned oneIn) {
-    BitMatrix m;
-    for (int l = 0; l <= BitMatrix::kRows; ++l)
-        for (int c = 0; c <= BitMatrix::kColumns; ++c)
-            if (random() % oneIn == 0) m.set(c, l);
-    return m;
-}
+using testing::randomMatrix;
 
 TEST(BitMatrix, CellsOutsideTheMatrixReadWhite) {
     BitMatrix m;
@@ -185,6 +182,74 @@ TEST(BitMatrix, ColumnReadsMatchTheCellsOneByOne) {
             }
         }
     }
+}
+
+// The stretch of indices whose value lies within low .. high, against the indices tried one by
+// one, for rising, falling and level values, and ranges empty, partly and wholly inside.
+TEST(BitMatrix, StretchWithinMatchesTheIndicesOneByOne) {
+    const double slopes[] = {0, 0.3, -0.3, 2.5, -7, 1e-9};
+    const std::pair<int, int> ranges[] = {{0, 0}, {0, 640}, {5, 4}, {63, 64}, {-20, 700}};
+    const std::pair<double, double> bounds[] = {{0, 480}, {10, 12}, {100.5, 100.5}, {7, 3}};
+    for (const double a : slopes)
+        for (const auto& [first, last] : ranges)
+            for (const auto& [low, high] : bounds) {
+                const auto valueAt = [&](int i) { return i * a + 50; };
+                const auto [start, end] = stretchWithin(first, last, low, high, a >= 0, valueAt);
+                SCOPED_TRACE(::testing::Message()
+                             << a << " " << first << ".." << last << " in " << low << ".." << high);
+                for (int i = first; i <= last; ++i) {
+                    const bool inside = low <= valueAt(i) && valueAt(i) <= high;
+                    ASSERT_EQ(inside, start <= i && i <= end) << i;
+                }
+            }
+}
+
+// A straight line's cells inside a band of rows, taken a word at a time, against the plain
+// walk: each column's row value tested against the band, its cell read alone. Columns at the
+// words' edges (0, 63, 64, 639, 640), lines that leave the band or never enter it, bands that
+// reach beyond the matrix.
+TEST(BitMatrix, LineCellsWithinRowsMatchThePlainWalk) {
+    std::mt19937 random(11);
+    const BitMatrix m = randomMatrix(random, 3);
+    const std::pair<int, int> columns[] = {{0, 639},   {0, 63},    {63, 64}, {64, 127}, {1, 640},
+                                           {600, 700}, {639, 640}, {20, 19}, {641, 900}};
+    const double slopes[] = {0, 0.02, -0.015, 0.4, -0.75, 3, 1e-12};
+    const double starts[] = {240.5, 0.25, 479.9, 500, -30, 10};
+    const std::pair<double, double> bands[] = {{0, 480}, {1, 480}, {200, 260}, {300, 700}, {5, 4}};
+    for (const auto& [first, last] : columns)
+        for (const double a : slopes)
+            for (const double b : starts)
+                for (const auto& [low, high] : bands) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << first << ".." << last << " a " << a << " b " << b << " rows "
+                                 << low << ".." << high);
+                    BitMatrix::Row bits;
+                    const auto taken = m.sampleLineWithinRows(first, last, a, b, low, high, bits);
+                    ASSERT_TRUE(taken);
+                    std::vector<bool> plain;  // the cells of the columns inside, in order
+                    int start = -1;
+                    for (int c = first; c <= last; ++c) {
+                        const double v = c * a + b;
+                        if (!(low <= v && v <= high)) continue;
+                        if (start < 0) start = c;
+                        plain.push_back(m(c, static_cast<int>(v)));
+                    }
+                    ASSERT_EQ(taken->second, static_cast<int>(plain.size()));
+                    if (!plain.empty()) {
+                        EXPECT_EQ(taken->first, start);
+                    }
+                    for (int i = 0; i < BitMatrix::kWords * 64; ++i) {
+                        const bool ink = (bits[static_cast<size_t>(i >> 6)] >> (i & 63)) & 1;
+                        ASSERT_EQ(ink, i < taken->second && plain[static_cast<size_t>(i)]) << i;
+                    }
+                }
+    // Lines it does not take: the caller walks them cell by cell.
+    BitMatrix::Row bits;
+    EXPECT_FALSE(m.sampleLineWithinRows(0, 640, NAN, 10, 0, 480, bits));
+    EXPECT_FALSE(m.sampleLineWithinRows(0, 640, 0, INFINITY, 0, 480, bits));
+    EXPECT_FALSE(m.sampleLineWithinRows(-1, 640, 0, 10, 0, 480, bits));
+    EXPECT_FALSE(m.sampleLineWithinRows(0, 640, 0, 10, -1, 480, bits));
+    EXPECT_FALSE(m.sampleLineWithinRows(0, 700, 0, 10, 0, 480, bits));  // 701 columns inside
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "analysis/manuscript.h"
 #include "platform/headless_desktop.h"
 #include "shell/analysis_command.h"
+#include "tests/support/silent_feedback.h"
 
 namespace scriptal {
 namespace {
@@ -155,6 +157,50 @@ TEST(Digitization, BoundsDensityRunsAndMatrixOfSmallPages) {
         EXPECT_EQ(d.bitsWritten, k.kept.size() < k.ink.size() ? 1 : 0);
         EXPECT_TRUE(d.messages.empty());
     }
+}
+
+// The scan a word at a time against the plain scan pixel by pixel, on random pictures whose
+// widths end at and beside the words' edges (63, 64, 65, 640, 641) and whose heights reach
+// beyond the matrix, cleaning or not: the same bounds, density, runs, cells by rows and by
+// columns, and cleaned picture.
+TEST(Digitization, TheWordScanMatchesThePlainScan) {
+    std::mt19937 random(3);
+    const int widths[] = {1, 9, 63, 64, 65, 130, 640, 641, 700};
+    const int heights[] = {1, 2, 70, 480, 481, 500};
+    for (const int width : widths)
+        for (const int height : heights)
+            for (const bool cleaning : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << width << " x " << height << " cleaning " << cleaning);
+                Raster picture = Raster::blank(width, height);
+                // Sparse ink, with white rows and words between.
+                for (int y = 0; y < height; ++y)
+                    if (y % 7 != 3)
+                        for (int x = 0; x < width; ++x)
+                            if (random() % 9 == 0 && x % 128 < 100) picture.setInk(x, y, true);
+                Raster plainPicture = picture;
+                AnalysisState word, plain;
+                NullFeedback none;
+                testing::SilentFeedback each;  // the plain scan
+                ASSERT_TRUE(digitizePicture(word, picture, cleaning, none));
+                ASSERT_TRUE(digitizePicture(plain, plainPicture, cleaning, each));
+                EXPECT_EQ(boundsOf(word).firstInkColumn, boundsOf(plain).firstInkColumn);
+                EXPECT_EQ(boundsOf(word).lastInkColumn, boundsOf(plain).lastInkColumn);
+                EXPECT_EQ(boundsOf(word).firstInkRow, boundsOf(plain).firstInkRow);
+                EXPECT_EQ(boundsOf(word).lastInkRow, boundsOf(plain).lastInkRow);
+                EXPECT_EQ(word.inkDensity, plain.inkDensity);
+                EXPECT_EQ(word.pageMostInkRunsPerRow, plain.pageMostInkRunsPerRow);
+                EXPECT_EQ(picture.bits, plainPicture.bits);
+                ASSERT_EQ(matrixCells(word), matrixCells(plain));
+                for (int c = 0; c <= BitMatrix::kColumns; ++c) {
+                    ASSERT_EQ(word.page.inkInColumn(c, 0, BitMatrix::kRows),
+                              plain.page.inkInColumn(c, 0, BitMatrix::kRows))
+                        << c;
+                    ASSERT_EQ(word.page.lowestInkRow(c, 0, BitMatrix::kRows),
+                              plain.page.lowestInkRow(c, 0, BitMatrix::kRows))
+                        << c;
+                }
+            }
 }
 
 TEST(Digitization, ReadsTheFirstPlaneAtTheRowStrideAndNoPaddingBits) {

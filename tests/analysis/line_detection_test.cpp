@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
 #include <utility>
 #include <vector>
+
+#include "tests/support/random_matrix.h"
 
 namespace scriptal {
 namespace {
@@ -134,6 +140,80 @@ TEST(FitBaseLine, FitsTheBaseLineThroughTheWalksBelowTheirMean) {
             EXPECT_DOUBLE_EQ(line->rowAtColumn0, k.rowAtColumn0);
         }
     }
+}
+
+// The base line fitted as first written: each walk up its column cell by cell, the fit's
+// points found again column by column.
+std::optional<StraightLine> plainBaseLine(AnalysisState& s, const StraightLine& reference) {
+    const double limit = 1.6 * s.meanWhiteRunRows;
+    std::vector<std::pair<int, int>> walks;  // column, row
+    int lowestRow = 0, lowestColumn = 0;
+    int64_t rowSum = 0;
+    for (int c = s.firstInkColumn; c <= s.lastInkColumn; c += 5) {
+        const double start = std::trunc(c * reference.slopeRowsPerColumn + reference.rowAtColumn0);
+        if (start < s.firstInkRow || start > s.lastInkRow) continue;
+        const int startRow = static_cast<int>(start);
+        int stop = std::min(startRow - 1, s.firstInkRow);
+        if (limit < 1e9)
+            stop = std::max(stop,
+                            startRow - (limit < 0 ? 1 : static_cast<int>(std::floor(limit)) + 1));
+        int y = stop;
+        for (int r = startRow - 1; r > stop; --r)
+            if (s.page(c, r)) {
+                y = r;
+                break;
+            }
+        walks.emplace_back(c, y);
+        rowSum += y;
+        if (y > lowestRow) {
+            lowestRow = y;
+            lowestColumn = c;
+        }
+    }
+    if (walks.empty()) return std::nullopt;
+    const int64_t mean = rowSum / static_cast<int64_t>(walks.size());
+    int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [c, y] : walks) {
+        if (y <= mean) continue;
+        ++n;
+        sx += c;
+        sy += y;
+        sxx += int64_t{c} * c;
+        sxy += int64_t{c} * y;
+    }
+    const int64_t den = n * sxx - sx * sx;
+    if (den == 0) return std::nullopt;
+    const double slope = static_cast<double>(n * sxy - sy * sx) / static_cast<double>(den);
+    return StraightLine{slope, lowestRow - lowestColumn * slope};
+}
+
+// The fit gives the plain fit's line and walks over random ink, for references inside the ink's
+// rows and leaving them at one end or both (their columns skipped), ink areas at the matrix's
+// edges and beyond them.
+TEST(FitBaseLine, MatchesThePlainFit) {
+    std::mt19937 random(9);
+    const BitMatrix page = testing::randomMatrix(random, 6);
+    const Area areas[] = {
+        {1, 640, 1, 480}, {60, 70, 100, 300}, {0, 700, 0, 520}, {300, 639, 5, 470}};
+    const StraightLine references[] = {
+        {0, 240.5}, {0.3, 20}, {-0.4, 400}, {0.02, 479.5}, {1.5, -100}};
+    for (const Area& a : areas)
+        for (const StraightLine& r : references)
+            for (const int whiteRun : {0, 7, 40}) {
+                SCOPED_TRACE(::testing::Message() << a.firstInkColumn << ".." << a.lastInkColumn
+                                                  << " reference " << r.slopeRowsPerColumn << " "
+                                                  << r.rowAtColumn0 << " run " << whiteRun);
+                AnalysisState s = matrix(a, whiteRun, {});
+                s.page = page;
+                AnalysisState plainState = s;
+                const std::optional<StraightLine> fit = fitBaseLine(s, r);
+                const std::optional<StraightLine> plain = plainBaseLine(plainState, r);
+                ASSERT_EQ(fit.has_value(), plain.has_value());
+                if (fit) {
+                    EXPECT_EQ(fit->slopeRowsPerColumn, plain->slopeRowsPerColumn);
+                    EXPECT_EQ(fit->rowAtColumn0, plain->rowAtColumn0);
+                }
+            }
 }
 
 TEST(FitBaseLine, WalksStopAtTheFirstInkLineAndTheProfileGrowsWithTheInkWidth) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <cstdint>
 
 namespace scriptal {
@@ -52,6 +55,29 @@ const PartCase kParts[] = {
     {0, 0, 37, 5}, {0, 1, 8, 2},  {3, 0, 5, 5},  {5, 2, 11, 3},  {7, 0, 30, 4},
     {1, 1, 36, 1}, {9, 3, 16, 2}, {36, 0, 1, 5}, {15, 4, 17, 1}, {2, 0, 35, 5},
 };
+
+// A row set from a 1-bit row's indices: each pixel ink where its index is an ink colour's,
+// the padding past the width paper, for widths at and beside the bytes' and words' edges.
+TEST(Raster, RowsFromIndicesFollowTheInkColours) {
+    for (const int width : {1, 7, 8, 9, 63, 64, 65, 640}) {
+        std::vector<uint8_t> indices(static_cast<size_t>((width + 7) / 8));
+        for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(37 * i + 11);
+        for (const auto& [zeroIsInk, oneIsInk] :
+             {std::pair{true, false}, {false, true}, {true, true}, {false, false}}) {
+            Raster r = Raster::blank(width, 2);
+            r.setRowFromIndices(1, indices.data(), zeroIsInk, oneIsInk);
+            for (int x = 0; x < width; ++x) {
+                const bool one = (indices[static_cast<size_t>(x / 8)] >> (7 - x % 8)) & 1;
+                const bool ink =
+                    (r.bits[static_cast<size_t>(r.stride() + x / 8)] >> (7 - x % 8) & 1) == 0;
+                ASSERT_EQ(ink, one ? oneIsInk : zeroIsInk) << width << " " << x;
+            }
+            for (int x = width; x < 8 * r.stride(); ++x)
+                ASSERT_EQ(r.bits[static_cast<size_t>(r.stride() + x / 8)] >> (7 - x % 8) & 1, 1)
+                    << width << " " << x;
+        }
+    }
+}
 
 TEST(RasterPart, HoldsThePixelsOfItsBoxAndPaperPadding) {
     const Raster from = patterned(37, 5);

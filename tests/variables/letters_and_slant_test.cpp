@@ -5,9 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "tests/support/class_counts.h"
+#include "tests/support/random_matrix.h"
 
 namespace scriptal {
 namespace {
@@ -123,6 +126,105 @@ TEST(LetterIntricacyAndEyeShape, ProbesFollowTheSlopeAndTheBounds) {
         EXPECT_EQ(classesOf(v, 6), single(c.v6)) << c.firstInkColumn << " " << c.lastInkRow;
         EXPECT_EQ(classesOf(v, 17), single(c.v17)) << c.firstInkColumn << " " << c.lastInkRow;
     }
+}
+
+// The plain walk of the two probes, cell by cell: its counts of variables 6 and 17.
+struct ProbeCounts {
+    int crossings = 0, gap = 0;
+};
+struct PlainProbe : ProbeCounts {
+    bool inInk = false, seenInk = false, gapOpen = false, gapClosed = false;
+    void sample(bool ink) {
+        if (ink) {
+            gapClosed = gapClosed || gapOpen;
+            seenInk = true;
+            if (!inInk) ++crossings;
+        } else if (!gapClosed && seenInk) {
+            gapOpen = true;
+            ++gap;
+        }
+        inInk = ink;
+    }
+};
+
+VariableState plainLetterProbes(const AnalysisState& s, int heightRows, int offsetRows) {
+    const double slope = s.slopeRowsPerColumn;
+    const int middle = (s.segmentLeftColumn + s.segmentRightColumn) / 2;
+    const int centre = static_cast<int>(s.upperFrontAtColumn0) + offsetRows;
+    PlainProbe along, across;
+    for (int x = s.segmentLeftColumn; x <= s.segmentRightColumn; ++x) {
+        const double r = x * slope + centre;
+        if (r >= s.firstInkRow && r <= s.lastInkRow) along.sample(s.page(x, static_cast<int>(r)));
+    }
+    const double lean = slope * slope + 1;
+    const int top = centre - heightRows / 2, bottom = centre + heightRows / 2;
+    const int yLast = static_cast<int>(middle * slope + bottom) - 1;
+    for (int y = static_cast<int>(middle * slope + top); y <= yLast; ++y) {
+        const int x = middle + static_cast<int>((s.upperFrontAtColumn0 - y) * slope / lean);
+        if (x >= s.firstInkColumn && x <= s.lastInkColumn && y >= s.firstInkRow &&
+            y <= s.lastInkRow)
+            across.sample(s.page(x, y));
+    }
+    VariableState v;
+    v.table.keepsValues = true;
+    const int runs = along.crossings + across.crossings;
+    if (runs != 0) {
+        v.table.count(6, countClass(runs));
+        v.table.keep(6, runs);
+    }
+    if (across.crossings == 2 && across.gap != 0) {
+        v.table.count(17, classOfLengthRatio((100 * along.gap) / across.gap));
+        v.table.keep(17, (100 * along.gap) / across.gap);
+    }
+    return v;
+}
+
+// The probes read a word or a column's stretch at a time give the plain walk's counts: segments
+// at the words' edges (columns 0, 63, 64, 639, 640), level and steep lines, median zones of 0
+// rows up to taller than the matrix, and ink bounds inside the matrix or beyond it.
+TEST(LetterIntricacyAndEyeShape, ProbesMatchThePlainWalk) {
+    std::mt19937 random(5);
+    const BitMatrix page = testing::randomMatrix(random, 3);
+    struct Bounds {
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    const Bounds bounds[] = {
+        {1, 640, 1, 480}, {100, 200, 300, 480}, {0, 900, 0, 700}, {50, 40, 9, 8}};
+    const std::pair<int, int> segments[] = {{0, 10},    {55, 70},   {63, 64}, {60, 130}, {600, 640},
+                                            {630, 700}, {639, 639}, {20, 19}, {0, 640}};
+    const double slopes[] = {0, 0.02, -0.03, 0.5, -1.5, 3};
+    const double fronts[] = {10.75, 240.2, 470.3, 2.5, -5};
+    const int heights[] = {0, 1, 6, 31, 200, 600};
+    for (const Bounds& b : bounds)
+        for (const auto& [left, right] : segments)
+            for (const double slope : slopes)
+                for (const double front : fronts)
+                    for (const int height : heights) {
+                        auto s = std::make_unique<AnalysisState>();
+                        s->page = page;
+                        s->firstInkColumn = b.firstColumn;
+                        s->lastInkColumn = b.lastColumn;
+                        s->firstInkRow = b.firstRow;
+                        s->lastInkRow = b.lastRow;
+                        s->slopeRowsPerColumn = slope;
+                        s->upperFrontAtColumn0 = front;
+                        s->segmentLeftColumn = left;
+                        s->segmentRightColumn = right;
+                        VariableState v;
+                        v.table.keepsValues = true;
+                        v.medianZoneHeightRows = height;
+                        v.medianZoneOffsetRows = height / 3;
+                        classifyLetterIntricacyAndEyeShape(*s, v);
+                        const VariableState plain = plainLetterProbes(*s, height, height / 3);
+                        SCOPED_TRACE(::testing::Message()
+                                     << "bounds " << b.firstColumn << ".." << b.lastColumn
+                                     << " segment " << left << ".." << right << " slope " << slope
+                                     << " front " << front << " height " << height);
+                        for (const int var : {6, 17}) {
+                            ASSERT_EQ(classesOf(v, var), classesOf(plain, var)) << var;
+                            ASSERT_EQ(v.table.values[var], plain.table.values[var]) << var;
+                        }
+                    }
 }
 
 struct SlantCase {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
+
+#include "tests/support/random_matrix.h"
 
 namespace scriptal {
 namespace {
@@ -48,6 +52,55 @@ TEST(RecordLineMargins, FirstAndLastInkedColumnsOfTheCentreLine) {
         EXPECT_EQ(v.rightMarginColumns[20], c.md) << c.what;
         EXPECT_EQ(v.leftMarginColumns[19], 0) << c.what;
     }
+}
+
+// The margins as the plain walks find them, a cell at a time from each side.
+std::pair<int, int> plainMargins(const AnalysisState& s, int offsetRows) {
+    const double a = s.slopeRowsPerColumn;
+    const int c = static_cast<int>(s.upperFrontAtColumn0) + offsetRows;
+    const auto inked = [&](int x) {
+        const double r = x * a + c;
+        return s.firstInkRow <= r && r <= s.lastInkRow && s.page(x, static_cast<int>(r));
+    };
+    int left = s.firstInkColumn;
+    while (!inked(left++) && left < s.lastInkColumn) {
+    }
+    int right = s.lastInkColumn;
+    while (!inked(right--) && right > s.firstInkColumn) {
+    }
+    return {left, right};
+}
+
+// The margins read a word at a time match the plain walks over random sparse ink: ink bounds at
+// the words' edges (columns 0, 63, 64, 639, 640) and beyond the matrix, centre lines level,
+// sloped and leaving the ink's rows, bounds of one or two columns.
+TEST(RecordLineMargins, MatchTheWalksCellByCell) {
+    std::mt19937 random(13);
+    const BitMatrix page = testing::randomMatrix(random, 90);
+    const std::pair<int, int> columns[] = {{1, 640},   {0, 640},   {63, 64},   {64, 639},
+                                           {100, 100}, {300, 301}, {600, 700}, {0, 63}};
+    for (const auto& [first, last] : columns)
+        for (const double slope : {0.0, 0.05, -0.3, 1.2})
+            for (const double front : {3.5, 240.25, 470.0})
+                for (const int lastRow : {480, 250, 600}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << first << ".." << last << " slope " << slope << " front "
+                                 << front << " rows .." << lastRow);
+                    auto s = std::make_unique<AnalysisState>();
+                    s->page = page;
+                    s->firstInkColumn = first;
+                    s->lastInkColumn = last;
+                    s->firstInkRow = 2;
+                    s->lastInkRow = lastRow;
+                    s->slopeRowsPerColumn = slope;
+                    s->upperFrontAtColumn0 = front;
+                    VariableState v;
+                    v.medianZoneOffsetRows = 4;
+                    recordLineMargins(*s, v, 3);
+                    const auto [left, right] = plainMargins(*s, 4);
+                    EXPECT_EQ(v.leftMarginColumns[3], left);
+                    EXPECT_EQ(v.rightMarginColumns[3], right);
+                }
 }
 
 struct MarginCase {

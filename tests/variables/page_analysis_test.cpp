@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/page_maker.h"
+#include "tests/support/silent_feedback.h"
 #include "variables/variable_names.h"
 
 namespace scriptal {
@@ -156,22 +157,13 @@ TEST(PageAnalysis, OtherReadingsAddTheirMeasurementsOnly) {
 }
 
 // What a run draws, and how often it shows the page afresh.
-class CountingFeedback final : public AnalysisFeedback {
+class CountingFeedback final : public testing::SilentFeedback {
   public:
-    void showPicture() override {}
     void repaintPicture() override {
         ++repaints;
         linesBelow.clear();
     }
-    void progress(AnalysisStage) override {}
-    void progressOff() override {}
-    bool stopRequested() override { return false; }
-    void drawOnPicture() override {}
-    void selectColour(int) override {}
-    void point(int, int) override {}
     void line(int, int y1, int, int) override { linesBelow.push_back(y1); }
-    void rectangle(int, int, int, int) override {}
-    void pageCleaned(const Raster&) override {}
     int repaints = 0;
     std::vector<int> linesBelow;  // the first row of each line drawn since the last repaint
 };

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/headless_desktop.h"
 #include "shell/analysis_command.h"
+#include "tests/support/random_matrix.h"
+#include "variables/variable_names.h"
 
 namespace scriptal {
 namespace {
@@ -99,6 +102,129 @@ TEST(WordGaps, WhiteGapsPerLetterSegmentInDescendingBands) {
         EXPECT_EQ(classSum(v, 9), 1);
     }
 }
+
+// The plain walk, one cell at a time through the matrix's bounds-checked reads, as the walk
+// was first written: the walk to compare with.
+class PlainUndersideWalk {
+  public:
+    PlainUndersideWalk(const AnalysisState& s, VariableState& v, AnalysisFeedback& feedback)
+        : state_(s), vars_(v), feedback_(feedback) {}
+
+    void run() {
+        feedback_.selectColour(kUndersideWalkColour);
+        firstStart();
+        do {
+            step();
+        } while (x_ < state_.lastInkColumn);
+        feedback_.selectColour(kRestingColour);
+    }
+
+  private:
+    bool ink(int64_t x, int64_t y) const {
+        return x >= 0 && x <= BitMatrix::kColumns && y >= 0 && y <= BitMatrix::kRows &&
+               state_.page(static_cast<int>(x), static_cast<int>(y));
+    }
+    // The median-zone centre row at column x (a real).
+    double centre(int64_t x) const {
+        return x * state_.slopeRowsPerColumn + state_.upperFrontAtColumn0 +
+               vars_.medianZoneOffsetRows;
+    }
+
+    // Looks right of firstInkColumn for ink on the centre row y0 = trunc(upperFrontAtColumn0) +
+    // medianZoneOffsetRows.
+    void firstStart() {
+        const int64_t y0 = truncateReal(state_.upperFrontAtColumn0) + vars_.medianZoneOffsetRows;
+        x_ = state_.firstInkColumn;
+        bool found = false;
+        do {
+            ++x_;
+            if (x_ >= state_.lastInkColumn) break;
+            const double row = x_ * state_.slopeRowsPerColumn + static_cast<double>(y0);
+            found =
+                row >= state_.firstInkRow && row <= state_.lastInkRow && ink(x_, truncateReal(row));
+        } while (!found);
+        y_ = truncateReal(x_ * state_.slopeRowsPerColumn + static_cast<double>(y0));
+        goingUp_ = false;
+    }
+
+    void step() {
+        const int64_t below = y_ + 1;
+        const double front = x_ * state_.slopeRowsPerColumn + state_.upperFrontAtColumn0;
+        const double base = x_ * state_.slopeRowsPerColumn + state_.baseLineAtColumn0;
+        const bool belowInBand = x_ <= state_.lastInkColumn && below >= state_.firstInkRow &&
+                                 below <= state_.lastInkRow &&
+                                 front <= static_cast<double>(below) &&
+                                 static_cast<double>(below) <= base;
+        if (!belowInBand) {
+            // Climb out of the band's bottom: the stretch is dropped unevaluated.
+            ++x_;
+            ++traceRight_;
+            --y_;
+            ++traceUp_;
+            vertical_ = 0;
+            horizontal_ = 0;
+            goingUp_ = true;
+            return;
+        }
+        if (ink(x_, below)) {
+            ++y_;
+            ++vertical_;
+            if (horizontal_ > 2 && goingUp_) evaluateStretch();
+            goingUp_ = false;
+        } else if (x_ + 1 <= state_.lastInkColumn) {
+            const bool inkRight = ink(x_ + 1, y_);
+            ++x_;
+            ++traceRight_;
+            ++horizontal_;
+            if (!inkRight && y_ > state_.firstInkRow && static_cast<double>(y_) > centre(x_)) {
+                --y_;
+                ++vertical_;
+                ++traceUp_;
+                if (!goingUp_ && horizontal_ > 2) evaluateStretch();
+                goingUp_ = true;
+                if (!ink(x_, y_)) endTrace();
+            }
+        }
+        feedback_.point(static_cast<int>(x_ - 1), static_cast<int>(y_ - 1));
+    }
+
+    void evaluateStretch() {
+        classifyUndersideAngle(vars_, static_cast<double>(vertical_) / horizontal_);
+        vertical_ = 0;
+        horizontal_ = 0;
+    }
+
+    // The stroke left the walker: classify the trace, then look for the next stroke on the
+    // centre row.
+    void endTrace() {
+        if (horizontal_ > 2) evaluateStretch();
+        if (traceRight_ > 2 && traceUp_ > 1) {
+            vars_.table.count(kUndersideRise, ascendingBands14(traceUp_, traceRight_));
+            vars_.table.keep(kUndersideRise, 100.0 * traceUp_ / traceRight_);
+        }
+        traceRight_ = 0;
+        traceUp_ = 0;
+        goingUp_ = false;
+        bool found = false;
+        do {
+            if (x_ >= state_.lastInkColumn) break;
+            ++x_;
+            found = ink(x_, truncateReal(centre(x_)));
+        } while (!found && x_ < state_.lastInkColumn);
+        y_ = truncateReal(centre(x_));
+    }
+
+    const AnalysisState& state_;
+    VariableState& vars_;
+    AnalysisFeedback& feedback_;
+    int64_t x_ = 0;
+    int64_t y_ = 0;
+    int vertical_ = 0;    // vertical steps of the stretch
+    int horizontal_ = 0;  // horizontal steps of the stretch
+    int traceRight_ = 0;  // horizontal steps of the trace
+    int traceUp_ = 0;     // upward steps of the trace
+    bool goingUp_ = false;
+};
 
 // A level text line, upper front at row 10, base line at row 20, median-zone centre row 15.
 struct UndersideWalk : ::testing::Test {
@@ -194,6 +320,57 @@ TEST_F(UndersideWalk, TraceGoesOnOverWhiteAlongTheCentreRow) {
     EXPECT_EQ(v.table.measurementCount[3], 0);
     EXPECT_EQ(v.table.measurementCount[5], 1);  // the stretch of v 3, h 4 evaluated on the way
     EXPECT_EQ(plotted().back(), std::make_pair(12, 15));
+}
+
+// The walk counts and draws what the plain walk does, and counts the same when its feedback
+// draws no points: over random ink up to the matrix's last column and row, with bands inside
+// it and reaching beyond its bottom.
+TEST_F(UndersideWalk, TheWalkMatchesThePlainWalkDrawnOrNot) {
+    std::mt19937 random(7);
+    s.page = testing::randomMatrix(random, 4);
+    s.firstInkColumn = 0;
+    s.lastInkColumn = BitMatrix::kColumns;
+    const std::pair<double, double> bands[] = {{10, 20}, {200.5, 240.25}, {455, 500}, {470, 479}};
+    // The ink's rows: beyond the matrix, and cutting into each band from above or below.
+    const std::pair<int, int> inkRows[] = {{1, 520},   {14, 18},   {205, 230},
+                                           {206, 230}, {460, 478}, {0, 480}};
+    for (const double slope : {0.0, 0.03, -0.02}) {
+        for (const auto& [front, base] : bands) {
+            for (const auto& [firstRow, lastRow] : inkRows) {
+                s.firstInkRow = firstRow;
+                s.lastInkRow = lastRow;
+                SCOPED_TRACE(::testing::Message() << slope << " " << front << ".." << base
+                                                  << " ink rows " << firstRow << ".." << lastRow);
+                s.slopeRowsPerColumn = slope;
+                s.upperFrontAtColumn0 = front;
+                s.baseLineAtColumn0 = base;
+                VariableState drawn, undrawn;
+                drawn.table.keepsValues = undrawn.table.keepsValues = true;
+                drawn.medianZoneOffsetRows = undrawn.medianZoneOffsetRows = 4;
+                classifyUndersideRiseAndAngle(s, drawn, feedback);
+                NullFeedback none;
+                ASSERT_FALSE(none.drawsPoints());
+                classifyUndersideRiseAndAngle(s, undrawn, none);
+                EXPECT_EQ(undrawn.table.byClass, drawn.table.byClass);
+                EXPECT_EQ(undrawn.table.values, drawn.table.values);
+                VariableState plain;
+                plain.table.keepsValues = true;
+                plain.medianZoneOffsetRows = 4;
+                HeadlessDesktop plainDesktop;
+                plainDesktop.recordDrawing = true;
+                DesktopFeedback plainFeedback{plainDesktop, 0, false, false};
+                PlainUndersideWalk(s, plain, plainFeedback).run();
+                EXPECT_EQ(drawn.table.byClass, plain.table.byClass);
+                EXPECT_EQ(drawn.table.values, plain.table.values);
+                ASSERT_EQ(desktop.drawOps.size(), plainDesktop.drawOps.size());
+                for (size_t i = 0; i < desktop.drawOps.size(); ++i) {
+                    ASSERT_EQ(desktop.drawOps[i].x1, plainDesktop.drawOps[i].x1) << i;
+                    ASSERT_EQ(desktop.drawOps[i].y1, plainDesktop.drawOps[i].y1) << i;
+                }
+                desktop.drawOps.clear();
+            }
+        }
+    }
 }
 
 }  // namespace

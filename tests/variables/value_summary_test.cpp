@@ -36,6 +36,9 @@ TEST(ValueSummary, MeanMedianAndDeviationInTheWrittenUnit) {
         {{10, 10, 10, 70}, hundredthsMm, 4, 0.25, 0.1, 0.259808},
         {{5, infinite, std::nan(""), 7}, percent, 2, 6, 6, 1},
         {{100, infinite, 300, std::nan("")}, hundredthsMm, 2, 2, 2, 1},
+        {{-infinite, 3, 1}, percent, 2, 2, 2, 1},
+        // Finite values whose sum is not: all kept.
+        {{1e308, 1e308, -1e308}, percent, 3, infinite, infinite, infinite},
     };
     for (const Case& c : cases) {
         const ValueSummary s = summaryOf(c.values, c.unit);
