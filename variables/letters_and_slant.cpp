@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 namespace scriptal {
 namespace {
@@ -121,8 +122,10 @@ SCRIPTAL_INSIDE_COPIES Probe acrossProbe(const AnalysisState& state, int middleC
     const int yEnd = std::min(yLast, state.lastInkRow);
     if (std::isfinite(slope) && std::isfinite(state.upperFrontAtColumn0) && yStart >= 0 &&
         yEnd - yStart < BitMatrix::kRows) {
-        const auto [from, to] = stretchWithin(yStart, yEnd, state.firstInkColumn,
-                                              state.lastInkColumn, slope < 0, columnAt);
+        // Plain names, not a structured binding: the lambda below captures `from`.
+        int from = 0, to = 0;
+        std::tie(from, to) = stretchWithin(yStart, yEnd, state.firstInkColumn, state.lastInkColumn,
+                                           slope < 0, columnAt);
         const int count = std::max(0, to - from + 1);
         if (count == 0) return {};
         if (count <= 64 && columnAt(from) == columnAt(to)) {  // most probes: one column's word
