@@ -227,6 +227,7 @@ TEST(LineCrossSections, MatchTheWalkCellByCell) {
         {0, 30, 20, 5, 600, 0, 480},          {0.04, 0, 130, 0, 640, 0, 480},
         {0.0249, 100, 137.9, 1, 640, 1, 480}, {-0.027, 300, 337.9, 1, 640, 1, 480},
         {0.49, 200.2, 200.2, 1, 640, 1, 480}, {-0.51, 200.7, 200.7, 1, 640, 1, 480},
+        {0.001, -30, -10, 0, 640, 0, 480},
     };
     std::mt19937 random(5);
     // Dense ink, and sparse ink whose bands leave many columns white.
