@@ -262,12 +262,13 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
 
 }  // namespace
 
-LineCrossSections::LineCrossSections(const AnalysisState& state)
+LineCrossSections::LineCrossSections(const AnalysisState& state, std::vector<CrossSection>& room)
     : firstColumn_(state.firstInkColumn) {
     if (state.lastInkColumn < state.firstInkColumn) return;
     count_ = static_cast<size_t>(state.lastInkColumn - state.firstInkColumn + 1);
-    sections_.reset(new CrossSection[count_]);  // each filled below
-    fillCrossSections(state, state.firstInkColumn, state.lastInkColumn, sections_.get());
+    if (room.size() < count_) room.resize(count_);  // each filled below
+    fillCrossSections(state, state.firstInkColumn, state.lastInkColumn, room.data());
+    sections_ = room.data();
 }
 
 CrossSection LineCrossSections::workedOut(const AnalysisState& state, int column) {
