@@ -51,13 +51,19 @@ void drawPageLine(AnalysisFeedback& feedback, const AnalysisState& state, double
     feedback.selectColour(kRestingColour);
 }
 
+// Room the measures of a text line reuse from one line to the next, made once for a run.
+struct LineRoom {
+    MedianZoneRoom medianZone;
+    std::vector<CrossSection> crossSections;
+};
+
 // Measures text line `number` (from the bottom) whose band holds ink and is `heightRows` high:
 // the line-level classifiers, then the segments from left to right.
 void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeedback& feedback,
-                 int number, double heightRows) {
+                 int number, double heightRows, LineRoom& room) {
     AnalysisState& state = result.state;
     VariableState& vars = result.variables;
-    scanMedianZoneAndStrokes(state, vars, scale, feedback);
+    scanMedianZoneAndStrokes(state, vars, scale, feedback, room.medianZone);
     findWidestCentreLineGap(state, vars);
     measureLowerEdgeSinuosity(state, vars, scale);
     if (number <= 20) recordLineMargins(state, vars, number);
@@ -75,7 +81,7 @@ void measureLine(AnalysisResult& result, const PictureScale& scale, AnalysisFeed
 
     state.resetForLine();
     const LineTilt tilt(state.slopeRowsPerColumn);
-    const LineCrossSections sections(state);
+    const LineCrossSections sections(state, room.crossSections);
     do {
         state.segmentLeftColumn = state.segmentRightColumn + 2;
         const SegmentEnd end = examineSegment(state, vars, state.segmentLeftColumn, tilt, sections);
@@ -155,6 +161,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
     // Every base line fitted so far. The next pass depends only on this pass's slope and upper
     // front, so a fit that gives again a line of an earlier pass would start a cycle.
     std::vector<StraightLine> fitted;
+    LineRoom room;
 
     // The line loop, from the bottom of the page upward.
     do {
@@ -198,7 +205,7 @@ AnalysisResult runAnalysis(Raster& picture, const AnalysisOptions& options,
         const bool measured = !(heightRows < 0.5 * state.meanWhiteRunRows) &&
                               bandHoldsInk(state, state.slopeRowsPerColumn, state.baseLineAtColumn0,
                                            state.upperFrontAtColumn0);
-        if (measured) measureLine(result, scale, feedback, passCount, heightRows);
+        if (measured) measureLine(result, scale, feedback, passCount, heightRows, room);
         if (state.slantSampleCount != 0) classifySlantAndSlantRegularity(state, vars);
         record.passes.push_back({passCount, *baseLine, state.upperFrontAtColumn0, measured,
                                  measured ? vars.medianZoneHeightRows : 0,

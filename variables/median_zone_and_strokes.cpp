@@ -45,15 +45,20 @@ constexpr int kMaxWalkRuns = kMaxWalkWords * 32;  // the sample after the last r
 // is over, in a loop of their own.
 class RunPairs {
   public:
-    RunPairs(VariableState& v, const PictureScale& scale)
-        : vars_(v), cm_(scale.realHeightCm), px_(scale.heightPx) {
+    // `room` holds the lengths; what it held before is left behind.
+    RunPairs(VariableState& v, const PictureScale& scale, MedianZoneRoom& room)
+        : vars_(v),
+          cm_(scale.realHeightCm),
+          px_(scale.heightPx),
+          lengths_(room.runLengths),
+          capacity_(room.runLengthCapacity) {
         reserve(1024);
     }
 
     // Start k of an ink run, given the length (samples) of run k - 1 (of nothing for k = 1).
     void start(int previousRunLength) {
         if (size_ == capacity_) reserve(2 * capacity_);
-        previousLengths_[size_++] = previousRunLength;
+        lengths_[size_++] = previousRunLength;
     }
 
     // The starts of the ink runs of a string of samples, bit i of words[i >> 6] for sample i
@@ -65,7 +70,7 @@ class RunPairs {
         if (size_ + kMaxWalkRuns + 1 > capacity_) reserve(2 * capacity_ + kMaxWalkRuns + 1);
         // Run k's length goes one place after the length it starts with: minus its first
         // sample, plus its end (the white sample after it).
-        int* const lengths = previousLengths_.get() + size_ + 1;
+        int* const lengths = lengths_.get() + size_ + 1;
         int starts = 0, ends = 0, shortGaps = 0;
         uint64_t carry = 0;                      // the last sample of the word before
         uint64_t endsBefore = 0, inkBefore = 0;  // of the word before
@@ -104,7 +109,7 @@ class RunPairs {
     // The same for a string of at most 63 samples, the bits of one word: each run ends in it.
     SCRIPTAL_INSIDE_COPIES void startRunsOfWord(uint64_t ink, int& runLength) {
         if (size_ + 33 > capacity_) reserve(2 * capacity_ + 33);
-        int* const lengths = previousLengths_.get() + size_ + 1;
+        int* const lengths = lengths_.get() + size_ + 1;
         int starts = 0;
         for (uint64_t first = ink & ~(ink << 1), end = (ink << 1) & ~ink; first != 0;
              first &= first - 1, end &= end - 1)
@@ -140,13 +145,13 @@ class RunPairs {
     // The lengths of the runs started so far but the last, in order.
     std::vector<int> lengthsBeforeLast() const {
         if (size_ < 2) return {};
-        return {previousLengths_.get() + 1, previousLengths_.get() + size_};
+        return {lengths_.get() + 1, lengths_.get() + size_};
     }
 
   private:
     // The length that start k records, 1/100 mm: (px * 1000) as an integer, then cm, then px.
     double hundredthsMm(size_t k) const {
-        const int32_t length1000 = previousLengths_[k - 1] * 1000;
+        const int32_t length1000 = lengths_[k - 1] * 1000;
         return length1000 * cm_ / px_;
     }
     // kPositive: every length above 0 and below 2^50 (so a mean from 0 up, a likeness 0 .. 100).
@@ -177,17 +182,19 @@ class RunPairs {
         table.measurementCount[kStrokeThickness] += counted;
     }
     void reserve(size_t capacity) {
+        if (capacity_ >= capacity) return;
         auto grown = std::make_unique_for_overwrite<int[]>(capacity);
-        std::copy_n(previousLengths_.get(), size_, grown.get());
-        previousLengths_ = std::move(grown);
+        std::copy_n(lengths_.get(), size_, grown.get());
+        lengths_ = std::move(grown);
         capacity_ = capacity;
     }
 
     VariableState& vars_;
     const double cm_;
     const int px_;
-    std::unique_ptr<int[]> previousLengths_;
-    size_t size_ = 0, capacity_ = 0;
+    std::unique_ptr<int[]>& lengths_;  // entry k: the length start k records
+    size_t& capacity_;
+    size_t size_ = 0;
 };
 
 bool inRange(int64_t value, int low, int high) {
@@ -282,8 +289,11 @@ bool scanRowByStretch(const AnalysisState& state, int64_t r, RunPairs& pairs, in
 // shift ends.
 class ColumnWalkShifts {
   public:
+    // The shifts go into `shifts` and `lastRows`, whose earlier contents are left behind.
     template <class ShiftAt>
-    ColumnWalkShifts(int64_t first, int64_t last, const ShiftAt& shiftAt) : first_(first) {
+    ColumnWalkShifts(int64_t first, int64_t last, const ShiftAt& shiftAt,
+                     std::vector<int64_t>& shifts, std::vector<int64_t>& lastRows)
+        : first_(first), shifts_(shifts), lastRows_(lastRows) {
         if (last < first) return;
         const auto rows = static_cast<size_t>(last - first + 1);
         shifts_.resize(rows);
@@ -307,7 +317,7 @@ class ColumnWalkShifts {
 
   private:
     int64_t first_;
-    std::vector<int64_t> shifts_, lastRows_;
+    std::vector<int64_t>&shifts_, &lastRows_;
 };
 
 // The rows of the column phase's walk down `column`: rows outside firstInkRow .. lastInkRow
@@ -324,12 +334,16 @@ int64_t lastRowOfWalk(const AnalysisState& state, int column) {
 }
 
 // Across the slope: a walk's shift at row y is trunc((upper front - y) * slope / (slope² + 1)).
-ColumnWalkShifts shiftsOfWalks(const AnalysisState& state, int64_t first, int64_t last) {
+ColumnWalkShifts shiftsOfWalks(const AnalysisState& state, int64_t first, int64_t last,
+                               MedianZoneRoom& room) {
     const double across = state.slopeRowsPerColumn * state.slopeRowsPerColumn + 1;
-    return ColumnWalkShifts(first, last, [&](int64_t y) {
-        return truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
-                            state.slopeRowsPerColumn / across);
-    });
+    return ColumnWalkShifts(
+        first, last,
+        [&](int64_t y) {
+            return truncateReal((state.upperFrontAtColumn0 - static_cast<double>(y)) *
+                                state.slopeRowsPerColumn / across);
+        },
+        room.walkShifts, room.walkLastRows);
 }
 
 // The walk down `column` (shifted by `shifts`, which hold its rows): its ink runs start run
@@ -389,7 +403,8 @@ WalkCounts walkColumn(const AnalysisState& state, const ColumnWalkShifts& shifts
 
 SCRIPTAL_PER_PROCESSOR
 void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
-                              const PictureScale& scale, AnalysisFeedback& feedback) {
+                              const PictureScale& scale, AnalysisFeedback& feedback,
+                              MedianZoneRoom& room) {
     vars.medianZoneHeightRows = 0;
     vars.medianZoneOffsetRows = 0;
     const int64_t top = truncateReal(state.upperFrontAtColumn0);
@@ -401,7 +416,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     int denseRows = 0;
     int64_t offsetSum = 0;  // 1-based offsets of the dense rows below the top row
     int column = state.firstInkColumn;
-    RunPairs rowPairs(vars, scale);
+    RunPairs rowPairs(vars, scale, room);
     std::optional<SlantedRowPattern> pattern;  // taken from the first row walked by stretches
     for (int64_t r = top; r <= bottom; ++r) {
         WalkCounts row;
@@ -436,7 +451,7 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
 
     // Column phase: down every second column, shifted across the slope; pairing afresh.
     runLength = 0;
-    RunPairs columnPairs(vars, scale);
+    RunPairs columnPairs(vars, scale, room);
     const int lastWalked =
         state.lastInkColumn < state.firstInkColumn
             ? state.firstInkColumn
@@ -444,7 +459,8 @@ void scanMedianZoneAndStrokes(const AnalysisState& state, VariableState& vars,
     const ColumnWalkShifts shifts = shiftsOfWalks(
         state,
         std::min(firstRowOfWalk(state, state.firstInkColumn), firstRowOfWalk(state, lastWalked)),
-        std::max(lastRowOfWalk(state, state.firstInkColumn), lastRowOfWalk(state, lastWalked)));
+        std::max(lastRowOfWalk(state, state.firstInkColumn), lastRowOfWalk(state, lastWalked)),
+        room);
     std::array<uint64_t, kMaxWalkWords + 1> walk;
     for (column = state.firstInkColumn; column <= state.lastInkColumn; column += 2)
         walkColumn(state, shifts, column, walk, columnPairs, runLength);
@@ -466,7 +482,8 @@ WalkRuns runsOf(const RunPairs& pairs, const WalkCounts& counts, int runLength) 
 
 WalkRuns slantedRowRuns(const AnalysisState& state, int64_t r) {
     VariableState vars;
-    RunPairs pairs(vars, {});
+    MedianZoneRoom room;
+    RunPairs pairs(vars, {}, room);
     int runLength = 0;
     std::optional<SlantedRowPattern> pattern;
     WalkCounts counts;
@@ -477,10 +494,11 @@ WalkRuns slantedRowRuns(const AnalysisState& state, int64_t r) {
 
 WalkRuns columnWalkRuns(const AnalysisState& state, int column) {
     VariableState vars;
-    RunPairs pairs(vars, {});
+    MedianZoneRoom room;
+    RunPairs pairs(vars, {}, room);
     int runLength = 0;
     const ColumnWalkShifts shifts =
-        shiftsOfWalks(state, firstRowOfWalk(state, column), lastRowOfWalk(state, column));
+        shiftsOfWalks(state, firstRowOfWalk(state, column), lastRowOfWalk(state, column), room);
     std::array<uint64_t, kMaxWalkWords + 1> walk;
     const WalkCounts counts = walkColumn(state, shifts, column, walk, pairs, runLength);
     return runsOf(pairs, counts, runLength);

@@ -157,33 +157,52 @@ void fillCrossSections(const AnalysisState& state, int from, int to, CrossSectio
     const bool everyWalkStays =
         std::fabs(slope) < 1 && height < 4000 && (height + 2) * std::fabs(slope) < 0.999 &&
         std::fabs(slope) * widest + std::max(std::fabs(front0), std::fabs(base0)) < 0x1p29;
+    const auto white = [&](int column) {  // no ink on the band's rows
+        return column >= 0 && column <= BitMatrix::kColumns &&
+               ((inkColumns[static_cast<size_t>(column >> 6)] >> (column & 63)) & 1) == 0;
+    };
+    const auto empty = [](int column, CrossSection& section) {
+        section = {};
+        section.column = column;
+    };
+    // The cross-section of a walk that stays in `column`, reading rows first .. last.
+    const auto staying = [&](int column, int64_t first, int64_t last, CrossSection& section) {
+        if (first > last) return empty(column, section);
+        const BitMatrix::ColumnInk ink =
+            state.page.columnInk(column, static_cast<int>(first), static_cast<int>(last));
+        const int64_t count = ink.count, sumY = ink.rowSum;
+        section.column = column;
+        section.count = static_cast<int>(count);
+        section.sums = {count, count * column, sumY, count * column * column, sumY * column};
+    };
+    if (everyWalkStays) {
+        // A white column's section is empty whatever rows its walk reads.
+        for (int column = from; column <= to; ++column, ++out) {
+            if (white(column)) {
+                empty(column, *out);
+                continue;
+            }
+            const auto [first, last] = rowsOf(column);
+            staying(column, first, last, *out);
+        }
+        return;
+    }
     for (int column = from; column <= to; ++column, ++out) {
         const double front = column * slope + front0;
         const int y = static_cast<int>(front);
         const double base = column * slope + base0;
         const int64_t bottom = std::max<int64_t>(y, static_cast<int64_t>(std::ceil(base)) - 1);
         // The walk's column at a row is column + trunc((front - row) * slope).
-        if (!everyWalkStays &&
-            !(std::fabs(base - front) < 4096 &&
+        if (!(std::fabs(base - front) < 4096 &&
               static_cast<int64_t>((front - static_cast<double>(y)) * slope) == 0 &&
               static_cast<int64_t>((front - static_cast<double>(bottom)) * slope) == 0)) {
             *out = steepCrossSection(state, column);
             continue;
         }
-        const int64_t first = std::max<int64_t>(y, lowestRead);
-        const int64_t last = std::min(bottom, highestRead);
-        CrossSection& section = *out;
-        section = {};
-        section.column = column;
-        const bool white =
-            column >= 0 && column <= BitMatrix::kColumns &&
-            ((inkColumns[static_cast<size_t>(column >> 6)] >> (column & 63)) & 1) == 0;
-        if (first > last || white) continue;
-        const BitMatrix::ColumnInk ink =
-            state.page.columnInk(column, static_cast<int>(first), static_cast<int>(last));
-        const int64_t count = ink.count, sumY = ink.rowSum;
-        section.count = static_cast<int>(count);
-        section.sums = {count, count * column, sumY, count * column * column, sumY * column};
+        if (white(column))
+            empty(column, *out);
+        else
+            staying(column, std::max<int64_t>(y, lowestRead), std::min(bottom, highestRead), *out);
     }
 }
 
@@ -243,12 +262,13 @@ void endWord(SegmentationState& segmentation, VariableTable& table) {
 
 }  // namespace
 
-LineCrossSections::LineCrossSections(const AnalysisState& state)
+LineCrossSections::LineCrossSections(const AnalysisState& state, std::vector<CrossSection>& room)
     : firstColumn_(state.firstInkColumn) {
     if (state.lastInkColumn < state.firstInkColumn) return;
     count_ = static_cast<size_t>(state.lastInkColumn - state.firstInkColumn + 1);
-    sections_.reset(new CrossSection[count_]);  // each filled below
-    fillCrossSections(state, state.firstInkColumn, state.lastInkColumn, sections_.get());
+    if (room.size() < count_) room.resize(count_);  // each filled below
+    fillCrossSections(state, state.firstInkColumn, state.lastInkColumn, room.data());
+    sections_ = room.data();
 }
 
 CrossSection LineCrossSections::workedOut(const AnalysisState& state, int column) {

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace scriptal {
 
@@ -57,10 +57,11 @@ struct CrossSection {
 
 // The cross-sections of the current text line (its slope, upper front, base line and the ink
 // bounds as they stand when made), worked out once for the ink columns, one after the other:
-// the segments of the line take each of them once or twice.
+// the segments of the line take each of them once or twice. They are kept in `room`, reused
+// from line to line, which must outlive them.
 class LineCrossSections {
   public:
-    explicit LineCrossSections(const AnalysisState& state);
+    LineCrossSections(const AnalysisState& state, std::vector<CrossSection>& room);
     // The cross-section starting in `column`; one outside the ink columns, where a steep walk
     // may still meet ink, is worked out when asked.
     const CrossSection& at(const AnalysisState& state, int column, CrossSection& outside) const {
@@ -75,7 +76,7 @@ class LineCrossSections {
 
     int firstColumn_ = 0;
     size_t count_ = 0;
-    std::unique_ptr<CrossSection[]> sections_;  // columns firstColumn_ on
+    const CrossSection* sections_ = nullptr;  // columns firstColumn_ on
 };
 
 // Examines one segment starting at column `firstColumn` of the line tilted by `tilt`, whose

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -22,6 +24,7 @@ struct Span {
 struct MedianZoneScan : ::testing::Test {
     AnalysisState s;
     VariableState v;
+    MedianZoneRoom room;
     PictureScale pictureScale;
     HeadlessDesktop desktop;
     DesktopFeedback feedback{desktop, 0, false, false};
@@ -55,7 +58,7 @@ struct MedianZoneScan : ::testing::Test {
             c += n + 5;
         }
     }
-    void scan() { scanMedianZoneAndStrokes(s, v, pictureScale, feedback); }
+    void scan() { scanMedianZoneAndStrokes(s, v, pictureScale, feedback, room); }
 
     int count(int var, int cls) const { return v.table.byClass[var][cls]; }
     int measured(int var) const { return v.table.measurementCount[var]; }
@@ -306,6 +309,34 @@ PlainRuns plainColumnWalk(const AnalysisState& s, int column) {
             out.cell(s.page(static_cast<int>(x), static_cast<int>(y)));
     }
     return out;
+}
+
+// What the room holds from an earlier, longer line changes nothing: a slanted band whose
+// column walks cross several columns, scanned with a fresh room and with one full of
+// leftovers.
+TEST_F(MedianZoneScan, ARoomLeftByAnotherLineChangesNothing) {
+    s.slopeRowsPerColumn = 0.3;
+    s.upperFrontAtColumn0 = 2;
+    s.baseLineAtColumn0 = 30;
+    s.lineMostInkRuns = 8;
+    for (int row = 2; row <= 40; ++row)
+        ink(row, {{row % 7 + 3, row % 7 + 5}, {20, 22}, {row % 5 + 30, row % 5 + 31}, {50, 50}});
+    const VariableState before = v;
+    scan();
+    const VariableState fresh = v;
+    v = before;
+    room.runLengthCapacity = 5000;
+    room.runLengths = std::make_unique<int[]>(room.runLengthCapacity);
+    std::fill_n(room.runLengths.get(), room.runLengthCapacity, 77);
+    room.walkShifts.assign(900, 9);
+    room.walkLastRows.assign(900, -3);
+    scan();
+    EXPECT_EQ(v.table.byClass, fresh.table.byClass);
+    EXPECT_EQ(v.table.measurementCount, fresh.table.measurementCount);
+    EXPECT_EQ(v.runPairLengthsHundredthsMm, fresh.runPairLengthsHundredthsMm);
+    EXPECT_EQ(v.medianZoneHeightRows, fresh.medianZoneHeightRows);
+    EXPECT_EQ(v.medianZoneOffsetRows, fresh.medianZoneOffsetRows);
+    EXPECT_GT(fresh.table.measurementCount[1], 0);
 }
 
 TEST(MedianZoneWalks, TheWordWalksMeetTheRunsOfTheCellByCellWalks) {

@@ -31,6 +31,7 @@ class SegmentationTest : public ::testing::Test {
   protected:
     AnalysisState s;
     VariableState v;
+    std::vector<CrossSection> room;  // the cross-sections' room, reused as by a run
 
     void SetUp() override { reset(); }
 
@@ -78,8 +79,9 @@ class SegmentationTest : public ::testing::Test {
         std::vector<Segment> out;
         do {
             s.segmentLeftColumn = s.segmentRightColumn + 2;
-            const SegmentEnd end = examineSegment(
-                s, v, s.segmentLeftColumn, LineTilt(s.slopeRowsPerColumn), LineCrossSections(s));
+            const SegmentEnd end =
+                examineSegment(s, v, s.segmentLeftColumn, LineTilt(s.slopeRowsPerColumn),
+                               LineCrossSections(s, room));
             s.segmentRightColumn = end.lastColumn;
             s.lineEndReached = end.lineEndReached;
             out.push_back({s.segmentRightColumn, s.wordEnded, s.wordEnded ? s.wordWhiteGapCount : 0,
@@ -95,7 +97,7 @@ class SegmentationTest : public ::testing::Test {
 
     // One call from column g at the start of a segment; returns r.
     int segmentFrom(int g) {
-        return examineSegment(s, v, g, LineTilt(s.slopeRowsPerColumn), LineCrossSections(s))
+        return examineSegment(s, v, g, LineTilt(s.slopeRowsPerColumn), LineCrossSections(s, room))
             .lastColumn;
     }
 
@@ -180,7 +182,7 @@ TEST_F(SegmentationTest, CrossSectionWalksSquareToTheLine) {
         s.lastInkRow = k.lastInkRow;
         ink(k.inkColumn, k.inkColumn, 1, 200);
         const SegmentEnd end =
-            examineSegment(s, v, 40, LineTilt(s.slopeRowsPerColumn), LineCrossSections(s));
+            examineSegment(s, v, 40, LineTilt(s.slopeRowsPerColumn), LineCrossSections(s, room));
         EXPECT_EQ(s.crossSectionInk[1], k.w1);
         EXPECT_EQ(s.crossSectionInk[2], k.w2);
         EXPECT_TRUE(end.lineEndReached);
@@ -227,8 +229,10 @@ TEST(LineCrossSections, MatchTheWalkCellByCell) {
         {0, 30, 20, 5, 600, 0, 480},          {0.04, 0, 130, 0, 640, 0, 480},
         {0.0249, 100, 137.9, 1, 640, 1, 480}, {-0.027, 300, 337.9, 1, 640, 1, 480},
         {0.49, 200.2, 200.2, 1, 640, 1, 480}, {-0.51, 200.7, 200.7, 1, 640, 1, 480},
+        {0.001, -30, -10, 0, 640, 0, 480},
     };
     std::mt19937 random(5);
+    std::vector<CrossSection> room;  // reused from case to case, as from line to line
     // Dense ink, and sparse ink whose bands leave many columns white.
     for (const unsigned oneIn : {3u, 400u}) {
         AnalysisState s;
@@ -243,7 +247,7 @@ TEST(LineCrossSections, MatchTheWalkCellByCell) {
             s.lastInkColumn = k.lastColumn;
             s.firstInkRow = k.firstRow;
             s.lastInkRow = k.lastRow;
-            const LineCrossSections sections(s);
+            const LineCrossSections sections(s, room);
             for (int column = k.firstColumn - 3; column <= k.lastColumn + 3; ++column) {
                 CrossSection outside{};
                 const CrossSection& got = sections.at(s, column, outside);
