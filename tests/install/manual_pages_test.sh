@@ -23,6 +23,9 @@ LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$1" > "$tmp/tool" 2> /dev/null
 # The options stand two spaces in; their descriptions' lines further in.
 mapfile -t options < <("$tool" --help | grep -oE '^  (-[a-z?], )*--[a-z-]+' | grep -oE -- '--[a-z-]+')
 [ ${#options[@]} -ge 10 ] || fail "could not read the options of $tool --help"
+# Searched from a string, not a pipe: a grep -q that stops early would leave the writer of a
+# pipe to a SIGPIPE, which pipefail takes for a failure.
+known=$(printf '%s\n' "${options[@]}")
 for o in "${options[@]}"; do
     grep -qE -- "(^|[ ,])$o( |,|$)" "$tmp/tool" || fail "$1 does not describe $o"
 done
@@ -31,7 +34,7 @@ sed -n '/^OPTIONS/,/^[A-Z]/p' "$tmp/tool" | grep -oE '^ {7}(-[a-z?], )*--[a-z-]+
     grep -oE -- '--[a-z-]+' > "$tmp/described"
 [ -s "$tmp/described" ] || fail "could not read the options of $1"
 while read -r o; do
-    printf '%s\n' "${options[@]}" | grep -qx -- "$o" || fail "$1 describes $o, which the tool lacks"
+    grep -qx -- "$o" <<< "$known" || fail "$1 describes $o, which the tool lacks"
 done < "$tmp/described"
 # Every output form the help names, and the file each writes in --out-dir.
 forms=$("$tool" --help | grep -oE -- '--format <[a-z|]+>' | grep -oE '[a-z|]+>' | tr -d '>' | tr '|' ' ')
@@ -56,7 +59,7 @@ if [ -n "${SCRIPTAL_SOURCE:-}" ]; then
         esac | { grep -oE -- '(^|[^a-z-])--[a-z][a-z-]+' || true; } |
             { grep -oE -- '--[a-z-]+' || true; } | sort -u > "$tmp/named"
         while read -r o; do
-            printf '%s\n' "${options[@]}" | grep -qx -- "$o" ||
+            grep -qx -- "$o" <<< "$known" ||
                 fail "$doc names $o, which scriptal-report lacks"
         done < "$tmp/named"
     done
