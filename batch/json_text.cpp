@@ -208,28 +208,34 @@ size_t copyPlain(char* to, std::string_view s) {
 
 }  // namespace
 
+namespace {
+// The bytes cleared at a time (a small clear is a few vector stores, a large one a byte-wise
+// string operation).
+constexpr size_t kClearedBytes = 1024;
+}  // namespace
+
 JsonText::JsonText(size_t bytes) {
-    bytes = std::max<size_t>(bytes, 16);
-    buffer_ = std::make_unique_for_overwrite<char[]>(bytes);
-    at_ = buffer_.get();
-    end_ = at_ + bytes;
+    buffer_.reserve(std::max<size_t>(bytes, 16));
+    buffer_.resize(std::min(buffer_.capacity(), kClearedBytes));
+    at_ = buffer_.data();
+    end_ = at_ + buffer_.size();
 }
 
 std::string JsonText::take() {
-    std::string text(buffer_.get(), size());
-    at_ = buffer_.get();
+    buffer_.resize(size());
+    std::string text = std::move(buffer_);
+    buffer_ = std::string(kClearedBytes, '\0');
+    at_ = buffer_.data();
+    end_ = at_ + buffer_.size();
     needsComma_ = false;
     return text;
 }
 
 void JsonText::grow(size_t n) {
     const size_t used = size();
-    const size_t bytes = std::max(2 * static_cast<size_t>(end_ - buffer_.get()), used + n);
-    std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(bytes);
-    std::memcpy(larger.get(), buffer_.get(), used);
-    buffer_ = std::move(larger);
-    at_ = buffer_.get() + used;
-    end_ = buffer_.get() + bytes;
+    buffer_.resize(used + std::max(n, kClearedBytes));
+    at_ = buffer_.data() + used;
+    end_ = buffer_.data() + buffer_.size();
 }
 
 void JsonText::key(std::string_view name) {

@@ -19,7 +19,7 @@ class JsonText {
     explicit JsonText(size_t bytes = 256);
 
     // The text written so far; `take` hands it over and leaves the writer empty.
-    std::string_view text() const { return {buffer_.get(), size()}; }
+    std::string_view text() const { return {buffer_.data(), size()}; }
     std::string take();
 
     void beginObject() { open('{'); }
@@ -69,7 +69,7 @@ class JsonText {
     }
 
   private:
-    size_t size() const { return static_cast<size_t>(at_ - buffer_.get()); }
+    size_t size() const { return static_cast<size_t>(at_ - buffer_.data()); }
     // Where the next `n` bytes go, with room for them.
     char* room(size_t n) {
         if (static_cast<size_t>(end_ - at_) < n) grow(n);
@@ -96,8 +96,9 @@ class JsonText {
     }
     void escaped(char* to, std::string_view utf8);
 
-    // The room, not cleared: the text is the bytes before at_.
-    std::unique_ptr<char[]> buffer_;
+    // The text is the bytes before at_; the room after it is cleared a little at a time, as it
+    // is needed, so that take() hands the string over with no copy.
+    std::string buffer_;
     char* at_ = nullptr;
     char* end_ = nullptr;
     bool needsComma_ = false;

@@ -63,8 +63,7 @@ std::optional<MiddleValues> countedMiddle(const double* first, const double* las
     return middle;
 }
 
-// The finite values of a variable copied in their order, their sum in that order and their
-// range.
+// The finite values of a variable: their count, their sum in their order and their range.
 struct FiniteValues {
     size_t count = 0;
     double sum = 0;
@@ -75,20 +74,21 @@ struct FiniteValues {
 // would otherwise be a third.
 // Out of line, as squaredDeviations: inlined, their sums would live in memory through their
 // loops, being needed across the median's calls.
-[[gnu::noinline]] FiniteValues copyFinite(std::span<const double> values, double* to) {
-    // Most lists are finite throughout: copied with no test of each value. A sum that is
-    // finite shows that they are: a value that is not makes the sum infinite or NaN for good.
+[[gnu::noinline]] FiniteValues sumAndRange(std::span<const double> values) {
     FiniteValues finite;
+    finite.count = values.size();
 #pragma GCC unroll 4
     for (const double v : values) {
-        to[finite.count++] = v;
         finite.sum += v;
         finite.lowest = std::min(finite.lowest, v);
         finite.highest = std::max(finite.highest, v);
     }
-    if (std::isfinite(finite.sum)) return finite;
-    // A degenerate line (a text line of no height) may give a ratio that is not finite.
-    finite = {};
+    return finite;
+}
+
+// The finite values copied in their order to `to`, as sumAndRange gives them.
+[[gnu::noinline]] FiniteValues copyFinite(std::span<const double> values, double* to) {
+    FiniteValues finite;
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
         to[finite.count++] = v;
@@ -110,15 +110,24 @@ struct FiniteValues {
 }  // namespace
 
 ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit) {
-    // The copy's room is not cleared first: every value read is written.
-    const std::unique_ptr<double[]> copy = std::make_unique_for_overwrite<double[]>(values.size());
-    const FiniteValues finite = copyFinite(values, copy.get());
+    // Most lists are finite throughout: read where they are, copied only for a selection. A sum
+    // that is finite shows that they are: a value that is not makes the sum infinite or NaN for
+    // good.
+    FiniteValues finite = sumAndRange(values);
+    std::unique_ptr<double[]> copy;  // the finite values, once copied
+    const double* first = values.data();
+    if (!std::isfinite(finite.sum)) {
+        // A degenerate line (a text line of no height) may give a ratio that is not finite.
+        // The copy's room is not cleared first: every value read is written.
+        copy = std::make_unique_for_overwrite<double[]>(values.size());
+        finite = copyFinite(values, copy.get());
+        first = copy.get();
+    }
     const size_t count = finite.count;
     ValueSummary s;
     s.count = count;
     if (count == 0) return s;
-    double* const first = copy.get();
-    double* const last = first + count;
+    const double* const last = first + count;
     const double mean = finite.sum / static_cast<double>(count);
     const double squares = squaredDeviations(first, last, mean);
     const size_t half = count / 2;
@@ -127,10 +136,15 @@ ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit)
             countedMiddle(first, last, half, finite.lowest, finite.highest)) {
         median = count % 2 == 0 ? (middle->at + middle->below) / 2 : middle->at;
     } else {
-        double* const middleValue = first + half;
-        std::nth_element(first, middleValue, last);
+        if (!copy) {
+            copy = std::make_unique_for_overwrite<double[]>(count);
+            std::copy(first, last, copy.get());
+        }
+        double* const from = copy.get();
+        double* const middleValue = from + half;
+        std::nth_element(from, middleValue, from + count);
         median = *middleValue;
-        if (count % 2 == 0) median = (median + *std::max_element(first, middleValue)) / 2;
+        if (count % 2 == 0) median = (median + *std::max_element(from, middleValue)) / 2;
     }
     s.mean = inUnit(mean, unit);
     s.median = inUnit(median, unit);

@@ -146,6 +146,22 @@ TEST(JsonText, ALongTextGrowsTheWritersRoom) {
     EXPECT_EQ(json.take(), qtText(array));
 }
 
+TEST(JsonText, TakingTheTextLeavesAnEmptyWriter) {
+    // Texts shorter and longer than the room first taken, each taken whole and alone.
+    JsonText json(64);
+    for (const int values : {3, 900, 0, 5000, 1}) {
+        QJsonArray array;
+        json.beginArray();
+        for (int i = 0; i < values; ++i) {
+            json.value(i * 1.25);
+            array.append(i * 1.25);
+        }
+        json.endArray();
+        EXPECT_EQ(json.take(), qtText(array)) << values << " values";
+        EXPECT_TRUE(json.text().empty());
+    }
+}
+
 TEST(JsonText, ObjectsAndArraysNestAsQtWritesThem) {
     JsonText json;
     json.beginObject();
