@@ -107,6 +107,41 @@ struct FiniteValues {
     return squares;
 }
 
+// Moves the values of [first, last) less than `pivot` (or, with `orEqual`, not greater) to the
+// front and gives where they end. No branch on a comparison: on values in no order the
+// processor would mispredict about every other one.
+double* partitioned(double* first, double* last, double pivot, bool orEqual) {
+    double* store = first;
+    for (double* v = first; v != last; ++v) {
+        const double value = *v;
+        *v = *store;
+        *store = value;
+        store += orEqual ? value <= pivot : value < pivot;
+    }
+    return store;
+}
+
+// The value of rank k in rising order of [first, last), the values reordered. Not for a result
+// that is 0: among values equal to it, which one comes out (0 or -0) depends on the way taken.
+double selected(double* first, double* last, size_t k) {
+    double* const at = first + k;
+    while (last - first > 1) {
+        // The median of the first, middle and last values as pivot.
+        const double a = *first, b = first[(last - first) / 2], c = last[-1];
+        const double pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        double* const lower = partitioned(first, last, pivot, false);
+        if (at < lower) {
+            last = lower;
+            continue;
+        }
+        // Values equal to the pivot, as repeated values are, are settled in a second pass.
+        double* const notGreater = partitioned(lower, last, pivot, true);
+        if (at < notGreater) return pivot;
+        first = notGreater;
+    }
+    return *first;
+}
+
 }  // namespace
 
 ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit) {
@@ -142,9 +177,20 @@ ValueSummary summaryOf(std::span<const double> values, const MeasuredUnit& unit)
         }
         double* const from = copy.get();
         double* const middleValue = from + half;
-        std::nth_element(from, middleValue, from + count);
-        median = *middleValue;
-        if (count % 2 == 0) median = (median + *std::max_element(from, middleValue)) / 2;
+        double at = selected(from, from + count, half);
+        double below = at;
+        if (count % 2 == 0) {
+            below = -std::numeric_limits<double>::infinity();
+            for (const double* v = from; v != middleValue; ++v) below = std::max(below, *v);
+        }
+        if (at == 0 || below == 0) {
+            // Values equal to 0 may be 0 or -0: the one std::nth_element leaves is kept.
+            copyFinite(values, from);
+            std::nth_element(from, middleValue, from + count);
+            at = *middleValue;
+            below = count % 2 == 0 ? *std::max_element(from, middleValue) : at;
+        }
+        median = count % 2 == 0 ? (at + below) / 2 : at;
     }
     s.mean = inUnit(mean, unit);
     s.median = inUnit(median, unit);

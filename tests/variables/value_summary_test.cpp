@@ -50,8 +50,9 @@ TEST(ValueSummary, MeanMedianAndDeviationInTheWrittenUnit) {
 }
 
 // Many whole values that repeat, as most kept values are, and values like them that are not
-// all whole, or too spread, or whose middle is 0: the median is the middle of the sorted
-// values (of an even count, the mean of the two middle ones) whichever way it is found.
+// all whole, or too spread, or whose middle is 0, and fractional values few and many: the
+// median is the middle of the sorted values (of an even count, the mean of the two middle
+// ones) whichever way it is found; a middle of 0 keeps the sign std::nth_element gives it.
 TEST(ValueSummary, TheMedianOfManyValuesIsTheMiddleOfTheSortedValues) {
     const auto made = [](size_t n, auto value) {
         std::vector<double> values;
@@ -62,6 +63,13 @@ TEST(ValueSummary, TheMedianOfManyValuesIsTheMiddleOfTheSortedValues) {
     lateFraction.back() = 12.5;
     std::vector<double> signedZeros = made(128, [](double i) { return std::fmod(i, 3) - 1; });
     signedZeros[5] = -0.0;
+    // -10 to 10 by halves in no order, the one 0, 0.5 and -0.5 made 0 or -0.
+    std::vector<double> zeroMiddle =
+        made(41, [](double i) { return (std::fmod(i * 13, 41) - 20) / 2; });
+    for (double& v : zeroMiddle)
+        if (std::abs(v) <= 0.5) v = v < 0 ? 0.0 : -0.0;
+    std::vector<double> evenZeroMiddle = zeroMiddle;
+    evenZeroMiddle.push_back(-0.0);
     const std::vector<double> cases[] = {
         made(101, [](double i) { return std::fmod(i * 37, 7); }),
         made(100, [](double i) { return std::fmod(i * 37, 50) - 20; }),
@@ -72,6 +80,20 @@ TEST(ValueSummary, TheMedianOfManyValuesIsTheMiddleOfTheSortedValues) {
         made(129, [](double i) { return std::fmod(i, 5) - 2; }),
         lateFraction,
         signedZeros,
+        // Not all whole, few and many, repeated and not, with a middle of 0 or -0.
+        {0.5},
+        {2.5, -1.5},
+        {2.5, -1.5, 0.25},
+        made(7, [](double i) { return 10 - i / 4; }),
+        made(16, [](double i) { return std::fmod(i * 11, 17) / 3; }),
+        made(17, [](double i) { return std::fmod(i * 11, 17) / 3; }),
+        made(650, [](double i) { return std::fmod(i * 0.37, 2.5); }),
+        made(651, [](double i) { return std::fmod(i, 3) / 2; }),
+        made(300, [](double) { return 1.25; }),
+        made(301, [](double i) { return i < 150 ? -0.75 : 0.5; }),
+        made(200, [](double i) { return -i / 8; }),
+        zeroMiddle,
+        evenZeroMiddle,
     };
     const MeasuredUnit percent{"%", "", 1, {}, LimitsRule::AtMost};
     for (const std::vector<double>& values : cases) {
@@ -80,9 +102,15 @@ TEST(ValueSummary, TheMedianOfManyValuesIsTheMiddleOfTheSortedValues) {
         const size_t half = sorted.size() / 2;
         const double middle =
             sorted.size() % 2 ? sorted[half] : (sorted[half] + sorted[half - 1]) / 2;
+        std::vector<double> selected = values;
+        std::nth_element(selected.begin(), selected.begin() + half, selected.end());
+        double nth = selected[half];
+        if (selected.size() % 2 == 0)
+            nth = (nth + *std::max_element(selected.begin(), selected.begin() + half)) / 2;
         const ValueSummary s = summaryOf(values, percent);
         EXPECT_EQ(s.count, values.size());
-        EXPECT_EQ(s.median, inUnit(middle, percent)) << values.size() << " " << values[1];
+        EXPECT_EQ(s.median, inUnit(middle, percent)) << values.size() << " " << values[0];
+        EXPECT_EQ(std::signbit(s.median), std::signbit(inUnit(nth, percent))) << values.size();
     }
 }
 
