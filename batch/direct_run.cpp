@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/direct_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -38,11 +36,6 @@ constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> kFormats = {
 bool isPlainCount(std::string_view text) {
     return !text.empty() && text.size() <= 4 && text[0] >= '1' && text[0] <= '9' &&
            text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-bool isRegularFile(const std::string& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
 // Whether the picture's header claims a BMP or PCX that fits the page matrix: any other would
@@ -135,11 +128,11 @@ std::optional<int> runDirectly(const DirectRun& run, const char* xdgDataHome, co
     }
     if (paths.empty() || paths.size() > kMostDirectPictures || (paths.size() > 1 && !run.quiet))
         return std::nullopt;
+    LocalFiles files;
     for (const std::string& path : paths)
-        if (!isRegularFile(path)) return std::nullopt;
+        if (!files.exists(path)) return std::nullopt;  // a regular file
     const std::optional<std::string> heightsPath = plainHeightsFilePath(xdgDataHome, home);
     if (!heightsPath) return std::nullopt;
-    LocalFiles files;
     HeightsFile heights(files, *heightsPath);
     if (!heightsNeedNoWord(heights, paths)) return std::nullopt;
 
